@@ -1,0 +1,105 @@
+# Build conventions shared by every folder.
+#
+#   qm_library(<name> [DEPS qm_x ...] [LIBS external ...] [SOURCES extra ...])
+#       A static library from the .cpp/.h files of the calling folder (not its subfolders).
+#       <name> is the target, by convention qm_<folder path with _>, e.g. qm_platform_base.
+#       DEPS are our own libraries this one calls; LIBS are outside libraries (Qt6::Core, ...).
+#   qm_test(<name> DEPS qm_x ... [LIBS ...] [SOURCES ...])
+#       One GoogleTest program from the .cpp files of the calling folder, run by CTest.
+#   qm_bench(<name> DEPS ... SOURCES ...)      Google Benchmark program, built but not run.
+#   qm_fuzz(<name> DEPS ... SOURCES ...)       libFuzzer target (only with -DQM_FUZZ=ON).
+#   qm_executable(<name> DEPS ... SOURCES ...) A program.
+#
+# Executables link their libraries, and everything those reach through DEPS, as whole
+# archives: classes register themselves by name from static initialisers, and a class that is
+# only ever created by name from a file must not be dropped by the linker.
+
+include_directories(${CMAKE_SOURCE_DIR}/src)
+set_property(GLOBAL PROPERTY QM_EXECUTABLES "")
+set_property(GLOBAL PROPERTY QM_ALL_LIBRARIES "")
+
+function(qm_library name)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c"
+                                   "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  add_library(${name} STATIC ${_src} ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  set_target_properties(${name} PROPERTIES QM_DEPS "${A_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY QM_ALL_LIBRARIES ${name})
+endfunction()
+
+function(_qm_register_exe name deps)
+  set_target_properties(${name} PROPERTIES QM_DEPS "${deps}")
+  set_property(GLOBAL APPEND PROPERTY QM_EXECUTABLES ${name})
+endfunction()
+
+function(qm_executable name)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  _qm_register_exe(${name} "${A_DEPS}")
+endfunction()
+
+function(qm_test name)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+                                   "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  add_executable(${name} ${_src} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             QM_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+  _qm_register_exe(${name} "${A_DEPS}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QUILLMARK_ANSWER=default;QM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QM_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+function(qm_bench name)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  _qm_register_exe(${name} "${A_DEPS}")
+endfunction()
+
+function(qm_fuzz name)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  _qm_register_exe(${name} "${A_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY QM_FUZZ_TARGETS ${name})
+endfunction()
+
+find_package(Threads REQUIRED)
+
+# Runs once the whole tree is configured, when every library's DEPS are known.
+function(_qm_link_executables)
+  get_property(_exes GLOBAL PROPERTY QM_EXECUTABLES)
+  foreach(exe IN LISTS _exes)
+    get_target_property(_todo ${exe} QM_DEPS)
+    if("ALL" IN_LIST _todo)
+      get_property(_todo GLOBAL PROPERTY QM_ALL_LIBRARIES)
+    endif()
+    set(_seen "")
+    while(_todo)
+      list(POP_FRONT _todo _d)
+      if(_d IN_LIST _seen)
+        continue()
+      endif()
+      if(NOT TARGET ${_d})
+        message(WARNING "${exe}: library ${_d} does not exist (yet)")
+        continue()
+      endif()
+      list(APPEND _seen ${_d})
+      get_target_property(_more ${_d} QM_DEPS)
+      if(_more)
+        list(APPEND _todo ${_more})
+      endif()
+    endwhile()
+    if(_seen)
+      target_link_libraries(${exe} PRIVATE -Wl,--whole-archive ${_seen} -Wl,--no-whole-archive)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qm_link_executables)
