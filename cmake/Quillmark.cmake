@@ -22,6 +22,9 @@ function(qm_library name)
   cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c"
                                    "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  if(NOT _src AND NOT A_SOURCES)
+    return()  # a folder that has no sources yet
+  endif()
   add_library(${name} STATIC ${_src} ${A_SOURCES})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_target_properties(${name} PROPERTIES QM_DEPS "${A_DEPS}")
