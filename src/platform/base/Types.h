@@ -27,6 +27,8 @@ using UINT_PTR = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using WPARAM = std::uintptr_t;
 using LRESULT = std::intptr_t;
+// Automation date: days since 1899-12-30, the time of day as the fraction (see COleDateTime.h)
+using DATE = double;
 
 #ifndef TRUE
 #define TRUE 1
