@@ -1,0 +1,92 @@
+#include "korvane/QZPPolygon.h"
+
+#include <algorithm>
+#include <cmath>
+
+QZPSimplePolygon::QZPSimplePolygon(int nInitialSize, int /*nGrowBy*/)
+{
+    if (nInitialSize > 0) {
+        m_points.reserve(size_t(nInitialSize));
+        m_flags.reserve(size_t(nInitialSize));
+    }
+}
+
+void QZPSimplePolygon::AddPoint(LONG x, LONG y, BYTE flag)
+{
+    m_points.push_back({x, y});
+    m_flags.push_back(flag);
+    if (flag != QZP_PT_LINE)
+        m_bHasFlags = true;
+}
+
+void QZPSimplePolygon::RemoveAll()
+{
+    m_points.clear();
+    m_flags.clear();
+    m_bHasFlags = false;
+}
+
+QZPRect QZPSimplePolygon::GetBoundRect() const
+{
+    if (m_points.empty())
+        return {};
+    QZPRect r(m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y);
+    for (const auto& p : m_points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+void QZPSimplePolygon::ParsePath(const POINT* pts, const BYTE* types, int count, int bReplace)
+{
+    if (bReplace)
+        RemoveAll();
+    if (!pts || !types || count <= 0)
+        return;
+    int nInRun = 0; // position inside a run of Bezier points: control, control, end
+    for (int i = 0; i < count; ++i) {
+        const BYTE t = types[i] & 0x07;
+        BYTE flag = QZP_PT_LINE;
+        if (t == 0) {
+            flag = QZP_PT_MOVE;
+            nInRun = 0;
+        } else if (t == 3) {
+            flag = (nInRun % 3 == 2) ? QZP_PT_LINE : QZP_PT_BEZIER;
+            ++nInRun;
+        } else
+            nInRun = 0;
+        if ((types[i] & 0x80) && flag != QZP_PT_BEZIER)
+            flag = QZP_PT_CLOSE;
+        AddPoint(pts[i].x, pts[i].y, flag);
+    }
+}
+
+void QZPCreatePolygon(CDC*, QZPSimplePolygon& src, QZPPolygon& dst, int nSegments)
+{
+    if (nSegments <= 0)
+        nSegments = 16;
+    auto& out = dst.Points();
+    out.clear();
+    const int n = src.GetPointCount();
+    const qzpPointExt* p = src.GetPoints();
+    const BYTE* f = src.DoGetFlagAry();
+    for (int i = 0; i < n;) {
+        if (f && i > 0 && i + 2 < n && f[i] == QZP_PT_BEZIER && f[i + 1] == QZP_PT_BEZIER &&
+            f[i + 2] != QZP_PT_BEZIER) {
+            const qzpPointExt a = p[i - 1], b = p[i], c = p[i + 1], d = p[i + 2];
+            for (int s = 1; s <= nSegments; ++s) {
+                const double t = double(s) / nSegments, u = 1.0 - t;
+                const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
+                const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
+                out.push_back({LONG(std::lround(x)), LONG(std::lround(y))});
+            }
+            i += 3;
+        } else {
+            out.push_back({p[i].x, p[i].y});
+            ++i;
+        }
+    }
+}
