@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <vector>
 
 char AsciiToLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -11,6 +12,28 @@ char AsciiToUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') 
 namespace {
 const char* kWhitespace = " \t\r\n\v\f";
 bool InSet(char c, const char* set) { return set && c != '\0' && std::strchr(set, c) != nullptr; }
+
+// Qt sets the process locale from the environment at start-up, which would turn "%.2f" into
+// "3,14" under a German desktop. Texts formatted here go into SQL, XML and project files, so
+// they are always formatted in the C locale, whatever the process locale is.
+class CNumericScope {
+public:
+    CNumericScope()
+    {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        m_old = cLocale ? uselocale(cLocale) : locale_t(nullptr);
+    }
+    ~CNumericScope()
+    {
+        if (m_old)
+            uselocale(m_old);
+    }
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    locale_t m_old;
+};
 }
 
 char CString::GetAt(int i) const
@@ -274,6 +297,7 @@ void CString::FormatV(const char* fmt, va_list args)
 
 void CString::AppendFormatV(const char* fmt, va_list args)
 {
+    CNumericScope cLocale;
     char small[256];
     va_list copy;
     va_copy(copy, args);
