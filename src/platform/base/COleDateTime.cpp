@@ -154,7 +154,11 @@ DateParts PartsFromTm(const std::tm& tm)
 
 // ----- user locale -----
 
-const UserDateLocale kLocales[] = {
+struct LocalePreset {
+    const char *name, *dateFormat, *timeFormat, *order;
+    UserDateLocale Make() const { return UserDateLocale{name, dateFormat, timeFormat, order}; }
+};
+constexpr LocalePreset kLocales[] = {
     {"en-US", "%#m/%#d/%Y", "%#I:%M:%S %p", "MDY"},
     {"en-GB", "%d/%m/%Y", "%H:%M:%S", "DMY"},
     {"de-DE", "%d.%m.%Y", "%H:%M:%S", "DMY"},
@@ -164,8 +168,16 @@ const UserDateLocale kLocales[] = {
     {"ISO", "%Y-%m-%d", "%H:%M:%S", "YMD"},
 };
 
-std::mutex g_localeMutex;
-UserDateLocale g_locale = kLocales[0];
+struct LocaleSetting {
+    std::mutex mutex;
+    UserDateLocale locale = kLocales[0].Make();
+};
+
+LocaleSetting& Setting()
+{
+    static LocaleSetting setting;
+    return setting;
+}
 
 // ----- parsing -----
 
@@ -339,9 +351,9 @@ bool SetUserDateLocale(const char* name)
 {
     if (!name)
         return false;
-    for (const UserDateLocale& l : kLocales) {
-        if (l.name == name) {
-            SetUserDateLocale(l);
+    for (const LocalePreset& l : kLocales) {
+        if (std::strcmp(l.name, name) == 0) {
+            SetUserDateLocale(l.Make());
             return true;
         }
     }
@@ -350,14 +362,16 @@ bool SetUserDateLocale(const char* name)
 
 void SetUserDateLocale(const UserDateLocale& locale)
 {
-    std::lock_guard<std::mutex> lock(g_localeMutex);
-    g_locale = locale;
+    LocaleSetting& s = Setting();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.locale = locale;
 }
 
 UserDateLocale GetUserDateLocale()
 {
-    std::lock_guard<std::mutex> lock(g_localeMutex);
-    return g_locale;
+    LocaleSetting& s = Setting();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.locale;
 }
 
 // ===== COleDateTimeSpan =====

@@ -22,6 +22,10 @@ using LPTSTR = char*;
 using LPCSTR = const char*;
 using LPSTR = char*;
 using LPVOID = void*;
+// Windows' wide character is 16 bits (wchar_t is 32 bits here)
+using WCHAR = char16_t;
+using LPWSTR = char16_t*;
+using LPCWSTR = const char16_t*;
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using LPARAM = std::intptr_t;
