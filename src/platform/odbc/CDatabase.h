@@ -1,0 +1,74 @@
+#pragma once
+// One ODBC connection, as the framework's CDatabase offers it: open by connect text, run a
+// statement, transactions. Statements pass through the connection's dialect adapter
+// (SqlDialect.h). Errors are thrown as CDBException. Not safe for use by two threads at
+// once; the owners lock (CODBCDatabase has its own lock).
+#include "platform/base/CString.h"
+#include "platform/odbc/CDBException.h"
+#include "platform/odbc/SqlDialect.h"
+
+#include <memory>
+
+class CDatabase {
+public:
+    enum DbOpenOptions : DWORD {
+        openExclusive = 0x0001,
+        openReadOnly = 0x0002,
+        useCursorLib = 0x0004,
+        noOdbcDialog = 0x0008,
+        forceOdbcDialog = 0x0010,
+    };
+
+    CDatabase();
+    virtual ~CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Connect text "DSN=...;UID=...;PWD=..." (a leading "ODBC;" is dropped). TRUE when open;
+    // a driver failure throws. No dialog is ever shown: an empty text fails.
+    virtual BOOL OpenEx(const char* lpszConnectString, DWORD dwOptions = 0);
+    virtual BOOL Open(const char* lpszDSN, BOOL bExclusive = FALSE, BOOL bReadOnly = FALSE,
+                      const char* lpszConnect = "ODBC;", BOOL bUseCursorLib = TRUE);
+    virtual void Close();
+    BOOL IsOpen() const { return m_hdbc != nullptr; }
+
+    // Runs one statement that returns no rows; throws on failure
+    void ExecuteSQL(const char* lpszSQL);
+
+    BOOL CanTransact() const { return m_bTransactions; }
+    BOOL CanUpdate() const { return !m_bReadOnly; }
+    BOOL BeginTrans();
+    BOOL CommitTrans();
+    BOOL Rollback();
+    BOOL InTransaction() const { return m_bInTrans; }
+
+    void SetLoginTimeout(DWORD dwSeconds) { m_dwLoginTimeout = dwSeconds; }
+    void SetQueryTimeout(DWORD dwSeconds) { m_dwQueryTimeout = dwSeconds; }
+    DWORD GetQueryTimeout() const { return m_dwQueryTimeout; }
+
+    // The connect text the driver completed, with any password removed
+    CString GetConnect() const { return m_strConnect; }
+    CString GetDatabaseName() const;
+    CString GetDriverName() const;
+    CString GetDbmsName() const { return m_strDbms; }
+    odbc::Dialect GetDialect() const { return m_dialect; }
+    CString AdaptSQL(const char* sql) const { return odbc::AdaptSql(m_dialect, sql); }
+
+    // The connection handle (SQLHDBC) for the layers that talk to the API directly
+    void* GetHandle() const { return m_hdbc; }
+
+protected:
+    void* m_hdbc = nullptr;
+
+private:
+    void AfterConnect(const CString& dsn);
+    void* m_hstmtExec = nullptr; // reused by ExecuteSQL
+    DWORD m_dwLoginTimeout = 15;
+    DWORD m_dwQueryTimeout = 15;
+    BOOL m_bTransactions = FALSE;
+    BOOL m_bInTrans = FALSE;
+    BOOL m_bReadOnly = FALSE;
+    odbc::Dialect m_dialect = odbc::Dialect::Other;
+    CString m_strConnect;
+    CString m_strDbms;
+};

@@ -1,0 +1,102 @@
+#pragma once
+// The ODBC installer as the player uses it: registering, changing and removing user data
+// sources, and listing them.
+//
+// We write the user's odbc.ini ourselves (the path the driver manager reads: $ODBCINI, else
+// ~/.odbc.ini of the user), because the SQLite driver's own set-up entry does not work
+// headless. The file is plain INI:
+//
+//   [ODBC Data Sources]
+//   <dsn> = <driver name>
+//   [<dsn>]
+//   Driver = <driver library, absolute path>
+//   Description = ...
+//   Database = <file>            (SQLite)
+//   ...                          other attributes as given
+//
+// Rewrites go to a temporary file that is renamed over the old one, so a reader never sees
+// half a file. The Access driver ("Microsoft Access Driver (*.mdb)") has no Linux build; a
+// data source asked of it is a SQLite data source on the same file:
+//   DBQ=<file>          -> Database=<file>
+//   CREATE_DB="<file>"  -> the file is created as an empty SQLite database (never overwritten)
+//   READONLY=TRUE       -> ReadOnly=1   (the connection is then opened read-only)
+//   EXCLUSIVE=TRUE      -> Exclusive=1  (the connection takes SQLite's exclusive locking)
+// Every SQLite data source we write carries Timeout (SQLite's busy wait, milliseconds).
+#include "platform/base/CString.h"
+#include "platform/odbc/OdbcTypes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace odbc {
+
+// Installer error codes (ODBC_ERROR_...)
+enum : DWORD {
+    kInstallerGeneralErr = 1,
+    kInstallerInvalidHwnd = 3,
+    kInstallerInvalidRequestType = 5,
+    kInstallerInvalidName = 7,
+    kInstallerInvalidKeywordValue = 8,
+    kInstallerInvalidDsn = 9,
+    kInstallerRequestFailed = 11,
+    kInstallerInvalidPath = 12,
+    kInstallerCreateDsnFailed = 18,
+    kInstallerWritingSysinfoFailed = 19,
+};
+
+constexpr const char* kAccessDriverName = "Microsoft Access Driver (*.mdb)";
+constexpr const char* kSqliteDriverName = "SQLite3";
+
+// SQLConfigDataSource. `attributes` is the API's list: "key=value" entries, each ending with a
+// NUL, the list with a second NUL. An ADD over an existing data source that points at another
+// driver or file fails (kInstallerRequestFailed): a data source of that name may belong to
+// someone else. Errors are kept for InstallerError.
+BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes);
+// The same from a ';'-separated text ("DSN=x;DBQ=y;"); a ';' inside double quotes or {} is
+// part of the value.
+BOOL ConfigDataSourceText(WORD request, const char* driver, const char* attributesText);
+std::string AttributeListFromText(const char* text);
+
+// SQLInstallerError: the last installer error of this thread (code and message); returns
+// kSqlNoData when there is none.
+short InstallerError(WORD iError, DWORD* pfErrorCode, CString* pMessage);
+
+// SQLWriteDSNToIni / SQLRemoveDSNFromIni / SQLWritePrivateProfileString /
+// SQLGetPrivateProfileString on the user file. `file` "ODBC.INI" (any case) is the user's
+// odbc.ini; anything else is a path. A null key removes the section; a null value the key.
+BOOL WriteDSNToIni(const char* dsn, const char* driver);
+BOOL RemoveDSNFromIni(const char* dsn);
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
+CString GetPrivateProfileString(const char* section, const char* key, const char* def, const char* file);
+
+// The user's odbc.ini, as the driver manager finds it
+CString UserIniPath();
+
+// Driver library for a driver name: odbcinst.ini in $ODBCSYSINI, then /etc/odbcinst.ini, then
+// the known library names of the drivers we ship with; "" when none is found. A name that is
+// itself a path to a library is returned as it is.
+CString DriverLibrary(const char* driverName);
+
+struct DataSourceInfo {
+    CString name;
+    CString description; // the driver name, as the driver manager lists it
+};
+// The driver manager's list (SQLDataSources), user and system sources. `ok` is false when the
+// list could not be read to its end.
+std::vector<DataSourceInfo> ListDataSources(bool* ok = nullptr);
+// Whether the driver manager lists a source of that name, compared without regard to case
+BOOL DataSourceExists(const char* dsn);
+
+// The attributes of a user data source ("" map when it is not in the user's file)
+std::map<std::string, std::string> DataSourceAttributes(const char* dsn);
+
+// SQLite's busy wait for the sources we write and the connections we open (default 3000 ms)
+void SetSqliteBusyTimeout(int milliseconds);
+int SqliteBusyTimeout();
+
+// A value for a connect string: kept as it is when harmless, else put in braces with every
+// '}' doubled, so that ';', '=' or braces in it cannot add attributes.
+CString QuoteConnectValue(const char* value);
+
+} // namespace odbc

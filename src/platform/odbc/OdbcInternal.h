@@ -1,0 +1,51 @@
+#pragma once
+// Shared by the .cpp files of this layer only: the driver manager's headers and the helpers
+// that turn its diagnostics into our exception.
+#include "platform/base/CString.h"
+#include "platform/odbc/CDBException.h"
+
+#include "platform/odbc/OdbcApi.h"
+
+namespace odbc::detail {
+
+// The one ODBC 3 environment of the process (created on first use, never freed)
+SQLHENV Environment();
+
+// Diagnostics of a handle as the exception's two texts
+void ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE h, CString& strError, CString& strState);
+// The first SQLSTATE of a handle ("" when none)
+CString FirstState(SQLSMALLINT handleType, SQLHANDLE h);
+
+[[noreturn]] void Throw(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h);
+inline void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h)
+{
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        Throw(rc, handleType, h);
+}
+
+// A statement handle freed on every path
+class Stmt {
+public:
+    explicit Stmt(SQLHDBC hdbc);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    SQLHSTMT get() const { return m_h; }
+    SQLHSTMT release()
+    {
+        SQLHSTMT h = m_h;
+        m_h = SQL_NULL_HSTMT;
+        return h;
+    }
+
+private:
+    SQLHSTMT m_h = SQL_NULL_HSTMT;
+};
+
+// Reads one column of the current row as text, whole, in as many pieces as it takes.
+// Returns false for NULL.
+bool GetDataText(SQLHSTMT h, SQLUSMALLINT col, CString& out);
+// Reads one column as bytes, whole. Returns false for NULL.
+bool GetDataBinary(SQLHSTMT h, SQLUSMALLINT col, std::string& out);
+
+} // namespace odbc::detail

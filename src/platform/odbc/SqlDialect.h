@@ -1,0 +1,37 @@
+#pragma once
+// The player's statements are written in the Access dialect. Each connection knows the DBMS it
+// talks to, and every statement passes through AdaptSql on its way there:
+//
+//   Access form                         SQLite                       PostgreSQL
+//   <col> AUTOINCREMENT                 <col> INTEGER (with the      <col> SERIAL
+//                                       table's PRIMARY KEY(<col>)
+//                                       this is the rowid: numbered
+//                                       on insert)
+//   #2024-03-05 07:08:09#               '2024-03-05 07:08:09'        same
+//   a bare nan / -nan in a value list   NULL                         NULL
+//   a bare inf / -inf                   9e999 / -9e999               'Infinity' / '-Infinity'
+//   DATETIME in CREATE / ALTER          kept (the driver maps it)    TIMESTAMP
+//   [name]                              kept                         name, or "name" when it is
+//                                                                    not a plain identifier
+//
+// Text inside quotes and comments is never touched. Other statements pass unchanged.
+#include "platform/base/CString.h"
+
+#include <initializer_list>
+
+namespace odbc {
+
+enum class Dialect { Other, SQLite, PostgreSQL };
+
+// From the driver's DBMS name (SQLGetInfo SQL_DBMS_NAME)
+Dialect DialectFromDbmsName(const char* dbms);
+
+CString AdaptSql(Dialect dialect, const char* sql);
+
+// Column names as the player's statements spell them. Drivers that fold case (PostgreSQL
+// answers "tagname") are read back through CanonicalColumnName, so rows carry the same names,
+// and hash into the same order, whatever the server.
+void RegisterColumnSpellings(std::initializer_list<const char*> names);
+CString CanonicalColumnName(const char* reported);
+
+} // namespace odbc
