@@ -1,0 +1,179 @@
+#include "devices/channels/CDevice.h"
+
+#include "devices/channels/CChannel.h"
+
+#include "devices/channels/StoreHelpers.h"
+
+#include <unordered_map>
+
+IMPLEMENT_SERIAL(CDevice, CObject, 0)
+
+CDevice::CDevice() = default;
+CDevice::~CDevice() = default;
+
+void CDevice::Serialize(CArchive& ar)
+{
+    SerializeDevice(ar);
+}
+
+void CDevice::SerializeDevice(CArchive& ar)
+{
+    CObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        int schema = 1;
+        ar << schema << m_strName << m_strParam << m_strTypeName << m_nStation << m_nParam2 << m_nParam3
+           << m_strParam3 << m_bEnabled << m_strParam2 << m_nParam1 << m_bOnline << m_nParam5
+           << m_bCommunicated << m_nCurBlock << m_nFailCount;
+        ar << int(m_areas.size());
+        for (const CString& area : m_areas)
+            ar << area;
+        ar << int(m_blocks.size());
+        for (const auto& block : m_blocks)
+            ar << block->m_strArea << block->m_strName << block->m_nLength << block->m_nStart;
+        return;
+    }
+    int schema = 0;
+    ar >> schema >> m_strName >> m_strParam >> m_strTypeName >> m_nStation >> m_nParam2 >> m_nParam3
+        >> m_strParam3 >> m_bEnabled >> m_strParam2 >> m_nParam1 >> m_bOnline >> m_nParam5
+        >> m_bCommunicated >> m_nCurBlock >> m_nFailCount;
+    m_areas.clear();
+    m_blocks.clear();
+    m_pCurBlock = nullptr;
+    int areas = 0;
+    ar >> areas;
+    // Counts come from the file: each entry takes at least one byte, so a count beyond what
+    // is left fails at the first missing byte rather than by reserving memory for it.
+    CheckStoredCount(ar, areas, "device area count");
+    for (int i = 0; i < areas; ++i) {
+        CString area;
+        ar >> area;
+        m_areas.push_back(area);
+    }
+    int blocks = 0;
+    ar >> blocks;
+    CheckStoredCount(ar, blocks, "device block count");
+    for (int i = 0; i < blocks; ++i) {
+        auto block = std::make_unique<CHMIDataBlock>();
+        ar >> block->m_strArea >> block->m_strName >> block->m_nLength >> block->m_nStart;
+        m_blocks.push_back(std::move(block));
+    }
+}
+
+void CDevice::GetText(CString& text)
+{
+    text.Empty();
+}
+
+void CDevice::ResetData()
+{
+    for (auto& block : m_blocks)
+        block->ClearData();
+}
+
+BOOL CDevice::NextBlock()
+{
+    if (m_blocks.empty()) {
+        m_pCurBlock = nullptr;
+        return FALSE;
+    }
+    const int n = int(m_blocks.size());
+    ++m_nCurBlock;
+    // A stored index may be anything; keep it inside the list.
+    m_nCurBlock %= n;
+    if (m_nCurBlock < 0)
+        m_nCurBlock += n;
+    m_pCurBlock = m_blocks[size_t(m_nCurBlock)].get();
+    return TRUE;
+}
+
+void CDevice::SetOffline()
+{
+    for (auto& block : m_blocks)
+        block->m_bValid = 0;
+}
+
+CHMIDataBlock* CDevice::FindBlockByName(const CString& name) const
+{
+    for (const auto& block : m_blocks)
+        if (block->m_strName == name)
+            return block.get();
+    return nullptr;
+}
+
+CHMIDataBlock* CDevice::FindBlockByArea(const CString& area) const
+{
+    for (const auto& block : m_blocks)
+        if (block->m_strArea == area)
+            return block.get();
+    return nullptr;
+}
+
+void CDevice::ClearWriteQueue()
+{
+    m_writeQueue.clear();
+}
+
+CHMIDataBlock* CDevice::AddBlock(std::unique_ptr<CHMIDataBlock> block)
+{
+    m_blocks.push_back(std::move(block));
+    return m_blocks.back().get();
+}
+
+namespace {
+
+struct Registry {
+    std::vector<DriverInfo> drivers;
+    std::unordered_map<CString, CRuntimeClass*> driverMap;
+    std::unordered_map<CString, CRuntimeClass*> channelMap;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+void RegisterDeviceType(int flag1, int flag2, const CString& group, const CString& driver, CRuntimeClass* deviceClass)
+{
+    if (!deviceClass || !deviceClass->IsDerivedFrom(RUNTIME_CLASS(CDevice)))
+        return;
+    Registry& r = TheRegistry();
+    r.drivers.push_back(DriverInfo{flag1, flag2, group, driver});
+    r.driverMap[driver] = deviceClass;
+}
+
+void RegisterChannelType(const CString& name, CRuntimeClass* channelClass)
+{
+    if (!channelClass || !channelClass->IsDerivedFrom(RUNTIME_CLASS(CChannel)))
+        return;
+    TheRegistry().channelMap[name] = channelClass;
+}
+
+const std::vector<DriverInfo>& GetDriverList()
+{
+    return TheRegistry().drivers;
+}
+
+CRuntimeClass* FindDriverClass(const CString& driver)
+{
+    auto& map = TheRegistry().driverMap;
+    auto it = map.find(driver);
+    return it == map.end() ? nullptr : it->second;
+}
+
+CRuntimeClass* FindChannelTypeClass(const CString& name)
+{
+    auto& map = TheRegistry().channelMap;
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : it->second;
+}
+
+void ClearDriverRegistry()
+{
+    Registry& r = TheRegistry();
+    r.drivers.clear();
+    r.driverMap.clear();
+    r.channelMap.clear();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The channel kind that talks TCP: a client of one device address (with an optional backup
+// address), or a server that exchanges the same bytes with every peer that connects.
+//
+// Record, behind the channel record (little-endian, int32, texts as archive strings, no
+// schema of its own): m_strAddress, m_nPort, m_bServer, m_bUseBackup, m_strBackupAddress,
+// m_nBackupPort.
+//
+// Server mode listens only where the server policy allows: the listening address and the
+// peers that may connect are player settings, not project data, since a project file comes
+// from elsewhere and must not open the machine to the network on its own.
+#include "devices/channels/CChannel.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TcpSocket;
+class TcpListener;
+
+// Where a server-mode channel listens and whom it accepts.
+struct TcpServerPolicy {
+    // Address the listener binds; "0.0.0.0" is every interface.
+    CString bindAddress = "127.0.0.1";
+    // Dotted IPv4 addresses of the peers that may connect; empty accepts any peer that can
+    // reach the bind address.
+    std::vector<CString> allowedPeers;
+
+    BOOL IsPeerAllowed(const CString& peer) const;
+};
+
+class CHMISocketChannel : public CChannel {
+    DECLARE_SERIAL(CHMISocketChannel)
+public:
+    static constexpr int kMaxClients = 10;
+    // A peer's receive thread gives up after this much silence (51 waits of 100 ms).
+    static constexpr int kPeerSilenceMs = 5100;
+
+    CHMISocketChannel();
+    ~CHMISocketChannel() override;
+
+    void Serialize(CArchive& ar) override;
+    CChannel* Clone() const override;
+
+    void Open() override;
+    void Close() override;
+    void Send(const BYTE* bytes, int& length) override;
+    void Receive(BYTE* bytes, int& length) override;
+    BOOL IsReconnectPending() override;
+    virtual void AppendReceived(const BYTE* bytes, int count);
+
+    // Client mode: the connect finished; bytes may be waiting. Called from the polling step,
+    // which stands in for the asynchronous socket's events.
+    void OnConnected();
+    void ReceiveNow();
+    // Server mode: the number of connected peers.
+    int ClientCount() const;
+    // Server mode: the port actually listened on (useful when m_nPort is 0), or 0.
+    int ListeningPort() const;
+
+    // The policy every server channel uses unless one was set for it.
+    static void SetDefaultServerPolicy(const TcpServerPolicy& policy);
+    static TcpServerPolicy GetDefaultServerPolicy();
+    void SetServerPolicy(const TcpServerPolicy& policy);
+
+    CString m_strAddress = "127.0.0.1";
+    int m_nPort = 502;
+    int m_bServer = 0;
+    int m_bUseBackup = 0;
+    CString m_strBackupAddress;
+    int m_nBackupPort = 502;
+    int m_bPrimary = 1;
+    int m_nTries = 0;
+    std::unique_ptr<TcpSocket> m_pClientSocket;
+    BYTE m_sockRx[kBufferSize] = {};
+    int m_nSockRxLength = 0;
+    DWORD m_dwLastConnect = 0;
+    int m_nClients = 0;
+
+private:
+    struct Peer;
+    void PollClientSocket();
+    void ListenerThread();
+    void ClientReceiveThread(std::shared_ptr<Peer> peer);
+    void AddClient(std::shared_ptr<Peer> peer);
+    void RemoveClient(const std::shared_ptr<Peer>& peer);
+    void StopServer();
+
+    mutable std::mutex m_lock;
+    std::vector<std::shared_ptr<Peer>> m_clients;
+    std::unique_ptr<TcpListener> m_listenSocket;
+    std::thread m_hListener;
+    std::vector<std::pair<std::thread, std::shared_ptr<Peer>>> m_peerThreads;
+    std::atomic<bool> m_bStopping{false};
+    std::atomic<int> m_nListeningPort{0};
+    bool m_bConnecting = false;
+    std::unique_ptr<TcpServerPolicy> m_pPolicy;
+};

@@ -1,0 +1,108 @@
+#include "devices/protocols/CHMIModbusRtuDevice.h"
+
+#include "devices/protocols/ModbusFrame.h"
+
+IMPLEMENT_SERIAL(CHMIModbusRtuDevice, CDevice, 0)
+
+CHMIModbusRtuDevice::CHMIModbusRtuDevice()
+{
+    m_areas = {"Coil Status", "Input Status", "Holding Register", "Input Registers"};
+}
+
+BOOL CHMIModbusRtuDevice::NextBlock()
+{
+    if (m_blocks.empty())
+        return FALSE;
+    if (m_bAfterWrite) {
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            if (m_blocks[i]->m_strName == m_strLastWriteBlock) {
+                m_pCurBlock = m_blocks[i].get();
+                m_nCurBlock = int(i);
+                m_bAfterWrite = 0;
+                return TRUE;
+            }
+        }
+    }
+    return CDevice::NextBlock();
+}
+
+BOOL CHMIModbusRtuDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
+{
+    if (!NextBlock())
+        return FALSE;
+    if (!m_writeQueue.empty()) {
+        BuildWrite(txBuffer, txLength);
+        keepDevice = TRUE;
+        return TRUE;
+    }
+    const int function = modbus::AreaFunction(m_pCurBlock->m_strArea);
+    if (function == 0) {
+        txLength = 0;
+        return FALSE;
+    }
+    const int quantity = modbus::ReadQuantity(function, m_pCurBlock->m_nLength);
+    txLength = modbus::BuildRtuRead(txBuffer, BYTE(m_nStation), BYTE(function), WORD(m_pCurBlock->m_nStart),
+                                    WORD(quantity));
+    m_nLastFunction = function;
+    return TRUE;
+}
+
+void CHMIModbusRtuDevice::BuildWrite(BYTE* txBuffer, int& txLength)
+{
+    std::unique_ptr<CHMIWriteCommand> command = std::move(m_writeQueue.front());
+    m_writeQueue.pop_front();
+    m_bAfterWrite = 1;
+    m_strLastWriteBlock = command->m_strBlock;
+    txLength = 0;
+    const BYTE slave = BYTE(m_nStation);
+    const WORD address = WORD(command->m_nAddress);
+    if (command->m_nKind == 0) {
+        txLength = modbus::BuildRtuWriteCoil(txBuffer, slave, address, command->m_byBit != 0);
+        m_nLastFunction = 5;
+    } else if (command->m_nKind == 1 && command->m_strDataType.Find("double") >= 0) {
+        txLength = modbus::BuildRtuWriteFloat(txBuffer, slave, address, command->m_fValue, command->m_strDataType);
+        m_nLastFunction = 16;
+    } else if (command->m_nKind == 1) {
+        txLength = modbus::BuildRtuWriteRegister(txBuffer, slave, address, WORD(command->m_nWord));
+        m_nLastFunction = 6;
+    }
+}
+
+void CHMIModbusRtuDevice::ParseResponse(const BYTE* bytes, int count)
+{
+    if (!m_pCurBlock || m_nLastFunction == 5 || m_nLastFunction == 6 || m_nLastFunction == 16)
+        return;
+    const int quantity = modbus::ReadQuantity(m_nLastFunction, m_pCurBlock->m_nLength);
+    const int expected = modbus::ReplyDataBytes(m_nLastFunction, quantity);
+    modbus::ReplyView reply =
+        modbus::ParseRtuReply(bytes, count, BYTE(m_nStation), m_nLastFunction, expected);
+    if (reply.status != modbus::ReplyStatus::Ok)
+        return;
+    m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
+}
+
+void HexTextToBytes(const CString& text, std::vector<BYTE>& bytes, int& count)
+{
+    CString copy = text;
+    copy.MakeUpper();
+    copy.Remove('\t');
+    copy.Remove('\r');
+    copy.Remove('\n');
+    copy.Remove('\b');
+    auto value = [](char c) -> int {
+        static const char digits[] = "0123456789ABCDEF";
+        for (int i = 0; i < 16; ++i)
+            if (digits[i] == c)
+                return i;
+        return 0;
+    };
+    bytes.clear();
+    const int n = copy.GetLength();
+    for (int i = 0; i < n; i += 2) {
+        if (i + 1 < n)
+            bytes.push_back(BYTE(value(copy[i]) << 4 | value(copy[i + 1])));
+        else
+            bytes.push_back(BYTE(value(copy[i])));
+    }
+    count = int(bytes.size());
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Omron controller in Host Link ASCII commands; reads DM and IR only.
+#include "devices/channels/CDevice.h"
+
+class CHMIOmronPlcDevice : public CDevice {
+    DECLARE_SERIAL(CHMIOmronPlcDevice)
+public:
+    CHMIOmronPlcDevice();
+};
