@@ -1,6 +1,8 @@
 // Scalars, strings and counts in the archive's byte layout.
 #include "ArchiveTestSupport.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,6 +176,18 @@ TEST(ArchiveStrings, SixteenBitFormReadIntoCodePage)
             EXPECT_EQ(ar.GetRemaining(), 0u) << c.name;
         });
     }
+}
+
+TEST(ArchiveStrings, SixteenBitFormFollowsTheProjectCodePage)
+{
+    const CString saved = GetProjectCodePage();
+    ASSERT_TRUE(SetProjectCodePage("UTF-8"));
+    LoadFrom(Hex("FF FE FF 02 E9 00 2D 4E"), [](CArchive& ar) {
+        CString s;
+        ar >> s;
+        EXPECT_EQ(s.str(), "\xC3\xA9\xE4\xB8\xAD");
+    });
+    SetProjectCodePage(saved);
 }
 
 struct BadStringCase {
