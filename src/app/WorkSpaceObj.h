@@ -68,6 +68,8 @@ public:
     // The project file's bytes (version 31).
     std::vector<BYTE> SaveToMemory();
     const CString& GetLastFileError() const { return m_strLastFileError; }
+    // The version of the project file last read (kFileVersion for a new workspace).
+    int GetLoadedVersion() const { return m_nLoadedVersion; }
 
     // Project and recipe XML (WorkSpaceXml.cpp).
     virtual BOOL SaveXmlFile(const CString& path);
@@ -233,4 +235,5 @@ private:
 
     CString m_strLastFileError;
     int m_nStreamValue = 0;  // row 38 as read, applied to the global when a load succeeds
+    int m_nLoadedVersion = kFileVersion;
 };
