@@ -1,0 +1,89 @@
+#include "database/HMIDatabaseSchema.h"
+
+#include "platform/odbc/SqlDialect.h"
+
+#include <cmath>
+
+namespace hmidb {
+
+const char* const kCreateAlarm =
+    "CREATE TABLE Alarm( ID AUTOINCREMENT,TagName VARCHAR(64) NOT NULL,EventTime DATETIME NOT NULL,TypeID INTEGER,"
+    "CurrentValue FLOAT,LimitValue FLOAT,Description TEXT,Confirm INTEGER,AlarmGroup INTEGER,CurZone\tINTEGER,"
+    "OperatorName VARCHAR(64),PRIMARY KEY(ID));";
+const char* const kCreateRealData =
+    "CREATE TABLE RealData( ID AUTOINCREMENT,TagName VARCHAR(255) NOT NULL,EventTime DATETIME NOT NULL,UniqueID "
+    "INTEGER,CurrentValue FLOAT,Quality INTEGER,PRIMARY KEY(ID));";
+const char* const kCreateEvents = "CREATE TABLE Events(ID AUTOINCREMENT,Name VARCHAR(255) NOT NULL,EventTime DATETIME NOT "
+                                  "NULL,Description TEXT,TypeID INTEGER NOT NULL,PRIMARY KEY(ID));";
+const char* const kCreateStatements[3] = {kCreateAlarm, kCreateRealData, kCreateEvents};
+
+void RegisterSchemaSpellings()
+{
+    odbc::RegisterColumnSpellings({"ID", "TagName", "EventTime", "TypeID", "CurrentValue", "LimitValue", "Description",
+                                   "Confirm", "AlarmGroup", "CurZone", "OperatorName", "UniqueID", "Quality", "Name",
+                                   "Alarm", "RealData", "Events"});
+}
+
+CString SqlText(const char* text)
+{
+    CString s(text ? text : "");
+    s.Replace("'", "''");
+    return "'" + s + "'";
+}
+
+CString SqlValue2(double value)
+{
+    if (std::isnan(value))
+        return CString("NULL");
+    CString s;
+    s.Format("%.2f", value);
+    return s;
+}
+
+CString SqlTime(const COleDateTime& t) { return "'" + t.Format("%Y-%m-%d %H:%M:%S") + "'"; }
+
+CString AlarmInsert(const char* tagName, const COleDateTime& time, int typeId, double currentValue, double limitValue,
+                    const char* description, bool confirmed, int alarmGroup, int zone, const char* operatorName)
+{
+    CString s;
+    s.Format("INSERT INTO Alarm (TagName, EventTime, TypeID, CurrentValue, LimitValue, Description, Confirm, AlarmGroup, "
+             "CurZone, OperatorName) VALUES(%s, %s, %d, %s,  %s, %s, %d, %d, %d, %s);",
+             SqlText(tagName).GetString(), SqlTime(time).GetString(), typeId, SqlValue2(currentValue).GetString(),
+             SqlValue2(limitValue).GetString(), SqlText(description).GetString(), confirmed ? 1 : 0,
+             alarmGroup < 0 ? 0 : alarmGroup, zone, SqlText(operatorName).GetString());
+    return s;
+}
+
+CString EventInsert(const char* name, const COleDateTime& time, int typeId, const char* description)
+{
+    CString s;
+    s.Format("INSERT INTO Events (Name, EventTime, Description, TypeID) VALUES(%s, %s, %s, %d);", SqlText(name).GetString(),
+             SqlTime(time).GetString(), SqlText(description).GetString(), typeId);
+    return s;
+}
+
+CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value)
+{
+    CString s;
+    s.Format("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) VALUES(%s, %s, %d, %s, %d);",
+             SqlText(tagName).GetString(), SqlTime(time).GetString(), uniqueId, SqlValue2(value).GetString(), 1);
+    return s;
+}
+
+CString EventsDelete(int typeId, const COleDateTime* from, const COleDateTime* to)
+{
+    CString s;
+    if (!from && !to) {
+        s.Format("DELETE FROM Events WHERE TypeID=%d;", typeId);
+        return s;
+    }
+    CString cond;
+    if (from)
+        cond += "(EventTime >= " + SqlTime(*from) + ")";
+    if (to)
+        cond += (cond.IsEmpty() ? "" : " AND ") + CString("(EventTime <= ") + SqlTime(*to) + ")";
+    s.Format("DELETE FROM Events WHERE TypeID=%d AND (%s);", typeId, cond.GetString());
+    return s;
+}
+
+} // namespace hmidb

@@ -1,0 +1,44 @@
+#pragma once
+// The player's record store: the three tables and the statements that fill them.
+//
+//   Alarm     ID (auto key), TagName VARCHAR(64) NOT NULL, EventTime DATETIME NOT NULL,
+//             TypeID INTEGER, CurrentValue FLOAT, LimitValue FLOAT, Description TEXT,
+//             Confirm INTEGER, AlarmGroup INTEGER, CurZone INTEGER, OperatorName VARCHAR(64)
+//   RealData  ID (auto key), TagName VARCHAR(255) NOT NULL, EventTime DATETIME NOT NULL,
+//             UniqueID INTEGER, CurrentValue FLOAT, Quality INTEGER
+//   Events    ID (auto key), Name VARCHAR(255) NOT NULL, EventTime DATETIME NOT NULL,
+//             Description TEXT, TypeID INTEGER NOT NULL
+//
+// Times are written as text "%Y-%m-%d %H:%M:%S" (local time). Texts from the project and
+// from operators are written as literals with every single quote doubled. Values carry two
+// decimals; a missing value (NaN) is written as NULL, never as the "nan" printf makes of it.
+// A zone or type is written as the signed number it is (a negative one is not 4294967295).
+#include "platform/base/COleDateTime.h"
+#include "platform/base/CString.h"
+
+namespace hmidb {
+
+// In the order they are run for a new file: Alarm, RealData, Events
+extern const char* const kCreateAlarm;
+extern const char* const kCreateRealData;
+extern const char* const kCreateEvents;
+extern const char* const kCreateStatements[3];
+
+// Every column name of the three tables, so that rows read back carry these spellings
+void RegisterSchemaSpellings();
+
+// 'text' with every embedded single quote doubled
+CString SqlText(const char* text);
+// "%.2f", or NULL for a NaN
+CString SqlValue2(double value);
+// '%Y-%m-%d %H:%M:%S'
+CString SqlTime(const COleDateTime& t);
+
+CString AlarmInsert(const char* tagName, const COleDateTime& time, int typeId, double currentValue, double limitValue,
+                    const char* description, bool confirmed, int alarmGroup, int zone, const char* operatorName);
+CString EventInsert(const char* name, const COleDateTime& time, int typeId, const char* description);
+CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value);
+// Without a range: "DELETE FROM Events WHERE TypeID=%d;"
+CString EventsDelete(int typeId, const COleDateTime* from = nullptr, const COleDateTime* to = nullptr);
+
+} // namespace hmidb

@@ -1,0 +1,548 @@
+#include "database/ODBCAccess.h"
+
+#include "database/HMIDatabaseSchema.h"
+#include "database/ODBCRecordset.h"
+#include "platform/odbc/OdbcInstaller.h"
+#include "platform/odbc/OdbcInternal.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+using namespace odbc::detail;
+
+namespace {
+
+std::atomic<void (*)(const CString&)> g_sink{nullptr};
+
+bool FileExists(const char* path)
+{
+    struct stat st;
+    return path && ::stat(path, &st) == 0;
+}
+
+constexpr WORD kRequests[3] = {odbc::kAddDsn, odbc::kConfigDsn, odbc::kRemoveDsn};
+
+} // namespace
+
+void DbTrace(const char* fmt, ...)
+{
+    static const bool on = std::getenv("QUILLMARK_DB_TRACE") != nullptr;
+    if (!on)
+        return;
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+}
+
+void SetDatabaseMessageSink(void (*sink)(const CString&)) { g_sink = sink; }
+
+void DbMessageBox(const CString& text)
+{
+    if (auto s = g_sink.load())
+        s(text);
+    else
+        std::fprintf(stderr, "%s\n", text.GetString());
+}
+
+CODBCDatabase::CODBCDatabase()
+{
+    hmidb::RegisterSchemaSpellings();
+    Succeed();
+}
+
+CODBCDatabase::~CODBCDatabase()
+{
+    auto g = Lock();
+    CloseLocked();
+    ClearRows();
+}
+
+void CODBCDatabase::SetResult(int code, const char* message)
+{
+    m_nError = code;
+    m_strError = message;
+}
+
+CString CODBCDatabase::GetErrorMessage() const
+{
+    auto g = Lock();
+    return m_strError;
+}
+
+BOOL CODBCDatabase::IsConnected() const
+{
+    auto g = Lock();
+    return m_bOpen;
+}
+
+BOOL CODBCDatabase::ConfigDataSource(int nRequest, const char* lpszDriver, const char* lpszAttributes)
+{
+    auto g = Lock();
+    if (nRequest < 0 || nRequest > 2 || !lpszDriver || !*lpszDriver) {
+        SetResult(1, "Argument Invalid!");
+        return FALSE;
+    }
+    if (!odbc::ConfigDataSourceText(kRequests[nRequest], lpszDriver, lpszAttributes)) {
+        SetResult(1, "SQLConfigDataSource failed!  Check arguments and driver specifications...");
+        return FALSE;
+    }
+    Succeed();
+    return TRUE;
+}
+
+BOOL CODBCDatabase::AddAccessDataSource(int nRequest, const char* lpszDSN, const char* lpszFile, BOOL bConnect,
+                                        const char* lpszDescription, BOOL bReadOnly, BOOL bExclusive)
+{
+    auto g = Lock();
+    if (nRequest < 0 || nRequest > 2 || !lpszDSN || !*lpszDSN || !lpszFile || !*lpszFile) {
+        SetResult(1, "Argument Invalid!");
+        return FALSE;
+    }
+    // The file goes in quotes so that a ';' in its path stays part of it
+    CString attrs = CString("DSN=") + lpszDSN + ";DBQ=\"" + lpszFile + "\";";
+    if (lpszDescription && *lpszDescription)
+        attrs += CString("DESCRIPTION=\"") + lpszDescription + "\";";
+    attrs += bReadOnly ? "READONLY=TRUE;" : "READONLY=FALSE;";
+    attrs += bExclusive ? "EXCLUSIVE=TRUE;" : "EXCLUSIVE=FALSE;";
+    if (!odbc::ConfigDataSourceText(kRequests[nRequest], odbc::kAccessDriverName, attrs)) {
+        SetResult(1, "SQLConfigDataSource failed!  Check arguments...");
+        return FALSE;
+    }
+    Succeed();
+    if (bConnect && nRequest != 2)
+        return Open(lpszDSN, "", "", FALSE, FALSE);
+    return TRUE;
+}
+
+BOOL CODBCDatabase::CreateAccessDatabase(const char* lpszFile, BOOL bAddDSN, const char* lpszDSN, BOOL bConnect,
+                                         const char* lpszDescription, BOOL bReadOnly, BOOL bExclusive)
+{
+    auto g = Lock();
+    if (!lpszFile || !*lpszFile || (bAddDSN && (!lpszDSN || !*lpszDSN))) {
+        SetResult(1, "No filename specified, or blank DSN.");
+        return FALSE;
+    }
+    CString attrs = CString("CREATE_DB=\"") + lpszFile + "\";";
+    if (!odbc::ConfigDataSourceText(odbc::kAddDsn, odbc::kAccessDriverName, attrs)) {
+        SetResult(1, "Creating database with SQLConfigDataSource failed!  Check arguments...");
+        return FALSE;
+    }
+    Succeed();
+    if (bAddDSN)
+        return AddAccessDataSource(0, lpszDSN, lpszFile, bConnect, lpszDescription, bReadOnly, bExclusive);
+    return TRUE;
+}
+
+BOOL CODBCDatabase::DataSourceExists(const char* lpszDSN)
+{
+    // The environment is the driver manager's own for the walk; a list that cannot be read to
+    // its end answers FALSE
+    bool ok = false;
+    auto list = odbc::ListDataSources(&ok);
+    for (auto& d : list)
+        if (d.name.CompareNoCase(lpszDSN ? lpszDSN : "") == 0)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CODBCDatabase::OpenProjectDatabase(const char* lpszDSN, const char* lpszFile, BOOL& bNewFile)
+{
+    auto g = Lock();
+    bNewFile = FALSE;
+    CString dsn(lpszDSN ? lpszDSN : ""), file(lpszFile ? lpszFile : "");
+    bool ours = true;
+    if (!dsn.IsEmpty() && DataSourceExists(dsn)) {
+        auto attrs = odbc::DataSourceAttributes(dsn);
+        CString db, driver;
+        for (auto& [k, v] : attrs) {
+            if (CString(k.c_str()).CompareNoCase("Database") == 0)
+                db = v.c_str();
+            if (CString(k.c_str()).CompareNoCase("Driver") == 0)
+                driver = v.c_str();
+        }
+        ours = db == file && odbc::DriverLibrary(driver) == odbc::DriverLibrary(odbc::kSqliteDriverName);
+        if (ours)
+            ConfigDataSource(2, odbc::kAccessDriverName, "DSN=" + dsn);
+        else
+            DbTrace("Data source %s belongs to another database; opening %s directly\n", dsn.GetString(),
+                    file.GetString());
+    }
+    if (!FileExists(file)) {
+        CreateAccessDatabase(file, ours, dsn, FALSE, "", FALSE, FALSE);
+        bNewFile = FileExists(file);
+    }
+    if (ours && !DataSourceExists(dsn))
+        AddAccessDataSource(0, dsn, file, FALSE, "", FALSE, FALSE);
+    BOOL open = FALSE;
+    if (ours) {
+        open = Open(dsn, "", "", FALSE, FALSE);
+    } else if (!file.IsEmpty()) {
+        CString lib = odbc::DriverLibrary(odbc::kSqliteDriverName);
+        open = OpenConnect("DRIVER=" + odbc::QuoteConnectValue(lib) + ";Database=" + odbc::QuoteConnectValue(file) + ";");
+    }
+    if (open && bNewFile)
+        for (const char* create : hmidb::kCreateStatements)
+            ExecuteSQL(create);
+    return open;
+}
+
+BOOL CODBCDatabase::Open(const char* lpszDSN, const char* lpszUser, const char* lpszPassword, BOOL bReadOnly,
+                         BOOL bUseCursorLib)
+{
+    auto g = Lock();
+    // Each value is quoted, so a ';' or '}' in a name or password cannot add attributes
+    CString connect = "DSN=" + odbc::QuoteConnectValue(lpszDSN) + ";UID=" + odbc::QuoteConnectValue(lpszUser) +
+                      ";PWD=" + odbc::QuoteConnectValue(lpszPassword);
+    return OpenLocked(connect, bReadOnly, bUseCursorLib);
+}
+
+BOOL CODBCDatabase::OpenConnect(const char* lpszConnect, BOOL bReadOnly)
+{
+    auto g = Lock();
+    return OpenLocked(CString(lpszConnect ? lpszConnect : ""), bReadOnly, FALSE);
+}
+
+BOOL CODBCDatabase::OpenWithDialog()
+{
+    auto g = Lock();
+    return OpenLocked(CString(), FALSE, FALSE);
+}
+
+BOOL CODBCDatabase::OpenLocked(const CString& connect, BOOL bReadOnly, BOOL bUseCursorLib)
+{
+    if (m_bOpen)
+        CloseLocked();
+    m_database.SetLoginTimeout(DWORD(m_nLoginTimeout));
+    m_database.SetQueryTimeout(DWORD(m_nQueryTimeout));
+    DWORD options = CDatabase::noOdbcDialog;
+    if (bReadOnly)
+        options |= CDatabase::openReadOnly;
+    if (bUseCursorLib)
+        options |= CDatabase::useCursorLib;
+    try {
+        m_database.OpenEx(connect, options);
+    } catch (const CDBException& e) {
+        SetResult(2, "Connect Failed!  " + e.m_strError);
+        return FALSE;
+    } catch (const std::exception& e) {
+        SetResult(2, CString("Connect Failed!  ") + e.what());
+        return FALSE;
+    }
+    m_bOpen = TRUE;
+    Succeed();
+    return TRUE;
+}
+
+void CODBCDatabase::Close()
+{
+    auto g = Lock();
+    CloseLocked();
+}
+
+void CODBCDatabase::CloseLocked()
+{
+    if (!m_bOpen)
+        return;
+    if (m_bInTrans) {
+        m_database.Rollback();
+        m_bInTrans = FALSE;
+    }
+    m_recordsets.ForEach([](const CString&, CQZRecordsetEx* rs) {
+        rs->Close();
+        delete rs;
+    });
+    m_recordsets.RemoveAll();
+    delete m_pTables;
+    m_pTables = nullptr;
+    delete m_pColumns;
+    m_pColumns = nullptr;
+    m_database.Close();
+    m_bOpen = FALSE;
+}
+
+BOOL CODBCDatabase::ExecuteSQL(const char* lpszSQL)
+{
+    auto g = Lock();
+    if (!m_bOpen) {
+        SetResult(3, "Database Not Opened!");
+        return FALSE;
+    }
+    if (!lpszSQL || !*lpszSQL) {
+        SetResult(1, "sSQL not valid!");
+        return FALSE;
+    }
+    try {
+        m_database.ExecuteSQL(lpszSQL);
+    } catch (const std::exception& e) {
+        DbTrace("SQL failed: %s\n", e.what());
+        if (!m_bInTrans) {
+            SetResult(2, "Error encountered when trying to execute SQL statement!");
+        } else if (m_database.Rollback()) {
+            m_bInTrans = FALSE;
+            SetResult(2, "Rollback succeeded when SQL error encountered!");
+        } else {
+            m_bInTrans = FALSE;
+            CloseLocked();
+            SetResult(4, "Rollback failed!  Database closed...");
+        }
+        return FALSE;
+    }
+    Succeed();
+    return TRUE;
+}
+
+void CODBCDatabase::ClearRows()
+{
+    while (!m_rows.empty())
+        m_rows.pop_back();
+}
+
+int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
+{
+    auto g = Lock();
+    ClearRows();
+    if (!m_bOpen || !lpszSQL || !*lpszSQL)
+        return 0;
+    struct Column {
+        CString name;
+        SQLSMALLINT sqlType;
+        SQLSMALLINT cType;
+    };
+    try {
+        Stmt st(static_cast<SQLHDBC>(m_database.GetHandle()));
+        SQLHSTMT h = st.get();
+        CString sql = m_database.AdaptSQL(lpszSQL);
+        // Success with information is success: a warning from the driver does not cost the rows
+        if (!SQL_SUCCEEDED(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.GetString())), SQL_NTS)))
+            return 0;
+        SQLRETURN rc = SQLExecute(h);
+        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc))
+            return 0;
+        std::vector<Column> cols;
+        bool described = false;
+        std::vector<std::unique_ptr<CODBCRow>> rows;
+        for (;;) {
+            rc = SQLFetch(h);
+            if (!SQL_SUCCEEDED(rc))
+                break;
+            if (!described) {
+                described = true;
+                SQLSMALLINT n = 0;
+                SQLNumResultCols(h, &n);
+                for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(n); ++c) {
+                    SQLCHAR name[256] = {};
+                    SQLSMALLINT nl = 0, type = 0, scale = 0, nullable = 0;
+                    SQLULEN size = 0;
+                    if (!SQL_SUCCEEDED(SQLDescribeCol(h, c, name, sizeof name, &nl, &type, &size, &scale, &nullable))) {
+                        cols.push_back(Column{CString(), 0, 0}); // left out
+                        continue;
+                    }
+                    type = odbc::NormalizeSqlType(type);
+                    SQLSMALLINT ctype;
+                    switch (type) {
+                    case SQL_BIT: ctype = SQL_C_BIT; break;
+                    case SQL_TINYINT: ctype = SQL_C_UTINYINT; break;
+                    case SQL_SMALLINT: ctype = SQL_C_SSHORT; break;
+                    case SQL_INTEGER: ctype = SQL_C_SLONG; break;
+                    case SQL_REAL: // kept as a double: a float column must read back as written
+                    case SQL_FLOAT:
+                    case SQL_DOUBLE: ctype = SQL_C_DOUBLE; break;
+                    case SQL_DATE:
+                    case SQL_TIME:
+                    case SQL_TIMESTAMP: ctype = SQL_C_TIMESTAMP; break;
+                    case SQL_BINARY:
+                    case SQL_VARBINARY:
+                    case SQL_LONGVARBINARY: ctype = SQL_C_BINARY; break;
+                    default: ctype = SQL_C_CHAR; break; // texts, numerics, big integers, wide texts
+                    }
+                    cols.push_back(Column{odbc::CanonicalColumnName(reinterpret_cast<char*>(name)), type, ctype});
+                }
+            }
+            auto row = std::make_unique<CODBCRow>();
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const Column& c = cols[i];
+                if (c.cType == 0)
+                    continue;
+                SQLUSMALLINT col = SQLUSMALLINT(i + 1);
+                CDBVariant v;
+                SQLLEN ind = SQL_NULL_DATA;
+                switch (c.cType) {
+                case SQL_C_BIT: {
+                    unsigned char b = 0;
+                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_BIT, &b, 1, &ind)) && ind != SQL_NULL_DATA)
+                        v.SetBool(b == 1 ? TRUE : FALSE);
+                    break;
+                }
+                case SQL_C_UTINYINT: {
+                    unsigned char b = 0;
+                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_UTINYINT, &b, 1, &ind)) && ind != SQL_NULL_DATA)
+                        v.SetUChar(b);
+                    break;
+                }
+                case SQL_C_SSHORT: {
+                    SQLSMALLINT s = 0;
+                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_SSHORT, &s, sizeof s, &ind)) && ind != SQL_NULL_DATA)
+                        v.SetShort(s);
+                    break;
+                }
+                case SQL_C_SLONG: {
+                    SQLINTEGER l = 0;
+                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_SLONG, &l, sizeof l, &ind)) && ind != SQL_NULL_DATA)
+                        v.SetLong(l);
+                    break;
+                }
+                case SQL_C_DOUBLE: {
+                    double d = 0;
+                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_DOUBLE, &d, sizeof d, &ind)) && ind != SQL_NULL_DATA)
+                        v.SetDouble(d);
+                    break;
+                }
+                case SQL_C_TIMESTAMP: {
+                    SQL_TIMESTAMP_STRUCT ts{};
+                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts, &ind)) && ind != SQL_NULL_DATA) {
+                        DBTIMESTAMP t;
+                        t.year = ts.year;
+                        t.month = ts.month;
+                        t.day = ts.day;
+                        t.hour = ts.hour;
+                        t.minute = ts.minute;
+                        t.second = ts.second;
+                        t.fraction = ts.fraction;
+                        v.SetDate(t);
+                    }
+                    break;
+                }
+                case SQL_C_BINARY: {
+                    std::string bytes;
+                    try {
+                        if (GetDataBinary(h, col, bytes))
+                            v.SetBinary(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+                    } catch (const CDBException&) {
+                    }
+                    break;
+                }
+                default: {
+                    CString s;
+                    try {
+                        if (GetDataText(h, col, s))
+                            v.SetString(s);
+                    } catch (const CDBException&) {
+                    }
+                    break;
+                }
+                }
+                row->SetAt(c.name, std::move(v));
+            }
+            rows.push_back(std::move(row));
+        }
+        m_rows = std::move(rows);
+    } catch (const std::exception& e) {
+        DbTrace("Query failed: %s\n", e.what());
+        ClearRows();
+        return 0;
+    }
+    return int(m_rows.size());
+}
+
+void CODBCDatabase::DBVariantToString(const CDBVariant& v, CString& text)
+{
+    switch (v.m_dwType) {
+    case DBVT_BOOL: text = v.m_boolVal ? "True" : "False"; break;
+    case DBVT_UCHAR: text.Format("%d", int(v.m_chVal)); break;
+    case DBVT_SHORT: text.Format("%d", int(v.m_iVal)); break;
+    case DBVT_LONG: text.Format("%ld", long(v.m_lVal)); break;
+    case DBVT_SINGLE: text.Format("%f", double(v.m_fltVal)); break;
+    case DBVT_DOUBLE: text.Format("%f", v.m_dblVal); break;
+    case DBVT_DATE: {
+        const DBTIMESTAMP& t = *v.m_pdate;
+        text.Format("%04d-%02u-%02u %02u:%02u:%02u", int(t.year), t.month, t.day, t.hour, t.minute, t.second);
+        break;
+    }
+    case DBVT_STRING: text = *v.m_pstring; break;
+    default: text.Empty(); break;
+    }
+}
+
+void CODBCDatabase::SetTimeouts(int nLogin, int nQuery)
+{
+    auto g = Lock();
+    m_nLoginTimeout = nLogin;
+    m_nQueryTimeout = nQuery;
+}
+
+BOOL CODBCDatabase::BeginTrans()
+{
+    auto g = Lock();
+    if (!m_bOpen) {
+        SetResult(3, "Database Not Opened!");
+        return FALSE;
+    }
+    if (m_bInTrans) {
+        SetResult(2, "You are already in a transaction!");
+        return FALSE;
+    }
+    if (!m_database.CanTransact()) {
+        m_bTransSupported = FALSE;
+        SetResult(2, "No Support For Transactions!");
+        return FALSE;
+    }
+    m_bTransSupported = TRUE;
+    if (!m_database.BeginTrans()) {
+        SetResult(2, "BeginTrans failed!  Make sure you do not have any open Recordsets!");
+        return FALSE;
+    }
+    m_bInTrans = TRUE;
+    Succeed();
+    return TRUE;
+}
+
+BOOL CODBCDatabase::CommitTrans()
+{
+    auto g = Lock();
+    if (!m_bOpen) {
+        SetResult(3, "Database Not Opened!");
+        return FALSE;
+    }
+    if (!m_bInTrans) {
+        SetResult(2, "Not in a transaction or database does not support transactions!");
+        return FALSE;
+    }
+    if (m_database.CommitTrans()) {
+        m_bInTrans = FALSE;
+        Succeed();
+        return TRUE;
+    }
+    m_bInTrans = FALSE;
+    if (m_database.Rollback()) {
+        SetResult(2, "Rollback succeeded when CommitTrans failed!");
+    } else {
+        CloseLocked();
+        SetResult(4, "Rollback failed!  Database closed...");
+    }
+    return FALSE;
+}
+
+BOOL CODBCDatabase::Rollback()
+{
+    auto g = Lock();
+    if (!m_bOpen) {
+        SetResult(3, "Database Not Opened!");
+        return FALSE;
+    }
+    if (!m_bInTrans) {
+        SetResult(2, "Not in a transaction or database does not support transactions!");
+        return FALSE;
+    }
+    m_bInTrans = FALSE;
+    if (!m_database.Rollback()) {
+        CloseLocked();
+        SetResult(4, "Rollback failed!  Database closed...");
+        return FALSE;
+    }
+    Succeed();
+    return TRUE;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The project database: one ODBC connection with its last query's rows, named recordsets and
+// catalogue queries. Operations keep a result code and message instead of throwing (0
+// "Success!", 1 invalid argument, 2 failed, 3 not open, 4 rollback failed and closed).
+//
+// One lock serialises every operation, whichever thread calls (the user-interface thread, the
+// history flush, OPC callbacks). Readers of the rows that run on another thread than the
+// last ExecuteQuery's caller hold Lock() across the query and the read.
+#include "database/HMIHashMap17.h"
+#include "platform/base/CString.h"
+#include "platform/odbc/CDBVariant.h"
+#include "platform/odbc/CDatabase.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CQZRecordsetEx;
+class CQZTables;
+class CQZColumns;
+class CRecordset;
+using CStringArray = std::vector<CString>;
+
+// One fetched row: column name -> value, in the order of CHashMap17
+using CODBCRow = CHashMap17<CDBVariant>;
+
+class CODBCDatabase {
+public:
+    CODBCDatabase();
+    virtual ~CODBCDatabase();
+    CODBCDatabase(const CODBCDatabase&) = delete;
+    CODBCDatabase& operator=(const CODBCDatabase&) = delete;
+
+    // Data sources (request 0 add, 1 configure, 2 remove)
+    BOOL ConfigDataSource(int nRequest, const char* lpszDriver, const char* lpszAttributes);
+    BOOL AddAccessDataSource(int nRequest, const char* lpszDSN, const char* lpszFile, BOOL bConnect,
+                             const char* lpszDescription, BOOL bReadOnly, BOOL bExclusive);
+    BOOL CreateAccessDatabase(const char* lpszFile, BOOL bAddDSN, const char* lpszDSN, BOOL bConnect,
+                              const char* lpszDescription, BOOL bReadOnly, BOOL bExclusive);
+    BOOL DataSourceExists(const char* lpszDSN);
+
+    // The start-up sequence for the project's own database: the data source named lpszDSN on
+    // lpszFile, the file and its three tables created when new, then opened. A data source of
+    // that name that points at another file or driver is someone else's: it is left as it is
+    // and the file is opened without a data source. bNewFile tells whether the file was made.
+    BOOL OpenProjectDatabase(const char* lpszDSN, const char* lpszFile, BOOL& bNewFile);
+
+    BOOL Open(const char* lpszDSN, const char* lpszUser = "", const char* lpszPassword = "", BOOL bReadOnly = FALSE,
+              BOOL bUseCursorLib = FALSE);
+    // Opens with a full connect text (no dialog is shown: an empty text fails)
+    BOOL OpenConnect(const char* lpszConnect, BOOL bReadOnly = FALSE);
+    BOOL OpenWithDialog();
+    void Close();
+    BOOL IsConnected() const;
+
+    BOOL ExecuteSQL(const char* lpszSQL);
+    int ExecuteQuery(const char* lpszSQL);
+
+    static void DBVariantToString(const CDBVariant& value, CString& text);
+
+    void SetTimeouts(int nLogin, int nQuery);
+    BOOL BeginTrans();
+    BOOL CommitTrans();
+    BOOL Rollback();
+
+    // Named recordsets and catalogues
+    BOOL OpenRecordset(const char* sFriendlyName, const char* sSQL, const char* sTableName);
+    BOOL CloseRecordset(const char* sFriendlyName);
+    BOOL CloseAllRecordsets();
+    BOOL GetRecordset(const char* sFriendlyName, CQZRecordsetEx*& pRecordset);
+    BOOL RecordsetExists(const char* sFriendlyName);
+    void GetRecordsetNames(CStringArray& names);
+    BOOL QueryOpenTables();
+    BOOL QueryOpenColumns(const char* sTableName);
+    BOOL GetTablesRecordset(CQZTables*& pTables);
+    BOOL IsTablesOpen();
+    BOOL GetColumnsRecordset(CQZColumns*& pColumns);
+    BOOL IsColumnsOpen();
+
+    CDatabase* GetDatabase() { return &m_database; }
+
+    // Rows of the last ExecuteQuery
+    int GetRowCount() const { return int(m_rows.size()); }
+    const CODBCRow* GetRow(int i) const { return i >= 0 && i < int(m_rows.size()) ? m_rows[size_t(i)].get() : nullptr; }
+
+    int GetErrorCode() const { return m_nError; }
+    CString GetErrorMessage() const;
+
+    std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
+
+private:
+    void SetResult(int code, const char* message);
+    void Succeed() { SetResult(0, "Success!"); }
+    void ClearRows();
+    void CloseLocked();
+    BOOL OpenLocked(const CString& connect, BOOL bReadOnly, BOOL bUseCursorLib);
+
+    std::vector<std::unique_ptr<CODBCRow>> m_rows;
+    CDatabase m_database;
+    CHashMap17<CQZRecordsetEx*> m_recordsets;
+    CQZTables* m_pTables = nullptr;
+    CQZColumns* m_pColumns = nullptr;
+    int m_nLoginTimeout = 60;
+    int m_nQueryTimeout = 60;
+    int m_nError = 0;
+    CString m_strError;
+    BOOL m_bOpen = FALSE;
+    BOOL m_bTransSupported = FALSE;
+    BOOL m_bInTrans = FALSE;
+    mutable std::recursive_mutex m_lock;
+};
+
+// Diagnostic trace of the database classes (standard error when QUILLMARK_DB_TRACE is set)
+void DbTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Where the database classes' message boxes go; the default writes to standard error.
+void SetDatabaseMessageSink(void (*sink)(const CString& text));
+void DbMessageBox(const CString& text);

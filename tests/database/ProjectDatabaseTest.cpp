@@ -1,0 +1,211 @@
+// The project database against a real SQLite file through the driver manager.
+#include "DbTestEnv.h"
+
+#include "database/HMIDatabaseSchema.h"
+#include "database/ODBCAccess.h"
+#include "database/ODBCRecordset.h"
+#include "platform/odbc/OdbcInstaller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+qmtest::OdbcTestDirCleanup g_cleanup;
+
+std::string NewDir(const char* name)
+{
+    std::string d = qmtest::OdbcTestDir() + "/" + name;
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+const COleDateTime kT(2024, 3, 5, 7, 8, 9);
+
+std::vector<CString> Order(const CODBCRow& row)
+{
+    std::vector<CString> names;
+    row.ForEach([&](const CString& n, const CDBVariant&) { names.push_back(n); });
+    return names;
+}
+
+CString Text(const CODBCRow* row, const char* col)
+{
+    CString s;
+    if (const CDBVariant* v = row ? row->Lookup(col) : nullptr)
+        CODBCDatabase::DBVariantToString(*v, s);
+    return s;
+}
+
+class ProjectDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int n = 0;
+        dir = NewDir(("p" + std::to_string(++n)).c_str());
+        dsn = "Plant" + std::to_string(n);
+        file = dir + "/" + dsn + ".mdb";
+        BOOL fresh = FALSE;
+        ASSERT_TRUE(db.OpenProjectDatabase(dsn.c_str(), file.c_str(), fresh)) << db.GetErrorMessage().GetString();
+        ASSERT_TRUE(fresh);
+    }
+    std::string dir, dsn, file;
+    CODBCDatabase db;
+};
+
+TEST_F(ProjectDatabase, FirstStartCreatesFileAndTablesSecondFindsThem)
+{
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(db.DataSourceExists(dsn.c_str()));
+    for (const char* t : {"Alarm", "RealData", "Events"})
+        EXPECT_EQ(db.ExecuteQuery((CString("SELECT * FROM ") + t).GetString()), 0) << t;
+    EXPECT_EQ(db.GetErrorCode(), 0);
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::EventInsert("login", kT, 1001, "operator")));
+    db.Close();
+
+    CODBCDatabase again;
+    BOOL fresh = TRUE;
+    ASSERT_TRUE(again.OpenProjectDatabase(dsn.c_str(), file.c_str(), fresh));
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(again.ExecuteQuery("SELECT * FROM Events"), 1); // the row survived: nothing was re-created
+}
+
+TEST_F(ProjectDatabase, RowsComeBackInTheFixedColumnOrder)
+{
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::AlarmInsert("tank1", kT, 1002, 12.345, 10, "High", false, -1, -2, "op")));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("tank1", kT, 1002, 1.5)));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::EventInsert("login", kT, 1001, "x")));
+    struct Case {
+        const char* table;
+        std::vector<CString> order;
+    } cases[] = {
+        {"Alarm", {"LimitValue", "CurZone", "TypeID", "EventTime", "TagName", "Confirm", "OperatorName", "ID",
+                   "AlarmGroup", "CurrentValue", "Description"}},
+        {"RealData", {"UniqueID", "Quality", "EventTime", "TagName", "ID", "CurrentValue"}},
+        {"Events", {"TypeID", "EventTime", "Name", "ID", "Description"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(db.ExecuteQuery((CString("SELECT * FROM ") + c.table).GetString()), 1) << c.table;
+        EXPECT_EQ(Order(*db.GetRow(0)), c.order) << c.table;
+    }
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Alarm"), 1);
+    const CODBCRow* r = db.GetRow(0);
+    EXPECT_EQ(Text(r, "CurrentValue"), "12.350000"); // two decimals as written
+    EXPECT_EQ(Text(r, "AlarmGroup"), "0");           // a negative group is written as 0
+    EXPECT_EQ(Text(r, "CurZone"), "-2");             // and a negative zone as itself
+    EXPECT_EQ(Text(r, "EventTime"), "2024-03-05 07:08:09");
+    EXPECT_EQ(Text(r, "Description"), "High");
+}
+
+TEST_F(ProjectDatabase, TextsWithQuotesAndMissingValuesRoundTrip)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::AlarmInsert("O'Brien", kT, 7, nan, 1, "it's 'high'", true, 2, 1, "d'Arcy")));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("O'Brien", kT, 7, nan)));
+    // the statement the application's own formatting makes of a NaN
+    CString raw;
+    raw.Format("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) VALUES('%s', '%s', %u, %.2f, %u);",
+               "t", "2024-03-05 07:08:09", 1u, nan, 1u);
+    ASSERT_NE(raw.Find("nan"), -1);
+    ASSERT_TRUE(db.ExecuteSQL(raw)) << db.GetErrorMessage().GetString();
+
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Alarm WHERE TagName = 'O''Brien'"), 1);
+    const CODBCRow* r = db.GetRow(0);
+    EXPECT_EQ(Text(r, "TagName"), "O'Brien");
+    EXPECT_EQ(Text(r, "Description"), "it's 'high'");
+    EXPECT_EQ(Text(r, "OperatorName"), "d'Arcy");
+    EXPECT_EQ(r->Lookup("CurrentValue")->m_dwType, DBVT_NULL);
+    EXPECT_EQ(Text(r, "Confirm"), "1");
+    ASSERT_EQ(db.ExecuteQuery("SELECT CurrentValue FROM RealData"), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(db.GetRow(i)->Lookup("CurrentValue")->m_dwType, DBVT_NULL);
+}
+
+TEST_F(ProjectDatabase, ValuesReadBackAtFullPrecision)
+{
+    ASSERT_TRUE(db.ExecuteSQL("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) "
+                              "VALUES('a', #2024-03-05 07:08:09#, 1, 0.004, 1)"));
+    ASSERT_TRUE(db.ExecuteSQL("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) "
+                              "VALUES('b', '2024-03-05 07:08:10', 2, 123456.789012345, 1)"));
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM RealData ORDER BY ID"), 2);
+    EXPECT_EQ(db.GetRow(0)->Lookup("CurrentValue")->m_dblVal, 0.004);
+    EXPECT_EQ(db.GetRow(1)->Lookup("CurrentValue")->m_dblVal, 123456.789012345);
+
+    CODBCRecordset rs(db.GetDatabase());
+    ASSERT_TRUE(rs.Open("SELECT * FROM RealData WHERE EventTime >= #2024-03-05 07:08:09# ORDER BY ID"));
+    std::vector<std::pair<COleDateTime, double>> points;
+    while (!rs.IsEOF()) {
+        points.emplace_back(rs.GetDateTime("eventtime"), rs.GetDouble("CURRENTVALUE"));
+        rs.MoveNext();
+    }
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].first, kT);
+    EXPECT_EQ(points[0].second, 0.004);
+    EXPECT_EQ(points[1].second, 123456.789012345);
+}
+
+TEST_F(ProjectDatabase, QueryResultsEdgeCases)
+{
+    // no rows: nothing described
+    EXPECT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 0);
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::EventInsert("e", kT, 1, "d")));
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 1);
+    // a text that cannot be prepared empties the rows
+    EXPECT_EQ(db.ExecuteQuery("SELECT FROM WHERE"), 0);
+    EXPECT_EQ(db.GetRowCount(), 0);
+    // two columns of one name: the later one wins
+    ASSERT_EQ(db.ExecuteQuery("SELECT Name AS X, Description AS X FROM Events"), 1);
+    EXPECT_EQ(db.GetRow(0)->GetCount(), 1);
+    EXPECT_EQ(Text(db.GetRow(0), "X"), "d");
+}
+
+TEST(DBVariantToString, RendersEachType)
+{
+    CDBVariant v;
+    CString s;
+    struct {
+        std::function<void(CDBVariant&)> set;
+        const char* text;
+    } cases[] = {
+        {[](CDBVariant& x) { x.Clear(); }, ""},
+        {[](CDBVariant& x) { x.SetBool(TRUE); }, "True"},
+        {[](CDBVariant& x) { x.SetBool(FALSE); }, "False"},
+        {[](CDBVariant& x) { x.SetShort(-7); }, "-7"},
+        {[](CDBVariant& x) { x.SetLong(-3); }, "-3"},
+        {[](CDBVariant& x) { x.SetDouble(12.5); }, "12.500000"},
+        {[](CDBVariant& x) { x.SetString("abc"); }, "abc"},
+        {[](CDBVariant& x) {
+             DBTIMESTAMP t;
+             t.year = 2024, t.month = 3, t.day = 5, t.hour = 7, t.minute = 8, t.second = 9, t.fraction = 500000000;
+             x.SetDate(t);
+         },
+         "2024-03-05 07:08:09"},
+    };
+    for (auto& c : cases) {
+        c.set(v);
+        CODBCDatabase::DBVariantToString(v, s);
+        EXPECT_EQ(s, c.text);
+    }
+}
+
+TEST(HashMap17, IterationFollowsBucketsThenNewestFirst)
+{
+    // h("a") = 97 -> bucket 12; h("r") = 114 -> bucket 12 as well
+    CHashMap17<int> m;
+    m.SetAt("a", 1);
+    m.SetAt("r", 2);
+    m.SetAt("b", 3); // 98 -> bucket 13
+    std::vector<CString> keys;
+    m.ForEach([&](const CString& k, int) { keys.push_back(k); });
+    EXPECT_EQ(keys, (std::vector<CString>{"r", "a", "b"}));
+    m.SetAt("a", 9); // a present key keeps its place
+    EXPECT_EQ(*m.Lookup("a"), 9);
+    EXPECT_EQ(m.GetCount(), 3);
+    // bytes count as signed: 0xE9 is -23
+    EXPECT_EQ(CHashMap17<int>::Bucket("\xE9"), unsigned(std::uint32_t(-23) % 17));
+}
+
+} // namespace
