@@ -1,6 +1,9 @@
 #include "devices/protocols/CHMIModbusRtuDevice.h"
 
+#include "devices/modbus/CHMIModbusCrc.h"
 #include "devices/protocols/ModbusFrame.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CHMIModbusRtuDevice, CDevice, 0)
 
@@ -26,7 +29,25 @@ BOOL CHMIModbusRtuDevice::NextBlock()
     return CDevice::NextBlock();
 }
 
+BOOL CHMIModbusRtuDevice::IsAsciiFraming() const
+{
+    return m_strTypeName == "Modbus_ASCII";
+}
+
 BOOL CHMIModbusRtuDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
+{
+    const BOOL built = BuildRtuRequest(txBuffer, txLength, expectReply, keepDevice);
+    if (built && txLength > 2 && IsAsciiFraming()) {
+        // The same request in ASCII: the CRC gives way to the LRC.
+        BYTE pdu[16];
+        const int n = std::min(txLength - 2, int(sizeof pdu));
+        std::copy(txBuffer, txBuffer + n, pdu);
+        txLength = modbus::AsciiWrap(pdu, n, txBuffer);
+    }
+    return built;
+}
+
+BOOL CHMIModbusRtuDevice::BuildRtuRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
 {
     if (!NextBlock())
         return FALSE;
@@ -74,6 +95,18 @@ void CHMIModbusRtuDevice::ParseResponse(const BYTE* bytes, int count)
         return;
     const int quantity = modbus::ReadQuantity(m_nLastFunction, m_pCurBlock->m_nLength);
     const int expected = modbus::ReplyDataBytes(m_nLastFunction, quantity);
+    BYTE frame[CDevice::kMaxFrame];
+    if (IsAsciiFraming()) {
+        // Unwrapped and given its CRC, an ASCII reply is checked as an RTU one.
+        int n = 0;
+        if (count > CDevice::kMaxFrame || !modbus::AsciiUnwrap(bytes, count, frame, n) || n + 2 > CDevice::kMaxFrame)
+            return;
+        const WORD crc = Crc16(frame, n);
+        frame[n] = BYTE(crc & 0xFF);
+        frame[n + 1] = BYTE(crc >> 8);
+        bytes = frame;
+        count = n + 2;
+    }
     modbus::ReplyView reply =
         modbus::ParseRtuReply(bytes, count, BYTE(m_nStation), m_nLastFunction, expected);
     if (reply.status != modbus::ReplyStatus::Ok)

@@ -102,6 +102,58 @@ int BuildRtuWriteFloat(BYTE* out, BYTE slave, WORD address, float value, const C
     return 13;
 }
 
+int AsciiWrap(const BYTE* bytes, int n, BYTE* out)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out[0] = ':';
+    for (int i = 0; i < n; ++i) {
+        out[1 + 2 * i] = BYTE(hex[bytes[i] >> 4]);
+        out[2 + 2 * i] = BYTE(hex[bytes[i] & 15]);
+    }
+    const BYTE lrc = CalcLrc(bytes, WORD(n));
+    out[2 * n + 1] = BYTE(hex[lrc >> 4]);
+    out[2 * n + 2] = BYTE(hex[lrc & 15]);
+    out[2 * n + 3] = 0x0D;
+    out[2 * n + 4] = 0x0A;
+    return 2 * n + 5;
+}
+
+static int HexNibble(BYTE c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool AsciiUnwrap(const BYTE* text, int count, BYTE* out, int& n)
+{
+    n = 0;
+    if (!text || count < 7 || (count - 5) % 2 != 0 || text[0] != ':' || text[count - 2] != 0x0D ||
+        text[count - 1] != 0x0A)
+        return false;
+    const int bytes = (count - 3) / 2;  // data bytes and the LRC
+    BYTE lrcSum = 0;
+    for (int i = 0; i < bytes; ++i) {
+        const int hi = HexNibble(text[1 + 2 * i]);
+        const int lo = HexNibble(text[2 + 2 * i]);
+        if (hi < 0 || lo < 0)
+            return false;
+        const BYTE b = BYTE(hi << 4 | lo);
+        lrcSum = BYTE(lrcSum + b);
+        if (i < bytes - 1)
+            out[i] = b;
+    }
+    // The LRC makes the sum of all bytes, itself included, zero.
+    if (lrcSum != 0)
+        return false;
+    n = bytes - 1;
+    return true;
+}
+
 int BuildTcpRead(BYTE* out, BYTE unit, BYTE function, WORD address, WORD quantity)
 {
     const BYTE frame[12] = {0, 0, 0, 0, 0, 6, unit, function, BYTE(address >> 8), BYTE(address),

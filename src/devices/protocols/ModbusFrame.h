@@ -37,6 +37,13 @@ int BuildRtuWriteCoil(BYTE* out, BYTE slave, WORD address, bool on);
 int BuildRtuWriteRegister(BYTE* out, BYTE slave, WORD address, WORD value);
 int BuildRtuWriteFloat(BYTE* out, BYTE slave, WORD address, float value, const CString& dataType);
 
+// ASCII framing of a frame's bytes without their CRC: ':', two upper-case hexadecimal
+// characters per byte, the LRC as two more, CR LF. out needs 2n + 5 bytes.
+int AsciiWrap(const BYTE* bytes, int n, BYTE* out);
+// The bytes an ASCII frame carries, without its LRC; FALSE when the frame is not one (no
+// ':', no CR LF, an odd or non-hexadecimal text, a wrong LRC). out needs (count - 5) / 2 bytes.
+bool AsciiUnwrap(const BYTE* text, int count, BYTE* out, int& n);
+
 int BuildTcpRead(BYTE* out, BYTE unit, BYTE function, WORD address, WORD quantity);
 
 enum class ReplyStatus {

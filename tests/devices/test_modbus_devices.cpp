@@ -1,0 +1,325 @@
+// Request frames and reply handling of the Modbus RTU and TCP devices, from hex tables.
+#include "devices/modbus/CHMIModbusCrc.h"
+#include "devices/protocols/CHMIModbusRtuDevice.h"
+#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "devices/protocols/ModbusFrame.h"
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::vector<BYTE> Hex(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<BYTE> out;
+    std::string byte;
+    while (in >> byte)
+        out.push_back(BYTE(std::stoi(byte, nullptr, 16)));
+    return out;
+}
+
+std::vector<BYTE> WithCrc(std::vector<BYTE> v)
+{
+    const WORD crc = Crc16(v.data(), int(v.size()));
+    v.push_back(BYTE(crc & 0xFF));
+    v.push_back(BYTE(crc >> 8));
+    return v;
+}
+
+CHMIDataBlock* AddBlock(CDevice& d, const char* name, const char* area, int start, int length)
+{
+    auto b = std::make_unique<CHMIDataBlock>();
+    b->m_strName = name;
+    b->m_strArea = area;
+    b->m_nStart = start;
+    b->m_nLength = length;
+    return d.AddBlock(std::move(b));
+}
+
+std::vector<BYTE> Request(CDevice& d, BOOL* keep = nullptr)
+{
+    BYTE tx[CDevice::kMaxFrame];
+    int length = 0;
+    BOOL expect = TRUE, keepDevice = FALSE;
+    if (!d.BuildRequest(tx, length, expect, keepDevice))
+        return {};
+    if (keep)
+        *keep = keepDevice;
+    return std::vector<BYTE>(tx, tx + length);
+}
+
+void QueueWrite(CDevice& d, int kind, int address, int word, const char* block, const char* type = "",
+                BYTE bit = 0, float value = 0)
+{
+    auto c = std::make_unique<CHMIWriteCommand>();
+    c->m_nKind = kind;
+    c->m_nAddress = address;
+    c->m_nWord = word;
+    c->m_byBit = bit;
+    c->m_fValue = value;
+    c->m_strBlock = block;
+    c->m_strDataType = type;
+    d.m_writeQueue.push_back(std::move(c));
+}
+
+}  // namespace
+
+TEST(ModbusCrc, KnownValues)
+{
+    const std::vector<BYTE> frame = Hex("01 03 00 00 00 02");
+    CHMIModbusCrc crc;
+    EXPECT_EQ(crc.CalcCrcFast(frame), 0xC40B);
+    EXPECT_EQ(Crc16(frame.data(), 6), 0x0BC4);
+    std::vector<BYTE> whole = WithCrc(frame);
+    EXPECT_EQ(Crc16(whole.data(), 8), 0);
+    EXPECT_EQ(CalcLrc(frame.data(), 6), 0xFA);
+    std::vector<BYTE> many(300);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = BYTE(i * 7 + 3);
+    EXPECT_EQ(crc.CalcCrc(many.data(), 300), crc.CalcCrcFast(many.data(), 300));
+    EXPECT_EQ(crc.CalcCrcFast(frame, 0), 0);
+    EXPECT_EQ(crc.CalcCrcFast(std::vector<BYTE>{}), 0);
+    const char ascii[] = ":010300000002FA\r\n";
+    EXPECT_EQ(CalcAsciiLrc(ascii, WORD(sizeof ascii - 1)), 0xFA);
+}
+
+TEST(ModbusRtuDevice, RequestFrames)
+{
+    struct Case {
+        const char* area;
+        int start, length, station;
+        const char* frame;
+    } cases[] = {
+        {"Holding Register", 0, 20, 1, "01 03 00 00 00 0A C5 CD"},
+        {"Coil Status", 1, 10, 1, "01 01 00 01 00 50 6D F6"},
+        {"Input Registers", 0x0102, 4, 0x111, "11 04 01 02 00 02"},  // station cut to 8 bits
+        {"Input Status", 0, 1, 2, "02 02 00 00 00 08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        CHMIModbusRtuDevice d;
+        d.m_nStation = c.station;
+        AddBlock(d, "B", c.area, c.start, c.length);
+        std::vector<BYTE> expected = Hex(c.frame);
+        if (expected.size() == 6)
+            expected = WithCrc(expected);
+        EXPECT_EQ(Request(d), expected);
+    }
+    CHMIModbusRtuDevice unknown;
+    AddBlock(unknown, "B", "DM", 0, 2);
+    EXPECT_TRUE(Request(unknown).empty());
+}
+
+TEST(ModbusRtuDevice, WritesThenReadsTheWrittenBlock)
+{
+    CHMIModbusRtuDevice d;
+    AddBlock(d, "A", "Holding Register", 0, 4);
+    AddBlock(d, "COILS", "Coil Status", 0, 2);
+    AddBlock(d, "C", "Holding Register", 8, 4);
+    QueueWrite(d, 0, 16, 0, "COILS", "", 1);
+    QueueWrite(d, 1, 32, 0x1234, "A");
+    BOOL keep = FALSE;
+    EXPECT_EQ(Request(d, &keep), Hex("01 05 00 10 FF 00 8D FF"));
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(Request(d), Hex("01 06 00 20 12 34 85 77"));
+    EXPECT_TRUE(d.m_writeQueue.empty());
+    // The next read goes to the block the last write addressed.
+    EXPECT_EQ(Request(d), WithCrc(Hex("01 03 00 00 00 02")));
+    EXPECT_EQ(d.m_pCurBlock->m_strName, "A");
+}
+
+TEST(ModbusRtuDevice, FloatWritesInEachOrder)
+{
+    struct Case {
+        const char* type;
+        const char* bytes;  // of 1.0f = 3F 80 00 00
+    } cases[] = {{"4bit_double", "00 00 3F 80"},
+                 {"4bit_double4321", "3F 80 00 00"},
+                 {"4bit_double1234", "00 00 80 3F"},
+                 {"4bit_double3412", "80 3F 00 00"},
+                 {"double", "00 00 3F 80"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CHMIModbusRtuDevice d;
+        AddBlock(d, "A", "Holding Register", 0, 4);
+        QueueWrite(d, 1, 5, 0, "A", c.type, 0, 1.0f);
+        EXPECT_EQ(Request(d), WithCrc(Hex(std::string("01 10 00 05 00 02 04 ") + c.bytes)));
+        EXPECT_EQ(d.m_nLastFunction, 16);
+    }
+}
+
+TEST(ModbusRtuDevice, ReplyAcceptance)
+{
+    struct Case {
+        const char* what;
+        std::vector<BYTE> reply;
+        bool stored;
+    } cases[] = {
+        {"good reply", WithCrc(Hex("01 03 04 00 11 00 22")), true},
+        {"exception reply", WithCrc(Hex("01 83 02")), false},
+        {"other station", WithCrc(Hex("02 03 04 00 11 00 22")), false},
+        {"other function", WithCrc(Hex("01 04 04 00 11 00 22")), false},
+        {"bad crc", Hex("01 03 04 00 11 00 22 00 00"), false},
+        {"too short", Hex("01 03 00 C0"), false},
+        // A run that fits the block but is not the one asked for must not make it valid.
+        {"short run", WithCrc(Hex("01 03 02 00 11")), false},
+        {"byte count disagrees", WithCrc(Hex("01 03 06 00 11 00 22")), false},
+        {"longer run", WithCrc(Hex("01 03 06 00 11 00 22 00 33")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHMIModbusRtuDevice d;
+        CHMIDataBlock* b = AddBlock(d, "A", "Holding Register", 0, 4);
+        ASSERT_FALSE(Request(d).empty());
+        d.ParseResponse(c.reply.data(), int(c.reply.size()));
+        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
+        if (c.stored)
+            EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), Hex("00 11 00 22"));
+    }
+    // A block of odd length asks for whole registers and stores no more than its length.
+    CHMIModbusRtuDevice d;
+    CHMIDataBlock* b = AddBlock(d, "A", "Holding Register", 0, 3);
+    EXPECT_EQ(Request(d), WithCrc(Hex("01 03 00 00 00 01")));
+    std::vector<BYTE> reply = WithCrc(Hex("01 03 02 AB CD"));
+    d.ParseResponse(reply.data(), int(reply.size()));
+    EXPECT_TRUE(b->IsValid());
+    EXPECT_EQ(b->m_data[1], 0xCD);
+    // A write echo carries no data.
+    QueueWrite(d, 1, 0, 7, "A");
+    Request(d);
+    std::vector<BYTE> echo = WithCrc(Hex("01 06 00 00 00 07"));
+    b->m_bValid = 0;
+    d.ParseResponse(echo.data(), int(echo.size()));
+    EXPECT_FALSE(b->IsValid());
+}
+
+TEST(ModbusRtuDevice, AsciiDriverSpeaksAscii)
+{
+    CHMIModbusRtuDevice d;
+    d.m_strTypeName = "Modbus_ASCII";
+    CHMIDataBlock* b = AddBlock(d, "A", "Holding Register", 0, 4);
+    const std::vector<BYTE> request = Request(d);
+    EXPECT_EQ(std::string(request.begin(), request.end()), ":010300000002FA\r\n");
+    const std::string reply = ":01030400110022C5\r\n";
+    d.ParseResponse(reinterpret_cast<const BYTE*>(reply.data()), int(reply.size()));
+    EXPECT_TRUE(b->IsValid());
+    EXPECT_EQ(b->m_data[3], 0x22);
+    // An RTU reply to an ASCII request is no reply.
+    b->m_bValid = 0;
+    std::vector<BYTE> rtu = WithCrc(Hex("01 03 04 00 11 00 22"));
+    d.ParseResponse(rtu.data(), int(rtu.size()));
+    EXPECT_FALSE(b->IsValid());
+    // A wrong LRC is refused.
+    const std::string bad = ":01030400110022C6\r\n";
+    d.ParseResponse(reinterpret_cast<const BYTE*>(bad.data()), int(bad.size()));
+    EXPECT_FALSE(b->IsValid());
+}
+
+TEST(ModbusTcpDevice, RequestFrames)
+{
+    struct Case {
+        const char* area;
+        const char* name;
+        int start, length;
+        const char* frame;  // empty: no frame
+    } cases[] = {
+        {"Holding Register", "H", 0, 20, "00 00 00 00 00 06 01 03 00 00 00 0A"},
+        {"Extend Register1", "E", 100, 8, "00 00 00 00 00 06 01 41 00 64 00 08"},
+        {"Extend Register2", "E", 100, 8, "00 00 00 00 00 06 01 43 00 64 00 04"},
+        {"File Record", "Recipe_7", 16, 20, "00 00 00 00 00 0A 01 14 07 06 00 07 00 10 00 0A"},
+        {"File Record", "Recipe", 16, 20, ""},
+        {"Extemd Register3", "X", 0, 2, ""},
+    };
+    ManualClock clock(std::chrono::system_clock::from_time_t(1700000005));  // not on a tenth minute
+    ScopedClock use(clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        CHMIModbusTCPDevice d;
+        AddBlock(d, c.name, c.area, c.start, c.length);
+        EXPECT_EQ(Request(d), Hex(c.frame));
+    }
+}
+
+TEST(ModbusTcpDevice, ClockFrameOncePerTenthMinute)
+{
+    // Tuesday 5 March 2024, 14:30:00 local time
+    std::tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 14;
+    t.tm_min = 30;
+    t.tm_sec = 0;
+    t.tm_isdst = -1;
+    ManualClock clock(std::chrono::system_clock::from_time_t(std::mktime(&t)));
+    ScopedClock use(clock);
+    CHMIModbusTCPDevice d;
+    AddBlock(d, "H", "Holding Register", 0, 2);
+    EXPECT_EQ(Request(d), Hex("00 00 00 00 00 12 01 15 0F 00 00 00 00 10 00 04 24 03 05 02 14 30 00 00"));
+    EXPECT_EQ(Request(d), Hex("00 00 00 00 00 06 01 03 00 00 00 01"));
+    clock.Advance(std::chrono::minutes(5));
+    EXPECT_EQ(Request(d), Hex("00 00 00 00 00 06 01 03 00 00 00 01"));
+}
+
+TEST(ModbusTcpDevice, WritesByBlockArea)
+{
+    ManualClock clock(std::chrono::system_clock::from_time_t(1700000005));
+    ScopedClock use(clock);
+    struct Case {
+        const char* area;
+        const char* frame;
+    } cases[] = {{"Extend Register1", "00 00 00 00 00 05 01 42 00 05 34"},
+                 {"Extend Register2", "00 00 00 00 00 06 01 44 00 05 12 34"},
+                 {"Holding Register", "00 00 00 00 00 06 01 06 00 05 12 34"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        CHMIModbusTCPDevice d;
+        AddBlock(d, "B", c.area, 0, 2);
+        QueueWrite(d, 1, 5, 0x1234, "B");
+        EXPECT_EQ(Request(d), Hex(c.frame));
+    }
+    CHMIModbusTCPDevice d;
+    AddBlock(d, "B", "Holding Register", 0, 2);
+    QueueWrite(d, 1, 5, 0x1234, "Elsewhere");
+    EXPECT_TRUE(Request(d).empty());
+    EXPECT_TRUE(d.m_writeQueue.empty());
+    QueueWrite(d, 0, 9, 0, "B", "", 1);
+    EXPECT_EQ(Request(d), Hex("00 00 00 00 00 06 01 05 00 09 FF 00"));
+}
+
+TEST(ModbusTcpDevice, ReplyAcceptance)
+{
+    ManualClock clock(std::chrono::system_clock::from_time_t(1700000005));
+    ScopedClock use(clock);
+    struct Case {
+        const char* what;
+        const char* reply;
+        bool stored;
+    } cases[] = {
+        {"good", "00 00 00 00 00 07 01 03 04 00 11 00 22", true},
+        {"other unit", "00 00 00 00 00 07 02 03 04 00 11 00 22", false},
+        {"exception", "00 00 00 00 00 03 01 83 02", false},
+        {"short run", "00 00 00 00 00 05 01 03 02 00 11", false},
+        {"header length wrong", "00 00 00 00 00 09 01 03 04 00 11 00 22", false},
+        {"not modbus", "00 00 00 01 00 07 01 03 04 00 11 00 22", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHMIModbusTCPDevice d;
+        CHMIDataBlock* b = AddBlock(d, "B", "Holding Register", 0, 4);
+        ASSERT_FALSE(Request(d).empty());
+        std::vector<BYTE> r = Hex(c.reply);
+        d.ParseResponse(r.data(), int(r.size()));
+        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
+    }
+    CHMIModbusTCPDevice d;
+    CHMIDataBlock* b = AddBlock(d, "Recipe_7", "File Record", 16, 20);
+    ASSERT_FALSE(Request(d).empty());
+    std::vector<BYTE> r = Hex("00 00 00 00 00 0F 01 14 0C 0B 06 01 02 03 04 05 06 07 08 09 0A");
+    d.ParseResponse(r.data(), int(r.size()));
+    EXPECT_TRUE(b->IsValid());
+    EXPECT_EQ(b->m_data[9], 0x0A);
+}
