@@ -1,0 +1,59 @@
+#pragma once
+// The program folder and the paths that come from project data.
+//
+// The program folder holds the project (main.dat, YjgFiles/, ScriptFiles/, MediaFiles/,
+// ExtendLib/). It is, in order of precedence: the folder given by "--home DIR" on the command
+// line, the folder named by QUILLMARK_HOME, the folder of the executable.
+//
+// Projects are made on Windows: their paths are written with "\" in the project code page and
+// name files without regard to case. ToNativePath turns such a text into a path that opens
+// here: separators become "/", the bytes are decoded from the code page, and each component
+// that does not exist as written but matches an entry on disk in another letter case is
+// replaced by that entry's name.
+#include "platform/base/CString.h"
+
+#include <QString>
+
+#include <string>
+
+// Reads "--home DIR" (or "--home=DIR") from the arguments; without it QUILLMARK_HOME, then
+// the executable's folder. Safe to call more than once; the last call wins.
+void InitProgramFolder(int argc, char** argv);
+// Sets the program folder directly (tests, embedding)
+void SetProgramFolder(const QString& dir);
+// Absolute, without a trailing separator
+QString ProgramFolder();
+// The same as a CString with exactly one trailing "/"
+CString GetProgramFolder();
+// The running executable's full path
+QString ProgramFilePath();
+
+// "\" -> "/", decoded from the project code page, letter case resolved against the disk. A
+// relative path is taken relative to base when base is given (else the current folder) and
+// stays relative to it in the result.
+QString ToNativePath(const CString& path, const QString& base = QString());
+// The same as bytes for the C library (fopen, std::fstream)
+std::string ToNativeBytes(const CString& path, const QString& base = QString());
+// A path from Qt (a file dialog, a folder listing) into the project's code page
+CString FromNativePath(const QString& path);
+
+// Case resolution alone, on a path with "/" separators: components that exist keep their
+// spelling; the first one that neither exists nor matches an entry ends the resolution
+QString ResolvePathCase(const QString& path);
+
+// Files and folders, through ToNativePath
+bool PathFileExists(const CString& path);
+bool PathIsDirectory(const CString& path);
+
+// Pure text operations; "\" and "/" both separate folders.
+// "C:\x\y.yjg" -> "y.yjg"; the whole text when there is no separator
+CString PathFileName(const CString& path);
+// After the last dot of the file name; empty when there is none or it ends the name
+CString PathFileExtension(const CString& path);
+// The file name without ".extension"
+CString PathFileBaseName(const CString& path);
+// Up to and including the last separator; withDrive false also drops up to the first colon
+CString PathFileFolder(const CString& path, bool withDrive = true);
+// folder + name with one separator between them, in the folder's own style ("\" when the
+// folder is written with "\" only, else "/")
+CString PathJoin(const CString& folder, const CString& name);
