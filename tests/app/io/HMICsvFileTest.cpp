@@ -10,9 +10,10 @@ namespace {
 
 // A CSV object reading from an in-memory text.
 struct Reader {
+    std::string text;
     std::FILE* f;
     CHMICsvFile csv;
-    explicit Reader(const std::string& text) : f(fmemopen(const_cast<char*>(text.data()), text.size(), "rb")), csv(f) {}
+    explicit Reader(std::string t) : text(std::move(t)), f(fmemopen(text.data(), text.size(), "rb")), csv(f) {}
     ~Reader() { std::fclose(f); }
 };
 
