@@ -23,6 +23,8 @@ inline const std::string& OdbcTestDir()
 
 // Removes the folder at exit
 struct OdbcTestDirCleanup {
+    // Made first, so the folder's name outlives this object
+    OdbcTestDirCleanup() { OdbcTestDir(); }
     ~OdbcTestDirCleanup()
     {
         std::error_code ec;

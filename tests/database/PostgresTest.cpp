@@ -1,0 +1,139 @@
+// History, alarms and events through a real PostgreSQL server and its ODBC driver: the same
+// statements as against SQLite, the same rows back (names in the player's spelling).
+#include "DbTestEnv.h"
+#include "PgServer.h"
+
+#include "database/HMIDatabaseSchema.h"
+#include "database/ODBCAccess.h"
+#include "database/ODBCRecordset.h"
+#include "database/QZPODBCDataSource.h"
+#include "platform/odbc/OdbcInstaller.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+const COleDateTime kT(2024, 3, 5, 7, 8, 9);
+
+class Postgres : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qmtest::OdbcTestDir();
+        if (!qmtest::PgServer::Available())
+            return;
+        s_server = new qmtest::PgServer;
+        s_error = s_server->Start();
+        if (!s_error.empty())
+            return;
+        std::string attrs = "DSN=QmPg;Servername=" + s_server->SocketDir() + ";Port=" + std::to_string(s_server->Port()) +
+                            ";Database=postgres;Username=postgres;";
+        if (!odbc::ConfigDataSourceText(odbc::kAddDsn, "PostgreSQL ANSI", attrs.c_str()))
+            s_error = "the PostgreSQL data source could not be written";
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!qmtest::PgServer::Available())
+            GTEST_SKIP() << "PostgreSQL binaries are not installed (" << qmtest::PgServer::kBin << ")";
+        ASSERT_TRUE(s_error.empty()) << s_error;
+        ASSERT_TRUE(db.Open("QmPg", "postgres", "")) << db.GetErrorMessage().GetString();
+        for (const char* t : {"Alarm", "RealData", "Events"})
+            db.ExecuteSQL((CString("DROP TABLE IF EXISTS ") + t).GetString());
+        for (const char* create : hmidb::kCreateStatements)
+            ASSERT_TRUE(db.ExecuteSQL(create)) << create;
+    }
+    CODBCDatabase db;
+    static qmtest::PgServer* s_server;
+    static std::string s_error;
+};
+qmtest::PgServer* Postgres::s_server = nullptr;
+std::string Postgres::s_error;
+
+std::vector<CString> Order(const CODBCRow& row)
+{
+    std::vector<CString> names;
+    row.ForEach([&](const CString& n, const CDBVariant&) { names.push_back(n); });
+    return names;
+}
+
+CString Text(const CODBCRow* row, const char* col)
+{
+    CString s;
+    if (const CDBVariant* v = row ? row->Lookup(col) : nullptr)
+        CODBCDatabase::DBVariantToString(*v, s);
+    return s;
+}
+
+TEST_F(Postgres, AlarmsEventsAndHistoryRoundTrip)
+{
+    EXPECT_EQ(db.GetDatabase()->GetDialect(), odbc::Dialect::PostgreSQL);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::AlarmInsert("O'Brien", kT, 1002, 12.345, 10, "it's high", false, -1, -2, "op")));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::EventInsert("login", kT, 1001, "d'Arcy")));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("O'Brien", kT, 5, 0.5)));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("O'Brien", kT, 5, nan)));
+    ASSERT_TRUE(db.ExecuteSQL("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) "
+                              "VALUES('x', #2024-03-05 07:08:10#, 6, 0.004, 1)"));
+
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Alarm"), 1);
+    EXPECT_EQ(Order(*db.GetRow(0)), (std::vector<CString>{"LimitValue", "CurZone", "TypeID", "EventTime", "TagName",
+                                                          "Confirm", "OperatorName", "ID", "AlarmGroup", "CurrentValue",
+                                                          "Description"}));
+    const CODBCRow* a = db.GetRow(0);
+    EXPECT_EQ(Text(a, "TagName"), "O'Brien");
+    EXPECT_EQ(Text(a, "CurrentValue"), "12.350000");
+    EXPECT_EQ(Text(a, "CurZone"), "-2");
+    EXPECT_EQ(Text(a, "AlarmGroup"), "0");
+    EXPECT_EQ(Text(a, "EventTime"), "2024-03-05 07:08:09");
+    EXPECT_EQ(Text(a, "Description"), "it's high");
+
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 1);
+    EXPECT_EQ(Order(*db.GetRow(0)), (std::vector<CString>{"TypeID", "EventTime", "Name", "ID", "Description"}));
+    EXPECT_EQ(Text(db.GetRow(0), "Description"), "d'Arcy");
+
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM RealData ORDER BY ID"), 3);
+    EXPECT_EQ(Order(*db.GetRow(0)), (std::vector<CString>{"UniqueID", "Quality", "EventTime", "TagName", "ID", "CurrentValue"}));
+    EXPECT_EQ(db.GetRow(1)->Lookup("CurrentValue")->m_dwType, DBVT_NULL);
+    EXPECT_EQ(db.GetRow(2)->Lookup("CurrentValue")->m_dblVal, 0.004);
+
+    CODBCRecordset rs(db.GetDatabase());
+    ASSERT_TRUE(rs.Open("SELECT * FROM RealData WHERE TagName = 'x' AND EventTime >= #2024-03-05 07:08:10#"));
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetDouble("CurrentValue"), 0.004);
+    EXPECT_EQ(rs.GetDateTime("EventTime"), COleDateTime(2024, 3, 5, 7, 8, 10));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::EventsDelete(1001, &kT, &kT)));
+    EXPECT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 0);
+}
+
+TEST_F(Postgres, QueryDataSourceReadsAndWrites)
+{
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("a", kT, 1, 1.25)));
+    ASSERT_TRUE(db.ExecuteSQL("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) "
+                              "VALUES('b', '2024-03-05 07:08:10', 2, 0.004, 1)"));
+    CQZPODBCDataSource ds;
+    ASSERT_EQ(ds.Connect("QmPg", "SELECT TagName, CurrentValue, EventTime FROM RealData ORDER BY ID", 0, 0, 0, "postgres",
+                         nullptr),
+              0);
+    CString s;
+    ASSERT_EQ(ds.GetCellText(0, -1, s), 0);
+    EXPECT_EQ(s, "TagName");
+    EXPECT_EQ(ds.GetNumRows(), 2);
+    ASSERT_EQ(ds.GetCellText(1, 1, s), 0);
+    EXPECT_EQ(s, "0.004");
+    ASSERT_EQ(ds.AppendRowValues({"c", "2.5", "2024-03-05 07:08:11"}, 3), 0);
+    EXPECT_EQ(ds.GetNumRows(), 3);
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM RealData WHERE TagName = 'c'"), 1);
+    EXPECT_EQ(db.GetRow(0)->Lookup("CurrentValue")->m_dblVal, 2.5);
+}
+
+} // namespace
