@@ -282,7 +282,11 @@ void HMICalcParser::UndefineOps(const CString& symbol)
 void HMICalcParser::UseLocaleSettings()
 {
     // The numeric locale of the calling thread (uselocale) or else of the process.
-    const char* point = nl_langinfo(RADIXCHAR);
+    UseLocaleSettings(nl_langinfo(RADIXCHAR));
+}
+
+void HMICalcParser::UseLocaleSettings(const char* point)
+{
     if (!point || !*point)
         return;
     HMICalcSyntax syntax = GetSyntax();

@@ -99,6 +99,8 @@ public:
     void UndefineOps(const CString& symbol);
     // Decimal point of the C library's numeric locale; "," makes ";" the argument separator.
     void UseLocaleSettings();
+    // The same rule for a given decimal-point text; an empty or null text changes nothing.
+    void UseLocaleSettings(const char* decimalPointText);
     double GetNaN() const { return ::GetNaN(); }
     void SetEngine(const HMICalcCompiler& compiler, const HMICalcRegistrar& registrar);
 
