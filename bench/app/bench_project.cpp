@@ -47,6 +47,25 @@ void BM_SaveProject50k(benchmark::State& state)
     std::filesystem::remove(ws.GetTagCsvPath(path.c_str()).GetString());
 }
 
+// The parts of a save: the archive in memory, and the tag table beside it.
+void BM_SerializeProject50k(benchmark::State& state)
+{
+    CWorkSpaceObj ws;
+    FillProject(ws);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ws.SaveToMemory());
+}
+
+void BM_WriteTagCsv50k(benchmark::State& state)
+{
+    CWorkSpaceObj ws;
+    FillProject(ws);
+    const std::string path = BenchPath() + "tag.csv";
+    for (auto _ : state)
+        ws.WriteTagCsv(path.c_str());
+    std::filesystem::remove(path);
+}
+
 void BM_LoadProject50k(benchmark::State& state)
 {
     const std::string path = BenchPath();
@@ -69,5 +88,7 @@ void BM_LoadProject50k(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SaveProject50k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SerializeProject50k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteTagCsv50k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject50k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
