@@ -302,17 +302,24 @@ TEST_F(UserLocaleTest, ParseBadTextsGiveInvalid)
     EXPECT_EQ(t.GetStatus(), COleDateTime::invalid);
 }
 
+// What the player writes in the user locale (XML date values) it must read back, in every preset.
 TEST(COleDateTime, FormatThenParseRoundTrips)
 {
-    SetUserDateLocale("en-US");
-    const DATE values[] = {46383.5541087963, 36526.0, 0.75, 45351.5};
-    for (DATE v : values) {
-        COleDateTime t(v), back;
-        ASSERT_TRUE(back.ParseDateTime(t.Format())) << t.Format().GetString();
-        EXPECT_NEAR(back.m_dt, v, 1e-5);
-        ASSERT_TRUE(back.ParseDateTime(t.Format("%Y-%m-%d %H:%M:%S")));
-        EXPECT_NEAR(back.m_dt, v, 1e-5);
+    const char* locales[] = {"en-US", "en-GB", "de-DE", "fr-FR", "zh-CN", "ja-JP", "ISO"};
+    const DATE values[] = {46383.5541087963, 36526.0, 0.75, 45351.5, 40000.0416666667};
+    for (const char* loc : locales) {
+        ASSERT_TRUE(SetUserDateLocale(loc));
+        for (DATE v : values) {
+            COleDateTime t(v), back;
+            ASSERT_TRUE(back.ParseDateTime(t.Format())) << loc << " " << t.Format().GetString();
+            EXPECT_NEAR(back.m_dt, v, 1e-5) << loc;
+            ASSERT_TRUE(back.ParseDateTime(t.Format(VAR_DATEVALUEONLY))) << loc;
+            EXPECT_DOUBLE_EQ(back.m_dt, std::floor(v)) << loc;
+            ASSERT_TRUE(back.ParseDateTime(t.Format("%Y-%m-%d %H:%M:%S")));
+            EXPECT_NEAR(back.m_dt, v, 1e-5) << loc;
+        }
     }
+    SetUserDateLocale("en-US");
 }
 
 TEST(COleDateTime, TimeTConversionsInLocalTime)
