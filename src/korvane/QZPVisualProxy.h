@@ -16,13 +16,12 @@
 #include "korvane/QZPGeometry.h"
 #include "korvane/QZPPolygon.h"
 #include "platform/base/CString.h"
+#include "platform/gdiplus/Geometry.h"
 
 #include <vector>
 
 class CDC;
 class CBrush;
-class CRect;
-class CPoint;
 class CObject;
 class CRuntimeClass;
 class CQZBitmap;

@@ -1,0 +1,109 @@
+#include "korvane/QZBitmap.h"
+
+#include "korvane/QZGlobal.h"
+#include "platform/gdiplus/GdiObjects.h"
+
+#include <QImageReader>
+
+namespace {
+// Decoding a picture of absurd dimensions from a screen file must not exhaust memory.
+constexpr int kMaxSide = 16384;
+constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
+
+bool SizeAcceptable(const QSize& s)
+{
+    return s.isValid() && s.width() <= kMaxSide && s.height() <= kMaxSide &&
+           qint64(s.width()) * s.height() <= kMaxPixels;
+}
+}
+
+void CQZBitmap::SetImage(const QImage& img)
+{
+    m_image = img.convertToFormat(QImage::Format_ARGB32);
+    m_bAlpha = img.hasAlphaChannel();
+    m_backup = QImage();
+}
+
+void CQZBitmap::Clear()
+{
+    m_image = QImage();
+    m_backup = QImage();
+    m_bAlpha = FALSE;
+    m_strFile.Empty();
+}
+
+BOOL CQZBitmap::Read(const CString& strPath)
+{
+    Clear();
+    if (strPath.IsEmpty())
+        return FALSE;
+    QImageReader reader(QString::fromLocal8Bit(strPath.GetString()));
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && !SizeAcceptable(size))
+        return FALSE;
+    QImage img = reader.read();
+    if (img.isNull() || !SizeAcceptable(img.size()))
+        return FALSE;
+    SetImage(img);
+    m_strFile = strPath;
+    return TRUE;
+}
+
+BOOL CQZBitmap::ReadMedia(const CString& strName)
+{
+    const CString path = gfxData.ResolveMediaFile(strName);
+    if (path.IsEmpty()) {
+        Clear();
+        return FALSE;
+    }
+    return Read(path);
+}
+
+BOOL CQZBitmap::LoadFromData(const BYTE* pData, int nSize)
+{
+    Clear();
+    if (!pData || nSize <= 0)
+        return FALSE;
+    QImage img;
+    if (!img.loadFromData(pData, nSize) || !SizeAcceptable(img.size()))
+        return FALSE;
+    SetImage(img);
+    return TRUE;
+}
+
+COLORREF CQZBitmap::GetPixelColor(int x, int y) const
+{
+    if (!m_image.valid(x, y))
+        return 0;
+    const QRgb c = m_image.pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+void CQZBitmap::Backup()
+{
+    m_backup = m_image;
+}
+
+BOOL CQZBitmap::Stretch(int cx, int cy)
+{
+    if (cx <= 0 || cy <= 0 || !SizeAcceptable(QSize(cx, cy)))
+        return FALSE;
+    const QImage& src = m_backup.isNull() ? m_image : m_backup;
+    if (src.isNull())
+        return FALSE;
+    if (m_backup.isNull())
+        m_backup = m_image;
+    m_image = src.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return TRUE;
+}
+
+BOOL CQZBitmap::MakeNewBitmap(CDC*, CBitmap* pBitmap)
+{
+    if (!pBitmap || !pBitmap->Image()) {
+        Clear();
+        return FALSE;
+    }
+    SetImage(*pBitmap->Image());
+    return TRUE;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The library's bitmap: a picture decoded through Qt's image readers into 32-bit ARGB, with a
+// backup copy for shapes that stretch and restore it. Pictures named in screen files are looked
+// up in the media folder only (gfxData.ResolveMediaFile).
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+#include <QImage>
+
+class CDC;
+class CBitmap;
+
+class CQZBitmap {
+public:
+    CQZBitmap() = default;
+
+    // Reads a file by path; FALSE (and an empty bitmap) when it cannot be decoded.
+    BOOL Read(const CString& strPath);
+    // Reads a picture named in a screen file from the media folder.
+    BOOL ReadMedia(const CString& strName);
+    BOOL LoadFromData(const BYTE* pData, int nSize);
+    BOOL IsValidate() const { return !m_image.isNull(); }
+    void Clear();
+
+    int GetWidth() const { return m_image.width(); }
+    int GetHeight() const { return m_image.height(); }
+    // Size of the original picture before any Stretch.
+    int GetWidthExt() const { return m_backup.isNull() ? GetWidth() : m_backup.width(); }
+    int GetHeightExt() const { return m_backup.isNull() ? GetHeight() : m_backup.height(); }
+    BOOL HasAlpha() const { return m_bAlpha; }
+    COLORREF GetPixelColor(int x, int y) const;
+
+    // Keeps a copy of the current picture; Stretch scales from that copy.
+    void Backup();
+    BOOL Stretch(int cx, int cy);
+    // Builds the bitmap from a GDI bitmap.
+    BOOL MakeNewBitmap(CDC* pDC, CBitmap* pBitmap);
+
+    const QImage& GetImage() const { return m_image; }
+    void SetImage(const QImage& img);
+    const CString& GetFileName() const { return m_strFile; }
+
+private:
+    QImage m_image;
+    QImage m_backup;
+    BOOL m_bAlpha = FALSE;
+    CString m_strFile;
+};

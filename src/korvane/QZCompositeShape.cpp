@@ -1,0 +1,329 @@
+// Record layout: QZFormat.h.
+#include "korvane/QZCompositeShape.h"
+
+#include "korvane/QZDrawHelper.h"
+#include "korvane/QZLoadContext.h"
+#include "korvane/QZLinkShape.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CFile.h"
+#include "platform/gdiplus/CDC.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_SERIAL(CQZCompositeShape, CQZDrawPortsShape, 0)
+
+namespace {
+QZCompositeResourceLoader g_resourceLoader;
+}
+
+void QZSetCompositeResourceLoader(QZCompositeResourceLoader fn)
+{
+    g_resourceLoader = std::move(fn);
+}
+
+CQZCompositeShape::CQZCompositeShape()
+{
+    m_nType = QZ_TYPE_COMPOSITE;
+    m_nBrushType = 0;
+    m_bNullPen = TRUE;
+}
+
+CQZCompositeShape::CQZCompositeShape(const CQZCompositeShape& src) : CQZDrawPortsShape()
+{
+    *this = src;
+}
+
+CQZCompositeShape::~CQZCompositeShape()
+{
+    RemoveAllShapes();
+}
+
+CQZCompositeShape& CQZCompositeShape::operator=(const CQZCompositeShape& src)
+{
+    if (this == &src)
+        return *this;
+    CQZDrawPortsShape::operator=(src);
+    RemoveAllShapes();
+    for (CQZDrawShape* c : src.m_children)
+        AddShape(c->Copy());
+    return *this;
+}
+
+void CQZCompositeShape::AddShape(CQZDrawShape* pShape)
+{
+    if (!pShape)
+        return;
+    pShape->AddRef();
+    pShape->SetParentComp(this);
+    pShape->SetModel(m_pModel);
+    pShape->SetParentWnd(m_pCanvas);
+    m_children.push_back(pShape);
+}
+
+void CQZCompositeShape::RemoveShape(CQZDrawShape* pShape)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), pShape);
+    if (it == m_children.end())
+        return;
+    m_children.erase(it);
+    pShape->SetParentWnd(nullptr);
+    pShape->SetParentComp(nullptr);
+    pShape->Release();
+}
+
+void CQZCompositeShape::RemoveAllShapes()
+{
+    auto children = std::move(m_children);
+    m_children.clear();
+    for (CQZDrawShape* c : children) {
+        c->SetParentWnd(nullptr);
+        c->SetParentComp(nullptr);
+        c->Release();
+    }
+}
+
+CQZDrawShape* CQZCompositeShape::GetShapeAt(int i) const
+{
+    return (i >= 0 && size_t(i) < m_children.size()) ? m_children[size_t(i)] : nullptr;
+}
+
+namespace {
+template <class Pred>
+CQZDrawShape* FindRecursive(const CQZCompList& list, Pred pred)
+{
+    for (CQZDrawShape* c : list)
+        if (pred(c))
+            return c;
+    for (CQZDrawShape* c : list)
+        if (auto* comp = dynamic_cast<CQZCompositeShape*>(c))
+            if (CQZDrawShape* found = FindRecursive(comp->GetChildren(), pred))
+                return found;
+    return nullptr;
+}
+}
+
+CQZDrawShape* CQZCompositeShape::FindShapeWithKey1(const CString& strKey) const
+{
+    if (strKey.IsEmpty())
+        return nullptr;
+    return FindRecursive(m_children, [&](CQZDrawShape* c) { return CQZDrawHelper::IsTwoStringEq(c->GetKeyId1(), strKey); });
+}
+
+CQZDrawShape* CQZCompositeShape::FindShapeWithName(const CString& strName) const
+{
+    return FindShapeWithKey1(strName);
+}
+
+CQZDrawShape* CQZCompositeShape::FindShapeWithCaption(const CString& strCaption) const
+{
+    if (strCaption.IsEmpty())
+        return nullptr;
+    return FindRecursive(m_children,
+                         [&](CQZDrawShape* c) { return CQZDrawHelper::IsTwoStringEq(c->GetObjectCaption(), strCaption); });
+}
+
+void CQZCompositeShape::RecalcRect()
+{
+    if (m_children.empty())
+        return;
+    QZPRect rc;
+    bool first = true;
+    for (CQZDrawShape* c : m_children) {
+        const QZPRect b = QZPRotatedBound(c->GetDrawRect(), c->GetRotateAngle());
+        rc = first ? b : rc.Union(b);
+        first = false;
+    }
+    m_rcPosition = rc;
+}
+
+void CQZCompositeShape::SetModel(CQZDataModel* pModel)
+{
+    CQZDrawPortsShape::SetModel(pModel);
+    for (CQZDrawShape* c : m_children)
+        c->SetModel(pModel);
+}
+
+void CQZCompositeShape::SetParentWnd(CQZPCanvasCore* pCanvas)
+{
+    CQZDrawPortsShape::SetParentWnd(pCanvas);
+    for (CQZDrawShape* c : m_children)
+        c->SetParentWnd(pCanvas);
+}
+
+void CQZCompositeShape::PositionShape(const QZPRect& rcNew)
+{
+    QZPRect rc(rcNew);
+    rc.NormalizeRect();
+    const QZPRect old = m_rcPosition;
+    if (old.Width() > 0 && old.Height() > 0)
+        for (CQZDrawShape* c : m_children)
+            c->ScaleShape(old, rc);
+    CQZDrawPortsShape::PositionShape(rc);
+}
+
+void CQZCompositeShape::MoveShape(int dx, int dy)
+{
+    for (CQZDrawShape* c : m_children)
+        c->MoveShape(dx, dy);
+    CQZDrawPortsShape::MoveShape(dx, dy);
+}
+
+void CQZCompositeShape::RotateShape(int nAngle10)
+{
+    if (m_bRotateProtect)
+        return;
+    // Children turn about the composite's centre: their centres move, and each turns itself.
+    const QZPPoint c = m_rcPosition.Center();
+    for (CQZDrawShape* child : m_children) {
+        const QZPPoint oc = child->GetCenter();
+        const QZPPoint nc = QZPRotatePoint(oc, c, nAngle10);
+        child->MoveShape(nc.x - oc.x, nc.y - oc.y);
+        child->RotateShape(nAngle10);
+    }
+    SetRotateAngle(m_nRotate + nAngle10);
+    GeometryUpdated();
+}
+
+QZPRect CQZCompositeShape::GetBoundRect() const
+{
+    if (m_children.empty())
+        return CQZDrawPortsShape::GetBoundRect();
+    QZPRect rc;
+    bool first = true;
+    for (CQZDrawShape* c : m_children) {
+        if (!c->IsVisible())
+            continue;
+        rc = first ? c->GetBoundRect() : rc.Union(c->GetBoundRect());
+        first = false;
+    }
+    return first ? CQZDrawPortsShape::GetBoundRect() : rc;
+}
+
+BOOL CQZCompositeShape::HitTest(const POINT& pt, int nTolerance) const
+{
+    if (m_children.empty())
+        return CQZDrawPortsShape::HitTest(pt, nTolerance);
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        if ((*it)->IsVisible() && (*it)->HitTest(pt, nTolerance))
+            return TRUE;
+    return FALSE;
+}
+
+void CQZCompositeShape::OnDraw(CDC* pDC)
+{
+    if (!m_bVisible)
+        return;
+    for (CQZDrawShape* c : m_children)
+        c->OnDraw(pDC);
+    OnDrawPorts(pDC);
+}
+
+void CQZCompositeShape::ExportToSVG(CString& strOut)
+{
+    if (!m_bVisible)
+        return;
+    strOut += "<g>\n";
+    for (CQZDrawShape* c : m_children)
+        c->ExportToSVG(strOut);
+    strOut += "</g>\n";
+}
+
+void CQZCompositeShape::Serialize(CArchive& ar)
+{
+    CQZDrawPortsShape::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_children.size());
+        for (CQZDrawShape* c : m_children)
+            ar.WriteObject(c);
+        return;
+    }
+    RemoveAllShapes();
+    const ULONGLONG at = ar.GetPosition();
+    const DWORD_PTR n = ar.ReadCount();
+    if (ULONGLONG(n) * 2 > ar.GetRemaining())
+        ar.ThrowError(CArchiveException::endOfFile, at,
+                      std::to_string(n) + " child shapes, only " + std::to_string(ar.GetRemaining()) + " bytes left");
+    for (DWORD_PTR i = 0; i < n; ++i) {
+        const ULONGLONG objAt = ar.GetPosition();
+        auto* pChild = static_cast<CQZDrawShape*>(ar.ReadObject(RUNTIME_CLASS(CQZDrawShape)));
+        if (!pChild)
+            ar.ThrowError(CArchiveException::badClass, objAt, "a child shape, found the null tag");
+        if (pChild->GetParentComp() || pChild->GetRefCount() > 0)
+            ar.ThrowError(CArchiveException::badIndex, objAt, "a new child shape, found a shape read before");
+        if (CQZLoadScope* scope = CQZLoadScope::Current())
+            scope->Adopt(pChild);
+        AddShape(pChild);
+    }
+}
+
+void CQZCompositeShape::TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget)
+{
+    RemoveAllShapes();
+    const QZPRect from = src.GetDrawRect();
+    auto children = src.m_children;
+    for (CQZDrawShape* c : children) {
+        c->AddRef();
+        src.RemoveShape(c);
+        if (from.Width() > 0 && from.Height() > 0 && !rcTarget.IsRectEmpty())
+            c->ScaleShape(from, rcTarget);
+        AddShape(c);
+        c->Release();
+    }
+}
+
+BOOL CQZCompositeShape::LoadFromData(const std::vector<BYTE>& data)
+{
+    if (data.empty() || data.size() > 0x7FFFFFFF)
+        return FALSE;
+    CQZCompositeShape* pTemplate = nullptr;
+    try {
+        CMemFile mem(data.data(), UINT(data.size()));
+        CArchive ar(&mem, CArchive::load);
+        CQZLoadScope scope;
+        pTemplate = static_cast<CQZCompositeShape*>(ar.ReadObject(RUNTIME_CLASS(CQZCompositeShape)));
+        if (!pTemplate)
+            return FALSE;
+        if (!scope.Unowned().empty()) {
+            delete pTemplate;
+            return FALSE;
+        }
+        scope.Commit();
+        ar.Close();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    const QZPRect target = m_rcPosition.IsRectEmpty() ? pTemplate->GetDrawRect() : m_rcPosition;
+    TakeChildrenFrom(*pTemplate, target);
+    m_rcPosition = target;
+    delete pTemplate;
+    return TRUE;
+}
+
+BOOL CQZCompositeShape::LoadFromResource(UINT nID, const char* lpszType, BOOL)
+{
+    std::vector<BYTE> data;
+    if (!g_resourceLoader || !g_resourceLoader(nID, lpszType ? lpszType : "CompsRes", data))
+        return FALSE;
+    return LoadFromData(data);
+}
+
+BOOL CQZCompositeShape::LoadFromFile(const CString& strPath)
+{
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead))
+        return FALSE;
+    std::vector<BYTE> data;
+    try {
+        const ULONGLONG len = file.GetLength();
+        if (len == 0 || len > 64 * 1024 * 1024)
+            return FALSE;
+        data.resize(size_t(len));
+        if (file.Read(data.data(), UINT(len)) != len)
+            return FALSE;
+        file.Close();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return LoadFromData(data);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A group of shapes that moves, turns and scales as one. The composite holds one reference to
+// each child; children keep canvas coordinates of their own, so hit tests and drawing go to
+// them directly. Templates ("CompsRes" resources) are composites stored with WriteObject.
+#include "korvane/QZPortShape.h"
+
+#include <functional>
+
+class CQZCompositeShape : public CQZDrawPortsShape {
+    DECLARE_SERIAL(CQZCompositeShape)
+public:
+    CQZCompositeShape();
+    CQZCompositeShape(const CQZCompositeShape& src);
+    ~CQZCompositeShape() override;
+    // Copies the library state and deep-copies the children.
+    CQZCompositeShape& operator=(const CQZCompositeShape& src);
+    CQZDrawShape* Copy() override { return new CQZCompositeShape(*this); }
+
+    // Takes one reference to the child.
+    void AddShape(CQZDrawShape* pShape);
+    void RemoveShape(CQZDrawShape* pShape);
+    void RemoveAllShapes();
+    int GetCompCount() const { return int(m_children.size()); }
+    CQZDrawShape* GetShapeAt(int i) const;
+    const CQZCompList& GetChildren() const { return m_children; }
+    // Searches the children and their children, in order; keys and names compare case-blind.
+    CQZDrawShape* FindShapeWithKey1(const CString& strKey) const;
+    CQZDrawShape* FindShapeWithName(const CString& strName) const;
+    CQZDrawShape* FindShapeWithCaption(const CString& strCaption) const;
+    // The composite's rectangle becomes the union of its children's rectangles.
+    void RecalcRect();
+
+    // Builds the children from a template resource (see QZSetCompositeResourceLoader) and fits
+    // them into the composite's rectangle; FALSE when the resource is missing or damaged.
+    BOOL LoadFromResource(UINT nID, const char* lpszType, BOOL bKeepRect);
+    BOOL LoadFromFile(const CString& strPath);
+    BOOL LoadFromData(const std::vector<BYTE>& data);
+
+    void Serialize(CArchive& ar) override;
+    void SetModel(CQZDataModel* pModel) override;
+    void SetParentWnd(CQZPCanvasCore* pCanvas) override;
+    void PositionShape(const QZPRect& rc) override;
+    void MoveShape(int dx, int dy) override;
+    void RotateShape(int nAngle10) override;
+    QZPRect GetBoundRect() const override;
+    BOOL HitTest(const POINT& pt, int nTolerance) const override;
+    void OnDraw(CDC* pDC) override;
+    void ExportToSVG(CString& strOut) override;
+
+private:
+    void TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget);
+    CQZCompList m_children;
+};
+
+// The application's resource lookup for composite templates: bytes of resource (id, type), or
+// FALSE when there is none.
+using QZCompositeResourceLoader = std::function<BOOL(UINT nID, const char* lpszType, std::vector<BYTE>& data)>;
+void QZSetCompositeResourceLoader(QZCompositeResourceLoader fn);

@@ -1,0 +1,241 @@
+#include "korvane/QZDrawHelper.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+BOOL CQZDrawHelper::IsTwoStringEq(const CString& a, const CString& b)
+{
+    return a.CompareNoCase(b) == 0;
+}
+
+int CQZDrawHelper::RoundValue(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    const double r = std::round(d);
+    if (r >= double(INT_MAX))
+        return INT_MAX;
+    if (r <= double(INT_MIN))
+        return INT_MIN;
+    return int(r);
+}
+
+QZPRect CQZDrawHelper::GetMaxRectExt(const QZPRect& a, const QZPRect& b)
+{
+    return a.Union(b);
+}
+
+QZPRect CQZDrawHelper::GetBoundRect(const POINT* pts, int count)
+{
+    if (!pts || count <= 0)
+        return {};
+    QZPRect r(pts[0].x, pts[0].y, pts[0].x, pts[0].y);
+    for (int i = 1; i < count; ++i) {
+        r.left = std::min(r.left, pts[i].x);
+        r.top = std::min(r.top, pts[i].y);
+        r.right = std::max(r.right, pts[i].x);
+        r.bottom = std::max(r.bottom, pts[i].y);
+    }
+    return r;
+}
+
+double CQZDrawHelper::Distance(const POINT& a, const POINT& b)
+{
+    return std::hypot(double(a.x - b.x), double(a.y - b.y));
+}
+
+QZPPoint CQZDrawHelper::NearestPointOnLine(const POINT& a, const POINT& b, const POINT& p)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return {LONG(std::lround(a.x + t * dx)), LONG(std::lround(a.y + t * dy))};
+}
+
+CString CQZDrawHelper::FindExtension(const CString& strFile)
+{
+    const int dot = strFile.ReverseFind('.');
+    const int slash = std::max(strFile.ReverseFind('/'), strFile.ReverseFind('\\'));
+    if (dot < 0 || dot < slash)
+        return CString();
+    CString ext = strFile.Mid(dot);
+    ext.MakeLower();
+    return ext;
+}
+
+int CQZDrawHelper::FindType(const CString& strExt)
+{
+    CString e(strExt);
+    e.MakeLower();
+    if (e.GetLength() && e[0] != '.')
+        e = "." + e;
+    static const struct {
+        const char* ext;
+        int type;
+    } table[] = {{".bmp", 1}, {".dib", 1}, {".gif", 2}, {".jpg", 3}, {".jpeg", 3}, {".png", 4}, {".ico", 5},
+                 {".tga", 6}, {".pcx", 7}, {".wmf", 8}, {".emf", 9}, {".svg", 10}};
+    for (const auto& t : table)
+        if (e == t.ext)
+            return t.type;
+    return 0;
+}
+
+CString CQZDrawHelper::SVG_Color(COLORREF cr)
+{
+    CString s;
+    s.Format("#%02x%02x%02x", GetRValue(cr), GetGValue(cr), GetBValue(cr));
+    return s;
+}
+
+namespace {
+CString FillAttr(BOOL bFill, COLORREF crFill)
+{
+    return bFill ? CQZDrawHelper::SVG_Color(crFill) : CString("none");
+}
+CString Transform(const QZPRect& rc, int nAngle10)
+{
+    if (nAngle10 % 3600 == 0)
+        return CString();
+    CString s;
+    s.Format(" transform=\"rotate(%g %g %g)\"", nAngle10 / 10.0, (rc.left + rc.right) / 2.0,
+             (rc.top + rc.bottom) / 2.0);
+    return s;
+}
+}
+
+CString CQZDrawHelper::SVG_Rect(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
+                                int nAngle10)
+{
+    CString s;
+    s.Format("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
+             int(rc.left), int(rc.top), int(rc.Width()), int(rc.Height()), SVG_Color(crLine).GetString(), nLineWidth,
+             FillAttr(bFill, crFill).GetString(), Transform(rc, nAngle10).GetString());
+    return s;
+}
+
+CString CQZDrawHelper::SVG_Ellipse(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
+                                   int nAngle10)
+{
+    CString s;
+    s.Format("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
+             (rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0, rc.Width() / 2.0, rc.Height() / 2.0,
+             SVG_Color(crLine).GetString(), nLineWidth, FillAttr(bFill, crFill).GetString(),
+             Transform(rc, nAngle10).GetString());
+    return s;
+}
+
+CString CQZDrawHelper::SVG_Line(const POINT& a, const POINT& b, COLORREF crLine, int nLineWidth)
+{
+    CString s;
+    s.Format("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\" stroke-width=\"%d\"/>\n", int(a.x),
+             int(a.y), int(b.x), int(b.y), SVG_Color(crLine).GetString(), nLineWidth);
+    return s;
+}
+
+CString CQZDrawHelper::SVG_Poly(const POINT* pts, int count, BOOL bClosed, COLORREF crLine, int nLineWidth,
+                                BOOL bFill, COLORREF crFill)
+{
+    CString s(bClosed ? "<polygon points=\"" : "<polyline points=\"");
+    for (int i = 0; i < count; ++i)
+        s.AppendFormat(i ? " %d,%d" : "%d,%d", int(pts[i].x), int(pts[i].y));
+    s.AppendFormat("\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"/>\n", SVG_Color(crLine).GetString(), nLineWidth,
+                   (bClosed ? FillAttr(bFill, crFill) : CString("none")).GetString());
+    return s;
+}
+
+CString CQZDrawHelper::SVG_Escape(const CString& in)
+{
+    CString s;
+    for (int i = 0; i < in.GetLength(); ++i) {
+        switch (in[i]) {
+        case '&': s += "&amp;"; break;
+        case '<': s += "&lt;"; break;
+        case '>': s += "&gt;"; break;
+        case '"': s += "&quot;"; break;
+        case '\'': s += "&apos;"; break;
+        default: s += in[i];
+        }
+    }
+    return s;
+}
+
+CString CQZDrawHelper::SVG_AddText(const CString& strText, const POINT& pt, const CString& strFace, int nSize,
+                                   COLORREF cr)
+{
+    CString s;
+    s.Format("<text x=\"%d\" y=\"%d\" font-family=\"%s\" font-size=\"%d\" fill=\"%s\">%s</text>\n", int(pt.x),
+             int(pt.y), SVG_Escape(strFace).GetString(), nSize, SVG_Color(cr).GetString(),
+             SVG_Escape(strText).GetString());
+    return s;
+}
+
+int QZStringToStringArray(const CString& strText, const CString& strSep, CStringArray& arr)
+{
+    if (strSep.IsEmpty() || strText.Find(strSep) < 0)
+        return 0;
+    int n = 0, start = 0;
+    for (;;) {
+        const int pos = strText.Find(strSep, start);
+        if (pos < 0) {
+            arr.push_back(strText.Mid(start));
+            return n + 1;
+        }
+        arr.push_back(strText.Mid(start, pos - start));
+        ++n;
+        start = pos + strSep.GetLength();
+    }
+}
+
+int QZPString::ReplaceNoCase(const CString& strOld, const CString& strNew)
+{
+    if (strOld.IsEmpty())
+        return 0;
+    CString lowerSelf(*this), lowerOld(strOld);
+    lowerSelf.MakeLower();
+    lowerOld.MakeLower();
+    CString out;
+    int count = 0, start = 0;
+    for (;;) {
+        const int pos = lowerSelf.Find(lowerOld, start);
+        if (pos < 0)
+            break;
+        out += Mid(start, pos - start);
+        out += strNew;
+        start = pos + strOld.GetLength();
+        ++count;
+    }
+    if (count) {
+        out += Mid(start);
+        static_cast<CString&>(*this) = out;
+    }
+    return count;
+}
+
+QZPString& QZPString::TrimAll()
+{
+    Trim(" \t\r\n");
+    return *this;
+}
+
+BOOL QZPString::IsInt() const
+{
+    CString t(*this);
+    t.Trim();
+    int i = 0;
+    if (i < t.GetLength() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    if (i >= t.GetLength())
+        return FALSE;
+    for (; i < t.GetLength(); ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return FALSE;
+    return TRUE;
+}
+
+int QZPString::GetInt() const
+{
+    return std::atoi(GetString());
+}

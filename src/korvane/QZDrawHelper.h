@@ -1,0 +1,66 @@
+#pragma once
+// Small helpers of the diagram library that shapes and the application share: text
+// comparison, rounding, rectangle unions, splitting, case-blind replacement and the SVG
+// element writers used by the shapes' vector export.
+#include "korvane/QZPGeometry.h"
+#include "platform/base/CString.h"
+
+#include <vector>
+
+using CStringArray = std::vector<CString>;
+
+class CQZDrawHelper {
+public:
+    // Equal without regard to ASCII letter case (names of screens, users, procedures).
+    static BOOL IsTwoStringEq(const CString& a, const CString& b);
+    // Nearest integer; halves go away from zero (2.5 -> 3, -2.5 -> -3). Values outside the
+    // int range saturate; NaN gives 0.
+    static int RoundValue(double d);
+    // Smallest rectangle holding both; an empty one does not count.
+    static QZPRect GetMaxRectExt(const QZPRect& a, const QZPRect& b);
+    static QZPRect GetBoundRect(const POINT* pts, int count);
+    static double Distance(const POINT& a, const POINT& b);
+    // The point of segment a-b nearest to p.
+    static QZPPoint NearestPointOnLine(const POINT& a, const POINT& b, const POINT& p);
+    // File name extension with the dot, lower-cased ("" when none).
+    static CString FindExtension(const CString& strFile);
+    // Image type by extension: 0 unknown, 1 bmp, 2 gif, 3 jpeg, 4 png, 5 ico, 6 tga, 7 pcx,
+    // 8 wmf, 9 emf, 10 svg.
+    static int FindType(const CString& strExt);
+    static BOOL IsAxisInvert(double dMin, double dMax) { return dMin > dMax; }
+
+    // SVG elements (one line each, ending with "\n"); colours as #rrggbb, fill "none" when
+    // bFill is FALSE.
+    static CString SVG_Color(COLORREF cr);
+    static CString SVG_Rect(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
+                            int nAngle10 = 0);
+    static CString SVG_Ellipse(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
+                               int nAngle10 = 0);
+    static CString SVG_Line(const POINT& a, const POINT& b, COLORREF crLine, int nLineWidth);
+    static CString SVG_Poly(const POINT* pts, int count, BOOL bClosed, COLORREF crLine, int nLineWidth, BOOL bFill,
+                            COLORREF crFill);
+    static CString SVG_AddText(const CString& strText, const POINT& pt, const CString& strFace, int nSize,
+                               COLORREF cr);
+    // XML escaping of &, <, >, " and '.
+    static CString SVG_Escape(const CString& s);
+};
+
+// Splits text at every occurrence of the separator (a text of one or more bytes), appending the
+// pieces in order; empty pieces are kept. Text without the separator gives no pieces, so
+// callers take the whole text in that case. Returns the number of pieces appended.
+int QZStringToStringArray(const CString& strText, const CString& strSep, CStringArray& arr);
+
+class QZPString : public CString {
+public:
+    QZPString() = default;
+    QZPString(const CString& s) : CString(s) {}
+    QZPString(const char* s) : CString(s) {}
+    // Replaces every occurrence of strOld, matched without regard to ASCII case, by strNew;
+    // returns the count. An empty strOld replaces nothing.
+    int ReplaceNoCase(const CString& strOld, const CString& strNew);
+    // Trims spaces, tabs, CR and LF on both sides.
+    QZPString& TrimAll();
+    // TRUE when the text, trimmed, is an optional sign followed by digits only.
+    BOOL IsInt() const;
+    int GetInt() const;
+};

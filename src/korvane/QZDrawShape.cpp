@@ -1,0 +1,905 @@
+// The shape record's layout is described in QZFormat.h.
+#include "korvane/QZDrawShape.h"
+
+#include "korvane/QZDataModel.h"
+#include "korvane/QZDrawHelper.h"
+#include "korvane/QZLoadContext.h"
+#include "korvane/QZPCanvasCore.h"
+#include "korvane/QZPVisualProxy.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CFile.h"
+#include "platform/gdiplus/CDC.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(CQZBaseShape, CObject)
+IMPLEMENT_SERIAL(CQZDrawShape, CQZBaseShape, 0)
+
+namespace {
+CQZDrawShape::LifeHook g_pfnLifeHook = nullptr;
+
+enum : int {
+    kFlagVisible = 1 << 0,
+    kFlagFlat = 1 << 1,
+    kFlagShadow = 1 << 2,
+    kFlagRotateProtect = 1 << 3,
+    kFlagResizeProtect = 1 << 4,
+    kFlagLocked = 1 << 5,
+    kFlagNullPen = 1 << 6,
+    kFlagLabelShow = 1 << 7,
+};
+}
+
+// ---------------------------------------------------------------- QZIUnknown
+
+void QZIUnknown::ReleaseFile(CFile* pFile, BOOL bAbort)
+{
+    if (!pFile)
+        return;
+    if (bAbort)
+        pFile->Abort();
+    else
+        pFile->Close();
+    delete pFile;
+}
+
+CFile* QZIUnknown::GetFile(const char* lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    auto* pFile = new CMirrorFile;
+    if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
+        delete pFile;
+        return nullptr;
+    }
+    return pFile;
+}
+
+// ---------------------------------------------------------------- CQZBaseShape
+
+CQZBaseShape::CQZBaseShape() = default;
+CQZBaseShape::~CQZBaseShape() = default;
+
+void CQZBaseShape::Release()
+{
+    if (--m_nRef <= 0)
+        delete this;
+}
+
+int CQZBaseShape::UpdateObserver(CObject*, LONG, CObject*)
+{
+    return 0;
+}
+
+// ---------------------------------------------------------------- construction
+
+CQZDrawShape::CQZDrawShape() = default;
+
+CQZDrawShape::CQZDrawShape(const CQZDrawShape& src) : CQZBaseShape()
+{
+    *this = src;
+}
+
+CQZDrawShape::~CQZDrawShape()
+{
+    if (m_pCanvas)
+        m_pCanvas->UnregisterShapeTimers(this);
+}
+
+CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
+{
+    if (this == &src)
+        return *this;
+    m_rcPosition = src.m_rcPosition;
+    m_rcPrev = src.m_rcPrev;
+    m_nType = src.m_nType;
+    m_strKey1 = src.m_strKey1;
+    m_strKey2 = src.m_strKey2;
+    m_strKey3 = src.m_strKey3;
+    m_strCaption = src.m_strCaption;
+    m_nEventType = src.m_nEventType;
+    m_strEventText = src.m_strEventText;
+    m_pItemData = src.m_pItemData;
+    m_nRotate = src.m_nRotate;
+    m_bRotateProtect = src.m_bRotateProtect;
+    m_bResizeProtect = src.m_bResizeProtect;
+    m_bLocked = src.m_bLocked;
+    m_bPolyObject = src.m_bPolyObject;
+    m_points = src.m_points;
+    m_crLine = src.m_crLine;
+    m_crFill = src.m_crFill;
+    m_crPattern = src.m_crPattern;
+    m_crFont = src.m_crFont;
+    m_nLineWidth = src.m_nLineWidth;
+    m_nPenStyle = src.m_nPenStyle;
+    m_nBrushType = src.m_nBrushType;
+    m_bNullPen = src.m_bNullPen;
+    m_bFlat = src.m_bFlat;
+    m_bShadow = src.m_bShadow;
+    m_nTransparent = src.m_nTransparent;
+    m_strFace = src.m_strFace;
+    m_nFontSize = src.m_nFontSize;
+    m_nFontWeight = src.m_nFontWeight;
+    m_bLabelShow = src.m_bLabelShow;
+    m_bVisible = src.m_bVisible;
+    m_bShown = src.m_bShown;
+    m_dCurrentValue = src.m_dCurrentValue;
+    m_strCurrentText = src.m_strCurrentText;
+    m_props = src.m_props;
+    m_nFileVersion = src.m_nFileVersion;
+    return *this;
+}
+
+BOOL CQZDrawShape::Create(const QZPRect& rc, CString strCaption)
+{
+    m_rcPosition = rc;
+    m_rcPosition.NormalizeRect();
+    m_rcPrev = m_rcPosition;
+    m_strCaption = strCaption;
+    return TRUE;
+}
+
+CQZDrawShape* CQZDrawShape::Copy()
+{
+    return new CQZDrawShape(*this);
+}
+
+void CQZDrawShape::UpdatePosition()
+{
+    if (m_bPolyObject)
+        UpdateRectFromPoints();
+}
+
+void CQZDrawShape::UpdateComp()
+{
+}
+
+void CQZDrawShape::GeometryUpdated()
+{
+}
+
+// ---------------------------------------------------------------- serialization
+
+void CQZDrawShape::Serialize(CArchive& ar)
+{
+    SerializeBase(ar);
+}
+
+void CQZDrawShape::SerializeBase(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        int flags = (m_bVisible ? kFlagVisible : 0) | (m_bFlat ? kFlagFlat : 0) | (m_bShadow ? kFlagShadow : 0) |
+                    (m_bRotateProtect ? kFlagRotateProtect : 0) | (m_bResizeProtect ? kFlagResizeProtect : 0) |
+                    (m_bLocked ? kFlagLocked : 0) | (m_bNullPen ? kFlagNullPen : 0) |
+                    (m_bLabelShow ? kFlagLabelShow : 0);
+        ar << int(QZ_LIBRARY_FORMAT_VERSION) << UINT(m_nType);
+        ar << m_strKey1 << m_strCaption << m_strKey2 << m_strKey3;
+        ar << int(m_rcPosition.left) << int(m_rcPosition.top) << int(m_rcPosition.right) << int(m_rcPosition.bottom);
+        ar << int(m_nRotate) << flags;
+        ar << UINT(m_crLine) << UINT(m_crFill) << UINT(m_crPattern) << UINT(m_crFont);
+        ar << int(m_nLineWidth) << int(m_nPenStyle) << UINT(m_nBrushType) << int(m_nTransparent);
+        ar << m_strFace << int(m_nFontSize) << int(m_nFontWeight);
+        ar << int(m_nEventType) << m_strEventText;
+        ar << m_dCurrentValue << m_strCurrentText;
+        m_props.Serialize(ar);
+        ar.WriteCount(m_points.size());
+        for (const POINT& p : m_points)
+            ar << int(p.x) << int(p.y);
+        return;
+    }
+
+    const ULONGLONG start = ar.GetPosition();
+    int version = 0;
+    ar >> version;
+    if (version < 1 || version > QZ_LIBRARY_FORMAT_VERSION)
+        ar.ThrowError(CArchiveException::badSchema, start,
+                      "a shape record version from 1 to " + std::to_string(QZ_LIBRARY_FORMAT_VERSION) + ", found " +
+                          std::to_string(version));
+    m_nFileVersion = version;
+    UINT type = 0;
+    ar >> type;
+    m_nType = type;
+    ar >> m_strKey1 >> m_strCaption >> m_strKey2 >> m_strKey3;
+    int l, t, r, b, rot, flags;
+    ar >> l >> t >> r >> b >> rot >> flags;
+    m_rcPosition.SetRect(l, t, r, b);
+    m_rcPrev = m_rcPosition;
+    m_nRotate = ((rot % 3600) + 3600) % 3600;
+    m_bVisible = (flags & kFlagVisible) != 0;
+    m_bFlat = (flags & kFlagFlat) != 0;
+    m_bShadow = (flags & kFlagShadow) != 0;
+    m_bRotateProtect = (flags & kFlagRotateProtect) != 0;
+    m_bResizeProtect = (flags & kFlagResizeProtect) != 0;
+    m_bLocked = (flags & kFlagLocked) != 0;
+    m_bNullPen = (flags & kFlagNullPen) != 0;
+    m_bLabelShow = (flags & kFlagLabelShow) != 0;
+    UINT crLine, crFill, crPattern, crFont, brush;
+    ar >> crLine >> crFill >> crPattern >> crFont;
+    m_crLine = crLine;
+    m_crFill = crFill;
+    m_crPattern = crPattern;
+    m_crFont = crFont;
+    int width, pen, transparent;
+    ar >> width >> pen >> brush >> transparent;
+    m_nLineWidth = std::max(0, width);
+    m_nPenStyle = pen;
+    m_nBrushType = brush;
+    m_nTransparent = std::clamp(transparent, 0, 255);
+    ar >> m_strFace >> m_nFontSize >> m_nFontWeight;
+    ar >> m_nEventType >> m_strEventText;
+    ar >> m_dCurrentValue >> m_strCurrentText;
+    m_props.Serialize(ar);
+    const ULONGLONG countAt = ar.GetPosition();
+    const DWORD_PTR n = ar.ReadCount();
+    if (ULONGLONG(n) * 8 > ar.GetRemaining())
+        ar.ThrowError(CArchiveException::endOfFile, countAt,
+                      std::to_string(n) + " points of 8 bytes, only " + std::to_string(ar.GetRemaining()) +
+                          " bytes left");
+    m_points.assign(size_t(n), POINT{});
+    for (POINT& p : m_points)
+        ar >> p.x >> p.y;
+}
+
+BOOL CQZDrawShape::SaveDocument(const char* lpszPathName)
+{
+    CFileException fe;
+    CFile* pFile = GetFile(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe);
+    if (!pFile)
+        return FALSE;
+    try {
+        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_strFileName = lpszPathName;
+        Serialize(ar);
+        ar.Close();
+        ReleaseFile(pFile, FALSE);
+        return TRUE;
+    } catch (const CException&) {
+        ReleaseFile(pFile, TRUE);
+        return FALSE;
+    }
+}
+
+BOOL CQZDrawShape::OpenDocument(const char* lpszPathName)
+{
+    CFileException fe;
+    CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe);
+    if (!pFile)
+        return FALSE;
+    // An empty file holds no shape: that is a failed load, not a successful one.
+    if (pFile->GetLength() == 0) {
+        ReleaseFile(pFile, TRUE);
+        return FALSE;
+    }
+    // Read into a fresh object of the same class and take it over only when the whole record
+    // was read, so a damaged file leaves this shape as it was.
+    CObject* pObj = GetRuntimeClass()->CreateObject();
+    auto* pTemp = dynamic_cast<CQZDrawShape*>(pObj);
+    if (!pTemp) {
+        delete pObj;
+        ReleaseFile(pFile, TRUE);
+        return FALSE;
+    }
+    try {
+        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
+        ar.m_strFileName = lpszPathName;
+        CQZLoadScope scope;
+        pTemp->Serialize(ar);
+        scope.Commit();
+        ar.Close();
+        ReleaseFile(pFile, FALSE);
+    } catch (const CException&) {
+        delete pTemp;
+        ReleaseFile(pFile, TRUE);
+        return FALSE;
+    }
+    // Take the record over through the class's own Serialize, so that every field of every
+    // derived class comes across; this second read works on bytes just written.
+    try {
+        CMemFile mem;
+        {
+            CArchive out(&mem, CArchive::store);
+            pTemp->Serialize(out);
+            out.Close();
+        }
+        mem.SeekToBegin();
+        CArchive in(&mem, CArchive::load);
+        CQZLoadScope scope;
+        Serialize(in);
+        scope.Commit();
+        in.Close();
+    } catch (const CException&) {
+        delete pTemp;
+        return FALSE;
+    }
+    delete pTemp;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- geometry
+
+QZPRect CQZDrawShape::GetBoundRect() const
+{
+    QZPRect rc;
+    if (m_bPolyObject && !m_points.empty()) {
+        rc = CQZDrawHelper::GetBoundRect(m_points.data(), int(m_points.size()));
+        if (m_nRotate) {
+            const QZPPoint c = m_rcPosition.Center();
+            std::vector<POINT> turned(m_points.size());
+            for (size_t i = 0; i < m_points.size(); ++i)
+                turned[i] = QZPRotatePoint(m_points[i], c, m_nRotate);
+            rc = CQZDrawHelper::GetBoundRect(turned.data(), int(turned.size()));
+        }
+        // A degenerate line still covers its own pixel row.
+        rc.right += 1;
+        rc.bottom += 1;
+    } else {
+        rc = QZPRotatedBound(m_rcPosition, m_nRotate);
+    }
+    const int half = IsNullPen() ? 0 : (std::max(1, m_nLineWidth) + 1) / 2;
+    rc.InflateRect(half, half);
+    return rc;
+}
+
+int CQZDrawShape::CalcExtraBorder() const
+{
+    return m_bShadow ? 4 : 1;
+}
+
+QZPRect CQZDrawShape::CalcExtendBoundRect() const
+{
+    QZPRect rc = GetBoundRect();
+    const int n = CalcExtraBorder();
+    rc.InflateRect(n, n);
+    return rc;
+}
+
+void CQZDrawShape::PositionShape(const QZPRect& rcNew)
+{
+    QZPRect rc(rcNew);
+    rc.NormalizeRect();
+    if (m_bPolyObject && !m_points.empty()) {
+        const QZPRect old = m_rcPosition;
+        for (POINT& p : m_points) {
+            p.x = old.Width() ? rc.left + LONG(std::lround(double(p.x - old.left) * rc.Width() / old.Width()))
+                              : rc.left + (p.x - old.left);
+            p.y = old.Height() ? rc.top + LONG(std::lround(double(p.y - old.top) * rc.Height() / old.Height()))
+                               : rc.top + (p.y - old.top);
+        }
+    }
+    m_rcPrev = m_rcPosition;
+    m_rcPosition = rc;
+    GeometryUpdated();
+}
+
+void CQZDrawShape::MoveShape(int dx, int dy)
+{
+    m_rcPrev = m_rcPosition;
+    m_rcPosition.OffsetRect(dx, dy);
+    OffsetAllPoints(dx, dy);
+    GeometryUpdated();
+}
+
+void CQZDrawShape::MoveCenterTo(const POINT& pt)
+{
+    const QZPPoint c = m_rcPosition.Center();
+    MoveShape(pt.x - c.x, pt.y - c.y);
+}
+
+void CQZDrawShape::ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew)
+{
+    if (rcOld.Width() == 0 || rcOld.Height() == 0)
+        return;
+    auto mapX = [&](LONG x) { return rcNew.left + LONG(std::lround(double(x - rcOld.left) * rcNew.Width() / rcOld.Width())); };
+    auto mapY = [&](LONG y) { return rcNew.top + LONG(std::lround(double(y - rcOld.top) * rcNew.Height() / rcOld.Height())); };
+    for (POINT& p : m_points) {
+        p.x = mapX(p.x);
+        p.y = mapY(p.y);
+    }
+    m_rcPrev = m_rcPosition;
+    m_rcPosition.SetRect(mapX(m_rcPosition.left), mapY(m_rcPosition.top), mapX(m_rcPosition.right),
+                         mapY(m_rcPosition.bottom));
+    m_rcPosition.NormalizeRect();
+    GeometryUpdated();
+}
+
+void CQZDrawShape::SetRotateAngle(int nAngle10)
+{
+    m_nRotate = ((nAngle10 % 3600) + 3600) % 3600;
+}
+
+void CQZDrawShape::RotateShape(int nAngle10)
+{
+    if (m_bRotateProtect)
+        return;
+    if (m_bPolyObject && !m_points.empty()) {
+        // Point shapes turn their points; their rectangle stays axis-aligned around them.
+        const QZPPoint c = m_rcPosition.Center();
+        for (POINT& p : m_points)
+            p = QZPRotatePoint(p, c, nAngle10);
+        m_rcPrev = m_rcPosition;
+        UpdateRectFromPoints();
+        GeometryUpdated();
+        return;
+    }
+    SetRotateAngle(m_nRotate + nAngle10);
+    GeometryUpdated();
+}
+
+void CQZDrawShape::ToLocal(double& x, double& y) const
+{
+    if (m_nRotate == 0)
+        return;
+    const double cx = (m_rcPosition.left + m_rcPosition.right) / 2.0;
+    const double cy = (m_rcPosition.top + m_rcPosition.bottom) / 2.0;
+    QZPRotatePointF(x, y, cx, cy, -m_nRotate);
+}
+
+BOOL CQZDrawShape::HitTest(const POINT& pt, int nTolerance) const
+{
+    if (m_bPolyObject && m_points.size() >= 2) {
+        double x = pt.x, y = pt.y;
+        ToLocal(x, y);
+        const double tol = nTolerance + std::max(1, m_nLineWidth) / 2.0;
+        for (size_t i = 0; i + 1 < m_points.size(); ++i)
+            if (QZPDistanceToSegment(x, y, m_points[i].x, m_points[i].y, m_points[i + 1].x, m_points[i + 1].y) <= tol)
+                return TRUE;
+        return FALSE;
+    }
+    double x = pt.x, y = pt.y;
+    ToLocal(x, y);
+    const QZPRect& r = m_rcPosition;
+    return x >= r.left - nTolerance && x <= r.right + nTolerance && y >= r.top - nTolerance &&
+           y <= r.bottom + nTolerance;
+}
+
+void CQZDrawShape::GetRotatedCorners(POINT pts[4]) const
+{
+    const QZPRect& r = m_rcPosition;
+    const QZPPoint c = r.Center();
+    const QZPPoint corners[4] = {r.TopLeft(), r.TopRight(), r.BottomRight(), r.BottomLeft()};
+    for (int i = 0; i < 4; ++i)
+        pts[i] = QZPRotatePoint(corners[i], c, m_nRotate);
+}
+
+void CQZDrawShape::AllocMemory(int nCount)
+{
+    m_points.assign(size_t(std::max(0, nCount)), POINT{});
+}
+
+QZPPoint CQZDrawShape::GetPointAt(int i) const
+{
+    if (i < 0 || size_t(i) >= m_points.size())
+        return {};
+    return m_points[size_t(i)];
+}
+
+void CQZDrawShape::SetPointAt(int i, const POINT& pt)
+{
+    if (i >= 0 && size_t(i) < m_points.size())
+        m_points[size_t(i)] = pt;
+}
+
+void CQZDrawShape::AddPoint(const POINT& pt)
+{
+    m_points.push_back(pt);
+}
+
+void CQZDrawShape::OffsetAllPoints(int dx, int dy)
+{
+    for (POINT& p : m_points) {
+        p.x += dx;
+        p.y += dy;
+    }
+}
+
+void CQZDrawShape::UpdateRectFromPoints()
+{
+    if (m_points.empty())
+        return;
+    m_rcPosition = CQZDrawHelper::GetBoundRect(m_points.data(), int(m_points.size()));
+}
+
+// ---------------------------------------------------------------- visibility and value
+
+void CQZDrawShape::SetVisible(BOOL b)
+{
+    if (m_bVisible == b)
+        return;
+    m_bVisible = b;
+    UpdateControl();
+}
+
+void CQZDrawShape::SetCurrentValue(const double& d)
+{
+    m_dCurrentValue = d;
+    NotifyValueChange(d);
+}
+
+void CQZDrawShape::SetSimpleValue(const double& d)
+{
+    m_dCurrentValue = d;
+    if (m_pCanvas)
+        m_pCanvas->DoEventDragSlider(this, d);
+}
+
+void CQZDrawShape::NotifyValueChange(const double&)
+{
+    m_bValueChanged = TRUE;
+}
+
+void CQZDrawShape::DoCurrentValueChange(const double& d)
+{
+    if (m_pCanvas)
+        m_pCanvas->DoCurrentValueChange(this, d);
+}
+
+void CQZDrawShape::SetCurrentTextValue(const CString& s)
+{
+    m_strCurrentText = s;
+}
+
+double CQZDrawShape::GetMinValue() const
+{
+    double d = 0.0;
+    GetPropDoubleValue(d, P_ID_MIN_VALUE);
+    return d;
+}
+
+double CQZDrawShape::GetMaxValue() const
+{
+    double d = 100.0;
+    GetPropDoubleValue(d, P_ID_MAX_VALUE);
+    return d;
+}
+
+void CQZDrawShape::SetMinValue(double d)
+{
+    PutPropDoubleValue(P_ID_MIN_VALUE, d);
+}
+
+void CQZDrawShape::SetMaxValue(double d)
+{
+    PutPropDoubleValue(P_ID_MAX_VALUE, d);
+}
+
+// ---------------------------------------------------------------- custom properties
+
+QZPCustPropArray& CQZDrawShape::GetCustPropArray() const
+{
+    if (!m_bCustPropsReady) {
+        m_bCustPropsReady = true;
+        m_custProps.clear();
+        const_cast<CQZDrawShape*>(this)->DoAddCustProp();
+    }
+    return m_custProps;
+}
+
+void CQZDrawShape::DoAddCustProp()
+{
+    YJDraw()->DoInitDefaultProp(m_custProps);
+}
+
+BOOL CQZDrawShape::GetPropValue(QZ_VALUE& v, int nID) const
+{
+    if (const QZ_VALUE* p = m_props.Find(nID))
+        return QZValueConvertInto(*p, v);
+    return QZReadProp(m_props, &GetCustPropArray(), nID, v);
+}
+
+void CQZDrawShape::PutPropValue(int nID, const QZ_VALUE& v)
+{
+    m_props.Put(nID, v);
+    OnPropertyChange(nID);
+}
+
+namespace {
+template <class T, class Conv>
+BOOL ReadTyped(const CQZDrawShape& s, T& out, int nID, const QZ_VALUE& proto, Conv conv)
+{
+    QZ_VALUE v = proto;
+    if (!s.GetPropValue(v, nID))
+        return FALSE;
+    out = conv(v);
+    return TRUE;
+}
+}
+
+BOOL CQZDrawShape::GetPropBoolValue(BOOL& b, int nID) const
+{
+    return ReadTyped(*this, b, nID, QZMakeBoolValue(FALSE), [](const QZ_VALUE& v) {
+        double d = 0;
+        QZValueAsDouble(v, d);
+        return BOOL(d != 0.0);
+    });
+}
+
+BOOL CQZDrawShape::GetPropIntValue(int& n, int nID) const
+{
+    return ReadTyped(*this, n, nID, QZMakeIntValue(0), [](const QZ_VALUE& v) {
+        double d = 0;
+        QZValueAsDouble(v, d);
+        return int(d);
+    });
+}
+
+BOOL CQZDrawShape::GetPropUINTValue(UINT& n, int nID) const
+{
+    int i = int(n);
+    const BOOL ok = GetPropIntValue(i, nID);
+    if (ok)
+        n = UINT(i);
+    return ok;
+}
+
+BOOL CQZDrawShape::GetPropDoubleValue(double& d, int nID) const
+{
+    return ReadTyped(*this, d, nID, QZMakeDoubleValue(0), [](const QZ_VALUE& v) {
+        double x = 0;
+        QZValueAsDouble(v, x);
+        return x;
+    });
+}
+
+BOOL CQZDrawShape::GetPropColorValue(COLORREF& cr, int nID) const
+{
+    return ReadTyped(*this, cr, nID, QZMakeColorValue(0), [](const QZ_VALUE& v) {
+        double x = 0;
+        QZValueAsDouble(v, x);
+        return COLORREF(std::uint32_t(std::int64_t(x)));
+    });
+}
+
+BOOL CQZDrawShape::GetPropStringValue(CString& s, int nID) const
+{
+    return ReadTyped(*this, s, nID, QZMakeStringValue(CString()), [](const QZ_VALUE& v) {
+        CString x;
+        QZValueAsString(v, x);
+        return x;
+    });
+}
+
+void CQZDrawShape::PutPropBoolValue(int nID, BOOL b)
+{
+    PutPropValue(nID, QZMakeBoolValue(b));
+}
+void CQZDrawShape::PutPropIntValue(int nID, int n)
+{
+    PutPropValue(nID, QZMakeIntValue(n));
+}
+void CQZDrawShape::PutPropDoubleValue(int nID, double d)
+{
+    PutPropValue(nID, QZMakeDoubleValue(d));
+}
+void CQZDrawShape::PutPropColorValue(int nID, COLORREF cr)
+{
+    PutPropValue(nID, QZMakeColorValue(cr));
+}
+void CQZDrawShape::PutPropStringValue(int nID, const CString& s)
+{
+    PutPropValue(nID, QZMakeStringValue(s));
+}
+
+BOOL CQZDrawShape::FindProperty(int nID) const
+{
+    if (m_props.Has(nID))
+        return TRUE;
+    for (const auto& p : GetCustPropArray())
+        if (p.nID == nID)
+            return TRUE;
+    return FALSE;
+}
+
+void CQZDrawShape::OnPropertyChange(int)
+{
+}
+
+// ---------------------------------------------------------------- canvas
+
+void CQZDrawShape::SetParentWnd(CQZPCanvasCore* pCanvas)
+{
+    if (m_pCanvas && m_pCanvas != pCanvas)
+        m_pCanvas->UnregisterShapeTimers(this);
+    m_pCanvas = pCanvas;
+}
+
+int CQZDrawShape::RegisterTimerEvent(CQZDrawShape* pShape, int nElapse)
+{
+    if (!m_pCanvas)
+        return -1;
+    return m_pCanvas->RegisterTimerEvent(pShape ? pShape : this, nElapse);
+}
+
+void CQZDrawShape::UnregisterTimerEvent(int nID)
+{
+    if (m_pCanvas)
+        m_pCanvas->UnregisterTimerEvent(nID);
+}
+
+void CQZDrawShape::OnTimer(UINT)
+{
+}
+
+int CQZDrawShape::DoAnimate()
+{
+    return FALSE;
+}
+
+void CQZDrawShape::UpdateControl()
+{
+    if (m_pCanvas)
+        m_pCanvas->InvalidateShape(this);
+}
+
+void CQZDrawShape::InvalRect(const QZPRect& rc)
+{
+    if (m_pCanvas)
+        m_pCanvas->InvalidateRectExtend(rc);
+}
+
+BOOL CQZDrawShape::IsDesignMode() const
+{
+    return m_pModel && m_pModel->IsDesignMode();
+}
+
+void CQZDrawShape::DoClickSelItem(const CString& strItem)
+{
+    if (m_pCanvas)
+        m_pCanvas->DoClickSelItem(this, strItem);
+}
+
+void CQZDrawShape::SetModelHook(LifeHook pfn)
+{
+    g_pfnLifeHook = pfn;
+}
+
+void CQZDrawShape::NotifyModelHook(CQZDrawShape* pShape, BOOL bInserted)
+{
+    if (g_pfnLifeHook)
+        g_pfnLifeHook(pShape, bInserted);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void CQZDrawShape::OnDraw(CDC* pDC)
+{
+    if (!m_bVisible)
+        return;
+    if (m_bValueChanged) {
+        m_bValueChanged = FALSE;
+        DoCurrentValueChange(m_dCurrentValue);
+    }
+    const int saved = pDC->SaveDC();
+    PrepareDC(pDC);
+    if (m_bShadow)
+        OnDrawShadow(pDC);
+    if (m_bFlat)
+        OnDrawFlat(pDC);
+    else
+        OnDraw3d(pDC);
+    DoDrawText(pDC);
+    ClearDC(pDC);
+    pDC->RestoreDC(saved);
+}
+
+void CQZDrawShape::PrepareOutline(CDC* pDC)
+{
+    CPen pen;
+    if (IsNullPen())
+        pen.CreatePen(PS_NULL, 0, COLORREF(0));
+    else
+        pen.CreatePen(std::clamp(m_nPenStyle, 0, 4), m_nLineWidth, m_crLine);
+    pDC->SelectObject(&pen);
+}
+
+void CQZDrawShape::PrepareDC(CDC* pDC)
+{
+    PrepareOutline(pDC);
+    pDC->SetTextColor(m_crFont);
+    pDC->SetBkMode(TRANSPARENT);
+    BYTE alpha = BYTE(m_nTransparent);
+    YJDraw()->PrepareTransX(alpha);
+}
+
+void CQZDrawShape::ClearDC(CDC*)
+{
+    BYTE opaque = 255;
+    YJDraw()->PrepareTransX(opaque);
+}
+
+void CQZDrawShape::OnDrawFlat(CDC*)
+{
+}
+
+void CQZDrawShape::OnDraw3d(CDC* pDC)
+{
+    OnDrawFlat(pDC);
+}
+
+void CQZDrawShape::OnDrawShadow(CDC* pDC)
+{
+    POINT pts[4];
+    GetRotatedCorners(pts);
+    for (POINT& p : pts) {
+        p.x += 3;
+        p.y += 3;
+    }
+    CPen none(PS_NULL, 0, COLORREF(0));
+    CPen* pOld = pDC->SelectObject(&none);
+    YJDraw()->FillPoly(pDC, pts, 4, RGB(128, 128, 128), RGB(128, 128, 128), QZP_FILL_SOLID, nullptr);
+    pDC->SelectObject(pOld);
+}
+
+void CQZDrawShape::OnDrawTrackCustom(CDC*)
+{
+}
+
+void CQZDrawShape::DoDrawText(CDC*)
+{
+}
+
+void CQZDrawShape::DrawRectBody(CDC* pDC, BOOL bEllipse, int nCornerX, int nCornerY)
+{
+    CQZPVisualProxy* proxy = YJDraw();
+    if (m_nRotate == 0) {
+        if (bEllipse)
+            proxy->FillEllipse(pDC, m_rcPosition, m_crFill, m_crPattern, m_nBrushType, nullptr);
+        else if (nCornerX > 0 || nCornerY > 0)
+            proxy->FillRoundRect(pDC, m_rcPosition, QZPPoint(nCornerX, nCornerY), m_crFill, m_crPattern,
+                                 m_nBrushType, nullptr);
+        else
+            proxy->FillRect(pDC, m_rcPosition, m_crFill, m_crPattern, m_nBrushType, nullptr);
+        return;
+    }
+    // Turned shapes are drawn as the turned outline polygon.
+    std::vector<POINT> pts;
+    const QZPPoint c = m_rcPosition.Center();
+    if (bEllipse) {
+        const double rx = m_rcPosition.Width() / 2.0, ry = m_rcPosition.Height() / 2.0;
+        const double cx = (m_rcPosition.left + m_rcPosition.right) / 2.0;
+        const double cy = (m_rcPosition.top + m_rcPosition.bottom) / 2.0;
+        const int n = 48;
+        pts.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            double x = cx + rx * std::cos(2 * M_PI * i / n), y = cy + ry * std::sin(2 * M_PI * i / n);
+            QZPRotatePointF(x, y, cx, cy, m_nRotate);
+            pts.push_back({LONG(std::lround(x)), LONG(std::lround(y))});
+        }
+    } else {
+        pts.resize(4);
+        GetRotatedCorners(pts.data());
+    }
+    (void)c;
+    proxy->FillPoly(pDC, pts.data(), int(pts.size()), m_crFill, m_crPattern, m_nBrushType, nullptr);
+}
+
+// ---------------------------------------------------------------- vector export
+
+CString CQZDrawShape::SVG_GenFill()
+{
+    return m_nBrushType == 0 ? CString("none") : CQZDrawHelper::SVG_Color(m_nBrushType == 2 ? m_crPattern : m_crFill);
+}
+
+void CQZDrawShape::ExportToSVG(CString& strOut)
+{
+    if (!m_bVisible)
+        return;
+    strOut += CQZDrawHelper::SVG_Rect(m_rcPosition, m_crLine, m_nLineWidth, m_nBrushType != 0, m_crFill, m_nRotate);
+}
+
+// ---------------------------------------------------------------- input
+
+BOOL CQZDrawShape::OnLButtonDown(UINT, const CPoint&)
+{
+    return FALSE;
+}
+BOOL CQZDrawShape::OnLButtonUp(UINT, const CPoint&)
+{
+    return FALSE;
+}
+BOOL CQZDrawShape::OnLButtonDblClk(UINT, const CPoint&)
+{
+    return FALSE;
+}
+BOOL CQZDrawShape::OnMouseMove(UINT, const CPoint&)
+{
+    return FALSE;
+}

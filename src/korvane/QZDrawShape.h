@@ -1,0 +1,360 @@
+#pragma once
+// The shape object model of the diagram library. CQZBaseShape holds what every shape has in
+// common for the canvas and the model (identity, position, rotation, the canvas and model
+// links); CQZDrawShape adds the look, the value, the custom properties, the overridable
+// drawing, serialization, animation and event operations that every shape class builds on.
+//
+// Geometry: a shape has an unrotated position rectangle (GetDrawRect) and a rotation in tenths
+// of a degree about the rectangle's centre. GetBoundRect is the axis-aligned rectangle that
+// holds the turned shape and its outline; hit tests take the point back into the unrotated
+// frame. Shapes with their own points (lines, paths) keep them in canvas coordinates.
+//
+// Ownership: shapes are reference counted (AddRef/Release); a model holds one reference for
+// every shape it contains and composites one for every child.
+#include "korvane/QZFormat.h"
+#include "korvane/QZObserver.h"
+#include "korvane/QZPGeometry.h"
+#include "korvane/QZPropBag.h"
+#include "platform/archive/CObject.h"
+#include "platform/base/CString.h"
+#include "platform/gdiplus/Geometry.h"
+
+#include <vector>
+
+class CArchive;
+class CDC;
+class CFile;
+class CFileException;
+class CQZDataModel;
+class CQZPCanvasCore;
+class CQZDrawShape;
+
+using CQZCompList = std::vector<CQZDrawShape*>;
+using CQZDrawShapeSet = std::vector<CQZDrawShape*>;
+
+// Ids of the library's own custom properties that the library itself reads.
+enum : int {
+    P_ID_PLAIN_SHAPE = 1005,
+    P_ID_TEXT_LINES = 1100,
+    P_ID_MIN_VALUE = 1105,
+    P_ID_MAX_VALUE = 1106,
+    P_ID_ROTATE_LOCKED = 1539,
+    P_ID_VALUE_BOUND = 1543,
+    P_ID_BK_COLOR = 1712,
+    P_ID_DISABLED = 1733,
+    P_ID_ANIMATE_ON = 1924,
+};
+
+// The shape file operations of the framework's document style, with the fault mended that an
+// empty file loaded as a success.
+class QZIUnknown {
+public:
+    virtual ~QZIUnknown() = default;
+    virtual void AddRef() = 0;
+    virtual void Release() = 0;
+    virtual BOOL SaveDocument(const char* lpszPathName) = 0;
+    virtual BOOL OpenDocument(const char* lpszPathName) = 0;
+    virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
+    CFile* GetFile(const char* lpszFileName, UINT nOpenFlags, CFileException* pError);
+};
+
+class CQZBaseShape : public CObject, public CQZObserver, public QZIUnknown {
+    DECLARE_DYNAMIC(CQZBaseShape)
+public:
+    CQZBaseShape();
+    ~CQZBaseShape() override;
+
+    void AddRef() override { ++m_nRef; }
+    void Release() override;
+    int GetRefCount() const { return m_nRef; }
+
+    // Unrotated position rectangle in canvas coordinates.
+    const QZPRect& GetDrawRect() const { return m_rcPosition; }
+    QZPRect GetPrevRect() const { return m_rcPrev; }
+
+    int UpdateObserver(CObject* pSender, LONG lCode, CObject* pHint) override;
+
+    CQZDataModel* GetModel() const { return m_pModel; }
+    virtual void SetModel(CQZDataModel* pModel) { m_pModel = pModel; }
+
+protected:
+    QZPRect m_rcPosition;
+    QZPRect m_rcPrev;
+    CQZDataModel* m_pModel = nullptr;
+    int m_nRef = 0;
+};
+
+class CQZDrawShape : public CQZBaseShape {
+    DECLARE_SERIAL(CQZDrawShape)
+public:
+    CQZDrawShape();
+    CQZDrawShape(const CQZDrawShape& src);
+    ~CQZDrawShape() override;
+    // Assigns the library state: type, keys, geometry, look, value, properties and points; never
+    // the model, canvas, timers or reference count.
+    CQZDrawShape& operator=(const CQZDrawShape& src);
+
+    // ---- creation and copy
+    virtual BOOL Create(const QZPRect& rc, CString strCaption);
+    // A new shape of the same class with the same library state (the clone operation).
+    virtual CQZDrawShape* Copy();
+    // Runs after geometry changed: composites lay out their children, links follow ports.
+    virtual void UpdatePosition();
+    virtual void UpdateComp();
+    virtual void GeometryUpdated();
+
+    // ---- serialization
+    void Serialize(CArchive& ar) override;
+    // The record version read with the shape (the writer's library format version).
+    int GetFileVersion() const { return m_nFileVersion; }
+    BOOL SaveDocument(const char* lpszPathName) override;
+    BOOL OpenDocument(const char* lpszPathName) override;
+
+    // ---- identity
+    UINT GetType() const { return m_nType; }
+    void SetType(UINT n) { m_nType = n; }
+    const CString& GetKeyId1() const { return m_strKey1; }
+    void SetKeyId1(const CString& s) { m_strKey1 = s; }
+    const CString& GetKeyId2() const { return m_strKey2; }
+    void SetKeyId2(const CString& s) { m_strKey2 = s; }
+    const CString& GetKeyId3() const { return m_strKey3; }
+    void SetKeyId3(const CString& s) { m_strKey3 = s; }
+    const CString& GetObjectName() const { return m_strKey1; }
+    void SetObjectName(const CString& s) { m_strKey1 = s; }
+    const CString& GetObjectCaption() const { return m_strCaption; }
+    void SetObjectCaption(const CString& s) { m_strCaption = s; }
+    int GetEventType() const { return m_nEventType; }
+    void SetEventType(int n) { m_nEventType = n; }
+    const CString& GetEventString() const { return m_strEventText; }
+    void SetEventString(const CString& s) { m_strEventText = s; }
+    void* GetItemData() const { return m_pItemData; }
+    void SetItemData(void* p) { m_pItemData = p; }
+    UINT GetShapeID() const { return m_nShapeID; }
+    void SetShapeID(UINT n) { m_nShapeID = n; }
+
+    // ---- geometry
+    QZPRect GetSnapRect() const { return m_rcPosition; }
+    // Axis-aligned bound of the turned shape with half the line width around it.
+    virtual QZPRect GetBoundRect() const;
+    // The bound widened by the extra border that selection marks and shadows need.
+    virtual QZPRect CalcExtendBoundRect() const;
+    virtual int CalcExtraBorder() const;
+    QZPRect GetMaxRect() const { return CalcExtendBoundRect(); }
+    virtual void PositionShape(const QZPRect& rc);
+    virtual void MoveShape(int dx, int dy);
+    void MoveCenterTo(const POINT& pt);
+    virtual void ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew);
+    // Turns the shape by nAngle10 tenths of a degree (clockwise) about its centre.
+    virtual void RotateShape(int nAngle10);
+    int GetRotateAngle() const { return m_nRotate; }
+    void SetRotateAngle(int nAngle10);
+    BOOL IsRotateProtect() const { return m_bRotateProtect; }
+    void SetRotateProtect(BOOL b) { m_bRotateProtect = b; }
+    BOOL IsResizeProtect() const { return m_bResizeProtect; }
+    BOOL IsLock() const { return m_bLocked; }
+    void SetLock(BOOL b) { m_bLocked = b; }
+    QZPPoint GetCenter() const { return m_rcPosition.Center(); }
+    // A canvas point taken back into the shape's unrotated frame.
+    void ToLocal(double& x, double& y) const;
+    // TRUE when the point lies on the shape within the tolerance (pixels).
+    virtual BOOL HitTest(const POINT& pt, int nTolerance) const;
+    BOOL IntersectsRect(const QZPRect& rc) const { return GetBoundRect().IsIntersection(rc); }
+
+    // Shapes with their own points.
+    BOOL IsPolyObject() const { return m_bPolyObject; }
+    void SetPolyObject(BOOL b) { m_bPolyObject = b; }
+    void AllocMemory(int nCount);
+    int GetPointCount() const { return int(m_points.size()); }
+    QZPPoint GetPointAt(int i) const;
+    void SetPointAt(int i, const POINT& pt);
+    void AddPoint(const POINT& pt);
+    POINT* GetPoints() { return m_points.empty() ? nullptr : m_points.data(); }
+    void OffsetAllPoints(int dx, int dy);
+    // Rebuilds the position rectangle from the points.
+    void UpdateRectFromPoints();
+
+    // ---- look
+    COLORREF GetLineColor() const { return m_crLine; }
+    void SetLineColor(COLORREF cr) { m_crLine = cr; }
+    COLORREF GetBkColor() const { return m_crFill; }
+    void SetBkColor(COLORREF cr) { m_crFill = cr; }
+    COLORREF GetPatternColor() const { return m_crPattern; }
+    void SetPatternColor(COLORREF cr) { m_crPattern = cr; }
+    COLORREF GetFontColor() const { return m_crFont; }
+    void SetFontColor(COLORREF cr) { m_crFont = cr; }
+    int GetLineWidth() const { return m_nLineWidth; }
+    void SetLineWidth(int n) { m_nLineWidth = n < 0 ? 0 : n; }
+    int GetPenStyle() const { return m_nPenStyle; }
+    void SetPenStyle(int n) { m_nPenStyle = n; }
+    UINT GetBrushType() const { return m_nBrushType; }
+    void SetBrushType(UINT n) { m_nBrushType = n; }
+    BOOL IsNullPen() const { return m_bNullPen || m_nPenStyle == 5; }
+    void SetNullPen(BOOL b) { m_bNullPen = b; }
+    BOOL IsFlat() const { return m_bFlat; }
+    void SetFlat(BOOL b) { m_bFlat = b; }
+    BOOL GetShadow() const { return m_bShadow; }
+    void SetShadow(BOOL b) { m_bShadow = b; }
+    int GetTransparentValue() const { return m_nTransparent; }
+    void SetTransparentValue(int n) { m_nTransparent = n < 0 ? 0 : (n > 255 ? 255 : n); }
+    const CString& GetFaceName() const { return m_strFace; }
+    void SetFaceName(const CString& s) { m_strFace = s; }
+    int GetPointSize() const { return m_nFontSize; }
+    void SetPointSize(int n) { m_nFontSize = n; }
+    int GetWeight() const { return m_nFontWeight; }
+    void SetWeight(int n) { m_nFontWeight = n; }
+    BOOL GetWithLabelShow() const { return m_bLabelShow; }
+    void SetWithLabelShow(BOOL b) { m_bLabelShow = b; }
+
+    // Blink support the run-time view keeps on every shape.
+    BOOL m_bBlinking = FALSE;
+    COLORREF m_crBlinkSavedLine = 0;
+    COLORREF m_crBlinkSavedBack = 0;
+    COLORREF m_crBlinkSavedPattern = 0;
+    int m_nBlinkSavedLineWidth = 1;
+
+    // ---- visibility
+    BOOL IsVisible() const { return m_bVisible; }
+    virtual void SetVisible(BOOL b);
+    // The mark that the model's visible-shape hit test requires (set when placed on a page).
+    BOOL IsShown() const { return m_bShown; }
+    void SetShown(BOOL b) { m_bShown = b; }
+
+    // ---- value
+    double GetCurrentValue() const { return m_dCurrentValue; }
+    virtual void SetCurrentValue(const double& d);
+    // Stores the value without any reaction, then tells the canvas (list boxes and the like).
+    virtual void SetSimpleValue(const double& d);
+    virtual void NotifyValueChange(const double& d);
+    const CString& GetCurrentTextValue() const { return m_strCurrentText; }
+    virtual void SetCurrentTextValue(const CString& s);
+    double GetMinValue() const;
+    double GetMaxValue() const;
+    void SetMinValue(double d);
+    void SetMaxValue(double d);
+    // The force-update flag makes the model's binding pass hand a value over even when unchanged.
+    BOOL IsForceUpdate() const { return m_bForceUpdate; }
+    void SetForceUpdate(BOOL b) { m_bForceUpdate = b; }
+    BOOL IsValueChanged() const { return m_bValueChanged; }
+    void SetValueChanged(BOOL b) { m_bValueChanged = b; }
+    virtual void DoCurrentValueChange(const double& d);
+
+    // ---- custom properties (preset rule: see QZPropBag.h)
+    virtual BOOL GetPropValue(QZ_VALUE& v, int nID) const;
+    virtual void PutPropValue(int nID, const QZ_VALUE& v);
+    BOOL GetPropBoolValue(BOOL& b, int nID) const;
+    BOOL GetPropIntValue(int& n, int nID) const;
+    BOOL GetPropUINTValue(UINT& n, int nID) const;
+    BOOL GetPropDoubleValue(double& d, int nID) const;
+    BOOL GetPropColorValue(COLORREF& cr, int nID) const;
+    BOOL GetPropStringValue(CString& s, int nID) const;
+    void PutPropBoolValue(int nID, BOOL b);
+    void PutPropIntValue(int nID, int n);
+    void PutPropDoubleValue(int nID, double d);
+    void PutPropColorValue(int nID, COLORREF cr);
+    void PutPropStringValue(int nID, const CString& s);
+    BOOL FindProperty(int nID) const;
+    virtual void OnPropertyChange(int nID);
+    // Appends the records of the properties this class declares; overrides call the base first.
+    virtual void DoAddCustProp();
+    QZPCustPropArray& GetCustPropArray() const;
+    CQZPropertyBag& GetPropertyBag() { return m_props; }
+    const CQZPropertyBag& GetPropertyBag() const { return m_props; }
+
+    // ---- model and canvas
+    CQZPCanvasCore* GetParentWnd() const { return m_pCanvas; }
+    virtual void SetParentWnd(CQZPCanvasCore* pCanvas);
+    // Asks the canvas for a periodic timer: returns its id (>= 1), or -1 without a canvas.
+    int RegisterTimerEvent(CQZDrawShape* pShape, int nElapse);
+    void UnregisterTimerEvent(int nID);
+    virtual void OnTimer(UINT nID);
+    virtual int DoAnimate();
+    // Asks the canvas to repaint the shape.
+    virtual void UpdateControl();
+    void InvalRect(const QZPRect& rc);
+    // The composite that holds this shape, or null for a top-level shape.
+    CQZDrawShape* GetParentComp() const { return m_pParentComp; }
+    void SetParentComp(CQZDrawShape* p) { m_pParentComp = p; }
+    BOOL IsDesignMode() const;
+
+    // ---- events the shape reports to its canvas
+    void DoClickSelItem(const CString& strItem);
+
+    // ---- drawing (the canvas calls OnDraw)
+    virtual void OnDraw(CDC* pDC);
+    virtual void PrepareDC(CDC* pDC);
+    virtual void ClearDC(CDC* pDC);
+    virtual void OnDrawFlat(CDC* pDC);
+    virtual void OnDraw3d(CDC* pDC);
+    virtual void OnDrawShadow(CDC* pDC);
+    virtual void OnDrawTrackCustom(CDC* pDC);
+    virtual void DoDrawText(CDC* pDC);
+    // The outline of the turned position rectangle (4 points, clockwise from top-left).
+    void GetRotatedCorners(POINT pts[4]) const;
+
+    // ---- vector export
+    virtual void ExportToSVG(CString& strOut);
+    virtual CString SVG_GenFill();
+
+    // ---- input (the canvas calls these with canvas coordinates)
+    virtual BOOL OnLButtonDown(UINT nFlags, const CPoint& pt);
+    virtual BOOL OnLButtonUp(UINT nFlags, const CPoint& pt);
+    virtual BOOL OnLButtonDblClk(UINT nFlags, const CPoint& pt);
+    virtual BOOL OnMouseMove(UINT nFlags, const CPoint& pt);
+
+    // Called once per shape when it enters (TRUE) or leaves (FALSE) a model, so that handle
+    // registries can follow which shapes a screen holds.
+    using LifeHook = void (*)(CQZDrawShape* pShape, BOOL bInserted);
+    static void SetModelHook(LifeHook pfn);
+    static void NotifyModelHook(CQZDrawShape* pShape, BOOL bInserted);
+
+protected:
+    void PrepareOutline(CDC* pDC);
+    void DrawRectBody(CDC* pDC, BOOL bEllipse, int nCornerX, int nCornerY);
+    void SerializeBase(CArchive& ar);
+
+    UINT m_nType = 0;
+    CString m_strKey1, m_strKey2, m_strKey3, m_strCaption;
+    int m_nEventType = 0;
+    CString m_strEventText;
+    void* m_pItemData = nullptr;
+    UINT m_nShapeID = 0;
+
+    int m_nRotate = 0;
+    BOOL m_bRotateProtect = FALSE;
+    BOOL m_bResizeProtect = FALSE;
+    BOOL m_bLocked = FALSE;
+    BOOL m_bPolyObject = FALSE;
+    std::vector<POINT> m_points;
+
+    COLORREF m_crLine = 0x000000;
+    COLORREF m_crFill = 0xFFFFFF;
+    COLORREF m_crPattern = 0xC0C0C0;
+    COLORREF m_crFont = 0x000000;
+    int m_nLineWidth = 1;
+    int m_nPenStyle = 0;
+    UINT m_nBrushType = 1;
+    BOOL m_bNullPen = FALSE;
+    BOOL m_bFlat = TRUE;
+    BOOL m_bShadow = FALSE;
+    int m_nTransparent = 255;
+    CString m_strFace = "Arial";
+    int m_nFontSize = 9;
+    int m_nFontWeight = 400;
+    BOOL m_bLabelShow = TRUE;
+
+    BOOL m_bVisible = TRUE;
+    BOOL m_bShown = TRUE;
+
+    double m_dCurrentValue = 0.0;
+    CString m_strCurrentText;
+    BOOL m_bForceUpdate = FALSE;
+    BOOL m_bValueChanged = FALSE;
+
+    CQZPropertyBag m_props;
+    mutable QZPCustPropArray m_custProps;
+    mutable bool m_bCustPropsReady = false;
+
+    CQZPCanvasCore* m_pCanvas = nullptr;
+    CQZDrawShape* m_pParentComp = nullptr;
+    int m_nFileVersion = QZ_LIBRARY_FORMAT_VERSION;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The library's part of a screen file, in the archive's conventions (little-endian; int, UINT,
+// COLORREF 4 bytes; double 8; CString as the archive's length-prefixed 8-bit string; counts by
+// WriteCount: WORD, or WORD 0xFFFF then DWORD; objects by WriteObject with class records and
+// back references).
+//
+// Model record (CQZDataModel::SerializeS2 / SerializeSimple)
+//   int      library format version; written as QZ_LIBRARY_FORMAT_VERSION (48). A reader
+//            accepts 1 ... QZ_LIBRARY_FORMAT_VERSION and refuses anything else.
+//   int      page left, top, right, bottom (the page rectangle)
+//   int      canvas width, canvas height
+//   COLORREF page colour, model back colour, pattern colour
+//   int      brush type of the page, grid x, grid y, show-grid flag
+//   props    the page's custom properties (see "Property bag")
+//   count    number of top-level shapes n (at most what is left / 2)
+//   n x obj  each top-level shape, WriteObject, in z-order (first drawn first)
+//   obj      the page background shape (WriteObject; the null tag 0x0000 when there is none)
+//
+// Shape record (CQZDrawShape::Serialize; every shape class appends its own fields after it)
+//   int      record version: the library format version of the writer. Readers keep it on the
+//            shape (GetFileVersion) so that classes read fields added later only from the
+//            version that introduced them.
+//   UINT     shape type id
+//   CString  first key (name), caption, second key, third key (variable names, ";" separated)
+//   int      position left, top, right, bottom (unrotated rectangle)
+//   int      rotation in tenths of a degree (0 ... 3599)
+//   int      flags: bit 0 visible, 1 flat, 2 shadow, 3 rotate protected, 4 resize protected,
+//            5 locked, 6 null pen, 7 label shown
+//   COLORREF line, fill (background), pattern, font colour
+//   int      line width, pen style, brush (fill) type, transparency (0 ... 255)
+//   CString  font face;  int font size (points), font weight
+//   int      event (action) type;  CString event text
+//   double   current value
+//   CString  current text value
+//   props    the shape's custom properties
+//   count    number of points m, then m x (int x, int y): the shape's own points (lines and
+//            paths; 0 for the others)
+//
+// Property bag
+//   count    number of properties k, in ascending id order
+//   k x      int id, then the QZ_VALUE in its archive form (type code, member)
+//
+// Shape classes of the library, after the shape record:
+//   CQZRectShape, CQZEllipseShape2       int corner radius x, y (rounded rectangles; 0 plain)
+//   CQZLineShape                         int start arrow type, end arrow type
+//   CQZPathShape                         int closed flag, then count + BYTE point flags
+//   CQZPSimpleLabelShape                 int horizontal alignment, vertical alignment,
+//                                        multi-line flag
+//   CQZImageShape                        CString picture name (resolved in the media folder),
+//                                        int transparent flag, COLORREF key colour,
+//                                        int stretch mode
+//   CQZDrawPortsShape (and kinds based   count of ports p, p x obj (CQZPortShape)
+//   on it)
+//   CQZPortShape                         double fraction x, y of the owner's size, int port
+//                                        type, int connect type, int width, height, int index
+//   CQZCompositeShape                    ports as CQZDrawPortsShape, then count of children c,
+//                                        c x obj (any shape)
+//   CQZLinkShape                         obj from port, obj to port (null tag or a port; a
+//                                        port already written is a back reference), int link
+//                                        style, start arrow, end arrow
+//   CQZWndControlShape                   UINT control id
+//   CQZBackShape                         int image mode, CString image name; count of shapes
+//                                        b, b x obj (the background's own shapes)
+//
+// A load reads the whole record into new objects first and installs them in the model only
+// when everything was read; a damaged or short stream raises CArchiveException with the offset
+// and what was expected, and the model keeps what it held before.
+
+constexpr int QZ_LIBRARY_FORMAT_VERSION = 48;
+
+// Type ids of the library's own shape kinds (the factory of CQZDataModel makes these).
+enum : unsigned {
+    QZ_TYPE_RECT = 900,
+    QZ_TYPE_ELLIPSE = 901,
+    QZ_TYPE_LINE = 902,
+    QZ_TYPE_PATH = 903,
+    QZ_TYPE_LABEL = 904,
+    QZ_TYPE_IMAGE = 905,
+    QZ_TYPE_COMPOSITE = 906,
+    QZ_TYPE_LINK = 907,
+    QZ_TYPE_WNDCONTROL = 908,
+    QZ_TYPE_PORTS = 909,
+    QZ_TYPE_PORT = 910,
+    QZ_TYPE_BACK = 911,
+};

@@ -1,0 +1,33 @@
+#pragma once
+// A text label: the caption, or the current text value when one is set, drawn in the shape's
+// rectangle with the shape's font and alignment.
+#include "korvane/QZRectShape.h"
+
+class CQZPSimpleLabelShape : public CQZRectShape {
+    DECLARE_SERIAL(CQZPSimpleLabelShape)
+public:
+    CQZPSimpleLabelShape();
+    CQZPSimpleLabelShape(const CQZPSimpleLabelShape& src) : CQZRectShape() { *this = src; }
+    CQZPSimpleLabelShape& operator=(const CQZPSimpleLabelShape& src);
+    CQZDrawShape* Copy() override { return new CQZPSimpleLabelShape(*this); }
+
+    void Serialize(CArchive& ar) override;
+    void OnDrawFlat(CDC* pDC) override;
+    void DoDrawText(CDC* pDC) override;
+    void ExportToSVG(CString& strOut) override;
+
+    // The text shown: the current text value when not empty, else the caption.
+    CString GetShownText() const;
+    // 0 left, 1 centre, 2 right; 0 top, 1 centre, 2 bottom.
+    int GetTextHorzAlignment() const { return m_nHorzAlign; }
+    void SetTextHorzAlignment(int n) { m_nHorzAlign = n; }
+    int GetTextVertAlignment() const { return m_nVertAlign; }
+    void SetTextVertAlignment(int n) { m_nVertAlign = n; }
+    BOOL IsMultiLine() const { return m_bMultiLine; }
+    void SetMultiLine(BOOL b) { m_bMultiLine = b; }
+
+private:
+    int m_nHorzAlign = 1;
+    int m_nVertAlign = 1;
+    BOOL m_bMultiLine = FALSE;
+};

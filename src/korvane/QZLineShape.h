@@ -1,0 +1,55 @@
+#pragma once
+// Lines (a polyline through the shape's points, with optional arrow heads) and paths (points
+// with Bezier flags, open or closed, filled when closed).
+#include "korvane/QZDrawShape.h"
+#include "korvane/QZPPolygon.h"
+
+class CQZLineShape : public CQZDrawShape {
+    DECLARE_SERIAL(CQZLineShape)
+public:
+    CQZLineShape();
+    CQZLineShape(const CQZLineShape& src) : CQZDrawShape() { *this = src; }
+    CQZLineShape& operator=(const CQZLineShape& src);
+    CQZDrawShape* Copy() override { return new CQZLineShape(*this); }
+
+    // A line from the rectangle's top-left to its bottom-right corner.
+    BOOL Create(const QZPRect& rc, CString strCaption) override;
+    void Serialize(CArchive& ar) override;
+    void OnDrawFlat(CDC* pDC) override;
+    void ExportToSVG(CString& strOut) override;
+    int GetStartArrowType() const { return m_nStartArrow; }
+    void SetStartArrowType(int n) { m_nStartArrow = n; }
+    int GetEndArrowType() const { return m_nEndArrow; }
+    void SetEndArrowType(int n) { m_nEndArrow = n; }
+
+protected:
+    int m_nStartArrow = 0;
+    int m_nEndArrow = 0;
+};
+
+class CQZPathShape : public CQZDrawShape {
+    DECLARE_SERIAL(CQZPathShape)
+public:
+    CQZPathShape();
+    CQZPathShape(const CQZPathShape& src) : CQZDrawShape() { *this = src; }
+    CQZPathShape& operator=(const CQZPathShape& src);
+    CQZDrawShape* Copy() override { return new CQZPathShape(*this); }
+
+    // Appends a point; flag 2 marks a Bezier control point (QZPPolygon.h).
+    void AddPathPoint(const POINT& pt, BYTE flag);
+    BYTE GetFlagAt(int i) const { return (i >= 0 && size_t(i) < m_flags.size()) ? m_flags[size_t(i)] : 0; }
+    BOOL IsShapeClosed() const { return m_bClosed; }
+    void SetClosed(BOOL b) { m_bClosed = b; }
+    int GetSubPathCount() const { return m_points.empty() ? 0 : 1; }
+    // The path as the library's flagged polygon (for the proxy and for hit tests).
+    QZPSimplePolygon GetPathSimplePolygon() const;
+
+    void Serialize(CArchive& ar) override;
+    BOOL HitTest(const POINT& pt, int nTolerance) const override;
+    void OnDrawFlat(CDC* pDC) override;
+    void ExportToSVG(CString& strOut) override;
+
+private:
+    std::vector<BYTE> m_flags;
+    BOOL m_bClosed = FALSE;
+};

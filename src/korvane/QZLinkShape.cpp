@@ -1,0 +1,165 @@
+// Record layout: QZFormat.h.
+#include "korvane/QZLinkShape.h"
+
+#include "korvane/QZDrawHelper.h"
+#include "korvane/QZLoadContext.h"
+#include "korvane/QZPortShape.h"
+#include "korvane/QZPVisualProxy.h"
+#include "platform/archive/CArchive.h"
+#include "platform/gdiplus/CDC.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CQZLinkShape, CQZDrawShape, 0)
+
+CQZLinkShape::CQZLinkShape()
+{
+    m_nType = QZ_TYPE_LINK;
+    m_bPolyObject = TRUE;
+    m_nBrushType = 0;
+}
+
+CQZLinkShape::CQZLinkShape(const CQZLinkShape& src) : CQZDrawShape()
+{
+    *this = src;
+}
+
+CQZLinkShape::~CQZLinkShape()
+{
+    Disconnect();
+}
+
+CQZLinkShape& CQZLinkShape::operator=(const CQZLinkShape& src)
+{
+    if (this == &src)
+        return *this;
+    CQZDrawShape::operator=(src);
+    m_nLinkStyle = src.m_nLinkStyle;
+    m_nStartArrow = src.m_nStartArrow;
+    m_nEndArrow = src.m_nEndArrow;
+    return *this;
+}
+
+CQZDrawShape* CQZLinkShape::Copy()
+{
+    return new CQZLinkShape(*this);
+}
+
+BOOL CQZLinkShape::Create(const QZPRect& rc, CString strCaption)
+{
+    CQZDrawShape::Create(rc, strCaption);
+    m_points = {rc.TopLeft(), rc.BottomRight()};
+    UpdateRectFromPoints();
+    return TRUE;
+}
+
+void CQZLinkShape::ConnectPorts(CQZPortShape* pFrom, CQZPortShape* pTo)
+{
+    Disconnect();
+    m_pFromPort = pFrom;
+    m_pToPort = pTo;
+    if (pFrom)
+        pFrom->AddLinkShape(this);
+    if (pTo)
+        pTo->AddLinkShape(this);
+    RelayoutTrackPoints();
+}
+
+void CQZLinkShape::Disconnect()
+{
+    if (m_pFromPort)
+        m_pFromPort->RemoveLinkShape(this);
+    if (m_pToPort)
+        m_pToPort->RemoveLinkShape(this);
+    m_pFromPort = m_pToPort = nullptr;
+}
+
+void CQZLinkShape::OnPortDeleted(CQZPortShape* pPort)
+{
+    if (m_pFromPort == pPort)
+        m_pFromPort = nullptr;
+    if (m_pToPort == pPort)
+        m_pToPort = nullptr;
+    pPort->RemoveLinkShape(this);
+}
+
+CQZPortShape* CQZLinkShape::GetOtherPort(const CQZPortShape* pPort) const
+{
+    if (pPort == m_pFromPort)
+        return m_pToPort;
+    if (pPort == m_pToPort)
+        return m_pFromPort;
+    return nullptr;
+}
+
+void CQZLinkShape::RelayoutTrackPoints()
+{
+    if (m_points.size() < 2)
+        m_points.resize(2);
+    if (m_pFromPort)
+        m_points.front() = m_pFromPort->GetPortCenter();
+    if (m_pToPort)
+        m_points.back() = m_pToPort->GetPortCenter();
+    UpdateRectFromPoints();
+}
+
+void CQZLinkShape::Serialize(CArchive& ar)
+{
+    CQZDrawShape::Serialize(ar);
+    if (ar.IsStoring()) {
+        // An end whose port no longer belongs to a shape of this link's model is saved open, so
+        // that the stream never names a port without its owner.
+        auto storable = [this](CQZPortShape* p) -> CQZPortShape* {
+            if (!p || !p->GetParentComp())
+                return nullptr;
+            return p->GetParentComp()->GetModel() == GetModel() ? p : nullptr;
+        };
+        ar.WriteObject(storable(m_pFromPort));
+        ar.WriteObject(storable(m_pToPort));
+        ar << m_nLinkStyle << m_nStartArrow << m_nEndArrow;
+        return;
+    }
+    Disconnect();
+    CQZPortShape* ends[2] = {nullptr, nullptr};
+    for (auto& end : ends) {
+        end = static_cast<CQZPortShape*>(ar.ReadObject(RUNTIME_CLASS(CQZPortShape)));
+        if (end && !end->GetParentComp())
+            if (CQZLoadScope* scope = CQZLoadScope::Current())
+                scope->NoteUnowned(end);
+    }
+    m_pFromPort = ends[0];
+    m_pToPort = ends[1];
+    if (m_pFromPort)
+        m_pFromPort->AddLinkShape(this);
+    if (m_pToPort)
+        m_pToPort->AddLinkShape(this);
+    ar >> m_nLinkStyle >> m_nStartArrow >> m_nEndArrow;
+    if (m_points.size() < 2)
+        m_points.resize(2);
+}
+
+void CQZLinkShape::OnDrawFlat(CDC* pDC)
+{
+    if (m_points.size() < 2)
+        return;
+    CQZPVisualProxy* proxy = YJDraw();
+    proxy->DoDrawPolyLine(pDC, m_points.data(), int(m_points.size()));
+    if (m_nEndArrow) {
+        // A filled arrow head at the end point.
+        const POINT a = m_points[m_points.size() - 2], b = m_points.back();
+        const double ang = std::atan2(double(b.y - a.y), double(b.x - a.x));
+        const double len = 8 + m_nLineWidth * 2, spread = 0.45;
+        POINT head[3] = {b,
+                         {LONG(std::lround(b.x - len * std::cos(ang - spread))),
+                          LONG(std::lround(b.y - len * std::sin(ang - spread)))},
+                         {LONG(std::lround(b.x - len * std::cos(ang + spread))),
+                          LONG(std::lround(b.y - len * std::sin(ang + spread)))}};
+        proxy->FillPoly(pDC, head, 3, m_crLine, m_crLine, QZP_FILL_SOLID, nullptr);
+    }
+}
+
+void CQZLinkShape::ExportToSVG(CString& strOut)
+{
+    if (m_bVisible && m_points.size() >= 2)
+        strOut += CQZDrawHelper::SVG_Poly(m_points.data(), int(m_points.size()), FALSE, m_crLine, m_nLineWidth, FALSE, 0);
+}

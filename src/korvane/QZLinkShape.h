@@ -1,0 +1,48 @@
+#pragma once
+// A link between two ports: a polyline whose ends follow the ports. Either end may be open
+// (no port); the link's own points are then kept as they are.
+#include "korvane/QZDrawShape.h"
+
+class CQZPortShape;
+
+class CQZLinkShape : public CQZDrawShape {
+    DECLARE_SERIAL(CQZLinkShape)
+public:
+    CQZLinkShape();
+    CQZLinkShape(const CQZLinkShape& src);
+    ~CQZLinkShape() override;
+    // Copies geometry and look; a copy starts unconnected.
+    CQZLinkShape& operator=(const CQZLinkShape& src);
+    CQZDrawShape* Copy() override;
+
+    BOOL Create(const QZPRect& rc, CString strCaption) override;
+    // Connects the two ends (either may be null) and lays the points out.
+    void ConnectPorts(CQZPortShape* pFrom, CQZPortShape* pTo);
+    void Disconnect();
+    CQZPortShape* GetFromPort() const { return m_pFromPort; }
+    CQZPortShape* GetToPort() const { return m_pToPort; }
+    CQZPortShape* GetOtherPort(const CQZPortShape* pPort) const;
+    // Puts the end points on the ports' centres, keeping the inner points.
+    void RelayoutTrackPoints();
+    BOOL IsOldLayoutStyle() const { return m_nLinkStyle == 0; }
+    int GetLinkStyle() const { return m_nLinkStyle; }
+    void SetLinkStyle(int n) { m_nLinkStyle = n; }
+    int GetStartArrowType() const { return m_nStartArrow; }
+    void SetStartArrowType(int n) { m_nStartArrow = n; }
+    int GetEndArrowType() const { return m_nEndArrow; }
+    void SetEndArrowType(int n) { m_nEndArrow = n; }
+
+    void Serialize(CArchive& ar) override;
+    void OnDrawFlat(CDC* pDC) override;
+    void ExportToSVG(CString& strOut) override;
+
+    // Called by a port that is going away.
+    void OnPortDeleted(CQZPortShape* pPort);
+
+private:
+    CQZPortShape* m_pFromPort = nullptr;
+    CQZPortShape* m_pToPort = nullptr;
+    int m_nLinkStyle = 0;
+    int m_nStartArrow = 0;
+    int m_nEndArrow = 0;
+};

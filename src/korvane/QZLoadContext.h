@@ -1,0 +1,32 @@
+#pragma once
+// Book-keeping of one screen or shape load. Objects that a stream creates but that no owner
+// has taken yet (a port first met as the end of a link, before the shape that holds it) are
+// noted here; when the load fails, or ends with a port that nothing took over, they are
+// deleted, so that a damaged stream leaves nothing behind half-way.
+#include <vector>
+
+class CQZDrawShape;
+
+class CQZLoadScope {
+public:
+    CQZLoadScope();
+    ~CQZLoadScope();
+    CQZLoadScope(const CQZLoadScope&) = delete;
+    CQZLoadScope& operator=(const CQZLoadScope&) = delete;
+
+    // The innermost scope of the running load, or null.
+    static CQZLoadScope* Current();
+
+    // Notes a shape read without an owner; Adopt removes it again when an owner takes it.
+    void NoteUnowned(CQZDrawShape* pShape);
+    void Adopt(CQZDrawShape* pShape);
+    // Shapes still without an owner (the load is inconsistent when any is left).
+    const std::vector<CQZDrawShape*>& Unowned() const { return m_unowned; }
+    // The load succeeded: nothing is deleted at the end of the scope.
+    void Commit() { m_bCommitted = true; }
+
+private:
+    CQZLoadScope* m_pOuter;
+    std::vector<CQZDrawShape*> m_unowned;
+    bool m_bCommitted = false;
+};

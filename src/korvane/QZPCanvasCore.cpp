@@ -1,0 +1,369 @@
+#include "korvane/QZPCanvasCore.h"
+
+#include "korvane/QZBackShape.h"
+#include "korvane/QZDataModel.h"
+#include "platform/gdiplus/CDC.h"
+
+#include <QTimer>
+
+#include <climits>
+
+// ---------------------------------------------------------------- QTimer driver
+
+namespace {
+class CQtTimerDriver : public CQZTimerDriver {
+public:
+    ~CQtTimerDriver() override
+    {
+        for (auto& [h, t] : m_timers)
+            delete t;
+    }
+    int Start(int nElapse, std::function<void()> fn) override
+    {
+        auto* t = new QTimer;
+        t->setInterval(std::max(1, nElapse));
+        QObject::connect(t, &QTimer::timeout, std::move(fn));
+        t->start();
+        const int h = m_nNext++;
+        m_timers[h] = t;
+        return h;
+    }
+    void Stop(int nHandle) override
+    {
+        auto it = m_timers.find(nHandle);
+        if (it == m_timers.end())
+            return;
+        it->second->stop();
+        // The timer may be the one whose timeout runs right now.
+        it->second->deleteLater();
+        m_timers.erase(it);
+    }
+
+private:
+    std::map<int, QTimer*> m_timers;
+    int m_nNext = 1;
+};
+}
+
+std::unique_ptr<CQZTimerDriver> QZCreateQtTimerDriver()
+{
+    return std::make_unique<CQtTimerDriver>();
+}
+
+// ---------------------------------------------------------------- canvas
+
+CQZPCanvasCore::CQZPCanvasCore() : m_pDriver(QZCreateQtTimerDriver())
+{
+}
+
+CQZPCanvasCore::~CQZPCanvasCore()
+{
+    for (auto& [id, t] : m_timers)
+        StopTimer(t);
+    m_timers.clear();
+    if (m_pModel && m_pModel->GetCanvas() == this)
+        m_pModel->SetCanvas(nullptr);
+}
+
+void CQZPCanvasCore::SetCurrentModel(CQZDataModel* pModel)
+{
+    if (m_pModel == pModel)
+        return;
+    if (m_pModel && m_pModel->GetCanvas() == this)
+        m_pModel->SetCanvas(nullptr);
+    m_pModel = pModel;
+    m_pPressed = nullptr;
+    if (m_pModel)
+        m_pModel->SetCanvas(this);
+    QZPInvalidate();
+}
+
+BOOL CQZPCanvasCore::IsDesignMode() const
+{
+    return m_pModel && m_pModel->IsDesignMode();
+}
+
+void CQZPCanvasCore::OnDesignModeChanged()
+{
+    const BOOL design = IsDesignMode();
+    for (auto& [id, t] : m_timers) {
+        if (design)
+            StopTimer(t);
+        else if (t.nHandle < 0)
+            StartTimer(id, t);
+    }
+    QZPInvalidate();
+}
+
+// ---------------------------------------------------------------- invalidation
+
+void CQZPCanvasCore::Pass(const QZPRect& rc)
+{
+    m_rcInvalid = m_rcInvalid.Union(rc);
+    if (m_sink)
+        m_sink(rc);
+}
+
+BOOL CQZPCanvasCore::LockUpdate(BOOL bLock)
+{
+    const BOOL old = m_bLockUpdate;
+    m_bLockUpdate = bLock ? TRUE : FALSE;
+    if (old && !m_bLockUpdate && !m_rcPending.IsRectEmpty()) {
+        const QZPRect rc = m_rcPending;
+        m_rcPending.SetRectEmpty();
+        Pass(rc);
+    }
+    return old;
+}
+
+void CQZPCanvasCore::InvalidateRectExtend(const QZPRect& rcIn)
+{
+    QZPRect rc(rcIn);
+    rc.NormalizeRect();
+    rc.InflateRect(1, 1);
+    if (rc.IsRectEmpty())
+        return;
+    if (m_bLockUpdate)
+        m_rcPending = m_rcPending.Union(rc);
+    else
+        Pass(rc);
+}
+
+void CQZPCanvasCore::QZPInvalidate()
+{
+    if (!m_pModel)
+        return;
+    QZPRect rc = m_pModel->GetPagePosition();
+    rc = rc.Union(m_pModel->GetAllVisibleObjBoundRect());
+    InvalidateRectExtend(rc);
+}
+
+void CQZPCanvasCore::InvalidateShape(CQZDrawShape* pShape)
+{
+    if (pShape)
+        InvalidateRectExtend(pShape->CalcExtendBoundRect());
+}
+
+void CQZPCanvasCore::UpdateVisibleShapes(const CQZCompList& list, const CPoint&)
+{
+    if (m_bLockUpdate || list.empty())
+        return;
+    QZPRect rc;
+    for (CQZDrawShape* s : list)
+        if (s)
+            rc = rc.Union(s->CalcExtendBoundRect());
+    InvalidateRectExtend(rc);
+}
+
+QZPRect CQZPCanvasCore::TakeInvalidRect()
+{
+    const QZPRect rc = m_rcInvalid;
+    m_rcInvalid.SetRectEmpty();
+    return rc;
+}
+
+void CQZPCanvasCore::Draw(CDC* pDC)
+{
+    if (!m_pModel)
+        return;
+    CRect clip;
+    QZPRect rc = m_pModel->GetPagePosition();
+    if (pDC->GetClipBox(&clip) != NULLREGION && !clip.IsRectEmpty())
+        rc = QZPRect(clip);
+    DrawRect(pDC, rc);
+}
+
+void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
+{
+    if (!m_pModel)
+        return;
+    const QZPRect page = m_pModel->GetPagePosition();
+    if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
+        pBack->OnDraw(pDC);
+    else {
+        const QZPRect fill = page.Intersect(rcClip);
+        if (!fill.IsRectEmpty())
+            pDC->FillSolidRect(&fill, m_pModel->GetPageBkColor());
+    }
+    for (CQZDrawShape* s : m_pModel->GetShapes()) {
+        if (!s->IsVisible())
+            continue;
+        if (!s->CalcExtendBoundRect().IsIntersection(rcClip))
+            continue;
+        s->OnDraw(pDC);
+    }
+}
+
+int CQZPCanvasCore::UpdateObserver(CObject*, LONG, CObject*)
+{
+    return 0;
+}
+
+// ---------------------------------------------------------------- timers
+
+void CQZPCanvasCore::SetTimerDriver(std::unique_ptr<CQZTimerDriver> pDriver)
+{
+    for (auto& [id, t] : m_timers)
+        StopTimer(t);
+    m_pDriver = std::move(pDriver);
+    if (!IsDesignMode())
+        for (auto& [id, t] : m_timers)
+            StartTimer(id, t);
+}
+
+void CQZPCanvasCore::StartTimer(int nID, Timer& t)
+{
+    if (!m_pDriver || t.nHandle >= 0)
+        return;
+    const UINT id = UINT(nID);
+    t.nHandle = m_pDriver->Start(t.nElapse, [this, id] { DoTimerEvent(id); });
+}
+
+void CQZPCanvasCore::StopTimer(Timer& t)
+{
+    if (m_pDriver && t.nHandle >= 0)
+        m_pDriver->Stop(t.nHandle);
+    t.nHandle = -1;
+}
+
+int CQZPCanvasCore::RegisterTimerEvent(CQZDrawShape* pShape, int nElapse)
+{
+    if (!pShape)
+        return -1;
+    // Ids count up from 1 and are never handed out twice while the canvas lives, so a shape
+    // never mistakes another shape's timer for its own.
+    if (m_nNextTimerID == INT_MAX)
+        m_nNextTimerID = 1;
+    while (m_timers.count(m_nNextTimerID))
+        ++m_nNextTimerID;
+    const int id = m_nNextTimerID++;
+    Timer t;
+    t.pShape = pShape;
+    t.nElapse = std::clamp(nElapse, 10, INT_MAX);
+    auto& slot = m_timers[id] = t;
+    if (!IsDesignMode())
+        StartTimer(id, slot);
+    return id;
+}
+
+void CQZPCanvasCore::UnregisterTimerEvent(int nID)
+{
+    auto it = m_timers.find(nID);
+    if (it == m_timers.end())
+        return;
+    StopTimer(it->second);
+    m_timers.erase(it);
+}
+
+void CQZPCanvasCore::UnregisterShapeTimers(CQZDrawShape* pShape)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (it->second.pShape == pShape) {
+            StopTimer(it->second);
+            it = m_timers.erase(it);
+        } else
+            ++it;
+    }
+}
+
+void CQZPCanvasCore::DoTimerEvent(UINT nID)
+{
+    auto it = m_timers.find(int(nID));
+    if (it == m_timers.end() || IsDesignMode())
+        return;
+    it->second.pShape->OnTimer(nID);
+}
+
+int CQZPCanvasCore::GetRunningTimerCount() const
+{
+    int n = 0;
+    for (auto& [id, t] : m_timers)
+        n += t.nHandle >= 0;
+    return n;
+}
+
+CQZDrawShape* CQZPCanvasCore::GetTimerShape(int nID) const
+{
+    auto it = m_timers.find(nID);
+    return it == m_timers.end() ? nullptr : it->second.pShape;
+}
+
+// ---------------------------------------------------------------- input
+
+CQZDrawShape* CQZPCanvasCore::ShapeAt(const POINT& pt) const
+{
+    return m_pModel ? m_pModel->HitTest(pt, 3) : nullptr;
+}
+
+void CQZPCanvasCore::OnLButtonDown(UINT nFlags, const CPoint& pt)
+{
+    m_pPressed = ShapeAt(pt);
+    if (m_pPressed) {
+        m_pPressed->OnLButtonDown(nFlags, pt);
+        const int type = m_pPressed->GetEventType();
+        DoEventAtAllGeometryDown(m_pPressed, type, m_pPressed->GetEventString());
+    }
+}
+
+void CQZPCanvasCore::OnLButtonUp(UINT nFlags, const CPoint& pt)
+{
+    CQZDrawShape* pShape = ShapeAt(pt);
+    if (m_pPressed)
+        m_pPressed->OnLButtonUp(nFlags, pt);
+    if (pShape && pShape == m_pPressed && !IsDesignMode())
+        DoEventAtAllGeometryUp(pShape, pShape->GetEventType(), pShape->GetEventString());
+    m_pPressed = nullptr;
+}
+
+void CQZPCanvasCore::OnLButtonDblClk(UINT nFlags, const CPoint& pt)
+{
+    if (CQZDrawShape* pShape = ShapeAt(pt)) {
+        pShape->OnLButtonDblClk(nFlags, pt);
+        DoEventDoubleClickOnShape(pShape);
+    }
+}
+
+void CQZPCanvasCore::OnRButtonUp(UINT, const CPoint& pt)
+{
+    if (CQZDrawShape* pShape = ShapeAt(pt))
+        DoEventRButtonUpOnShape(pShape);
+}
+
+void CQZPCanvasCore::OnMouseMove(UINT nFlags, const CPoint& pt)
+{
+    if (m_pPressed)
+        m_pPressed->OnMouseMove(nFlags, pt);
+    if (CQZDrawShape* pShape = ShapeAt(pt))
+        DoEventMouseMoveOnShape(pShape);
+}
+
+// ---------------------------------------------------------------- hooks
+
+void CQZPCanvasCore::DoEventAtAllGeometryUp(CQZDrawShape*, int, const CString&) {}
+void CQZPCanvasCore::DoEventAtAllGeometryDown(CQZDrawShape*, const int&, const CString&) {}
+void CQZPCanvasCore::DoEventAtRightClickUpMenu(CQZDrawShape*, int, const CString&) {}
+void CQZPCanvasCore::DoButtonClickEvent(CQZDrawShape*, const int&) {}
+void CQZPCanvasCore::DoClickEventOn(CQZDrawShape*, int) {}
+void CQZPCanvasCore::DoEditTextChangeEvent(CQZDrawShape*, const CString&) {}
+void CQZPCanvasCore::DoClickSelItem(CQZDrawShape*, const CString&) {}
+void CQZPCanvasCore::DoEventDoubleClickOnShape(CQZDrawShape*) {}
+void CQZPCanvasCore::DoEventRButtonUpOnShape(CQZDrawShape*) {}
+void CQZPCanvasCore::DoEventMouseMoveOnShape(CQZDrawShape*) {}
+void CQZPCanvasCore::DoAfterTextEnter(CQZDrawShape*, const CString&) {}
+void CQZPCanvasCore::DoClickOnTextItem(CQZDrawShape*, const CString&) {}
+void CQZPCanvasCore::DoEventDragSlider(CQZDrawShape*, const double&) {}
+void CQZPCanvasCore::DoEventSecondValue(CQZDrawShape*, const double&, const double&) {}
+void CQZPCanvasCore::DoCurrentValueChange(CQZDrawShape*, const double&) {}
+
+BOOL CQZPCanvasCore::DoBlinkShape(CQZCompList&, CQZDrawShape*, const CString&)
+{
+    return TRUE;
+}
+BOOL CQZPCanvasCore::DoVisibleShape(CQZDrawShape*, const CString&)
+{
+    return TRUE;
+}
+BOOL CQZPCanvasCore::DoDisableShape(CQZDrawShape*, const CString&)
+{
+    return TRUE;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The canvas core: shows one model, keeps the area that needs repainting, draws the model onto
+// a device context, routes input to shapes and reports what shapes report to the overridable
+// event hooks that a view replaces, and runs the timers that shapes register.
+//
+// The canvas is not a window itself: the window that hosts it installs an invalidation sink
+// (SetInvalidateSink) and calls Draw from its paint handler. Updates can be locked: while
+// locked, invalidations are collected but not passed on; unlocking passes the collected area.
+//
+// Shape timers: RegisterTimerEvent returns ids from 1 upwards, never reused while the canvas
+// lives. While the model is in design mode no timer runs (registrations are kept and start
+// when the model returns to run mode). Timers run on a replaceable driver; the default one
+// uses QTimer on the user-interface thread.
+#include "korvane/QZDrawShape.h"
+#include "korvane/QZObserver.h"
+#include "korvane/QZPGeometry.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CDC;
+class CQZDataModel;
+
+class CQZTimerDriver {
+public:
+    virtual ~CQZTimerDriver() = default;
+    // Starts a periodic timer that calls fn every nElapse ms; returns a handle for Stop.
+    virtual int Start(int nElapse, std::function<void()> fn) = 0;
+    virtual void Stop(int nHandle) = 0;
+};
+
+// The QTimer driver used unless a test installs another.
+std::unique_ptr<CQZTimerDriver> QZCreateQtTimerDriver();
+
+class CQZPCanvasCore : public CQZObserver {
+public:
+    CQZPCanvasCore();
+    ~CQZPCanvasCore() override;
+    CQZPCanvasCore(const CQZPCanvasCore&) = delete;
+    CQZPCanvasCore& operator=(const CQZPCanvasCore&) = delete;
+
+    // ---- model
+    CQZDataModel* GetCurrentModel() const { return m_pModel; }
+    // Shows another model (not owned); the shapes of the old one lose their canvas link.
+    virtual void SetCurrentModel(CQZDataModel* pModel);
+    BOOL IsDesignMode() const;
+    // Called by the model when its design mode changes: stops or starts every shape timer.
+    void OnDesignModeChanged();
+
+    // ---- invalidation and drawing
+    using InvalidateSink = std::function<void(const QZPRect&)>;
+    void SetInvalidateSink(InvalidateSink fn) { m_sink = std::move(fn); }
+    // Returns the former state.
+    BOOL LockUpdate(BOOL bLock);
+    BOOL IsLockUpdate() const { return m_bLockUpdate; }
+    // Marks a rectangle for repainting, widened by a pixel on each side for outlines that
+    // reach past it.
+    virtual void InvalidateRectExtend(const QZPRect& rc);
+    void QZPInvalidate();
+    // Redraws the listed shapes: invalidates the union of their extended bounds.
+    virtual void UpdateVisibleShapes(const CQZCompList& list, const CPoint& ptOffset);
+    void InvalidateShape(CQZDrawShape* pShape);
+    // The area marked since the last TakeInvalidRect (empty when nothing is).
+    QZPRect GetInvalidRect() const { return m_rcInvalid; }
+    QZPRect TakeInvalidRect();
+    // Draws the page background and every visible shape that meets the clip rectangle of the
+    // device context (the whole page when none is set).
+    virtual void Draw(CDC* pDC);
+    void DrawRect(CDC* pDC, const QZPRect& rcClip);
+
+    // ---- observer: the application's notifications arrive here
+    int UpdateObserver(CObject* pSender, LONG lCode, CObject* pHint) override;
+
+    // ---- shape timers
+    int RegisterTimerEvent(CQZDrawShape* pShape, int nElapse);
+    void UnregisterTimerEvent(int nID);
+    void UnregisterShapeTimers(CQZDrawShape* pShape);
+    // Delivers one tick of timer nID to its shape (the driver calls this; a view may too).
+    void DoTimerEvent(UINT nID);
+    int GetTimerCount() const { return int(m_timers.size()); }
+    int GetRunningTimerCount() const;
+    CQZDrawShape* GetTimerShape(int nID) const;
+    void SetTimerDriver(std::unique_ptr<CQZTimerDriver> pDriver);
+
+    // ---- input: canvas coordinates
+    CQZDrawShape* ShapeAt(const POINT& pt) const;
+    virtual void OnLButtonDown(UINT nFlags, const CPoint& pt);
+    virtual void OnLButtonUp(UINT nFlags, const CPoint& pt);
+    virtual void OnLButtonDblClk(UINT nFlags, const CPoint& pt);
+    virtual void OnRButtonUp(UINT nFlags, const CPoint& pt);
+    virtual void OnMouseMove(UINT nFlags, const CPoint& pt);
+
+    // ---- hooks a view overrides (the library's own handling does nothing)
+    virtual void DoEventAtAllGeometryUp(CQZDrawShape* pShape, int nAction, const CString& strAction);
+    virtual void DoEventAtAllGeometryDown(CQZDrawShape* pShape, const int& nType, const CString& strText);
+    virtual void DoEventAtRightClickUpMenu(CQZDrawShape* pShape, int nAction, const CString& strAction);
+    virtual void DoButtonClickEvent(CQZDrawShape* pShape, const int& nState);
+    virtual void DoClickEventOn(CQZDrawShape* pShape, int nState);
+    virtual void DoEditTextChangeEvent(CQZDrawShape* pShape, const CString& strText);
+    virtual void DoClickSelItem(CQZDrawShape* pShape, const CString& strItem);
+    virtual void DoEventDoubleClickOnShape(CQZDrawShape* pShape);
+    virtual void DoEventRButtonUpOnShape(CQZDrawShape* pShape);
+    virtual void DoEventMouseMoveOnShape(CQZDrawShape* pShape);
+    virtual void DoAfterTextEnter(CQZDrawShape* pShape, const CString& strText);
+    virtual void DoClickOnTextItem(CQZDrawShape* pShape, const CString& strText);
+    virtual void DoEventDragSlider(CQZDrawShape* pShape, const double& dValue);
+    virtual void DoEventSecondValue(CQZDrawShape* pShape, const double& d1, const double& d2);
+    virtual void DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue);
+    // Each answers TRUE unless the view decides the shape blinks, is hidden or is disabled.
+    virtual BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr);
+    virtual BOOL DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr);
+    virtual BOOL DoDisableShape(CQZDrawShape* pShape, const CString& strExpr);
+
+private:
+    struct Timer {
+        CQZDrawShape* pShape = nullptr;
+        int nElapse = 0;
+        int nHandle = -1;  // driver handle while running
+    };
+    void StartTimer(int nID, Timer& t);
+    void StopTimer(Timer& t);
+    void Pass(const QZPRect& rc);
+
+    CQZDataModel* m_pModel = nullptr;
+    BOOL m_bLockUpdate = FALSE;
+    QZPRect m_rcInvalid;
+    QZPRect m_rcPending;  // collected while locked
+    InvalidateSink m_sink;
+    std::map<int, Timer> m_timers;
+    int m_nNextTimerID = 1;
+    std::unique_ptr<CQZTimerDriver> m_pDriver;
+    CQZDrawShape* m_pPressed = nullptr;
+};

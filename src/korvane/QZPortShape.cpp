@@ -1,0 +1,323 @@
+// Record layouts: QZFormat.h.
+#include "korvane/QZPortShape.h"
+
+#include "korvane/QZGlobal.h"
+#include "korvane/QZLinkShape.h"
+#include "korvane/QZLoadContext.h"
+#include "korvane/QZPCanvasCore.h"
+#include "korvane/QZPVisualProxy.h"
+#include "platform/archive/CArchive.h"
+#include "platform/gdiplus/CDC.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_SERIAL(CQZPortShape, CQZDrawShape, 0)
+IMPLEMENT_SERIAL(CQZDrawPortsShape, CQZDrawShape, 0)
+
+// ---------------------------------------------------------------- CQZPortShape
+
+CQZPortShape::CQZPortShape()
+{
+    m_nType = QZ_TYPE_PORT;
+    m_crFill = RGB(0, 0, 255);
+    m_crLine = RGB(0, 0, 128);
+}
+
+CQZPortShape::CQZPortShape(const CQZPortShape& src) : CQZDrawShape()
+{
+    *this = src;
+}
+
+CQZPortShape::~CQZPortShape()
+{
+    // Links keep pointers to their ports; tell them before going.
+    const auto links = m_links;
+    for (CQZLinkShape* pLink : links)
+        pLink->OnPortDeleted(this);
+}
+
+CQZPortShape& CQZPortShape::operator=(const CQZPortShape& src)
+{
+    CQZDrawShape::operator=(src);
+    m_dFracX = src.m_dFracX;
+    m_dFracY = src.m_dFracY;
+    m_nPortType = src.m_nPortType;
+    m_nConnectType = src.m_nConnectType;
+    m_nPortWidth = src.m_nPortWidth;
+    m_nPortHeight = src.m_nPortHeight;
+    m_nPortIndex = src.m_nPortIndex;
+    return *this;
+}
+
+CQZDrawShape* CQZPortShape::Copy()
+{
+    return new CQZPortShape(*this);
+}
+
+BOOL CQZPortShape::Create(double dFracX, double dFracY, CQZDrawPortsShape* pOwner)
+{
+    m_dFracX = dFracX;
+    m_dFracY = dFracY;
+    m_pParentComp = pOwner;
+    return TRUE;
+}
+
+void CQZPortShape::Serialize(CArchive& ar)
+{
+    CQZDrawShape::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_dFracX << m_dFracY << m_nPortType << m_nConnectType << m_nPortWidth << m_nPortHeight << m_nPortIndex;
+    } else {
+        ar >> m_dFracX >> m_dFracY >> m_nPortType >> m_nConnectType >> m_nPortWidth >> m_nPortHeight >> m_nPortIndex;
+        if (!std::isfinite(m_dFracX) || !std::isfinite(m_dFracY))
+            m_dFracX = m_dFracY = 0.5;
+    }
+}
+
+CQZDrawPortsShape* CQZPortShape::GetParentComp() const
+{
+    return static_cast<CQZDrawPortsShape*>(m_pParentComp);
+}
+
+QZPPoint CQZPortShape::GetPortCenter() const
+{
+    const CQZDrawShape* pOwner = m_pParentComp;
+    if (!pOwner)
+        return m_rcPosition.Center();
+    const QZPRect& r = pOwner->GetDrawRect();
+    double x = r.left + m_dFracX * r.Width();
+    double y = r.top + m_dFracY * r.Height();
+    QZPRotatePointF(x, y, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0, pOwner->GetRotateAngle());
+    return {LONG(std::lround(x)), LONG(std::lround(y))};
+}
+
+void CQZPortShape::AddLinkShape(CQZLinkShape* pLink)
+{
+    if (pLink && !ContainsLink(pLink))
+        m_links.push_back(pLink);
+}
+
+void CQZPortShape::RemoveLinkShape(CQZLinkShape* pLink)
+{
+    m_links.erase(std::remove(m_links.begin(), m_links.end(), pLink), m_links.end());
+}
+
+BOOL CQZPortShape::ContainsLink(CQZLinkShape* pLink) const
+{
+    return std::find(m_links.begin(), m_links.end(), pLink) != m_links.end();
+}
+
+QZPRect CQZPortShape::GetBoundRect() const
+{
+    QZPRect rc = QZPRect::CreateFromCenter(GetPortCenter(), m_nPortWidth, m_nPortHeight);
+    rc.InflateRect(1, 1);
+    return rc;
+}
+
+BOOL CQZPortShape::HitTest(const POINT& pt, int nTolerance) const
+{
+    QZPRect rc = QZPRect::CreateFromCenter(GetPortCenter(), m_nPortWidth, m_nPortHeight);
+    rc.InflateRect(nTolerance, nTolerance);
+    return rc.Contains(pt);
+}
+
+void CQZPortShape::OnDrawFlat(CDC* pDC)
+{
+    if (!gfxData.m_bWithPort)
+        return;
+    QZPRect rc = QZPRect::CreateFromCenter(GetPortCenter(), m_nPortWidth, m_nPortHeight);
+    YJDraw()->FillRect(pDC, rc, m_crFill, m_crPattern, QZP_FILL_SOLID, nullptr);
+}
+
+// ---------------------------------------------------------------- CQZDrawPortsShape
+
+CQZDrawPortsShape::CQZDrawPortsShape() = default;
+
+CQZDrawPortsShape::CQZDrawPortsShape(const CQZDrawPortsShape& src) : CQZDrawShape()
+{
+    *this = src;
+}
+
+CQZDrawPortsShape::~CQZDrawPortsShape()
+{
+    RemoveAllPorts();
+}
+
+CQZDrawPortsShape& CQZDrawPortsShape::operator=(const CQZDrawPortsShape& src)
+{
+    if (this == &src)
+        return *this;
+    CQZDrawShape::operator=(src);
+    RemoveAllPorts();
+    for (CQZPortShape* p : src.m_ports) {
+        auto* q = static_cast<CQZPortShape*>(p->Copy());
+        AdoptPort(q);
+    }
+    return *this;
+}
+
+CQZDrawShape* CQZDrawPortsShape::Copy()
+{
+    return new CQZDrawPortsShape(*this);
+}
+
+BOOL CQZDrawPortsShape::Create(const QZPRect& rc, CString strCaption)
+{
+    CQZDrawShape::Create(rc, strCaption);
+    RemoveAllPorts();
+    QZPPortScaleArray scales;
+    int type = int(m_nType);
+    YJDraw()->GenerateDefaultPorts(&scales, type);
+    for (const auto& s : scales)
+        CreateDefaultPort(s.dx, s.dy);
+    return TRUE;
+}
+
+void CQZDrawPortsShape::AdoptPort(CQZPortShape* pPort)
+{
+    pPort->SetParentComp(this);
+    pPort->SetModel(m_pModel);
+    pPort->SetParentWnd(m_pCanvas);
+    pPort->SetPortIndex(int(m_ports.size()));
+    pPort->AddRef();
+    m_ports.push_back(pPort);
+}
+
+CQZPortShape* CQZDrawPortsShape::CreateDefaultPort(double dFracX, double dFracY)
+{
+    return CreatePortWithClass(RUNTIME_CLASS(CQZPortShape), dFracX, dFracY);
+}
+
+CQZPortShape* CQZDrawPortsShape::CreatePortWithClass(CRuntimeClass* pClass, double dFracX, double dFracY)
+{
+    if (!pClass || !pClass->IsDerivedFrom(RUNTIME_CLASS(CQZPortShape)))
+        return nullptr;
+    auto* pPort = static_cast<CQZPortShape*>(pClass->CreateObject());
+    if (!pPort)
+        return nullptr;
+    pPort->Create(dFracX, dFracY, this);
+    AdoptPort(pPort);
+    return pPort;
+}
+
+void CQZDrawPortsShape::RemoveAllPorts()
+{
+    auto ports = std::move(m_ports);
+    m_ports.clear();
+    for (CQZPortShape* p : ports) {
+        p->SetParentComp(nullptr);
+        p->Release();
+    }
+}
+
+void CQZDrawPortsShape::RemovePort(CQZPortShape* pPort)
+{
+    auto it = std::find(m_ports.begin(), m_ports.end(), pPort);
+    if (it == m_ports.end())
+        return;
+    m_ports.erase(it);
+    pPort->SetParentComp(nullptr);
+    pPort->Release();
+}
+
+CQZPortShape* CQZDrawPortsShape::GetPortAt(int i) const
+{
+    return (i >= 0 && size_t(i) < m_ports.size()) ? m_ports[size_t(i)] : nullptr;
+}
+
+CQZPortShape* CQZDrawPortsShape::GetCenterPort() const
+{
+    for (CQZPortShape* p : m_ports)
+        if (p->GetFracX() == 0.5 && p->GetFracY() == 0.5)
+            return p;
+    return nullptr;
+}
+
+std::vector<CQZLinkShape*> CQZDrawPortsShape::GetAllLinks() const
+{
+    std::vector<CQZLinkShape*> out;
+    for (CQZPortShape* p : m_ports)
+        for (int i = 0; i < p->GetLinkCount(); ++i)
+            if (std::find(out.begin(), out.end(), p->GetLinkAt(i)) == out.end())
+                out.push_back(p->GetLinkAt(i));
+    return out;
+}
+
+void CQZDrawPortsShape::SetModel(CQZDataModel* pModel)
+{
+    CQZDrawShape::SetModel(pModel);
+    for (CQZPortShape* p : m_ports)
+        p->SetModel(pModel);
+}
+
+void CQZDrawPortsShape::SetParentWnd(CQZPCanvasCore* pCanvas)
+{
+    CQZDrawShape::SetParentWnd(pCanvas);
+    for (CQZPortShape* p : m_ports)
+        p->SetParentWnd(pCanvas);
+}
+
+void CQZDrawPortsShape::GeometryUpdated()
+{
+    CQZDrawShape::GeometryUpdated();
+    for (CQZLinkShape* l : GetAllLinks())
+        l->RelayoutTrackPoints();
+}
+
+QZPRect CQZDrawPortsShape::CalcExtendBoundRect() const
+{
+    QZPRect rc = CQZDrawShape::CalcExtendBoundRect();
+    if (gfxData.m_bWithPort)
+        for (CQZPortShape* p : m_ports)
+            rc = rc.Union(p->GetBoundRect());
+    return rc;
+}
+
+void CQZDrawPortsShape::OnDrawPorts(CDC* pDC)
+{
+    if (!gfxData.m_bWithPort)
+        return;
+    for (CQZPortShape* p : m_ports)
+        if (p->IsVisible())
+            p->OnDrawFlat(pDC);
+}
+
+void CQZDrawPortsShape::OnDraw(CDC* pDC)
+{
+    CQZDrawShape::OnDraw(pDC);
+    if (m_bVisible)
+        OnDrawPorts(pDC);
+}
+
+void CQZDrawPortsShape::Serialize(CArchive& ar)
+{
+    CQZDrawShape::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteCount(m_ports.size());
+        for (CQZPortShape* p : m_ports)
+            ar.WriteObject(p);
+        return;
+    }
+    RemoveAllPorts();
+    const ULONGLONG at = ar.GetPosition();
+    const DWORD_PTR n = ar.ReadCount();
+    // Every port takes at least its two-byte object tag.
+    if (ULONGLONG(n) * 2 > ar.GetRemaining())
+        ar.ThrowError(CArchiveException::endOfFile, at,
+                      std::to_string(n) + " ports, only " + std::to_string(ar.GetRemaining()) + " bytes left");
+    for (DWORD_PTR i = 0; i < n; ++i) {
+        const ULONGLONG objAt = ar.GetPosition();
+        CObject* pObj = ar.ReadObject(RUNTIME_CLASS(CQZPortShape));
+        auto* pPort = static_cast<CQZPortShape*>(pObj);
+        if (!pPort)
+            ar.ThrowError(CArchiveException::badClass, objAt, "a port object, found the null tag");
+        if (pPort->GetParentComp() && pPort->GetParentComp() != this)
+            ar.ThrowError(CArchiveException::badIndex, objAt, "a port of this shape, found one of another shape");
+        if (CQZLoadScope* scope = CQZLoadScope::Current())
+            scope->Adopt(pPort);
+        const int index = int(m_ports.size());
+        AdoptPort(pPort);
+        pPort->SetPortIndex(index);
+    }
+}

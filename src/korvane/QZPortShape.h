@@ -1,0 +1,100 @@
+#pragma once
+// Connection ports and the shapes that carry them. A port sits on its owner at fractions of
+// the owner's size (turned with the owner) and keeps the links that end on it; the owner holds
+// one reference to each of its ports. Links are not owned by ports.
+#include "korvane/QZDrawShape.h"
+
+class CQZLinkShape;
+class CQZDrawPortsShape;
+
+class CQZPortShape : public CQZDrawShape {
+    DECLARE_SERIAL(CQZPortShape)
+public:
+    CQZPortShape();
+    CQZPortShape(const CQZPortShape& src);
+    ~CQZPortShape() override;
+    CQZPortShape& operator=(const CQZPortShape& src);
+    CQZDrawShape* Copy() override;
+
+    BOOL Create(double dFracX, double dFracY, CQZDrawPortsShape* pOwner);
+    void Serialize(CArchive& ar) override;
+
+    CQZDrawPortsShape* GetParentComp() const;
+    // The port's centre in canvas coordinates (follows the owner's position and rotation).
+    QZPPoint GetPortCenter() const;
+    QZPPoint GetLinkPoint() const { return GetPortCenter(); }
+    QZPPoint GetLinkTrackPoint() const { return GetPortCenter(); }
+    double GetFracX() const { return m_dFracX; }
+    double GetFracY() const { return m_dFracY; }
+    void SetFraction(double x, double y) { m_dFracX = x; m_dFracY = y; }
+    int GetPortType() const { return m_nPortType; }
+    void SetPortType(int n) { m_nPortType = n; }
+    int GetPortConnectType() const { return m_nConnectType; }
+    void SetPortConnectType(int n) { m_nConnectType = n; }
+    int GetPortWidth() const { return m_nPortWidth; }
+    void SetPortWidth(int n) { m_nPortWidth = n; }
+    int GetPortHeight() const { return m_nPortHeight; }
+    void SetPortHeight(int n) { m_nPortHeight = n; }
+    int GetPortIndex() const { return m_nPortIndex; }
+    void SetPortIndex(int n) { m_nPortIndex = n; }
+
+    // Links that end on this port (not owned).
+    void AddLinkShape(CQZLinkShape* pLink);
+    void RemoveLinkShape(CQZLinkShape* pLink);
+    BOOL ContainsLink(CQZLinkShape* pLink) const;
+    int GetLinkCount() const { return int(m_links.size()); }
+    CQZLinkShape* GetLinkAt(int i) const { return m_links[size_t(i)]; }
+    BOOL IsLinked() const { return !m_links.empty(); }
+
+    QZPRect GetBoundRect() const override;
+    BOOL HitTest(const POINT& pt, int nTolerance) const override;
+    void OnDrawFlat(CDC* pDC) override;
+    void ExportToSVG(CString&) override {}
+
+private:
+    double m_dFracX = 0.5;
+    double m_dFracY = 0.5;
+    int m_nPortType = 0;
+    int m_nConnectType = 0;
+    int m_nPortWidth = 6;
+    int m_nPortHeight = 6;
+    int m_nPortIndex = 0;
+    std::vector<CQZLinkShape*> m_links;
+};
+
+class CQZDrawPortsShape : public CQZDrawShape {
+    DECLARE_SERIAL(CQZDrawPortsShape)
+public:
+    CQZDrawPortsShape();
+    CQZDrawPortsShape(const CQZDrawPortsShape& src);
+    ~CQZDrawPortsShape() override;
+    // Copies the library state and makes new ports like the source's (never its links).
+    CQZDrawPortsShape& operator=(const CQZDrawPortsShape& src);
+    CQZDrawShape* Copy() override;
+
+    // Creates the shape and its default ports (the visual proxy's default placements).
+    BOOL Create(const QZPRect& rc, CString strCaption) override;
+    void Serialize(CArchive& ar) override;
+    void SetModel(CQZDataModel* pModel) override;
+    void SetParentWnd(CQZPCanvasCore* pCanvas) override;
+
+    CQZPortShape* CreateDefaultPort(double dFracX, double dFracY);
+    // A port of the given class (CQZPortShape or one derived from it); the shape keeps it.
+    CQZPortShape* CreatePortWithClass(CRuntimeClass* pClass, double dFracX, double dFracY);
+    void RemoveAllPorts();
+    void RemovePort(CQZPortShape* pPort);
+    int GetPortsCount() const { return int(m_ports.size()); }
+    CQZPortShape* GetPortAt(int i) const;
+    CQZPortShape* GetCenterPort() const;
+    // Links ending on any of the ports.
+    std::vector<CQZLinkShape*> GetAllLinks() const;
+
+    void GeometryUpdated() override;
+    QZPRect CalcExtendBoundRect() const override;
+    virtual void OnDrawPorts(CDC* pDC);
+    void OnDraw(CDC* pDC) override;
+
+protected:
+    void AdoptPort(CQZPortShape* pPort);
+    std::vector<CQZPortShape*> m_ports;
+};

@@ -1,0 +1,71 @@
+// Record layouts: QZFormat.h.
+#include "korvane/QZRectShape.h"
+
+#include "korvane/QZDrawHelper.h"
+#include "platform/archive/CArchive.h"
+
+IMPLEMENT_SERIAL(CQZRectShape, CQZDrawPortsShape, 0)
+IMPLEMENT_SERIAL(CQZEllipseShape2, CQZRectShape, 0)
+
+CQZRectShape::CQZRectShape()
+{
+    m_nType = QZ_TYPE_RECT;
+}
+
+CQZRectShape& CQZRectShape::operator=(const CQZRectShape& src)
+{
+    CQZDrawPortsShape::operator=(src);
+    m_ptCorner = src.m_ptCorner;
+    return *this;
+}
+
+void CQZRectShape::Serialize(CArchive& ar)
+{
+    CQZDrawPortsShape::Serialize(ar);
+    if (ar.IsStoring())
+        ar << int(m_ptCorner.x) << int(m_ptCorner.y);
+    else
+        ar >> m_ptCorner.x >> m_ptCorner.y;
+}
+
+void CQZRectShape::OnDrawFlat(CDC* pDC)
+{
+    DrawRectBody(pDC, FALSE, m_ptCorner.x, m_ptCorner.y);
+}
+
+void CQZRectShape::ExportToSVG(CString& strOut)
+{
+    if (m_bVisible)
+        strOut += CQZDrawHelper::SVG_Rect(m_rcPosition, m_crLine, m_nLineWidth, m_nBrushType != 0,
+                                          m_nBrushType == 2 ? m_crPattern : m_crFill, m_nRotate);
+}
+
+CQZEllipseShape2::CQZEllipseShape2()
+{
+    m_nType = QZ_TYPE_ELLIPSE;
+}
+
+BOOL CQZEllipseShape2::HitTest(const POINT& pt, int nTolerance) const
+{
+    double x = pt.x, y = pt.y;
+    ToLocal(x, y);
+    const double rx = m_rcPosition.Width() / 2.0 + nTolerance, ry = m_rcPosition.Height() / 2.0 + nTolerance;
+    if (rx <= 0 || ry <= 0)
+        return FALSE;
+    const double cx = (m_rcPosition.left + m_rcPosition.right) / 2.0;
+    const double cy = (m_rcPosition.top + m_rcPosition.bottom) / 2.0;
+    const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+void CQZEllipseShape2::OnDrawFlat(CDC* pDC)
+{
+    DrawRectBody(pDC, TRUE, 0, 0);
+}
+
+void CQZEllipseShape2::ExportToSVG(CString& strOut)
+{
+    if (m_bVisible)
+        strOut += CQZDrawHelper::SVG_Ellipse(m_rcPosition, m_crLine, m_nLineWidth, m_nBrushType != 0,
+                                             m_nBrushType == 2 ? m_crPattern : m_crFill, m_nRotate);
+}
