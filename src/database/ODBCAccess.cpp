@@ -194,6 +194,11 @@ BOOL CODBCDatabase::Open(const char* lpszDSN, const char* lpszUser, const char* 
                          BOOL bUseCursorLib)
 {
     auto g = Lock();
+    if (!lpszDSN || !*lpszDSN) {
+        // the driver manager would pick its "Default" source
+        SetResult(2, "Connect Failed!  No data source name was given.");
+        return FALSE;
+    }
     // Each value is quoted, so a ';' or '}' in a name or password cannot add attributes
     CString connect = "DSN=" + odbc::QuoteConnectValue(lpszDSN) + ";UID=" + odbc::QuoteConnectValue(lpszUser) +
                       ";PWD=" + odbc::QuoteConnectValue(lpszPassword);
