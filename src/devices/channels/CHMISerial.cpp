@@ -68,6 +68,7 @@ void CHMISerial::Open()
 {
     if (!m_bEnabled || m_strPort.IsEmpty())
         return;
+    m_bOpen = 0;
     // A port left failed by the last run of the line is released before it is tried again.
     m_hPort.reset();
     auto port = std::make_unique<SerialPort>();
@@ -141,8 +142,15 @@ void CHMISerial::Receive(BYTE* bytes, int& length)
     if (!m_bEnabled || m_strPort.IsEmpty() || !m_bOpen || !m_hPort)
         return;
     const int queued = m_hPort->InputQueued();
-    if (queued < 0)
+    if (queued < 0) {
+        // The port cannot even tell what it holds: a line that has gone counts as a failed
+        // read, so that the channel closes and is tried again, instead of staying silent.
+        if (m_hPort->IsHungUp()) {
+            m_bPortFailed = 1;
+            Close();
+        }
         return;
+    }
     if (queued == 0) {
         // A line whose other end has gone reports no bytes for good; that is a failed read,
         // not silence.

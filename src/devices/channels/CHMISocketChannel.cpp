@@ -147,9 +147,13 @@ void CHMISocketChannel::PollClientSocket()
 
 BOOL CHMISocketChannel::IsReconnectPending()
 {
-    PollClientSocket();
     if (m_bOpen)
         return FALSE;
+    // The connect that finished since the last pass stands for the connect event: the line
+    // is open now and must not be opened again.
+    PollClientSocket();
+    if (m_bOpen)
+        return TRUE;
     return GetTickCount() - m_dwLastConnect <= 3000;
 }
 

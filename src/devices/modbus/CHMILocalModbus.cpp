@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -19,9 +20,11 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// Diagnostic lines for whoever watches the program's error output.
 void Trace(const char* text)
 {
-    std::fprintf(stderr, "%s", text);
+    const size_t n = std::strlen(text);
+    std::fprintf(stderr, n && text[n - 1] == '\n' ? "%s" : "%s\n", text);
 }
 
 // Releases the master's lock on every way out.

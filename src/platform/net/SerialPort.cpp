@@ -250,7 +250,7 @@ BOOL SerialPort::IsHungUp() const
     pollfd p{m_fd, POLLIN, 0};
     if (::poll(&p, 1, 0) < 0)
         return errno != EINTR;
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN);
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 BOOL SerialPort::Read(BYTE* buffer, int max, int& count)

@@ -1,0 +1,189 @@
+// The device layer against real Modbus slaves: TCP on loopback and RTU over a pty pair.
+#include "ModbusPeers.h"
+
+#include "devices/channels/CHMIChannelManager.h"
+#include "devices/channels/CHMISerial.h"
+#include "devices/channels/CHMISocketChannel.h"
+#include "devices/modbus/CHMILocalModbus.h"
+#include "devices/protocols/CHMIModbusRtuDevice.h"
+#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CHMIDataBlock* AddBlock(CDevice& d, const char* name, const char* area, int start, int length)
+{
+    auto b = std::make_unique<CHMIDataBlock>();
+    b->m_strName = name;
+    b->m_strArea = area;
+    b->m_nStart = start;
+    b->m_nLength = length;
+    return d.AddBlock(std::move(b));
+}
+
+void QueueWrite(CDevice& d, int kind, int address, int word, BYTE bit, const char* block)
+{
+    auto c = std::make_unique<CHMIWriteCommand>();
+    c->m_nKind = kind;
+    c->m_nAddress = address;
+    c->m_nWord = word;
+    c->m_byBit = bit;
+    c->m_strBlock = block;
+    d.m_writeQueue.push_back(std::move(c));
+}
+
+// Registers 0..3 high byte first, and coils 0..15 packed eight to a byte.
+void ExpectPeerData(CHMIChannelManager& m)
+{
+    CString type;
+    const BYTE* hr = m.GetBlockValuePtr("HR[0]", type);
+    ASSERT_NE(hr, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(hr, hr + 8), (std::vector<BYTE>{0x10, 0x00, 0x10, 0x01, 0x10, 0x02, 0x10, 0x03}));
+    for (int i = 0; i < 16; ++i) {
+        int bit = -1;
+        ASSERT_TRUE(m.ReadBlockBit(CString("CO[") + char('0' + i / 8) + "]", i % 8, bit));
+        EXPECT_EQ(bit, i % 3 == 0 ? 1 : 0) << "coil " << i;
+    }
+}
+
+}  // namespace
+
+TEST(RealPeers, ModbusTcpClientChannelReadsAndWrites)
+{
+    ModbusTcpPeer peer;
+    CHMIChannelManager m;
+    auto channel = std::make_unique<CHMISocketChannel>();
+    channel->m_strAddress = "127.0.0.1";
+    channel->m_nPort = peer.Port();
+    channel->m_nPeriod = 20;
+    auto device = std::make_unique<CHMIModbusTCPDevice>();
+    CDevice* dev = device.get();
+    AddBlock(*device, "HR", "Holding Register", 0, 8);
+    AddBlock(*device, "CO", "Coil Status", 0, 2);
+    AddBlock(*device, "IR", "Input Registers", 10, 2);
+    channel->m_devices.push_back(std::move(device));
+    auto* ch = static_cast<CHMISocketChannel*>(m.AddChannel(std::move(channel)));
+    // Ticks run on a clock of the test's, so that the 3-second reconnect pause passes at once.
+    ManualClock clock;
+    ScopedClock use(clock);
+    m.OpenAll();
+    auto poll = [&] {
+        clock.Advance(std::chrono::milliseconds(25));
+        m.PollAll();
+    };
+    ASSERT_TRUE(RunUntil([&] { return m.IsBlockValid("HR") && m.IsBlockValid("CO") && m.IsBlockValid("IR"); },
+                         poll, 5000));
+    EXPECT_EQ(ch->m_bOpen, 1);
+    ExpectPeerData(m);
+    CString type;
+    const BYTE* ir = m.GetBlockValuePtr("IR[0]", type);
+    EXPECT_EQ(ir[0], 0x20);
+    EXPECT_EQ(ir[1], 0x0A);
+
+    QueueWrite(*dev, 1, 5, 0x4321, 0, "HR");
+    QueueWrite(*dev, 0, 1, 0, 1, "CO");
+    ASSERT_TRUE(RunUntil([&] { return peer.Register(5) == 0x4321 && peer.Coil(1) == 1; }, poll, 5000));
+
+    // The slave goes away: the channel sees the close and takes its device offline.
+    peer.Stop();
+    ASSERT_TRUE(RunUntil([&] { return !m.IsBlockValid("HR"); }, poll, 5000));
+    EXPECT_EQ(ch->m_bOpen, 0);
+    EXPECT_EQ(dev->m_bOnline, 0);
+    m.CloseAll();
+}
+
+TEST(RealPeers, ModbusRtuOverSerialChannel)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ready());
+    ModbusRtuPeer peer(pty.PathB(), 1);
+    ASSERT_TRUE(peer.Ok());
+    CHMIChannelManager m;
+    auto channel = std::make_unique<CHMISerial>();
+    channel->m_strPort = pty.PathA().c_str();
+    channel->m_nPeriod = 40;
+    auto device = std::make_unique<CHMIModbusRtuDevice>();
+    CDevice* dev = device.get();
+    AddBlock(*device, "HR", "Holding Register", 0, 8);
+    AddBlock(*device, "CO", "Coil Status", 0, 2);
+    channel->m_devices.push_back(std::move(device));
+    auto* ch = static_cast<CHMISerial*>(m.AddChannel(std::move(channel)));
+    m.OpenAll();
+    ASSERT_EQ(ch->m_bOpen, 1);
+    auto poll = [&] { m.PollAll(); };
+    ASSERT_TRUE(RunUntil([&] { return m.IsBlockValid("HR") && m.IsBlockValid("CO"); }, poll, 8000));
+    ExpectPeerData(m);
+
+    QueueWrite(*dev, 1, 7, 0xBEEF, 0, "HR");
+    ASSERT_TRUE(RunUntil([&] { return peer.Register(7) == 0xBEEF; }, poll, 5000));
+    m.CloseAll();
+    EXPECT_EQ(ch->m_bOpen, 0);
+}
+
+TEST(RealPeers, SerialChannelClosesWhenTheLineGoes)
+{
+    auto pty = std::make_unique<PtyPair>();
+    ASSERT_TRUE(pty->Ready());
+    CHMISerial channel;
+    channel.m_strPort = pty->PathA().c_str();
+    channel.m_devices.push_back(std::make_unique<CHMIModbusRtuDevice>());
+    channel.Open();
+    ASSERT_EQ(channel.m_bOpen, 1);
+    BYTE buffer[CChannel::kBufferSize];
+    int length = -1;
+    channel.Receive(buffer, length);
+    EXPECT_EQ(length, 0);
+    pty.reset();  // socat ends, the far side of the line is gone
+    length = -1;
+    RunUntil([&] { return channel.m_bOpen == 0; }, [&] { channel.Receive(buffer, length); }, 2000);
+    EXPECT_EQ(channel.m_bOpen, 0);
+    EXPECT_EQ(channel.m_bPortFailed, 1);
+    // A missing port leaves the channel closed.
+    channel.Open();
+    EXPECT_EQ(channel.m_bOpen, 0);
+}
+
+TEST(RealPeers, LocalModbusMasterRtu)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ready());
+    ModbusRtuPeer peer(pty.PathB(), 1);
+    ASSERT_TRUE(peer.Ok());
+    CHMILocalModbus master;
+    master.SetTimeOut(300);
+    master.SetSilentInterval(20);
+    ASSERT_TRUE(master.OpenPortPath(pty.PathA().c_str(), 9600));
+    EXPECT_EQ(master.GetSilentInterval(), 20u);
+
+    std::vector<WORD> regs;
+    ASSERT_EQ(master.ReadHoldingRegisters(1, 2, 3, regs), 0) << master.GetErrorText(master.ReadHoldingRegisters(1, 2, 3, regs)).GetString();
+    EXPECT_EQ(regs, (std::vector<WORD>{0x1002, 0x1003, 0x1004}));
+    std::vector<BYTE> coils;
+    ASSERT_EQ(master.ReadCoilStatus(1, 0, 10, coils), 0);
+    EXPECT_EQ(coils, (std::vector<BYTE>{1, 0, 0, 1, 0, 0, 1, 0, 0, 1}));
+    EXPECT_EQ(master.PresetSingleRegister(1, 9, WORD(0x0102)), 0);
+    EXPECT_EQ(peer.Register(9), 0x0102);
+    EXPECT_EQ(master.ForceSingleCoil(1, 2, 1), 0);
+    EXPECT_EQ(peer.Coil(2), 1);
+    EXPECT_EQ(master.PresetMultipleRegisters(1, 20, 2, std::vector<WORD>{7, 8}), 0);
+    EXPECT_EQ(peer.Register(21), 8);
+    std::vector<float> floats;
+    EXPECT_EQ(master.PresetFloat(1, 30, 10.0f, FALSE), 0);
+    EXPECT_EQ(master.ReadHoldingFloats(1, 30, 1, floats, FALSE), 0);
+    EXPECT_EQ(floats.at(0), 10.0f);
+    EXPECT_EQ(peer.Register(31), 0x4120);
+
+    // Beyond the slave's table: an exception reply with code 2.
+    const WORD code = master.ReadHoldingRegisters(1, 150, 2, regs);
+    EXPECT_EQ(code, 0x8002);
+    EXPECT_EQ(master.GetErrorText(code), "Error Code: Modbus device return an exception code 2");
+    // Nobody answers for slave 9.
+    EXPECT_EQ(master.ReadHoldingRegisters(9, 0, 1, regs), 1);
+    master.bThrowModbusException = TRUE;
+    EXPECT_THROW(master.ReadHoldingRegisters(9, 0, 1, regs), CHMIModbusException);
+    master.ClosePort();
+    master.bThrowModbusException = FALSE;
+    EXPECT_EQ(master.ReadHoldingRegisters(1, 0, 1, regs), 10);
+}
