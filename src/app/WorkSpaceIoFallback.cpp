@@ -1,7 +1,6 @@
-// Stand-ins for the project's XML and tag-table operations while their own sources
-// (WorkSpaceXml.cpp, HMICsvFile.cpp, YjgFileObjXml.cpp) are not in the library. Each is a
-// weak definition: the real one, once linked, replaces it. They report failure and change
-// nothing, so a save still writes the project file and only the tag table is missing.
+// Stand-ins for the project's XML operations while their own source (WorkSpaceXml.cpp) is not
+// in the library. Each is a weak definition: the real one, once linked, replaces it. They
+// report failure and change nothing.
 #include "app/ScriptFileObj.h"
 #include "app/WorkSpaceObj.h"
 #include "app/YjgFileObj.h"
@@ -14,7 +13,3 @@ QM_WEAK BOOL CWorkSpaceObj::ExportRecipes(const CString&) { return FALSE; }
 QM_WEAK BOOL CWorkSpaceObj::ImportRecipes(CRecipeList&, const CString&) { return FALSE; }
 QM_WEAK void CWorkSpaceObj::WriteXml(CYJXml&) {}
 QM_WEAK void CWorkSpaceObj::ReadXml(CYJXmlNode&) {}
-
-// Hook for the tag table written beside the project on every save.
-QM_WEAK BOOL CWorkSpaceObj::WriteTagCsv(const CString&) { return FALSE; }
-QM_WEAK BOOL CWorkSpaceObj::ReadTagCsv(const CString&) { return FALSE; }
