@@ -357,22 +357,31 @@ BOOL CMirrorFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException
             pError->Set(CFileException::badPath, -1, m_strFileName);
         return FALSE;
     }
+    // Through a symbolic link, the file it names is the one replaced, and the link stays.
+    std::string target = m_strFileName.str();
+    struct stat lst {};
+    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(target.c_str(), resolved))
+            target = resolved;
+    }
+    m_strTarget = CString(target);
     // Refuse a target we could not have written in place: a folder, or a file we may not write.
     struct stat st {};
-    const bool bExists = ::stat(m_strFileName, &st) == 0;
-    if (bExists && (S_ISDIR(st.st_mode) || ::access(m_strFileName, W_OK) != 0)) {
+    const bool bExists = ::stat(target.c_str(), &st) == 0;
+    if (bExists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         if (pError)
             pError->Set(CFileException::accessDenied, err, m_strFileName);
         return FALSE;
     }
 
-    std::string tmpl = m_strFileName.str() + ".XXXXXX";
+    std::string tmpl = target + ".XXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (pError)
-            pError->Set(causeForOpen(err, m_strFileName.str()), err, m_strFileName);
+            pError->Set(causeForOpen(err, target), err, m_strFileName);
         return FALSE;
     }
     // mkstemp makes the file private; give it the old file's permissions, or the usual ones.
@@ -402,14 +411,14 @@ void CMirrorFile::Close()
         if (::fsync(m_hFile) != 0)
             ThrowErrno(errno);
         CFile::Close();
-        if (::rename(m_strMirrorName, m_strFileName) != 0)
+        if (::rename(m_strMirrorName, m_strTarget) != 0)
             ThrowErrno(errno);
     } catch (...) {
         DiscardMirror();
         throw;
     }
     m_strMirrorName.Empty();
-    syncFolder(m_strFileName.str());
+    syncFolder(m_strTarget.str());
 }
 
 void CMirrorFile::Abort()

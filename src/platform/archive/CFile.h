@@ -139,4 +139,5 @@ public:
 private:
     void DiscardMirror();
     CString m_strMirrorName;
+    CString m_strTarget;  // the file replaced on Close: the path, or what its link points to
 };

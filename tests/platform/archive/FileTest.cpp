@@ -201,6 +201,21 @@ TEST_F(CMirrorFileTest, FailedSaveLeavesTheOldFileWhole)
     }
 }
 
+TEST_F(CMirrorFileTest, SavingThroughALinkReplacesTheFileItNames)
+{
+    WriteText(Path("real.qmp"), "old");
+    ASSERT_EQ(::symlink(Path("real.qmp").c_str(), Path("link.qmp").c_str()), 0);
+    CMirrorFile file;
+    ASSERT_TRUE(file.Open(Path("link.qmp").c_str(), CFile::modeCreate | CFile::modeWrite));
+    SaveProject(file, 3);
+    file.Close();
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("link.qmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadText(Path("real.qmp")).size(), 11u);
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
 TEST_F(CMirrorFileTest, NewFileAndPlainOpens)
 {
     {
