@@ -102,11 +102,8 @@ void SerialPort::Close()
     }
 }
 
-BOOL SerialPort::GetLine(SerialLine& line) const
+void TermiosToLine(const termios& tio, SerialLine& line)
 {
-    termios tio{};
-    if (m_fd < 0 || tcgetattr(m_fd, &tio) != 0)
-        return FALSE;
     line.baudRate = RateOf(cfgetospeed(&tio));
     switch (tio.c_cflag & CSIZE) {
     case CS5: line.dataBits = 5; break;
@@ -127,14 +124,10 @@ BOOL SerialPort::GetLine(SerialLine& line) const
     line.xonXoffIn = (tio.c_iflag & IXOFF) != 0;
     line.xonChar = tio.c_cc[VSTART];
     line.xoffChar = tio.c_cc[VSTOP];
-    return TRUE;
 }
 
-BOOL SerialPort::SetLine(const SerialLine& line)
+void LineToTermios(const SerialLine& line, termios& tio)
 {
-    termios tio{};
-    if (m_fd < 0 || tcgetattr(m_fd, &tio) != 0)
-        return FALSE;
     cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cflag &= ~CSIZE;
@@ -174,16 +167,33 @@ BOOL SerialPort::SetLine(const SerialLine& line)
     tio.c_cc[VSTOP] = line.xoffChar;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    speed_t speed = SpeedConstant(line.baudRate);
+    const speed_t speed = SpeedConstant(line.baudRate);
     if (speed != B0) {
         cfsetispeed(&tio, speed);
         cfsetospeed(&tio, speed);
     }
+}
+
+BOOL SerialPort::GetLine(SerialLine& line) const
+{
+    termios tio{};
+    if (m_fd < 0 || tcgetattr(m_fd, &tio) != 0)
+        return FALSE;
+    TermiosToLine(tio, line);
+    return TRUE;
+}
+
+BOOL SerialPort::SetLine(const SerialLine& line)
+{
+    termios tio{};
+    if (m_fd < 0 || tcgetattr(m_fd, &tio) != 0)
+        return FALSE;
+    LineToTermios(line, tio);
     if (tcsetattr(m_fd, TCSANOW, &tio) != 0) {
         m_nLastError = errno;
         return FALSE;
     }
-    if (speed == B0 && line.baudRate != 0 && !SetCustomBaudRate(m_fd, line.baudRate)) {
+    if (SpeedConstant(line.baudRate) == B0 && line.baudRate != 0 && !SetCustomBaudRate(m_fd, line.baudRate)) {
         m_nLastError = errno;
         return FALSE;
     }

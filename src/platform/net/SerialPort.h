@@ -76,6 +76,12 @@ private:
     SerialTimeouts m_timeouts;
 };
 
+struct termios;
+// The translation between the Win32-style settings and termios, kept apart from the device so
+// that it can be checked on its own (a pty ignores data bits and parity).
+void LineToTermios(const SerialLine& line, termios& tio);
+void TermiosToLine(const termios& tio, SerialLine& line);
+
 // Sets a rate that has no termios constant (14400 and the like) through the kernel's
 // free-rate interface; answers FALSE when the device refuses it.
 BOOL SetCustomBaudRate(int fd, DWORD baud);
