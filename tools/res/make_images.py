@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Draws the player's icons and bitmap strips as PNG files under src/res.
+
+The images are small pixel drawings kept in this script so that they can be made again
+without an image editor. Colours that stand for transparency (the image lists' mask colours)
+are written exactly, since the lists cut them out by value.
+
+    tools/res/make_images.py            writes src/res/icon/*.png and src/res/bitmap/*.png
+"""
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "res")
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a); 8-bit RGBA, no interlace."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def inside_circle(x, y, cx, cy, r):
+    return (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r
+
+
+def app_icon(x, y):
+    # A blue screen with a green trend line: the player's window icon.
+    if 2 <= x < 30 and 4 <= y < 24:
+        if 4 <= x < 28 and 6 <= y < 22:
+            trend = 18 - int(10 * abs(((x - 4) % 12) - 6) / 6)
+            return (0, 200, 0, 255) if abs(y - trend) <= 1 else (0, 40, 120, 255)
+        return (64, 64, 64, 255)
+    if 12 <= x < 20 and 24 <= y < 28 or 8 <= x < 24 and 28 <= y < 30:
+        return (96, 96, 96, 255)
+    return (0, 0, 0, 0)
+
+
+def key_icon(x, y):
+    # A golden key: the login and signature dialogs' icon.
+    gold, dark = (230, 180, 30, 255), (120, 80, 0, 255)
+    if inside_circle(x, y, 10, 12, 7):
+        return (0, 0, 0, 0) if inside_circle(x, y, 10, 12, 3) else gold
+    if 16 <= x < 29 and 10 <= y < 14:
+        return gold
+    if (22 <= x < 24 or 26 <= x < 28) and 14 <= y < 19:
+        return dark
+    return (0, 0, 0, 0)
+
+
+def small_list(width, mask):
+    # A strip of two images: a red bell and a yellow note, on the list's mask colour.
+    def pixel(x, y):
+        i, lx = divmod(x, width)
+        c = width / 2
+        if i == 0:
+            if inside_circle(lx, y, c, width * 0.45, width * 0.32) and y < width * 0.7:
+                return (220, 0, 0, 255)
+            if width * 0.2 <= lx < width * 0.8 and int(width * 0.62) <= y < int(width * 0.75):
+                return (220, 0, 0, 255)
+            if inside_circle(lx, y, c, width * 0.85, width * 0.1):
+                return (120, 0, 0, 255)
+        else:
+            if 2 <= lx < width - 2 and 2 <= y < width - 2:
+                return (0, 0, 0, 255) if y % 4 == 0 and 4 <= lx < width - 4 else (255, 230, 80, 255)
+        return mask + (255,)
+    return pixel
+
+
+def main():
+    write_png(os.path.join(ROOT, "icon", "128.png"), 32, 32, app_icon)
+    write_png(os.path.join(ROOT, "icon", "142.png"), 32, 32, key_icon)
+    write_png(os.path.join(ROOT, "bitmap", "22906.png"), 32, 16, small_list(16, (255, 255, 255)))
+    write_png(os.path.join(ROOT, "bitmap", "65.png"), 40, 20, small_list(20, (255, 255, 255)))
+
+
+if __name__ == "__main__":
+    main()
