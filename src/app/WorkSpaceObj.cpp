@@ -40,9 +40,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 #include <unordered_set>
 
 IMPLEMENT_SERIAL(CWorkSpaceObj, CObject, 0)
@@ -176,13 +179,16 @@ void CWorkSpaceObj::BuildParamMaps()
 
 BOOL CWorkSpaceObj::IsParamIdUsed(int id) const { return m_mapIdToParam.count(id) != 0; }
 
-int CWorkSpaceObj::NextFreeParamId() const
+int CParamIdMap::NextFree() const
 {
-    int id = 1000;
-    while (m_mapIdToParam.count(id))
+    int id = m_nFloor;
+    while (m_map.count(id))
         ++id;
+    m_nFloor = id;
     return id;
 }
+
+int CWorkSpaceObj::NextFreeParamId() const { return m_mapIdToParam.NextFree(); }
 
 void CWorkSpaceObj::ClearParams()
 {
@@ -469,6 +475,7 @@ void ReadObjectList(CArchive& ar, std::vector<T*>& list, const CRuntimeClass* cl
     const ULONGLONG at = ar.GetPosition();
     const DWORD_PTR count = ar.ReadCount();
     CheckCount(ar, at, count, kMinObjectRecord, what);
+    seen.reserve(seen.size() + std::min<size_t>(count, 1 << 16));
     for (DWORD_PTR i = 0; i < count; ++i) {
         const ULONGLONG objectAt = ar.GetPosition();
         CObject* object = ar.ReadObject(cls);
@@ -853,16 +860,39 @@ std::vector<BYTE> CWorkSpaceObj::SaveToMemory()
 BOOL CWorkSpaceObj::SaveDocument(const CString& path)
 {
     m_strLastFileError.Empty();
+    // The tag table is written beside the project under a temporary name while the project
+    // file is made, and takes its place only when the project file was saved: a large
+    // project's table costs as much as the archive, and a failed save leaves both old files.
+    // Both writers only read the workspace.
+    const CString csvPath = GetTagCsvPath(path);
+    static std::atomic<unsigned> s_nSaveCount{0};
+    CString csvTemp;
+    csvTemp.Format("%s.~%ld-%u", csvPath.GetString(), long(::getpid()), s_nSaveCount.fetch_add(1));
+    BOOL csvWritten = FALSE;
+    std::thread csvWriter([this, &csvTemp, &csvWritten] {
+        try {
+            csvWritten = WriteTagCsv(csvTemp);
+        } catch (...) {
+            csvWritten = FALSE;
+        }
+    });
+    auto discardCsv = [&] {
+        csvWriter.join();
+        std::remove(csvTemp.GetString());
+    };
+
     std::vector<BYTE> bytes;
     try {
         bytes = SaveToMemory();
     } catch (const std::exception& e) {
+        discardCsv();
         m_strLastFileError = path + ": " + e.what();
         return FALSE;
     }
     CMirrorFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+        discardCsv();
         m_strLastFileError = error.what();
         return FALSE;
     }
@@ -876,10 +906,13 @@ BOOL CWorkSpaceObj::SaveDocument(const CString& path)
         file.Close();
     } catch (const std::exception& e) {
         file.Abort();
+        discardCsv();
         m_strLastFileError = e.what();
         return FALSE;
     }
-    // The tag table follows the project; its result does not change the save's.
-    WriteTagCsv(GetTagCsvPath(path));
+    // The table's result does not change the save's.
+    csvWriter.join();
+    if (!csvWritten || std::rename(csvTemp.GetString(), csvPath.GetString()) != 0)
+        std::remove(csvTemp.GetString());
     return TRUE;
 }

@@ -35,6 +35,57 @@ using CRecipeList = std::vector<CRecipeObj*>;
 using CStringList = std::vector<CString>;
 using CStringArray = std::vector<CString>;
 
+// The workspace's map from variable id to variable. Besides the map it keeps a floor below
+// which every id from 1000 up is taken, so that giving fresh ids to n variables costs n
+// look-ups, not n squared; erasing or clearing lowers the floor again.
+class CParamIdMap {
+public:
+    using Map = std::unordered_map<int, CParamObj*>;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+
+    CParamObj*& operator[](int id) { return m_map[id]; }
+    CParamObj* const& at(int id) const { return m_map.at(id); }
+    size_t count(int id) const { return m_map.count(id); }
+    iterator find(int id) { return m_map.find(id); }
+    const_iterator find(int id) const { return m_map.find(id); }
+    iterator begin() { return m_map.begin(); }
+    iterator end() { return m_map.end(); }
+    const_iterator begin() const { return m_map.begin(); }
+    const_iterator end() const { return m_map.end(); }
+    size_t size() const { return m_map.size(); }
+    bool empty() const { return m_map.empty(); }
+    void reserve(size_t n) { m_map.reserve(n); }
+    size_t erase(int id)
+    {
+        Lower(id);
+        return m_map.erase(id);
+    }
+    iterator erase(const_iterator it)
+    {
+        Lower(it->first);
+        return m_map.erase(it);
+    }
+    void clear()
+    {
+        m_map.clear();
+        m_nFloor = kFirstId;
+    }
+    // The smallest id from 1000 upward that the map does not hold.
+    int NextFree() const;
+
+    static constexpr int kFirstId = 1000;
+
+private:
+    void Lower(int id)
+    {
+        if (id < m_nFloor)
+            m_nFloor = id < kFirstId ? kFirstId : id;
+    }
+    Map m_map;
+    mutable int m_nFloor = kFirstId;
+};
+
 // The password a new project carries in strPassword and strPasswordOpen. It is a setting:
 // QUILLMARK_DEFAULT_PROJECT_PASSWORD in the environment overrides the built-in value.
 // The player never uses it, logs it or shows it; the designer reads it from the file.
@@ -149,7 +200,7 @@ public:
 
     // ---- members, in the model's declared order ----
     std::unordered_map<CString, CParamObj*> m_mapNameToParam;  // lower-cased name
-    std::unordered_map<int, CParamObj*> m_mapIdToParam;
+    CParamIdMap m_mapIdToParam;
     CParamList m_objects;
     CStringArray ZoneNames;
     CUserList m_Users;

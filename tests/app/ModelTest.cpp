@@ -274,3 +274,19 @@ TEST(WorkSpace, OpcLookups)
     EXPECT_EQ(CWorkSpaceObj::FindOpcParamByHandle(list, 5), &a);
     EXPECT_EQ(CWorkSpaceObj::FindOpcParamByHandle(list, 7), nullptr);
 }
+
+TEST(WorkSpace, FreedIdsAreGivenAgain)
+{
+    CWorkSpaceObj ws;
+    for (int i = 0; i < 5; ++i)
+        ws.AddParam(Param("p"));
+    EXPECT_EQ(ws.NextFreeParamId(), 1005);
+    ws.RemoveParam(ws.FindParamByID(1001));
+    EXPECT_EQ(ws.NextFreeParamId(), 1001);
+    ws.AddParam(Param("q"));
+    EXPECT_EQ(ws.m_objects.back()->m_nUniqueID, 1001);
+    ws.m_mapIdToParam.erase(1003);  // the map used directly lowers the floor too
+    EXPECT_EQ(ws.NextFreeParamId(), 1003);
+    ws.ClearParams();
+    EXPECT_EQ(ws.NextFreeParamId(), 1000);
+}

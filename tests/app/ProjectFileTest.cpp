@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -304,7 +305,10 @@ TEST(ProjectFile, SaveWritesTheFileAndLoadReadsItBack)
     ASSERT_TRUE(Load(ws, fixture::Project(31)));
     ASSERT_TRUE(ws.SaveDocument(CString(path.string())));
     EXPECT_EQ(ReadBytes(path), fixture::Project(31));
-    // No temporary file is left beside it.
+    // The tag table is beside it, one row per variable and an empty line; no temporary file
+    // is left.
+    const auto csv = ReadBytes(dir / "Planttag.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_TRUE(e.path() == path || e.path().filename() == "Planttag.csv") << e.path();
     CWorkSpaceObj back;
@@ -319,6 +323,9 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileWhole)
     const fs::path path = dir / "Plant.qpj";
     const auto old = fixture::Project(1);
     WriteBytes(path, old);
+    const fs::path csv = dir / "New Protag.csv";
+    const std::vector<uint8_t> oldCsv{'o', 'l', 'd', '\r', '\n'};
+    WriteBytes(csv, oldCsv);
 
     CWorkSpaceObj ws;
     for (int i = 0; i < 2000; ++i) {
@@ -340,12 +347,13 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(ok);
     EXPECT_NE(ws.GetLastFileError().Find("Plant"), -1) << ws.GetLastFileError().GetString();
     EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(ReadBytes(csv), oldCsv);
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
         (void)e;
         ++files;
     }
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(files, 2u);
     fs::remove_all(dir);
 }
 
