@@ -1,0 +1,237 @@
+// Blits of the device context. A ternary raster operation is an 8-bit truth table over the
+// pattern (brush), source and destination bits: bit (p*4 + s*2 + d) of the code's third byte is
+// the result for that combination. It is evaluated on all 24 colour bits of each pixel at once.
+// Between a monochrome and a colour surface GDI's conversions apply: monochrome to colour maps
+// black to the destination's text colour and white to its background colour; colour to
+// monochrome makes the source's background colour white and every other colour black.
+#include "platform/gdiplus/CDC.h"
+
+#include "platform/gdiplus/Patterns.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kSkip = 0x00000000;  // a result pixel that leaves the destination as it is
+
+bool UsesSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
+bool UsesDest(DWORD rop) { return (((rop >> 1) ^ rop) & 0x550000) != 0; }
+bool UsesPattern(DWORD rop) { return (((rop >> 4) ^ rop) & 0x0F0000) != 0; }
+
+DWORD Rop3(DWORD rop, DWORD p, DWORD s, DWORD d)
+{
+    const DWORD table = (rop >> 16) & 0xFF;
+    DWORD r = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (!(table & (1u << k)))
+            continue;
+        const DWORD mp = (k & 4) ? p : ~p, ms = (k & 2) ? s : ~s, md = (k & 1) ? d : ~d;
+        r |= mp & ms & md;
+    }
+    return r & 0xFFFFFF;
+}
+
+DWORD RgbOf(COLORREF c) { return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c); }
+DWORD ToMono(DWORD rgb) { return qGray(QRgb(rgb)) >= 128 ? 0xFFFFFF : 0; }
+
+}  // namespace
+
+QImage CDC::SourcePixels(CDC* src, const QRect& srcRect, const QSize& size, bool smooth, bool* mono) const
+{
+    // srcRect may have negative extents: the image is then mirrored on that axis.
+    const QImage* img = src ? src->m_pImage : nullptr;
+    *mono = src && src->IsMonoSurface();
+    QImage out(size, QImage::Format_ARGB32);
+    out.fill(kSkip);
+    if (!img || img->isNull() || size.isEmpty() || srcRect.width() == 0 || srcRect.height() == 0)
+        return out;
+    const QImage base = img->convertToFormat(QImage::Format_ARGB32);
+    QImage scaled;
+    QRect norm = srcRect.normalized();
+    if (srcRect.width() < 0) norm = QRect(srcRect.left() + srcRect.width(), norm.top(), -srcRect.width(), norm.height());
+    if (srcRect.height() < 0) norm = QRect(norm.left(), srcRect.top() + srcRect.height(), norm.width(), -srcRect.height());
+    const bool flipX = srcRect.width() < 0, flipY = srcRect.height() < 0;
+    if (smooth && norm.size() != size && QRect(QPoint(0, 0), base.size()).contains(norm))
+        scaled = base.copy(norm).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mirrored(flipX, flipY);
+    for (int j = 0; j < size.height(); ++j) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(j));
+        for (int i = 0; i < size.width(); ++i) {
+            if (!scaled.isNull()) {
+                row[i] = scaled.pixel(i, j);
+                continue;
+            }
+            int u = int(std::floor((i + 0.5) * norm.width() / size.width()));
+            int v = int(std::floor((j + 0.5) * norm.height() / size.height()));
+            if (flipX) u = norm.width() - 1 - u;
+            if (flipY) v = norm.height() - 1 - v;
+            const int sx = norm.left() + u, sy = norm.top() + v;
+            if (sx >= 0 && sy >= 0 && sx < base.width() && sy < base.height())
+                row[i] = reinterpret_cast<const QRgb*>(base.constScanLine(sy))[sx];
+        }
+    }
+    return out;
+}
+
+BOOL CDC::Blit(const QRect& dstIn, CDC* src, const QRect& srcRect, DWORD rop, int mode, UINT key, const BLENDFUNCTION* blend)
+{
+    if (!m_painter.isActive())
+        return FALSE;
+    // Negative destination extents mirror too; fold them into the source.
+    QRect dst = dstIn;
+    QRect sr = srcRect;
+    if (dst.width() < 0) { dst = QRect(dst.left() + dst.width(), dst.top(), -dst.width(), dst.height()); sr = QRect(sr.left() + sr.width(), sr.top(), -sr.width(), sr.height()); }
+    if (dst.height() < 0) { dst = QRect(dst.left(), dst.top() + dst.height(), dst.width(), -dst.height()); sr = QRect(sr.left(), sr.top() + sr.height(), sr.width(), -sr.height()); }
+    if (dst.isEmpty())
+        return TRUE;
+
+    const bool needSrc = mode != 0 || UsesSource(rop);
+    bool srcMono = false;
+    QImage S;
+    if (needSrc) {
+        if (!src || !src->m_pImage)
+            return FALSE;
+        S = SourcePixels(src, sr, dst.size(), m_s.stretchMode == HALFTONE || mode == 2, &srcMono);
+    }
+    SetupPainter(false);
+
+    if (mode == 2) {
+        // AlphaBlend: our surfaces keep straight alpha, so the per-pixel alpha is used as it is.
+        if (!blend || blend->BlendOp != AC_SRC_OVER)
+            return FALSE;
+        if (!(blend->AlphaFormat & AC_SRC_ALPHA))
+            for (int j = 0; j < S.height(); ++j) {
+                auto* row = reinterpret_cast<QRgb*>(S.scanLine(j));
+                for (int i = 0; i < S.width(); ++i)
+                    if (row[i] != kSkip || src->IsMonoSurface())
+                        row[i] |= 0xFF000000;
+            }
+        m_painter.setOpacity(blend->SourceConstantAlpha / 255.0);
+        m_painter.drawImage(dst.topLeft(), S);
+        m_painter.setOpacity(1.0);
+        return TRUE;
+    }
+
+    const bool dstMono = IsMonoSurface();
+    const DWORD srcBk = src ? RgbOf(src->m_s.bkColor) : 0xFFFFFF;
+    const DWORD dstText = RgbOf(m_s.textColor), dstBk = RgbOf(m_s.bkColor);
+    const DWORD keyRgb = RgbOf(key);
+
+    // The pattern: the selected brush, tiled from the brush origin.
+    QImage patternTile;
+    DWORD patternSolid = 0;
+    bool patternNone = false;
+    if (UsesPattern(rop)) {
+        const GdiBrushRecord* b = m_s.brush.get();
+        if (!b || b->log.lbStyle == BS_NULL) {
+            patternNone = true;
+        } else if (b->log.lbStyle == BS_SOLID) {
+            patternSolid = RgbOf(b->log.lbColor);
+        } else {
+            QColor dummy;
+            const QBrush qb = DeviceBrush(*b, &dummy);
+            patternTile = qb.textureImage().convertToFormat(QImage::Format_ARGB32);
+        }
+    }
+    const bool needDst = UsesDest(rop) || mode == 1;
+    const QImage* dimg = m_pImage;
+
+    QImage R(dst.size(), QImage::Format_ARGB32);
+    for (int j = 0; j < dst.height(); ++j) {
+        auto* out = reinterpret_cast<QRgb*>(R.scanLine(j));
+        const int dy = dst.top() + j;
+        for (int i = 0; i < dst.width(); ++i) {
+            const int dx = dst.left() + i;
+            DWORD s = 0;
+            if (needSrc) {
+                const QRgb sp = reinterpret_cast<const QRgb*>(S.constScanLine(j))[i];
+                if (sp == kSkip && !srcMono) {
+                    out[i] = kSkip;
+                    continue;
+                }
+                s = sp & 0xFFFFFF;
+                if (mode == 1 && s == keyRgb) {
+                    out[i] = kSkip;
+                    continue;
+                }
+                if (srcMono && !dstMono)
+                    s = (s == 0xFFFFFF) ? dstBk : dstText;
+                else if (!srcMono && dstMono)
+                    s = (s == srcBk) ? 0xFFFFFF : 0;
+            }
+            DWORD d = 0xFFFFFF;
+            if (needDst && dimg && dx >= 0 && dy >= 0 && dx < dimg->width() && dy < dimg->height())
+                d = dimg->pixel(dx, dy) & 0xFFFFFF;
+            DWORD p = patternSolid;
+            if (!patternTile.isNull()) {
+                const int tx = ((dx - m_s.brushOrg.x) % patternTile.width() + patternTile.width()) % patternTile.width();
+                const int ty = ((dy - m_s.brushOrg.y) % patternTile.height() + patternTile.height()) % patternTile.height();
+                const QRgb t = patternTile.pixel(tx, ty);
+                p = qAlpha(t) ? (t & 0xFFFFFF) : d;
+            }
+            if (patternNone && UsesPattern(rop)) {
+                out[i] = kSkip;
+                continue;
+            }
+            if (dstMono)
+                p = ToMono(p);
+            DWORD r = mode == 1 ? s : Rop3(rop, p, s, d);
+            if (dstMono)
+                r = ToMono(r);
+            out[i] = 0xFF000000 | r;
+        }
+    }
+    m_painter.drawImage(dst.topLeft(), R);
+    return TRUE;
+}
+
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, DWORD rop)
+{
+    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
+    QPoint sa(xs, ys), sb(xs + w, ys + h);
+    if (pSrcDC) {
+        sa = pSrcDC->DevI(xs, ys);
+        sb = pSrcDC->DevI(xs + w, ys + h);
+    }
+    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
+                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), rop, 0, 0, nullptr);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, int ws, int hs, DWORD rop)
+{
+    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
+    QPoint sa(xs, ys), sb(xs + ws, ys + hs);
+    if (pSrcDC) {
+        sa = pSrcDC->DevI(xs, ys);
+        sb = pSrcDC->DevI(xs + ws, ys + hs);
+    }
+    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
+                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), rop, 0, 0, nullptr);
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, int ws, int hs, UINT clr)
+{
+    if (!pSrcDC || w < 0 || h < 0 || ws < 0 || hs < 0)
+        return FALSE;
+    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
+    const QPoint sa = pSrcDC->DevI(xs, ys), sb = pSrcDC->DevI(xs + ws, ys + hs);
+    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
+                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), SRCCOPY, 1, clr, nullptr);
+}
+
+BOOL CDC::AlphaBlend(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, int ws, int hs, BLENDFUNCTION blend)
+{
+    if (!pSrcDC || w < 0 || h < 0 || ws < 0 || hs < 0)
+        return FALSE;
+    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
+    const QPoint sa = pSrcDC->DevI(xs, ys), sb = pSrcDC->DevI(xs + ws, ys + hs);
+    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
+                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), SRCCOPY, 2, 0, &blend);
+}
+
+BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop)
+{
+    if (UsesSource(rop))
+        return FALSE;
+    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
+    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), nullptr, QRect(), rop, 0, 0, nullptr);
+}

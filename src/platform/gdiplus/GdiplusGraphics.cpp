@@ -1,0 +1,586 @@
+// GDI+ Graphics: state, transforms, clipping, outlines, fills and images.
+#include "platform/gdiplus/Gdiplus.h"
+
+#include "platform/gdiplus/CDC.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace Gdiplus {
+
+Graphics::Graphics(HDC hdc) : m_dc(hdc)
+{
+    if (!hdc || !hdc->Painter()) {
+        m_status = InvalidParameter;
+        return;
+    }
+    m_painter = hdc->Painter();
+    m_base = hdc->LogicalToDevice();
+    m_dpiX = REAL(hdc->DeviceDpiX());
+    m_dpiY = REAL(hdc->DeviceDpiY());
+}
+
+Graphics::Graphics(Image* image)
+{
+    if (!image || image->Q().isNull()) {
+        m_status = InvalidParameter;
+        return;
+    }
+    m_own = std::make_unique<QPainter>(&image->Q());
+    m_painter = m_own.get();
+    m_dpiX = image->GetHorizontalResolution();
+    m_dpiY = image->GetVerticalResolution();
+}
+
+Graphics::~Graphics()
+{
+    if (m_own && m_own->isActive())
+        m_own->end();
+}
+
+Status Graphics::SetSmoothingMode(SmoothingMode m)
+{
+    if (m < SmoothingModeDefault || m > SmoothingModeAntiAlias8x8)
+        return InvalidParameter;
+    m_smoothing = m;
+    return Ok;
+}
+
+Status Graphics::SetPixelOffsetMode(PixelOffsetMode m)
+{
+    if (m < PixelOffsetModeDefault || m > PixelOffsetModeHalf)
+        return InvalidParameter;
+    m_pixelOffset = m;
+    return Ok;
+}
+
+Status Graphics::SetPageUnit(Unit u)
+{
+    if (u < UnitWorld || u > UnitMillimeter || u == UnitWorld)
+        return InvalidParameter;  // GDI+ refuses world as a page unit
+    m_pageUnit = u;
+    return Ok;
+}
+
+Status Graphics::SetPageScale(REAL s)
+{
+    if (!(s > 0))
+        return InvalidParameter;
+    m_pageScale = s;
+    return Ok;
+}
+
+REAL Graphics::GetDpiX() const { return m_dpiX; }
+REAL Graphics::GetDpiY() const { return m_dpiY; }
+
+REAL Graphics::PageToPixels() const
+{
+    REAL f = 1.0f;
+    switch (m_pageUnit) {
+    case UnitPoint: f = m_dpiY / 72.0f; break;
+    case UnitInch: f = m_dpiY; break;
+    case UnitDocument: f = m_dpiY / 300.0f; break;
+    case UnitMillimeter: f = m_dpiY / 25.4f; break;
+    default: break;  // world, display and pixel: device pixels
+    }
+    return f * m_pageScale;
+}
+
+QTransform Graphics::DeviceTransform() const
+{
+    const REAL page = PageToPixels();
+    QTransform t = m_world * QTransform::fromScale(page, page) * m_base;
+    // Whole coordinates name pixel centres unless the offset mode puts them at half ones.
+    if (m_pixelOffset != PixelOffsetModeHalf && m_pixelOffset != PixelOffsetModeHighQuality)
+        t = t * QTransform::fromTranslate(0.5, 0.5);
+    return t;
+}
+
+bool Graphics::Begin()
+{
+    if (!m_painter || !m_painter->isActive())
+        return false;
+    if (m_dc) {
+        m_dc->PrepareDevicePainter();
+    } else {
+        m_painter->resetTransform();
+        m_painter->setClipping(false);
+        m_painter->setOpacity(1.0);
+    }
+    if (m_clip)
+        m_painter->setClipPath(*m_clip, Qt::IntersectClip);
+    m_painter->setTransform(DeviceTransform());
+    const bool aa = m_smoothing == SmoothingModeHighQuality || m_smoothing == SmoothingModeAntiAlias ||
+                    m_smoothing == SmoothingModeAntiAlias8x8;
+    m_painter->setRenderHint(QPainter::Antialiasing, aa);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_interpolation != InterpolationModeNearestNeighbor);
+    m_painter->setCompositionMode(m_compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
+                                                                             : QPainter::CompositionMode_SourceOver);
+    m_painter->setBrushOrigin(0, 0);
+    return true;
+}
+
+Status Graphics::MultiplyTransform(const Matrix* m, MatrixOrder order)
+{
+    if (!m)
+        return InvalidParameter;
+    m_world = order == MatrixOrderPrepend ? m->Q() * m_world : m_world * m->Q();
+    return Ok;
+}
+
+Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order)
+{
+    const QTransform op = QTransform::fromTranslate(dx, dy);
+    m_world = order == MatrixOrderPrepend ? op * m_world : m_world * op;
+    return Ok;
+}
+
+Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order)
+{
+    const QTransform op = QTransform::fromScale(sx, sy);
+    m_world = order == MatrixOrderPrepend ? op * m_world : m_world * op;
+    return Ok;
+}
+
+Status Graphics::RotateTransform(REAL angle, MatrixOrder order)
+{
+    const QTransform op = QTransform().rotate(angle);
+    m_world = order == MatrixOrderPrepend ? op * m_world : m_world * op;
+    return Ok;
+}
+
+namespace {
+QPainterPath WholeDevice(QPainter* p)
+{
+    QPainterPath all;
+    if (p && p->device())
+        all.addRect(QRectF(0, 0, p->device()->width(), p->device()->height()));
+    return all;
+}
+}  // namespace
+
+Status Graphics::SetClip(const RectF& r, CombineMode mode)
+{
+    GraphicsPath p;
+    p.AddRectangle(r);
+    return SetClip(&p, mode);
+}
+
+Status Graphics::SetClip(const GraphicsPath* path, CombineMode mode)
+{
+    if (!path)
+        return InvalidParameter;
+    // Kept in device pixels: a later change of the world transform leaves the clip where it is.
+    const QPainterPath dev = DeviceTransform().map(path->ToQPainterPath());
+    const QPainterPath cur = m_clip ? *m_clip : WholeDevice(m_painter);
+    switch (mode) {
+    case CombineModeReplace: m_clip = dev; break;
+    case CombineModeIntersect: m_clip = cur.intersected(dev); break;
+    case CombineModeUnion: m_clip = cur.united(dev); break;
+    case CombineModeXor: m_clip = cur.subtracted(dev).united(dev.subtracted(cur)); break;
+    case CombineModeExclude: m_clip = cur.subtracted(dev); break;
+    case CombineModeComplement: m_clip = dev.subtracted(cur); break;
+    default: return InvalidParameter;
+    }
+    return Ok;
+}
+
+Status Graphics::SetClip(const Graphics* g, CombineMode mode)
+{
+    if (!g)
+        return InvalidParameter;
+    if (mode != CombineModeReplace)
+        return NotImplemented;
+    m_clip = g->m_clip;
+    return Ok;
+}
+
+Status Graphics::GetClipBounds(RectF* r) const
+{
+    if (!r)
+        return InvalidParameter;
+    const QPainterPath dev = m_clip ? *m_clip : WholeDevice(m_painter);
+    const QRectF b = DeviceTransform().inverted().map(dev).boundingRect();
+    *r = RectF(REAL(b.x()), REAL(b.y()), REAL(b.width()), REAL(b.height()));
+    return Ok;
+}
+
+BOOL Graphics::IsClipEmpty() const
+{
+    return m_clip && m_clip->isEmpty();
+}
+
+GraphicsState Graphics::Save()
+{
+    const GraphicsState id = m_nextState++;
+    m_states[id] = Saved{m_world, m_clip, m_compositing, m_smoothing, m_pixelOffset, m_textHint, m_interpolation,
+                         m_pageUnit, m_pageScale};
+    return id;
+}
+
+Status Graphics::Restore(GraphicsState state)
+{
+    auto it = m_states.find(state);
+    if (it == m_states.end())
+        return InvalidParameter;
+    const Saved& s = it->second;
+    m_world = s.world;
+    m_clip = s.clip;
+    m_compositing = s.compositing;
+    m_smoothing = s.smoothing;
+    m_pixelOffset = s.pixelOffset;
+    m_textHint = s.textHint;
+    m_interpolation = s.interpolation;
+    m_pageUnit = s.pageUnit;
+    m_pageScale = s.pageScale;
+    m_states.erase(it, m_states.end());  // later saves go with it
+    return Ok;
+}
+
+Status Graphics::Clear(const Color& c)
+{
+    if (!Begin())
+        return WrongState;
+    m_painter->resetTransform();
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter->fillRect(QRect(0, 0, m_painter->device()->width(), m_painter->device()->height()), c.ToQColor());
+    return Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outlines and fills
+
+void Graphics::StrokeQ(const Pen* pen, const QPainterPath& path)
+{
+    if (!Begin())
+        return;
+    m_painter->strokePath(path, pen->ToQPen(DeviceTransform()));
+}
+
+void Graphics::FillQ(const Brush* brush, const QPainterPath& path)
+{
+    if (!Begin())
+        return;
+    if (auto* pg = dynamic_cast<const PathGradientBrush*>(brush); pg && !pg->IsEllipse()) {
+        // Outside its boundary a path gradient paints nothing.
+        QPainterPath inside = path;
+        QPainterPath boundary;
+        boundary.addPolygon(pg->Boundary());
+        boundary.closeSubpath();
+        const QRectF reach = boundary.boundingRect().adjusted(-1, -1, 1, 1);
+        for (const auto& piece : pg->Pieces()) {
+            m_painter->save();
+            m_painter->setClipRect(reach, Qt::IntersectClip);
+            m_painter->setClipPath([&] { QPainterPath c; c.addPolygon(piece.clip); c.closeSubpath(); return c; }(), Qt::IntersectClip);
+            m_painter->fillPath(inside, piece.brush);
+            m_painter->restore();
+        }
+        return;
+    }
+    m_painter->fillPath(path, brush->ToQBrush(DeviceTransform()));
+}
+
+#define QM_NEED(p) \
+    if (!(p))      \
+        return InvalidParameter
+
+Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
+{
+    QM_NEED(pen);
+    QPainterPath p(QPointF(x1, y1));
+    p.lineTo(x2, y2);
+    StrokeQ(pen, p);
+    return Ok;
+}
+
+Status Graphics::DrawLines(const Pen* pen, const PointF* pts, INT count)
+{
+    QM_NEED(pen && pts && count >= 2);
+    QPainterPath p(QPointF(pts[0].X, pts[0].Y));
+    for (INT i = 1; i < count; ++i)
+        p.lineTo(pts[i].X, pts[i].Y);
+    StrokeQ(pen, p);
+    return Ok;
+}
+
+Status Graphics::DrawLines(const Pen* pen, const Point* pts, INT count)
+{
+    QM_NEED(pts);
+    std::vector<PointF> f(pts, pts + std::max(count, 0));
+    return DrawLines(pen, f.data(), count);
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, const RectF& r)
+{
+    QM_NEED(pen);
+    QRectF q = r.ToQRectF();
+    if (pen->GetAlignment() == PenAlignmentInset) {
+        const double h = pen->GetWidth() / 2.0;
+        q.adjust(h, h, -h, -h);
+    }
+    QPainterPath p;
+    p.addRect(q);
+    StrokeQ(pen, p);
+    return Ok;
+}
+
+Status Graphics::DrawRectangles(const Pen* pen, const RectF* r, INT count)
+{
+    QM_NEED(pen && r && count > 0);
+    for (INT i = 0; i < count; ++i)
+        DrawRectangle(pen, r[i]);
+    return Ok;
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, const RectF& r)
+{
+    QM_NEED(pen);
+    RectF q = r;
+    if (pen->GetAlignment() == PenAlignmentInset) {
+        const REAL h = pen->GetWidth() / 2;
+        q = RectF(r.X + h, r.Y + h, r.Width - 2 * h, r.Height - 2 * h);
+    }
+    GraphicsPath p;
+    p.AddEllipse(q);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawArc(const Pen* pen, const RectF& r, REAL start, REAL sweep)
+{
+    QM_NEED(pen && r.Width > 0 && r.Height > 0);
+    GraphicsPath p;
+    p.AddArc(r, start, sweep);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawPie(const Pen* pen, const RectF& r, REAL start, REAL sweep)
+{
+    QM_NEED(pen && r.Width > 0 && r.Height > 0);
+    GraphicsPath p;
+    p.AddPie(r, start, sweep);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawPolygon(const Pen* pen, const PointF* pts, INT count)
+{
+    QM_NEED(pen && pts && count >= 2);
+    GraphicsPath p;
+    p.AddPolygon(pts, count);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawPolygon(const Pen* pen, const Point* pts, INT count)
+{
+    QM_NEED(pts && count >= 0);
+    std::vector<PointF> f(pts, pts + count);
+    return DrawPolygon(pen, f.data(), count);
+}
+
+Status Graphics::DrawBezier(const Pen* pen, const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4)
+{
+    QM_NEED(pen);
+    GraphicsPath p;
+    p.AddBezier(p1, p2, p3, p4);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawBeziers(const Pen* pen, const PointF* pts, INT count)
+{
+    QM_NEED(pen && pts && count >= 4 && (count - 1) % 3 == 0);
+    GraphicsPath p;
+    p.AddBeziers(pts, count);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawBeziers(const Pen* pen, const Point* pts, INT count)
+{
+    QM_NEED(pts && count >= 0);
+    std::vector<PointF> f(pts, pts + count);
+    return DrawBeziers(pen, f.data(), count);
+}
+
+Status Graphics::DrawCurve(const Pen* pen, const PointF* pts, INT count, REAL tension)
+{
+    QM_NEED(pen && pts && count >= 2 && tension >= 0);
+    GraphicsPath p;
+    p.AddCurve(pts, count, tension);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawCurve(const Pen* pen, const Point* pts, INT count, REAL tension)
+{
+    QM_NEED(pts && count >= 0);
+    std::vector<PointF> f(pts, pts + count);
+    return DrawCurve(pen, f.data(), count, tension);
+}
+
+Status Graphics::DrawCurve(const Pen* pen, const PointF* pts, INT count, INT offset, INT segments, REAL tension)
+{
+    QM_NEED(pen && pts);
+    GraphicsPath p;
+    const Status s = p.AddCurve(pts, count, offset, segments, tension);
+    if (s != Ok)
+        return s;
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* pts, INT count, REAL tension)
+{
+    QM_NEED(pen && pts && count >= 3 && tension >= 0);
+    GraphicsPath p;
+    p.AddClosedCurve(pts, count, tension);
+    StrokeQ(pen, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::DrawClosedCurve(const Pen* pen, const Point* pts, INT count, REAL tension)
+{
+    QM_NEED(pts && count >= 0);
+    std::vector<PointF> f(pts, pts + count);
+    return DrawClosedCurve(pen, f.data(), count, tension);
+}
+
+Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
+{
+    QM_NEED(pen && path);
+    StrokeQ(pen, path->ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::FillRectangle(const Brush* brush, const RectF& r)
+{
+    QM_NEED(brush);
+    QPainterPath p;
+    p.addRect(r.ToQRectF());
+    FillQ(brush, p);
+    return Ok;
+}
+
+Status Graphics::FillRectangles(const Brush* brush, const RectF* r, INT count)
+{
+    QM_NEED(brush && r && count > 0);
+    QPainterPath p;
+    for (INT i = 0; i < count; ++i)
+        p.addRect(r[i].ToQRectF());
+    FillQ(brush, p);
+    return Ok;
+}
+
+Status Graphics::FillEllipse(const Brush* brush, const RectF& r)
+{
+    QM_NEED(brush);
+    GraphicsPath p;
+    p.AddEllipse(r);
+    FillQ(brush, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::FillPie(const Brush* brush, const RectF& r, REAL start, REAL sweep)
+{
+    QM_NEED(brush && r.Width > 0 && r.Height > 0);
+    GraphicsPath p;
+    p.AddPie(r, start, sweep);
+    FillQ(brush, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::FillPolygon(const Brush* brush, const PointF* pts, INT count, FillMode mode)
+{
+    QM_NEED(brush && pts && count >= 2);
+    GraphicsPath p(mode);
+    p.AddPolygon(pts, count);
+    FillQ(brush, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::FillPolygon(const Brush* brush, const Point* pts, INT count, FillMode mode)
+{
+    QM_NEED(pts && count >= 0);
+    std::vector<PointF> f(pts, pts + count);
+    return FillPolygon(brush, f.data(), count, mode);
+}
+
+Status Graphics::FillClosedCurve(const Brush* brush, const PointF* pts, INT count, FillMode mode, REAL tension)
+{
+    QM_NEED(brush && pts && count >= 3);
+    GraphicsPath p(mode);
+    p.AddClosedCurve(pts, count, tension);
+    FillQ(brush, p.ToQPainterPath());
+    return Ok;
+}
+
+Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
+{
+    QM_NEED(brush && path);
+    FillQ(brush, path->ToQPainterPath());
+    return Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Images
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y)
+{
+    QM_NEED(image && !image->Q().isNull());
+    // At the image's physical size: its resolution against the graphics' one.
+    const REAL page = PageToPixels();
+    const REAL w = image->GetWidth() * m_dpiX / image->GetHorizontalResolution() / page;
+    const REAL h = image->GetHeight() * m_dpiY / image->GetVerticalResolution() / page;
+    return DrawImage(image, RectF(x, y, w, h));
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y)
+{
+    return DrawImage(image, REAL(x), REAL(y));
+}
+
+Status Graphics::DrawImage(Image* image, const RectF& r)
+{
+    QM_NEED(image && !image->Q().isNull());
+    return DrawImage(image, r, 0, 0, REAL(image->GetWidth()), REAL(image->GetHeight()), UnitPixel);
+}
+
+Status Graphics::DrawImage(Image* image, const Rect& dest, INT sx, INT sy, INT sw, INT sh, Unit unit,
+                           const ImageAttributes* attrs, void* abort, void* data)
+{
+    return DrawImage(image, RectF(dest), REAL(sx), REAL(sy), REAL(sw), REAL(sh), unit, attrs, abort, data);
+}
+
+Status Graphics::DrawImage(Image* image, const RectF& dest, REAL sx, REAL sy, REAL sw, REAL sh, Unit unit,
+                           const ImageAttributes* attrs, void*, void*)
+{
+    QM_NEED(image && !image->Q().isNull());
+    if (unit != UnitPixel)
+        return NotImplemented;
+    if (!Begin())
+        return WrongState;
+    QRectF src(sx, sy, sw, sh);
+    if (!attrs) {
+        m_painter->drawImage(dest.ToQRectF(), image->Q(), src);
+        return Ok;
+    }
+    // Only the pixels that are drawn go through the attributes.
+    const QRect whole = src.normalized().toAlignedRect().intersected(image->Q().rect());
+    if (whole.isEmpty())
+        return Ok;
+    const QImage part = attrs->Apply(image->Q().copy(whole));
+    src.translate(-whole.topLeft());
+    m_painter->drawImage(dest.ToQRectF(), part, src);
+    return Ok;
+}
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL sx, REAL sy, REAL sw, REAL sh, Unit unit)
+{
+    return DrawImage(image, RectF(x, y, sw, sh), sx, sy, sw, sh, unit);
+}
+
+}  // namespace Gdiplus
