@@ -1,5 +1,6 @@
 #include "expr/HMICalcMacroFunction.h"
 
+#include "expr/HMICalcBuiltins.h"
 #include "expr/HMICalcParser.h"
 
 HMICalcMacroFunction::HMICalcMacroFunction() = default;
@@ -87,13 +88,18 @@ void HMICalcMacroFunction::ParseMacroPrototype(const CString& prototype, HMICalc
         d.AddParam("itemName", prototype);
         HMI_THROW(d);
     };
-    int open;
+    int open = 0;
     if (n == 0 || !FindChar(text, 0, '(', open) || text[n - 1] != ')')
         raise(n == 0 ? 0 : int(positions[size_t(n - 1)]));
     name = text.Left(open);
     argNames.clear();
 
-    HMICalcParser scratch;
+    // The argument names pass the variable checks of a new parser: its syntax, its operators
+    // and its constant "NaN" (its functions play no part in those checks).
+    HMICalcRegistrar scratch;
+    for (auto& op : HMICalcCreateDefaultOperators())
+        scratch.DefineOp(op.release());
+    scratch.DefineConst("NaN", GetNaN());
     double dummy = 0.0;
     const bool noArgs = n >= 2 && text[n - 2] == '(' && text[n - 1] == ')';
     int start = open + 1;
@@ -107,7 +113,7 @@ void HMICalcMacroFunction::ParseMacroPrototype(const CString& prototype, HMICalc
         const CString arg = text.Mid(start, found - start);
         if (!arg.IsEmpty()) {
             try {
-                scratch.DefineVar(arg, &dummy);
+                scratch.DefineVar(new HMICalcVariable(arg, &dummy));
             } catch (HMICalcException& e) {
                 HMIExcepData d("HMIDEFEXCEP_MacroProtoSyntax");
                 d.AddParam("pos", IntToText(int(positions[size_t(start)])));
