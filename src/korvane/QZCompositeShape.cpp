@@ -52,9 +52,10 @@ CQZCompositeShape& CQZCompositeShape::operator=(const CQZCompositeShape& src)
 
 void CQZCompositeShape::AddShape(CQZDrawShape* pShape)
 {
-    if (!pShape)
+    if (!pShape || std::find(m_children.begin(), m_children.end(), pShape) != m_children.end())
         return;
-    pShape->AddRef();
+    if (pShape->GetRefCount() <= 0)
+        pShape->AddRef();
     pShape->SetParentComp(this);
     pShape->SetModel(m_pModel);
     pShape->SetParentWnd(m_pCanvas);
@@ -264,11 +265,10 @@ void CQZCompositeShape::TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& 
     auto children = src.m_children;
     for (CQZDrawShape* c : children) {
         c->AddRef();
-        src.RemoveShape(c);
+        src.RemoveShape(c);  // leaves the reference taken above, which this composite takes over
         if (from.Width() > 0 && from.Height() > 0 && !rcTarget.IsRectEmpty())
             c->ScaleShape(from, rcTarget);
         AddShape(c);
-        c->Release();
     }
 }
 

@@ -16,7 +16,7 @@ public:
     CQZCompositeShape& operator=(const CQZCompositeShape& src);
     CQZDrawShape* Copy() override { return new CQZCompositeShape(*this); }
 
-    // Takes one reference to the child.
+    // Takes over one reference to the child (and adds one when the child has none).
     void AddShape(CQZDrawShape* pShape);
     void RemoveShape(CQZDrawShape* pShape);
     void RemoveAllShapes();

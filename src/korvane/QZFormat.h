@@ -40,27 +40,25 @@
 //   count    number of properties k, in ascending id order
 //   k x      int id, then the QZ_VALUE in its archive form (type code, member)
 //
-// Shape classes of the library, after the shape record:
-//   CQZRectShape, CQZEllipseShape2       int corner radius x, y (rounded rectangles; 0 plain)
-//   CQZLineShape                         int start arrow type, end arrow type
-//   CQZPathShape                         int closed flag, then count + BYTE point flags
-//   CQZPSimpleLabelShape                 int horizontal alignment, vertical alignment,
+// Shape classes of the library; each record is its base class's record followed by:
+//   CQZDrawPortsShape : shape            count of ports p, p x obj (CQZPortShape or derived)
+//   CQZPortShape : shape                 double fraction x, y of the owner's size, int port
+//                                        type, connect type, width, height, index
+//   CQZRectShape : ports shape           int corner ellipse width, height (0, 0: square)
+//   CQZEllipseShape2 : rectangle         nothing
+//   CQZPSimpleLabelShape : rectangle     int horizontal alignment, vertical alignment,
 //                                        multi-line flag
-//   CQZImageShape                        CString picture name (resolved in the media folder),
+//   CQZImageShape : rectangle            CString picture name (resolved in the media folder),
 //                                        int transparent flag, COLORREF key colour,
 //                                        int stretch mode
-//   CQZDrawPortsShape (and kinds based   count of ports p, p x obj (CQZPortShape)
-//   on it)
-//   CQZPortShape                         double fraction x, y of the owner's size, int port
-//                                        type, int connect type, int width, height, int index
-//   CQZCompositeShape                    ports as CQZDrawPortsShape, then count of children c,
-//                                        c x obj (any shape)
-//   CQZLinkShape                         obj from port, obj to port (null tag or a port; a
-//                                        port already written is a back reference), int link
+//   CQZCompositeShape : ports shape      count of children c, c x obj (any shape)
+//   CQZBackShape : composite             int image mode, CString image name
+//   CQZLineShape : shape                 int start arrow type, end arrow type
+//   CQZPathShape : shape                 int closed flag, count (= points) + BYTE point flags
+//   CQZLinkShape : shape                 obj from port, obj to port (null tag, a new port, or a
+//                                        back reference to a port written before), int link
 //                                        style, start arrow, end arrow
-//   CQZWndControlShape                   UINT control id
-//   CQZBackShape                         int image mode, CString image name; count of shapes
-//                                        b, b x obj (the background's own shapes)
+//   CQZWndControlShape : shape           UINT control id
 //
 // A load reads the whole record into new objects first and installs them in the model only
 // when everything was read; a damaged or short stream raises CArchiveException with the offset
