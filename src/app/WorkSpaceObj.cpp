@@ -916,3 +916,118 @@ BOOL CWorkSpaceObj::SaveDocument(const CString& path)
         std::remove(csvTemp.GetString());
     return TRUE;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Files and failure reports
+
+CFile* CWorkSpaceObj::GetFile(const CString& path, UINT nOpenFlags, CFileException* pError)
+{
+    auto file = std::make_unique<CMirrorFile>();
+    CFileException local;
+    if (!file->Open(path, nOpenFlags, pError ? pError : &local))
+        return nullptr;
+    return file.release();
+}
+
+void CWorkSpaceObj::ReleaseFile(CFile* pFile, BOOL bAbort)
+{
+    if (!pFile)
+        return;
+    if (bAbort) {
+        pFile->Abort();
+    } else {
+        try {
+            pFile->Close();
+        } catch (...) {
+            pFile->Abort();
+            delete pFile;
+            throw;
+        }
+    }
+    delete pFile;
+}
+
+namespace {
+
+void StandardErrorSink(const CString& text) { std::fprintf(stderr, "%s\n", text.GetString()); }
+
+std::atomic<void (*)(const CString&)> g_reportSink{StandardErrorSink};
+
+}  // namespace
+
+const char* SaveLoadPromptText(UINT nIDP)
+{
+    switch (nIDP) {
+    case QM_IDP_FAILED_TO_OPEN_DOC: return "Failed to open the document %1.";
+    case QM_IDP_FAILED_TO_SAVE_DOC: return "Failed to save the document %1.";
+    case QM_IDP_FAILED_INVALID_FORMAT: return "%1\nThe file is not in the expected format.";
+    case QM_IDP_FAILED_INVALID_PATH: return "%1\nThe file cannot be found.\nCheck the path and the file name.";
+    case QM_IDP_FAILED_ACCESS_READ: return "%1 cannot be read: access is denied or another program holds it.";
+    case QM_IDP_FAILED_ACCESS_WRITE: return "%1 cannot be written: it is read-only or another program holds it.";
+    case QM_IDP_FAILED_DISK_FULL: return "%1 cannot be written: the disk is full.";
+    default: return "%1";
+    }
+}
+
+CString SaveLoadExceptionText(const CString& path, const CException* e, BOOL bSaving, UINT nIDPDefault)
+{
+    if (dynamic_cast<const CUserException*>(e))
+        return CString();
+    UINT nIDP = nIDPDefault;
+    CString text;
+    if (const auto* ae = dynamic_cast<const CArchiveException*>(e)) {
+        switch (ae->m_cause) {
+        case CArchiveException::endOfFile:
+        case CArchiveException::badIndex:
+        case CArchiveException::badClass:
+        case CArchiveException::badSchema:
+            nIDP = QM_IDP_FAILED_INVALID_FORMAT;
+            break;
+        default:
+            break;
+        }
+    } else if (const auto* fe = dynamic_cast<const CFileException*>(e)) {
+        if (!fe->GetErrorMessage(text)) {
+            switch (fe->m_cause) {
+            case CFileException::fileNotFound:
+            case CFileException::badPath:
+                nIDP = QM_IDP_FAILED_INVALID_PATH;
+                break;
+            case CFileException::accessDenied:
+                nIDP = bSaving ? QM_IDP_FAILED_ACCESS_WRITE : QM_IDP_FAILED_ACCESS_READ;
+                break;
+            case CFileException::diskFull:
+                nIDP = QM_IDP_FAILED_DISK_FULL;
+                break;
+            default:
+                break;
+            }
+        } else {
+            const CString file = fe->m_strFileName.IsEmpty() ? path : fe->m_strFileName;
+            text = file + ": " + text;
+        }
+    }
+    if (text.IsEmpty()) {
+        text = SaveLoadPromptText(nIDP);
+        text.Replace("%1", path.Left(259).GetString());
+    }
+    return text;
+}
+
+void SetSaveLoadReportSink(void (*sink)(const CString& text))
+{
+    g_reportSink.store(sink ? sink : StandardErrorSink);
+}
+
+void CWorkSpaceObj::ReportSaveLoadException(const CString& path, const CException* e, BOOL bSaving,
+                                            UINT nIDPDefault)
+{
+    const CString text = SaveLoadExceptionText(path, e, bSaving, nIDPDefault);
+    if (text.IsEmpty())
+        return;
+    long osError = 0;
+    if (const auto* fe = dynamic_cast<const CFileException*>(e))
+        osError = fe->m_lOsError;
+    std::fprintf(stderr, "Reporting file I/O exception on Save/Load with lOsError = $%lX.\n", osError);
+    g_reportSink.load()(text);
+}

@@ -95,6 +95,24 @@ CString GetDefaultProjectPassword();
 // read into and written from here unchanged. The drawing library reads it from this place.
 int& QZGlobalStreamValue();
 
+// The prompts a failed load or save is reported with.
+enum SaveLoadPrompt : UINT {
+    QM_IDP_FAILED_TO_OPEN_DOC = 1,
+    QM_IDP_FAILED_TO_SAVE_DOC,
+    QM_IDP_FAILED_INVALID_FORMAT,
+    QM_IDP_FAILED_INVALID_PATH,
+    QM_IDP_FAILED_ACCESS_READ,
+    QM_IDP_FAILED_ACCESS_WRITE,
+    QM_IDP_FAILED_DISK_FULL,
+};
+// The text of a prompt; "%1" stands for the file's path.
+const char* SaveLoadPromptText(UINT nIDP);
+// The text ReportSaveLoadException shows for an exception; empty for one already reported.
+CString SaveLoadExceptionText(const CString& path, const CException* e, BOOL bSaving, UINT nIDPDefault);
+// Where ReportSaveLoadException's text goes (the message box, once the windows layer is
+// there); standard error by default, null restores that.
+void SetSaveLoadReportSink(void (*sink)(const CString& text));
+
 class CWorkSpaceObj : public CObject {
     DECLARE_SERIAL(CWorkSpaceObj)
 public:
@@ -114,6 +132,15 @@ public:
     // tag table; a failed save leaves the old file whole.
     virtual BOOL SaveDocument(const CString& path);
     virtual BOOL OpenDocument(const CString& path);
+    // The file of a load or save (a mirror file, so that a save replaces the target only when
+    // it is closed); null with the cause in pError when it cannot be opened.
+    CFile* GetFile(const CString& path, UINT nOpenFlags, CFileException* pError);
+    // Aborts (bAbort) or closes the file, then deletes it.
+    virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
+    // Tells the user why a load or save failed (through SetSaveLoadReportSink); nothing for an
+    // exception that was already reported. nIDPDefault is the prompt when the cause names none.
+    virtual void ReportSaveLoadException(const CString& path, const CException* e, BOOL bSaving,
+                                         UINT nIDPDefault);
     // The same load from bytes in memory; name is what errors call the source.
     BOOL OpenFromMemory(const BYTE* data, size_t size, const CString& name);
     // The project file's bytes (version 31).

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -289,4 +293,66 @@ TEST(WorkSpace, FreedIdsAreGivenAgain)
     EXPECT_EQ(ws.NextFreeParamId(), 1003);
     ws.ClearParams();
     EXPECT_EQ(ws.NextFreeParamId(), 1000);
+}
+
+TEST(WorkSpace, SaveLoadReportsPickTheirPromptByCause)
+{
+    struct Case {
+        std::function<std::unique_ptr<CException>()> make;
+        BOOL saving;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<CArchiveException>(CArchiveException::endOfFile); }, FALSE,
+         "/p/x.qpj\nThe file is not in the expected format."},
+        {[] { return std::make_unique<CArchiveException>(CArchiveException::badSchema); }, FALSE,
+         "/p/x.qpj\nThe file is not in the expected format."},
+        {[] { return std::make_unique<CArchiveException>(CArchiveException::genericException); }, FALSE,
+         "Failed to open the document /p/x.qpj."},
+        {[] { return std::make_unique<CFileException>(CFileException::fileNotFound); }, FALSE,
+         "/p/x.qpj\nThe file cannot be found.\nCheck the path and the file name."},
+        {[] { return std::make_unique<CFileException>(CFileException::accessDenied); }, TRUE,
+         "/p/x.qpj cannot be written: it is read-only or another program holds it."},
+        {[] { return std::make_unique<CFileException>(CFileException::accessDenied); }, FALSE,
+         "/p/x.qpj cannot be read: access is denied or another program holds it."},
+        {[] { return std::make_unique<CFileException>(CFileException::diskFull); }, TRUE,
+         "/p/x.qpj cannot be written: the disk is full."},
+        {[] { return std::make_unique<CFileException>(CFileException::fileNotFound, ENOENT, "/q/y.qpj"); }, FALSE,
+         "/q/y.qpj: No such file or directory"},
+        {[] { return std::make_unique<CUserException>(); }, FALSE, ""},
+    };
+    for (const Case& c : cases) {
+        auto e = c.make();
+        EXPECT_EQ(SaveLoadExceptionText("/p/x.qpj", e.get(), c.saving, QM_IDP_FAILED_TO_OPEN_DOC), c.expected);
+    }
+    static CString shown;
+    SetSaveLoadReportSink([](const CString& text) { shown = text; });
+    CWorkSpaceObj ws;
+    CArchiveException bad(CArchiveException::badClass);
+    ws.ReportSaveLoadException("/p/x.qpj", &bad, FALSE, QM_IDP_FAILED_TO_OPEN_DOC);
+    EXPECT_EQ(shown, "/p/x.qpj\nThe file is not in the expected format.");
+    SetSaveLoadReportSink(nullptr);
+}
+
+TEST(WorkSpace, GetFileAndReleaseFile)
+{
+    CWorkSpaceObj ws;
+    CFileException error;
+    const std::string path = testing::TempDir() + "qm_getfile.qpj";
+    std::remove(path.c_str());
+    EXPECT_EQ(ws.GetFile(path.c_str(), CFile::modeRead, &error), nullptr);
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    CFile* file = ws.GetFile(path.c_str(), CFile::modeCreate | CFile::modeWrite, &error);
+    ASSERT_NE(file, nullptr);
+    file->Write("abc", 3);
+    ws.ReleaseFile(file, TRUE);  // aborted: nothing replaces the target
+    EXPECT_EQ(ws.GetFile(path.c_str(), CFile::modeRead, &error), nullptr);
+    file = ws.GetFile(path.c_str(), CFile::modeCreate | CFile::modeWrite, &error);
+    file->Write("abc", 3);
+    ws.ReleaseFile(file, FALSE);
+    file = ws.GetFile(path.c_str(), CFile::modeRead, &error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetLength(), 3u);
+    ws.ReleaseFile(file, FALSE);
+    std::remove(path.c_str());
 }
