@@ -262,6 +262,23 @@ TEST(DeviceConfigStore, BadRecordsFailWithTheirCause)
             .I32(0).I32(0).I32(0).I32(0x7FFFFFFF);
         cases.push_back({"huge block count", s.b, CArchiveException::endOfFile});
     }
+    {
+        StreamBuilder s;
+        s.I32(1).NewClass("CChannel");  // class 1, channel 2
+        ChannelHead(s, "", "", 2, 500);
+        s.NewClass("CDevice");  // class 3, device 4
+        DeviceRecord(s, "D", "T", 1, {}, {{"A", "B", 2, 0}});
+        s.U16(4);  // the same device once more
+        cases.push_back({"device referenced twice", s.b, CArchiveException::badIndex});
+    }
+    {
+        StreamBuilder s;
+        s.I32(2).NewClass("CChannel");
+        ChannelHead(s, "", "", 0, 500);
+        s.I32(100).Str("");
+        s.U16(2);  // the first channel again
+        cases.push_back({"channel referenced twice", s.b, CArchiveException::badIndex});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CHMIChannelManager manager;

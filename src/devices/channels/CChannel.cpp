@@ -46,11 +46,14 @@ void CChannel::SerializeChannel(CArchive& ar)
     int count = 0;
     ar >> count;
     CheckStoredCount(ar, count, "channel device count");
+    OwnedObjectsScope owned;
     for (int i = 0; i < count; ++i) {
         CObject* object = ar.ReadObject(RUNTIME_CLASS(CDevice));
         // A null reference stands for no device; it is dropped rather than kept as a hole.
-        if (object)
+        if (object) {
+            TakeStoredObject(ar, object, "device");
             m_devices.emplace_back(static_cast<CDevice*>(object));
+        }
     }
     if (m_nCurDevice < 0 || m_nCurDevice >= int(m_devices.size()))
         m_nCurDevice = 0;

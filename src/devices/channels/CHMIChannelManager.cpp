@@ -24,11 +24,14 @@ void CHMIChannelManager::Serialize(CArchive& ar)
     int count = 0;
     ar >> count;
     CheckStoredCount(ar, count, "channel count");
+    OwnedObjectsScope owned;
     try {
         for (int i = 0; i < count; ++i) {
             CObject* object = ar.ReadObject(RUNTIME_CLASS(CChannel));
-            if (object)
+            if (object) {
+                TakeStoredObject(ar, object, "channel");
                 m_channels.emplace_back(static_cast<CChannel*>(object));
+            }
         }
     } catch (...) {
         // The channels read so far stay; the map must hold only blocks of the list.
