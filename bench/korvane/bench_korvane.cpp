@@ -3,6 +3,7 @@
 // invalidated rectangle only). Goals: full redraw under 16 ms, one shape under 0.5 ms.
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZDataModel.h"
+#include "korvane/QZGlobal.h"
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZPCanvasCore.h"
@@ -73,20 +74,24 @@ Screen& TheScreen()
     return s;
 }
 
+// Argument: 1 draws the connection ports of every shape (the project's port-display switch),
+// 0 leaves them out.
 void BM_FullRedraw(benchmark::State& state)
 {
     Screen& s = TheScreen();
+    gfxData.m_bWithPort = state.range(0) != 0;
     for (auto _ : state) {
         CDC dc(&s.img);
         s.canvas.Draw(&dc);
     }
     state.counters["goal_ms"] = 16.0;
 }
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OneShapeRedraw(benchmark::State& state)
 {
     Screen& s = TheScreen();
+    gfxData.m_bWithPort = state.range(0) != 0;
     CQZDrawShape* shape = s.model.GetShapeAt(500);
     double v = 0;
     for (auto _ : state) {
@@ -100,7 +105,7 @@ void BM_OneShapeRedraw(benchmark::State& state)
     }
     state.counters["goal_ms"] = 0.5;
 }
-BENCHMARK(BM_OneShapeRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneShapeRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

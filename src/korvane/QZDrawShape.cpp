@@ -9,6 +9,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/GdiObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,7 @@ int CQZBaseShape::UpdateObserver(CObject*, LONG, CObject*)
 // ---------------------------------------------------------------- construction
 
 CQZDrawShape::CQZDrawShape() = default;
+
 
 CQZDrawShape::CQZDrawShape(const CQZDrawShape& src) : CQZBaseShape()
 {
@@ -767,7 +769,9 @@ void CQZDrawShape::OnDraw(CDC* pDC)
         m_bValueChanged = FALSE;
         DoCurrentValueChange(m_dCurrentValue);
     }
-    const int saved = pDC->SaveDC();
+    CPen* pOldPen = pDC->GetCurrentPen();
+    const COLORREF oldText = pDC->GetTextColor();
+    const int oldMode = pDC->GetBkMode();
     PrepareDC(pDC);
     if (m_bShadow)
         OnDrawShadow(pDC);
@@ -777,17 +781,26 @@ void CQZDrawShape::OnDraw(CDC* pDC)
         OnDraw3d(pDC);
     DoDrawText(pDC);
     ClearDC(pDC);
-    pDC->RestoreDC(saved);
+    if (pOldPen)
+        pDC->SelectObject(pOldPen);
+    else
+        pDC->SelectStockObject(BLACK_PEN);
+    pDC->SetTextColor(oldText);
+    pDC->SetBkMode(oldMode);
 }
 
 void CQZDrawShape::PrepareOutline(CDC* pDC)
 {
-    CPen pen;
-    if (IsNullPen())
-        pen.CreatePen(PS_NULL, 0, COLORREF(0));
-    else
-        pen.CreatePen(std::clamp(m_nPenStyle, 0, 4), m_nLineWidth, m_crLine);
-    pDC->SelectObject(&pen);
+    const int style = IsNullPen() ? PS_NULL : std::clamp(m_nPenStyle, 0, 4);
+    const int width = IsNullPen() ? 0 : m_nLineWidth;
+    const COLORREF cr = IsNullPen() ? 0 : m_crLine;
+    if (!m_pPen || style != m_nPenKeyStyle || width != m_nPenKeyWidth || cr != m_crPenKey) {
+        m_pPen = std::make_unique<CPen>(style, width, cr);
+        m_nPenKeyStyle = style;
+        m_nPenKeyWidth = width;
+        m_crPenKey = cr;
+    }
+    pDC->SelectObject(m_pPen.get());
 }
 
 void CQZDrawShape::PrepareDC(CDC* pDC)

@@ -19,9 +19,11 @@
 #include "platform/base/CString.h"
 #include "platform/gdiplus/Geometry.h"
 
+#include <memory>
 #include <vector>
 
 class CArchive;
+class CPen;
 class CDC;
 class CFile;
 class CFileException;
@@ -352,6 +354,10 @@ protected:
 
     CQZPropertyBag m_props;
     mutable QZPCustPropArray m_custProps;
+    // The outline pen, made again only when the look changes (drawing is the hot path).
+    std::unique_ptr<CPen> m_pPen;
+    int m_nPenKeyStyle = -1, m_nPenKeyWidth = -1;
+    COLORREF m_crPenKey = 0;
     mutable bool m_bCustPropsReady = false;
 
     CQZPCanvasCore* m_pCanvas = nullptr;

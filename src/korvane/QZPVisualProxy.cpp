@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 CDC* CQZPVisualProxy::pDCGlyphs = nullptr;
@@ -24,6 +25,22 @@ std::unique_ptr<CQZPVisualProxy> g_pProxy;
 COLORREF Mix(COLORREF a, COLORREF b)
 {
     return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+// Solid brushes by colour, kept for the next shape of the same colour: a screen redraw fills
+// hundreds of shapes, and making a brush costs more than filling a small shape.
+CBrush* SolidBrush(COLORREF cr)
+{
+    static std::map<COLORREF, std::unique_ptr<CBrush>> cache;
+    auto it = cache.find(cr);
+    if (it != cache.end())
+        return it->second.get();
+    if (cache.size() >= 4096)
+        cache.clear();
+    auto b = std::make_unique<CBrush>(cr);
+    CBrush* p = b.get();
+    cache.emplace(cr, std::move(b));
+    return p;
 }
 
 // Selects the brush of a fill description for the life of the object.
@@ -45,8 +62,7 @@ public:
                 cr = crBack;
             else if (nType >= QZP_FILL_GRADIENT_FIRST && nType <= QZP_FILL_GRADIENT_LAST)
                 cr = Mix(crFill, crBack);
-            m_brush.CreateSolidBrush(cr);
-            m_pOld = pDC->SelectObject(&m_brush);
+            m_pOld = pDC->SelectObject(SolidBrush(cr));
         }
     }
     ~FillBrush()

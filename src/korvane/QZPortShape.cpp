@@ -9,6 +9,8 @@
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -276,11 +278,28 @@ QZPRect CQZDrawPortsShape::CalcExtendBoundRect() const
 
 void CQZDrawPortsShape::OnDrawPorts(CDC* pDC)
 {
-    if (!gfxData.m_bWithPort)
+    if (!gfxData.m_bWithPort || m_ports.empty())
         return;
-    for (CQZPortShape* p : m_ports)
-        if (p->IsVisible())
-            p->OnDrawFlat(pDC);
+    // Port marks are plain squares; they go to the painter in one batch rather than as one
+    // GDI rectangle each, since every shape of a screen carries several.
+    QPainter* painter = pDC->Painter();
+    if (!painter) {
+        for (CQZPortShape* p : m_ports)
+            if (p->IsVisible())
+                p->OnDrawFlat(pDC);
+        return;
+    }
+    painter->save();
+    pDC->PrepareDevicePainter();
+    painter->setTransform(pDC->LogicalToDevice(), true);
+    for (CQZPortShape* p : m_ports) {
+        if (!p->IsVisible())
+            continue;
+        const QZPRect rc = QZPRect::CreateFromCenter(p->GetPortCenter(), p->GetPortWidth(), p->GetPortHeight());
+        const COLORREF cr = p->GetBkColor();
+        painter->fillRect(QRect(rc.left, rc.top, rc.Width(), rc.Height()), QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+    }
+    painter->restore();
 }
 
 void CQZDrawPortsShape::OnDraw(CDC* pDC)
