@@ -2,7 +2,11 @@
 
 #include "platform/odbc/SqlDialect.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace hmidb {
 
@@ -26,18 +30,25 @@ void RegisterSchemaSpellings()
 
 CString SqlText(const char* text)
 {
-    CString s(text ? text : "");
-    s.Replace("'", "''");
-    return "'" + s + "'";
+    std::string s;
+    s.reserve(text ? std::strlen(text) + 2 : 2);
+    s.push_back('\'');
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\'')
+            s.push_back('\'');
+        s.push_back(*p);
+    }
+    s.push_back('\'');
+    return CString(std::move(s));
 }
 
 CString SqlValue2(double value)
 {
     if (std::isnan(value))
         return CString("NULL");
-    CString s;
-    s.Format("%.2f", value);
-    return s;
+    char num[400];
+    auto r = std::to_chars(num, num + sizeof num, value, std::chars_format::fixed, 2);
+    return CString(num, int(r.ptr - num));
 }
 
 CString SqlTime(const COleDateTime& t) { return "'" + t.Format("%Y-%m-%d %H:%M:%S") + "'"; }
@@ -64,10 +75,19 @@ CString EventInsert(const char* name, const COleDateTime& time, int typeId, cons
 
 CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value)
 {
-    CString s;
-    s.Format("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) VALUES(%s, %s, %d, %s, %d);",
-             SqlText(tagName).GetString(), SqlTime(time).GetString(), uniqueId, SqlValue2(value).GetString(), 1);
-    return s;
+    // one per history sample, so built by appending rather than through printf
+    std::string s = "INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) VALUES(";
+    s += SqlText(tagName).str();
+    s += ", '";
+    s += time.Format("%Y-%m-%d %H:%M:%S").str();
+    s += "', ";
+    char num[64];
+    auto r = std::to_chars(num, num + sizeof num, uniqueId);
+    s.append(num, r.ptr);
+    s += ", ";
+    s += SqlValue2(value).str();
+    s += ", 1);";
+    return CString(std::move(s));
 }
 
 CString EventsDelete(int typeId, const COleDateTime* from, const COleDateTime* to)

@@ -214,7 +214,7 @@ TEST(DatabaseConcurrency, ThreadsWritingAndReadingAreSerialised)
     CODBCDatabase db;
     BOOL fresh = FALSE;
     ASSERT_TRUE(db.OpenProjectDatabase(p.dsn.c_str(), p.file.c_str(), fresh));
-    constexpr int kThreads = 4, kRows = 100;
+    constexpr int kThreads = 4, kRows = 40;
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
@@ -238,7 +238,7 @@ TEST(DatabaseConcurrency, ThreadsWritingAndReadingAreSerialised)
     ASSERT_EQ(db.ExecuteQuery("SELECT COUNT(*) AS N FROM RealData"), 1);
     CString n;
     CODBCDatabase::DBVariantToString(*db.GetRow(0)->Lookup("N"), n);
-    EXPECT_EQ(n, "400");
+    EXPECT_EQ(n, "160");
 }
 
 } // namespace

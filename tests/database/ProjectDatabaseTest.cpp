@@ -209,3 +209,52 @@ TEST(HashMap17, IterationFollowsBucketsThenNewestFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A history flush: many INSERTs in one transaction, which the connection writes in batches
+TEST_F(ProjectDatabase, FlushInOneTransactionKeepsEveryRowInOrder)
+{
+    ASSERT_TRUE(db.BeginTrans());
+    for (int i = 0; i < 450; ++i) {
+        CString tag;
+        tag.Format("t'%d", i % 7);
+        ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert(tag, kT, i, i * 0.01)));
+        if (i == 300) { // another statement between them keeps its place
+            ASSERT_TRUE(db.ExecuteSQL(hmidb::EventInsert("between", kT, 1, "")));
+        }
+    }
+    // read inside the transaction: the rows held back are there
+    ASSERT_EQ(db.ExecuteQuery("SELECT UniqueID, TagName, CurrentValue FROM RealData ORDER BY ID"), 450);
+    for (int i = 0; i < 450; i += 49) {
+        CString tag;
+        tag.Format("t'%d", i % 7);
+        EXPECT_EQ(Text(db.GetRow(i), "UniqueID"), CString(std::to_string(i).c_str()));
+        EXPECT_EQ(Text(db.GetRow(i), "TagName"), tag);
+        EXPECT_DOUBLE_EQ(db.GetRow(i)->Lookup("CurrentValue")->m_dblVal, std::stod(std::to_string(i * 0.01).substr(0, 6)));
+    }
+    ASSERT_TRUE(db.CommitTrans());
+    EXPECT_EQ(db.ExecuteQuery("SELECT * FROM RealData"), 450);
+    EXPECT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 1);
+
+    // a rolled-back flush leaves nothing, held back or not
+    ASSERT_TRUE(db.BeginTrans());
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("gone", kT, i, 1)));
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(db.ExecuteQuery("SELECT * FROM RealData WHERE TagName = 'gone'"), 0);
+}
+
+TEST_F(ProjectDatabase, FailureInsideAFlushRollsItBack)
+{
+    ASSERT_TRUE(db.BeginTrans());
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("a", kT, i, 1)));
+    // a row that breaks NOT NULL, written like the others
+    EXPECT_FALSE(db.ExecuteSQL("INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) "
+                               "VALUES(NULL, '2024-03-05 07:08:09', 1, 1.00, 1);"));
+    EXPECT_EQ(db.GetErrorMessage(), "Rollback succeeded when SQL error encountered!");
+    EXPECT_EQ(db.ExecuteQuery("SELECT * FROM RealData"), 0);
+}
+
+} // namespace

@@ -3,7 +3,9 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcInternal.h"
 
+#include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 using namespace odbc::detail;
@@ -150,10 +152,209 @@ void CDatabase::AfterConnect(const CString& dsn)
     }
 }
 
+namespace {
+size_t RepeatableTuples(const std::string& templ);
+SQLRETURN BindLiteral(SQLHSTMT h, SQLUSMALLINT n, odbc::SqlLiteral& l, SQLLEN& ind);
+} // namespace
+
+void CDatabase::FreePrepared()
+{
+    for (auto& p : m_prepared)
+        SQLFreeHandle(SQL_HANDLE_STMT, p.hstmt);
+    m_prepared.clear();
+}
+
+bool CDatabase::ExecutePreparedInsert(const CString& sql)
+{
+    if (!odbc::ParameterizeInsert(sql, m_templ, m_literals) || m_literals.empty())
+        return false;
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    for (size_t i = 0; i < m_prepared.size(); ++i)
+        if (m_prepared[i].templ == m_templ) {
+            h = m_prepared[i].hstmt;
+            if (i > 0)
+                std::swap(m_prepared[i], m_prepared[0]); // the next lookup finds it first
+            break;
+        }
+    if (h == SQL_NULL_HSTMT) {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h)))
+            return false;
+        if (!SQL_SUCCEEDED(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(m_templ.data()), SQLINTEGER(m_templ.size())))) {
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+            return false;
+        }
+        SQLSMALLINT n = 0;
+        if (!SQL_SUCCEEDED(SQLNumParams(h, &n)) || size_t(n) != m_literals.size()) {
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+            return false;
+        }
+        constexpr size_t kKept = 8;
+        if (m_prepared.size() >= kKept) {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_prepared.back().hstmt);
+            m_prepared.pop_back();
+        }
+        m_prepared.insert(m_prepared.begin(), Prepared{m_templ, h});
+    }
+    std::vector<SQLLEN> ind(m_literals.size());
+    for (size_t i = 0; i < m_literals.size(); ++i)
+        if (!SQL_SUCCEEDED(BindLiteral(h, SQLUSMALLINT(i + 1), m_literals[i], ind[i]))) {
+            FreePrepared();
+            return false;
+        }
+    SQLRETURN rc = SQLExecute(h);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        CString err, state;
+        ReadDiagnostics(SQL_HANDLE_STMT, h, err, state);
+        SQLFreeStmt(h, SQL_CLOSE);
+        SQLFreeStmt(h, SQL_RESET_PARAMS);
+        if (err.IsEmpty())
+            err.Format("The driver reported return code %d without a message.", int(rc));
+        throw CDBException(rc, err, state);
+    }
+    SQLFreeStmt(h, SQL_CLOSE);
+    return true;
+}
+
+namespace {
+
+// The position just after the VALUES keyword of a parameterized INSERT, when what follows is
+// only bracketed tuples of '?', NULL and signs (so that it can be repeated); npos otherwise
+size_t RepeatableTuples(const std::string& templ)
+{
+    size_t at = std::string::npos;
+    for (size_t i = 0; i + 6 <= templ.size(); ++i)
+        if (strncasecmp(templ.c_str() + i, "VALUES", 6) == 0)
+            at = i + 6;
+    if (at == std::string::npos)
+        return at;
+    int depth = 0;
+    bool seen = false;
+    for (size_t i = at; i < templ.size(); ++i) {
+        char c = templ[i];
+        if (c == '(') {
+            ++depth;
+            seen = true;
+        } else if (c == ')') {
+            if (--depth < 0)
+                return std::string::npos;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            if (strncasecmp(templ.c_str() + i, "NULL", 4) != 0 || depth == 0)
+                return std::string::npos;
+            i += 3;
+        } else if (!(c == '?' || c == ',' || c == ' ' || c == '\t' || c == '-' || c == '+' || c == '\r' || c == '\n')) {
+            return std::string::npos;
+        } else if (depth == 0 && c != ' ' && c != '\t' && c != ',' && c != '\r' && c != '\n') {
+            return std::string::npos;
+        }
+    }
+    return depth == 0 && seen ? at : std::string::npos;
+}
+
+SQLRETURN BindLiteral(SQLHSTMT h, SQLUSMALLINT n, odbc::SqlLiteral& l, SQLLEN& ind)
+{
+    switch (l.kind) {
+    case odbc::SqlLiteral::Integer:
+        ind = 0;
+        return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &l.i, 0, &ind);
+    case odbc::SqlLiteral::Real:
+        ind = 0;
+        return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &l.d, 0, &ind);
+    default:
+        ind = SQLLEN(l.text.size());
+        return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, l.text.empty() ? 1 : l.text.size(), 0,
+                                l.text.data(), ind, &ind);
+    }
+}
+
+} // namespace
+
+bool CDatabase::HoldBackInsert(const CString& sql)
+{
+    if (!m_bInTrans || m_bPendingFailed)
+        return false;
+    if (!odbc::ParameterizeInsert(sql, m_templ, m_literals) || m_literals.empty())
+        return false;
+    const bool same = m_batchRows && m_templ == m_batchTempl;
+    if (!same) {
+        if (RepeatableTuples(m_templ) == std::string::npos || m_templ.find("NULL") != std::string::npos)
+            return false; // a NULL written out may break a NOT NULL rule: that must fail at once
+        FlushPending();
+        // The first statement of a shape runs on its own: one the driver cannot compile (no
+        // such table, a misspelt column) fails at once, not with the rows held back after it
+        if (m_templ != m_checkedTempl) {
+            m_pendingCheck = m_templ;
+            return false;
+        }
+    }
+    if (!m_batchRows) {
+        m_batchTempl = m_templ;
+        m_batchValues.reserve(1000);
+    }
+    for (auto& l : m_literals)
+        m_batchValues.push_back(std::move(l));
+    ++m_batchRows;
+    // SQLite builds before 3.32 take at most 999 parameters in a statement
+    if (m_batchValues.size() + m_literals.size() > 999 || m_batchRows >= 200)
+        FlushPending();
+    return true;
+}
+
+void CDatabase::DiscardPending()
+{
+    m_batchRows = 0;
+    m_batchValues.clear();
+    m_batchTempl.clear();
+}
+
+void CDatabase::FlushPending()
+{
+    if (!m_batchRows)
+        return;
+    size_t at = RepeatableTuples(m_batchTempl);
+    std::string tuples = m_batchTempl.substr(at);
+    std::string sql = m_batchTempl.substr(0, at) + tuples;
+    for (int i = 1; i < m_batchRows; ++i)
+        sql += "," + tuples;
+    std::vector<odbc::SqlLiteral> values = std::move(m_batchValues);
+    DiscardPending();
+    auto fail = [&](SQLRETURN rc, SQLHSTMT h) {
+        m_bPendingFailed = TRUE;
+        CString err, state;
+        ReadDiagnostics(SQL_HANDLE_STMT, h, err, state);
+        SQLFreeStmt(h, SQL_CLOSE);
+        SQLFreeStmt(h, SQL_RESET_PARAMS);
+        if (err.IsEmpty())
+            err.Format("The driver reported return code %d without a message.", int(rc));
+        throw CDBException(rc, err, state);
+    };
+    if (!m_hstmtExec) {
+        SQLHSTMT h = SQL_NULL_HSTMT;
+        SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h);
+        if (!SQL_SUCCEEDED(rc)) {
+            m_bPendingFailed = TRUE;
+            Throw(rc, SQL_HANDLE_DBC, m_hdbc);
+        }
+        m_hstmtExec = h;
+    }
+    SQLHSTMT h = m_hstmtExec;
+    std::vector<SQLLEN> ind(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        if (SQLRETURN rc = BindLiteral(h, SQLUSMALLINT(i + 1), values[i], ind[i]); !SQL_SUCCEEDED(rc))
+            fail(rc, h);
+    SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size()));
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        fail(rc, h);
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+}
+
 void CDatabase::Close()
 {
     if (!m_hdbc)
         return;
+    DiscardPending();
+    m_bPendingFailed = FALSE;
+    FreePrepared();
     if (m_hstmtExec) {
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmtExec);
         m_hstmtExec = nullptr;
@@ -182,6 +383,24 @@ void CDatabase::ExecuteSQL(const char* lpszSQL)
         m_hstmtExec = h;
     }
     CString sql = AdaptSQL(lpszSQL);
+    if (m_dialect == odbc::Dialect::SQLite) {
+        m_pendingCheck.clear();
+        if (HoldBackInsert(sql))
+            return;
+        FlushPending();
+        if (ExecutePreparedInsert(sql)) {
+            m_checkedTempl = m_pendingCheck;
+            return;
+        }
+        // a statement that changes the schema makes the prepared ones stale
+        CString head = sql.Left(16);
+        head.TrimLeft();
+        head.MakeUpper();
+        if (head.Find("CREATE") == 0 || head.Find("DROP") == 0 || head.Find("ALTER") == 0) {
+            FreePrepared();
+            m_checkedTempl.clear();
+        }
+    }
     SQLHSTMT h = m_hstmtExec;
     SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.GetString())), SQL_NTS);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
@@ -203,12 +422,20 @@ BOOL CDatabase::BeginTrans()
     if (!SQL_SUCCEEDED(SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         return FALSE;
     m_bInTrans = TRUE;
+    m_bPendingFailed = FALSE;
     return TRUE;
 }
 
 BOOL CDatabase::CommitTrans()
 {
     if (!m_hdbc || !m_bInTrans)
+        return FALSE;
+    try {
+        FlushPending();
+    } catch (const CDBException&) {
+        return FALSE; // still in the transaction: the caller rolls back
+    }
+    if (m_bPendingFailed)
         return FALSE;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_COMMIT);
     if (!SQL_SUCCEEDED(rc))
@@ -220,6 +447,8 @@ BOOL CDatabase::CommitTrans()
 
 BOOL CDatabase::Rollback()
 {
+    DiscardPending();
+    m_bPendingFailed = FALSE;
     if (!m_hdbc || !m_bInTrans)
         return FALSE;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);

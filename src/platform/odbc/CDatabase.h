@@ -8,6 +8,8 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CDatabase {
 public:
@@ -54,14 +56,49 @@ public:
     odbc::Dialect GetDialect() const { return m_dialect; }
     CString AdaptSQL(const char* sql) const { return odbc::AdaptSql(m_dialect, sql); }
 
-    // The connection handle (SQLHDBC) for the layers that talk to the API directly
-    void* GetHandle() const { return m_hdbc; }
+    // The connection handle (SQLHDBC) for the layers that talk to the API directly. Rows held
+    // back in a transaction (see ExecuteSQL) are written first, so whoever uses the handle
+    // sees them; a failure to write them throws.
+    void* GetHandle()
+    {
+        if (m_batchRows)
+            FlushPending();
+        return m_hdbc;
+    }
+    // Writes the INSERTs held back in the running transaction; throws on failure, after which
+    // the transaction can only be rolled back (CommitTrans answers FALSE).
+    void FlushPending();
 
 protected:
     void* m_hdbc = nullptr;
 
 private:
     void AfterConnect(const CString& dsn);
+    // The INSERTs of a history flush differ only in their values: on SQLite each shape of
+    // statement is prepared once and run with its values bound, which keeps SQLite from
+    // compiling the same text a hundred thousand times. False when the statement is not such
+    // an INSERT, or the driver would not prepare it (the caller then runs it directly).
+    bool ExecutePreparedInsert(const CString& sql);
+    void FreePrepared();
+    struct Prepared {
+        std::string templ;
+        void* hstmt;
+    };
+    std::vector<Prepared> m_prepared;
+    // Inside a transaction on SQLite, INSERTs of one shape are held back and written together
+    // as one multi-row INSERT: the SQLite driver compiles every statement it runs afresh, and
+    // a history flush of many rows would spend most of its time there. The rows reach the
+    // database in their order, before any other statement, read or commit.
+    bool HoldBackInsert(const CString& sql);
+    void DiscardPending();
+    std::string m_checkedTempl; // a shape that ran once in this transaction
+    std::string m_pendingCheck;
+    std::string m_batchTempl;
+    std::vector<odbc::SqlLiteral> m_batchValues;
+    int m_batchRows = 0;
+    BOOL m_bPendingFailed = FALSE;
+    std::string m_templ;
+    std::vector<odbc::SqlLiteral> m_literals;
     void* m_hstmtExec = nullptr; // reused by ExecuteSQL
     DWORD m_dwLoginTimeout = 15;
     DWORD m_dwQueryTimeout = 15;

@@ -1,6 +1,9 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -21,8 +24,29 @@ Dialect DialectFromDbmsName(const char* dbms)
 
 namespace {
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+inline bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsIdentStart(char c) { return IsAlpha(c) || c == '_'; }
+inline bool IsIdentChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
+
+// Whether a statement holds anything AdaptSql would change: most do not, and the history
+// flush sends many
+bool MayNeedAdapting(std::string_view in, bool definition)
+{
+    if (definition)
+        return true;
+    for (size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (c == '#' || c == '[')
+            return true;
+        if ((c == 'n' || c == 'N' || c == 'i' || c == 'I') && i + 2 < in.size()) {
+            char a = char(in[i + 1] | 0x20), b = char(in[i + 2] | 0x20);
+            if ((a == 'a' && b == 'n') || (a == 'n' && b == 'f'))
+                return true;
+        }
+    }
+    return false;
+}
 
 bool EqualsNoCase(std::string_view a, const char* b)
 {
@@ -30,7 +54,7 @@ bool EqualsNoCase(std::string_view a, const char* b)
     if (a.size() != n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if ((IsAlpha(a[i]) ? (a[i] | 0x20) : a[i]) != (IsAlpha(b[i]) ? (b[i] | 0x20) : b[i]))
             return false;
     return true;
 }
@@ -84,6 +108,8 @@ CString AdaptSql(Dialect dialect, const char* sql)
         return CString();
     const std::string_view in(sql);
     const bool definition = IsDefinition(sql);
+    if (!MayNeedAdapting(in, definition))
+        return CString(in);
     std::string out;
     out.reserve(in.size() + 16);
     size_t i = 0;
@@ -206,6 +232,146 @@ CString AdaptSql(Dialect dialect, const char* sql)
         }
     }
     return CString(std::move(out));
+}
+
+bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLiteral>& literals)
+{
+    templ.clear();
+    literals.clear();
+    if (!sql)
+        return false;
+    const std::string_view in(sql);
+    templ.reserve(in.size());
+    size_t i = 0;
+    const size_t n = in.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(in[i])))
+        ++i;
+    if (n - i < 6 || !EqualsNoCase(in.substr(i, 6), "INSERT"))
+        return false;
+    // Up to VALUES: names only, copied as they are
+    bool values = false;
+    while (i < n && !values) {
+        char c = in[i];
+        if (c == '\'' || c == '#' || c == ';')
+            return false;
+        if (c == '"' || c == '[') {
+            size_t j = in.find(c == '"' ? '"' : ']', i + 1);
+            if (j == std::string_view::npos)
+                return false;
+            templ.append(in.substr(i, j + 1 - i));
+            i = j + 1;
+        } else if (IsIdentStart(c)) {
+            size_t j = i;
+            while (j < n && IsIdentChar(in[j]))
+                ++j;
+            std::string_view w = in.substr(i, j - i);
+            if (EqualsNoCase(w, "SELECT"))
+                return false;
+            values = EqualsNoCase(w, "VALUES");
+            templ.append(w);
+            i = j;
+        } else {
+            size_t j = i + 1;
+            while (j < n && !IsIdentStart(in[j]) && in[j] != '\'' && in[j] != '"' && in[j] != '[' && in[j] != '#' &&
+                   in[j] != ';')
+                ++j;
+            templ.append(in.substr(i, j - i));
+            i = j;
+        }
+    }
+    if (!values)
+        return false;
+    while (i < n) {
+        char c = in[i];
+        if (c == '\'') {
+            SqlLiteral lit;
+            size_t j = i + 1;
+            for (;;) {
+                size_t q = in.find('\'', j);
+                if (q == std::string_view::npos)
+                    return false;
+                lit.text.append(in.substr(j, q - j));
+                if (q + 1 < n && in[q + 1] == '\'') { // a doubled quote stands for one
+                    lit.text.push_back('\'');
+                    j = q + 2;
+                    continue;
+                }
+                j = q;
+                break;
+            }
+            literals.push_back(std::move(lit));
+            templ.push_back('?');
+            i = j + 1;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
+                   ((c == '-' || c == '+') && InValuePosition(templ) && i + 1 < n &&
+                    (std::isdigit(static_cast<unsigned char>(in[i + 1])) || in[i + 1] == '.'))) {
+            size_t j = i + 1;
+            bool real = c == '.';
+            while (j < n) {
+                char d = in[j];
+                if (std::isdigit(static_cast<unsigned char>(d))) {
+                } else if (d == '.' || d == 'e' || d == 'E') {
+                    real = true;
+                    if ((d == 'e' || d == 'E') && j + 1 < n && (in[j + 1] == '+' || in[j + 1] == '-'))
+                        ++j;
+                } else {
+                    break;
+                }
+                ++j;
+            }
+            if (j < n && IsIdentChar(in[j]))
+                return false; // not a plain number
+            std::string num(in.substr(i, j - i));
+            SqlLiteral lit;
+            char* end = nullptr;
+            if (!real) {
+                errno = 0;
+                lit.kind = SqlLiteral::Integer;
+                lit.i = std::strtoll(num.c_str(), &end, 10);
+                if (errno == ERANGE)
+                    return false;
+            } else {
+                lit.kind = SqlLiteral::Real;
+                lit.d = std::strtod(num.c_str(), &end);
+                if (!std::isfinite(lit.d))
+                    return false;
+            }
+            if (!end || *end)
+                return false;
+            literals.push_back(std::move(lit));
+            templ.push_back('?');
+            i = j;
+        } else if (c == '"' || c == '[' || c == '#' || c == '?' || (c == '-' && i + 1 < n && in[i + 1] == '-') ||
+                   (c == '/' && i + 1 < n && in[i + 1] == '*')) {
+            return false;
+        } else if (IsIdentStart(c)) {
+            size_t j = i;
+            while (j < n && IsIdentChar(in[j]))
+                ++j;
+            std::string_view w = in.substr(i, j - i);
+            if (EqualsNoCase(w, "SELECT"))
+                return false;
+            templ.append(w);
+            i = j;
+        } else if (c == '-' || c == '+' || c == '/') {
+            templ.push_back(c);
+            ++i;
+        } else {
+            size_t j = i + 1;
+            while (j < n) {
+                char d = in[j];
+                if (IsIdentChar(d) || d == '\'' || d == '.' || d == '-' || d == '+' || d == '/' || d == '"' || d == '[' ||
+                    d == '#' || d == '?')
+                    break;
+                ++j;
+            }
+            templ.append(in.substr(i, j - i));
+            i = j;
+        }
+    }
+    while (!templ.empty() && (templ.back() == ';' || std::isspace(static_cast<unsigned char>(templ.back()))))
+        templ.pop_back();
+    return templ.find(';') == std::string::npos;
 }
 
 namespace {

@@ -18,6 +18,8 @@
 #include "platform/base/CString.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace odbc {
 
@@ -27,6 +29,17 @@ enum class Dialect { Other, SQLite, PostgreSQL };
 Dialect DialectFromDbmsName(const char* dbms);
 
 CString AdaptSql(Dialect dialect, const char* sql);
+
+// An INSERT ... VALUES(...) whose values are literals, split into a text with a '?' for each
+// literal and the literals themselves, so that a connection can keep the statement prepared
+// across the many INSERTs of a history flush. False for any other statement.
+struct SqlLiteral {
+    enum Kind { Text, Integer, Real } kind = Text;
+    std::string text;   // Text: the value, quotes undone
+    long long i = 0;    // Integer
+    double d = 0;       // Real
+};
+bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLiteral>& literals);
 
 // Column names as the player's statements spell them. Drivers that fold case (PostgreSQL
 // answers "tagname") are read back through CanonicalColumnName, so rows carry the same names,
