@@ -921,13 +921,23 @@ QPainterPath CDC::ArcPath(const QRectF& box, const QPointF& centre, QPointF p1, 
     return path;
 }
 
+// The box that a curved outline runs on. Qt's aliased cosmetic curves cover one pixel more
+// than their box on the right and bottom, so a one-pixel outline uses a box half a pixel
+// smaller to land on the last column and row inside the figure's box, as GDI's does.
+QRectF CDC::CurveStrokeBox(const QRect& d, int penWidth, double inset)
+{
+    if (penWidth <= 1)
+        return QRectF(d.left(), d.top(), d.width() - 0.5, d.height() - 0.5);
+    return QRectF(d.left() + inset, d.top() + inset, d.width() - 1 - 2 * inset, d.height() - 1 - 2 * inset);
+}
+
 BOOL CDC::ArcFigure(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind)
 {
     if (!m_painter.isActive())
         return FALSE;
     const QRect r = DevRect(x1, y1, x2, y2);
     const QRectF fillBox(r.left(), r.top(), r.width(), r.height());
-    const QRectF strokeBox(r.left(), r.top(), r.width() - 1, r.height() - 1);
+    const QRectF strokeBox = CurveStrokeBox(r, DevicePenWidth(), 0.0);
     const QPointF c = fillBox.center();
     const QPointF p3 = Dev(x3, y3), p4 = Dev(x4, y4);
     const QPointF sc = strokeBox.center();
@@ -987,7 +997,7 @@ BOOL CDC::Ellipse(int l, int t, int r, int b)
     fill.addEllipse(QRectF(d.left(), d.top(), d.width(), d.height()));
     const double in = InsideInset(m_s.pen.get(), DevicePenWidth());
     QPainterPath stroke;
-    stroke.addEllipse(QRectF(d.left() + in, d.top() + in, d.width() - 1 - 2 * in, d.height() - 1 - 2 * in));
+    stroke.addEllipse(CurveStrokeBox(d, DevicePenWidth(), in));
     PaintFigure(fill, stroke);
     return TRUE;
 }
@@ -1003,7 +1013,7 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h)
     fill.addRoundedRect(QRectF(d.left(), d.top(), d.width(), d.height()), cw / 2, ch / 2);
     const double in = InsideInset(m_s.pen.get(), DevicePenWidth());
     QPainterPath stroke;
-    stroke.addRoundedRect(QRectF(d.left() + in, d.top() + in, d.width() - 1 - 2 * in, d.height() - 1 - 2 * in), cw / 2, ch / 2);
+    stroke.addRoundedRect(CurveStrokeBox(d, DevicePenWidth(), in), cw / 2, ch / 2);
     PaintFigure(fill, stroke);
     return TRUE;
 }

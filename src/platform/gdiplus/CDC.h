@@ -282,6 +282,7 @@ private:
     QBrush DeviceBrush(const GdiBrushRecord& b, QColor* solid) const;
     void PaintFigure(const QPainterPath& fill, const QPainterPath& stroke);
     QPainterPath ArcPath(const QRectF& box, const QPointF& centre, QPointF p1, QPointF p2, int kind) const;
+    static QRectF CurveStrokeBox(const QRect& d, int penWidth, double inset);
     BOOL ArcFigure(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
     QColor RopColor(COLORREF c) const;
     QFont DeviceFont(const LOGFONT** lfOut = nullptr) const;

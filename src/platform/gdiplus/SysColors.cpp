@@ -57,6 +57,7 @@ HBRUSH GetSysColorBrush(int nIndex)
     if (!b) {
         b = std::make_unique<CBrush>();
         b->CreateSysColorBrush(nIndex);
+        b->MakeStock();
     }
     return *b;
 }
