@@ -511,3 +511,32 @@ TEST(ProjectFileErrors, PasswordsAreNotInErrorTexts)
     EXPECT_EQ(ws.GetLastFileError().Find("pw-file"), -1);
     EXPECT_EQ(ws.GetLastFileError().Find("secret"), -1);
 }
+
+TEST(DemoProject, TheBundledDemoLoads)
+{
+    const fs::path dir = fs::path(QM_SOURCE_DIR) / "examples" / "demo";
+    ASSERT_TRUE(fs::exists(dir / "Demo.qmp")) << "tools/demo-builder makes it";
+    CWorkSpaceObj ws;
+    ASSERT_TRUE(ws.OpenDocument(CString((dir / "Demo.qmp").string()))) << ws.GetLastFileError().GetString();
+    EXPECT_EQ(ws.strProjectName, "Demo.qmp");
+    EXPECT_GE(ws.m_objects.size(), 100u);
+    for (int kind : {PARAM_TYPE_DEVICE, PARAM_TYPE_GLOBAL, PARAM_TYPE_SYSTEM, PARAM_TYPE_HIDDEN})
+        EXPECT_GE(std::count_if(ws.m_objects.begin(), ws.m_objects.end(),
+                                [kind](const CParamObj* p) { return p->m_varType == kind; }),
+                  12)
+            << kind;
+    EXPECT_NE(ws.FindParamByID(30019), nullptr);
+    EXPECT_EQ(ws.m_Users.size(), 2u);
+    EXPECT_FALSE(ws.m_Keys.empty());
+    EXPECT_FALSE(ws.m_Conditions.empty());
+    EXPECT_FALSE(ws.m_Recipes.empty());
+    EXPECT_EQ(ws.GetChannelManager()->m_channels.size(), 2u);
+    EXPECT_TRUE(ws.GetChannelManager()->FindBlock("HR") != nullptr);
+    // main.dat names it on its last line.
+    std::ifstream mainDat(dir / "main.dat");
+    std::string line, last;
+    while (std::getline(mainDat, line))
+        if (!line.empty())
+            last = line;
+    EXPECT_EQ(last, "Demo.qmp");
+}
