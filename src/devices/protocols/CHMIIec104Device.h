@@ -9,6 +9,12 @@
 #include <ctime>
 
 class CHMIIec104Device : public CDevice {
+    // An I-format command frame with one object at address 0 and cause 6 (activation).
+    int BuildCommand(BYTE* out, BYTE type, const BYTE* element, int elementLength);
+    // Walks the objects of an I frame; visit(address, element) for each whole one.
+    template <typename Visit>
+    void ForEachObject(const BYTE* frame, int length, int elementLength, Visit visit);
+
     DECLARE_SERIAL(CHMIIec104Device)
 public:
     static constexpr int kRxSize = 1600;
@@ -17,6 +23,22 @@ public:
 
     void Serialize(CArchive& ar) override;
     void ResetLink() override;
+    BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
+    void ParseResponse(const BYTE* bytes, int count) override;
+
+    int BuildStartDt(BYTE* out) const;
+    int BuildTestAct(BYTE* out) const;
+    int BuildTestCon(BYTE* out) const;
+    int BuildAck(BYTE* out) const;
+    int BuildGeneralInterrogation(BYTE* out);
+    int BuildCounterInterrogation(BYTE* out);
+    int BuildClockSync(BYTE* out, const std::tm& now);
+    void Consume(int n);
+    // Each takes one complete I frame of length octets.
+    void StoreMeasured(const BYTE* frame, int length);
+    void StorePoints(const BYTE* frame, int length);
+    void StoreTimedPoints(const BYTE* frame, int length);
+    void StoreTotals(const BYTE* frame, int length);
 
     int m_nCotSize = 2;
     int m_nCaSize = 2;
