@@ -4,6 +4,7 @@
 
 #include "app/WorkSpaceObj.h"
 #include "devices/channels/CHMIChannelManager.h"
+#include "platform/codepage/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -267,34 +268,44 @@ TEST(ProjectFile, LoadSaveLoadSaveIsByteIdentical)
     }
 }
 
-TEST(ProjectFile, TextsKeepTheirBytes)
+TEST(ProjectFile, TextsKeepTheirBytesWhateverTheCodePage)
 {
     // Bytes that are not text in UTF-8 nor in most code pages must come back unchanged.
     std::string odd;
     for (int c = 0x80; c <= 0xFF; ++c)
         odd.push_back(char(c));
     odd += std::string("\0\x01", 2);
-    CWorkSpaceObj ws;
-    ws.m_strName = CString(odd);
-    auto* p = new CParamObj;
-    p->strName = CString("T\xE4g\x81");
-    p->strDesc = CString(odd);
-    ws.AddParam(p);
-    auto* u = new CUserObj;
-    u->m_strName = CString("\xC4\xD6");
-    ws.AddUser(u);
-    CWorkSpaceObj back;
-    const auto saved = ws.SaveToMemory();
-    ASSERT_TRUE(Load(back, saved));
-    EXPECT_EQ(back.m_strName.str(), odd);
-    EXPECT_EQ(back.m_objects[0]->strName.str(), "T\xE4g\x81");
-    EXPECT_EQ(back.m_objects[0]->strDesc.str(), odd);
-    EXPECT_EQ(back.m_Users[0]->m_strName.str(), "\xC4\xD6");
-    // Loading puts the default zone names in, so the second generation is the fixed point.
-    const auto second = back.SaveToMemory();
-    CWorkSpaceObj third;
-    ASSERT_TRUE(Load(third, second));
-    EXPECT_EQ(FirstDifference(third.SaveToMemory(), second), "equal");
+    const CString before = GetProjectCodePage();
+    for (const char* page : {"windows-1252", "UTF-8", "GBK", "Shift_JIS"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(SetProjectCodePage(page));
+        CWorkSpaceObj ws;
+        ws.m_strName = CString(odd);
+        auto* p = new CParamObj;
+        p->strName = CString("T\xE4g\x81");
+        p->strDesc = CString(odd);
+        p->m_value = QZ_VALUE(CString(odd));
+        ws.AddParam(p);
+        auto* u = new CUserObj;
+        u->m_strName = CString("\xC4\xD6");
+        u->m_strPassword = CString("\x82\xA0");
+        ws.AddUser(u);
+        CWorkSpaceObj back;
+        const auto saved = ws.SaveToMemory();
+        ASSERT_TRUE(Load(back, saved));
+        EXPECT_EQ(back.m_strName.str(), odd);
+        EXPECT_EQ(back.m_objects[0]->strName.str(), "T\xE4g\x81");
+        EXPECT_EQ(back.m_objects[0]->strDesc.str(), odd);
+        EXPECT_EQ(back.m_objects[0]->m_value.m_strValue.str(), odd);
+        EXPECT_EQ(back.m_Users[0]->m_strName.str(), "\xC4\xD6");
+        EXPECT_EQ(back.m_Users[0]->m_strPassword.str(), "\x82\xA0");
+        // Loading puts the default zone names in, so the second generation is the fixed point.
+        const auto second = back.SaveToMemory();
+        CWorkSpaceObj third;
+        ASSERT_TRUE(Load(third, second));
+        EXPECT_EQ(FirstDifference(third.SaveToMemory(), second), "equal");
+    }
+    SetProjectCodePage(before.GetString());
 }
 
 TEST(ProjectFile, SaveWritesTheFileAndLoadReadsItBack)
