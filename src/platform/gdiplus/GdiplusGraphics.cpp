@@ -9,6 +9,10 @@
 
 namespace Gdiplus {
 
+namespace {
+constexpr double kHalfPixel = 0.5 - 1.0 / 64;
+}  // namespace
+
 Graphics::Graphics(HDC hdc) : m_dc(hdc)
 {
     if (!hdc || !hdc->Painter()) {
@@ -91,9 +95,11 @@ QTransform Graphics::DeviceTransform() const
 {
     const REAL page = PageToPixels();
     QTransform t = m_world * QTransform::fromScale(page, page) * m_base;
-    // Whole coordinates name pixel centres unless the offset mode puts them at half ones.
+    // Whole coordinates name pixel centres unless the offset mode puts them at half ones. The
+    // shift is a little under half a pixel, so that an edge on a whole coordinate takes the
+    // pixels on its right and below, as GDI+ does, rather than falling on Qt's sample points.
     if (m_pixelOffset != PixelOffsetModeHalf && m_pixelOffset != PixelOffsetModeHighQuality)
-        t = t * QTransform::fromTranslate(0.5, 0.5);
+        t = t * QTransform::fromTranslate(kHalfPixel, kHalfPixel);
     return t;
 }
 
