@@ -6,4 +6,7 @@ class CHMIOmronPlcDevice : public CDevice {
     DECLARE_SERIAL(CHMIOmronPlcDevice)
 public:
     CHMIOmronPlcDevice();
+
+    BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
+    void ParseResponse(const BYTE* bytes, int count) override;
 };

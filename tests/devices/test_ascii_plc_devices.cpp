@@ -1,0 +1,116 @@
+// The Panasonic FP and Omron Host Link devices: request texts and reply decoding.
+#include "devices/protocols/CHMIOmronPlcDevice.h"
+#include "devices/protocols/CHMIPanasonicDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CHMIDataBlock* AddBlock(CDevice& d, const char* area, int start, int length)
+{
+    auto b = std::make_unique<CHMIDataBlock>();
+    b->m_strArea = area;
+    b->m_nStart = start;
+    b->m_nLength = length;
+    return d.AddBlock(std::move(b));
+}
+
+std::string Request(CDevice& d)
+{
+    BYTE tx[CDevice::kMaxFrame];
+    int length = 0;
+    BOOL expect = TRUE, keep = FALSE;
+    if (!d.BuildRequest(tx, length, expect, keep))
+        return {};
+    return std::string(reinterpret_cast<char*>(tx), size_t(length));
+}
+
+void Reply(CDevice& d, const std::string& text)
+{
+    d.ParseResponse(reinterpret_cast<const BYTE*>(text.data()), int(text.size()));
+}
+
+}  // namespace
+
+TEST(PanasonicDevice, RequestTexts)
+{
+    struct Case {
+        int station;
+        const char* area;
+        int start, length;
+        const char* text;
+    } cases[] = {
+        {1, "R", 0, 4, "@01#RCCR0000000163\r"},
+        {1, "D", 100, 20, "@01#RDD000640006D40\r"},
+        {10, "X", 16, 8, "@0A#RCCX001000131B\r"},
+        {1, "DT", 0, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CHMIPanasonicDevice d;
+        d.m_nStation = c.station;
+        AddBlock(d, c.area, c.start, c.length);
+        EXPECT_EQ(Request(d), c.text);
+    }
+    // Digits come from the low 8 bits of the value; above 15 they are '0'.
+    EXPECT_EQ(HexDigit(0x10C), 'C');
+    EXPECT_EQ(HexDigit(300), '0');
+}
+
+TEST(PanasonicDevice, Replies)
+{
+    struct Case {
+        const char* reply;
+        bool stored;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"%01$RC34127856xx\r", true, {0x34, 0x12, 0x78, 0x56}},
+        {"%01$RC3412785exx\r", true, {0x34, 0x12, 0x78, 0x50}},  // lower case counts as 0
+        {"%01!RC34127856xx\r", false, {}},                       // error reply
+        {"%01$RC3412xx\r", false, {}},                           // fewer words than asked for
+        {"@01$RC34127856xx\r", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        CHMIPanasonicDevice d;
+        CHMIDataBlock* b = AddBlock(d, "R", 0, 4);
+        Request(d);
+        Reply(d, c.reply);
+        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
+        if (c.stored)
+            EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), c.bytes);
+    }
+    // A queued write is dropped at the device's turn and never sent.
+    CHMIPanasonicDevice d;
+    AddBlock(d, "R", 0, 4);
+    d.m_writeQueue.push_back(std::make_unique<CHMIWriteCommand>());
+    EXPECT_EQ(Request(d), "@01#RCCR0000000163\r");
+    EXPECT_TRUE(d.m_writeQueue.empty());
+}
+
+TEST(OmronDevice, RequestTextsAndReplies)
+{
+    CHMIOmronPlcDevice dm;
+    dm.m_nStation = 0;
+    AddBlock(dm, "DM", 100, 20);
+    EXPECT_EQ(Request(dm), "@00RD0064000A25*\r");
+    CHMIOmronPlcDevice ir;
+    AddBlock(ir, "IR", 16, 4);
+    EXPECT_EQ(Request(ir), "@01RR000010002042*\r");
+
+    struct Case {
+        const char* reply;
+        bool stored;
+    } cases[] = {{"@00RD001234ABCD00*\r", true}, {"@00RD151234ABCD00*\r", false}, {"@00RD00", false},
+                 {"@00RD001234xx*\r", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        CHMIOmronPlcDevice d;
+        CHMIDataBlock* b = AddBlock(d, "DM", 0, 4);
+        Request(d);
+        Reply(d, c.reply);
+        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
+        if (c.stored)
+            EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), (std::vector<BYTE>{0x12, 0x34, 0xAB, 0xCD}));
+    }
+}
