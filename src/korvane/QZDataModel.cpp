@@ -123,6 +123,8 @@ void CQZDataModel::InsertShape(CQZDrawShape* pShape)
         pShape->AddRef();
     m_shapes.push_back(pShape);
     AttachShape(pShape);
+    if (m_pCanvas)
+        m_pCanvas->OnShapeAdded(pShape);
     SetModifiedFlag();
 }
 
@@ -132,8 +134,10 @@ void CQZDataModel::RemoveShape(CQZDrawShape* pShape)
     if (it == m_shapes.end())
         return;
     m_shapes.erase(it);
-    if (m_pCanvas)
+    if (m_pCanvas) {
         m_pCanvas->InvalidateShape(pShape);
+        m_pCanvas->OnShapeRemoved(pShape);
+    }
     DetachShape(pShape);
     pShape->Release();
     SetModifiedFlag();
@@ -146,6 +150,8 @@ void CQZDataModel::ResetContent()
     // Links first, so that no link outlives the ports it points to while shapes go.
     std::stable_partition(shapes.begin(), shapes.end(), [](CQZDrawShape* s) { return dynamic_cast<CQZLinkShape*>(s); });
     for (CQZDrawShape* s : shapes) {
+        if (m_pCanvas)
+            m_pCanvas->OnShapeRemoved(s);
         DetachShape(s);
         s->Release();
     }
@@ -546,6 +552,8 @@ void CQZDataModel::SerializeS2(CArchive& ar, int&)
     for (CQZDrawShape* s : loaded) {
         m_shapes.push_back(s);
         AttachShape(s);
+        if (m_pCanvas)
+            m_pCanvas->OnShapeAdded(s);
     }
     for (CQZDrawShape* s : m_shapes)
         if (auto* l = dynamic_cast<CQZLinkShape*>(s))

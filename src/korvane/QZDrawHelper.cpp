@@ -1,5 +1,7 @@
 #include "korvane/QZDrawHelper.h"
 
+#include "platform/gdiplus/CDC.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -53,6 +55,12 @@ QZPPoint CQZDrawHelper::NearestPointOnLine(const POINT& a, const POINT& b, const
     double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     return {LONG(std::lround(a.x + t * dx)), LONG(std::lround(a.y + t * dy))};
+}
+
+void CQZDrawHelper::FillRectFast(CDC* pDC, const RECT& rc, COLORREF cr)
+{
+    if (pDC)
+        pDC->FillSolidRect(&rc, cr);
 }
 
 CString CQZDrawHelper::FindExtension(const CString& strFile)

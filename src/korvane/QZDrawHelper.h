@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class CDC;
+
 using CStringArray = std::vector<CString>;
 
 class CQZDrawHelper {
@@ -28,6 +30,8 @@ public:
     // 8 wmf, 9 emf, 10 svg.
     static int FindType(const CString& strExt);
     static BOOL IsAxisInvert(double dMin, double dMax) { return dMin > dMax; }
+    // Fills a rectangle with one colour, without pen or brush.
+    static void FillRectFast(CDC* pDC, const RECT& rc, COLORREF cr);
 
     // SVG elements (one line each, ending with "\n"); colours as #rrggbb, fill "none" when
     // bFill is FALSE.

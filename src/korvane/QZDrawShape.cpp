@@ -100,6 +100,8 @@ CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
     m_strCaption = src.m_strCaption;
     m_nEventType = src.m_nEventType;
     m_strEventText = src.m_strEventText;
+    m_nStateType = src.m_nStateType;
+    m_strStateString = src.m_strStateString;
     m_pItemData = src.m_pItemData;
     m_nRotate = src.m_nRotate;
     m_bRotateProtect = src.m_bRotateProtect;
@@ -180,7 +182,7 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
         ar << UINT(m_crLine) << UINT(m_crFill) << UINT(m_crPattern) << UINT(m_crFont);
         ar << int(m_nLineWidth) << int(m_nPenStyle) << UINT(m_nBrushType) << int(m_nTransparent);
         ar << m_strFace << int(m_nFontSize) << int(m_nFontWeight);
-        ar << int(m_nEventType) << m_strEventText;
+        ar << int(m_nEventType) << m_strEventText << int(m_nStateType) << m_strStateString;
         ar << m_dCurrentValue << m_strCurrentText;
         m_props.Serialize(ar);
         ar.WriteCount(m_points.size());
@@ -227,7 +229,7 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
     m_nBrushType = brush;
     m_nTransparent = std::clamp(transparent, 0, 255);
     ar >> m_strFace >> m_nFontSize >> m_nFontWeight;
-    ar >> m_nEventType >> m_strEventText;
+    ar >> m_nEventType >> m_strEventText >> m_nStateType >> m_strStateString;
     ar >> m_dCurrentValue >> m_strCurrentText;
     m_props.Serialize(ar);
     const ULONGLONG countAt = ar.GetPosition();
@@ -451,6 +453,12 @@ BOOL CQZDrawShape::HitTest(const POINT& pt, int nTolerance) const
     const QZPRect& r = m_rcPosition;
     return x >= r.left - nTolerance && x <= r.right + nTolerance && y >= r.top - nTolerance &&
            y <= r.bottom + nTolerance;
+}
+
+CQZMatrix CQZDrawShape::GetValidateMatrix() const
+{
+    const QZPPoint c = m_rcPosition.Center();
+    return CQZMatrix::Rotation(m_nRotate, c.x, c.y);
 }
 
 void CQZDrawShape::GetRotatedCorners(POINT pts[4]) const

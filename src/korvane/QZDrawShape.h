@@ -12,6 +12,7 @@
 // Ownership: shapes are reference counted (AddRef/Release); a model holds one reference for
 // every shape it contains and composites one for every child.
 #include "korvane/QZFormat.h"
+#include "korvane/QZMatrix.h"
 #include "korvane/QZObserver.h"
 #include "korvane/QZPGeometry.h"
 #include "korvane/QZPropBag.h"
@@ -131,6 +132,11 @@ public:
     void SetEventString(const CString& s) { m_strEventText = s; }
     void* GetItemData() const { return m_pItemData; }
     void SetItemData(void* p) { m_pItemData = p; }
+    // The library's state kind and state text that shape classes stamp in their constructors.
+    int GetStateType() const { return m_nStateType; }
+    void SetStateType(int n) { m_nStateType = n; }
+    const CString& GetStateString() const { return m_strStateString; }
+    void SetStateString(const CString& s) { m_strStateString = s; }
     UINT GetShapeID() const { return m_nShapeID; }
     void SetShapeID(UINT n) { m_nShapeID = n; }
 
@@ -290,6 +296,11 @@ public:
     virtual void OnDrawShadow(CDC* pDC);
     virtual void OnDrawTrackCustom(CDC* pDC);
     virtual void DoDrawText(CDC* pDC);
+    // One step of a composite's cycle animation (blinking groups); nothing for plain shapes.
+    virtual void DoCycleAnimate() {}
+    // The transformation that takes unturned shape coordinates to the canvas (the rotation
+    // about the rectangle's centre).
+    CQZMatrix GetValidateMatrix() const;
     // The outline of the turned position rectangle (4 points, clockwise from top-left).
     void GetRotatedCorners(POINT pts[4]) const;
 
@@ -318,6 +329,8 @@ protected:
     CString m_strKey1, m_strKey2, m_strKey3, m_strCaption;
     int m_nEventType = 0;
     CString m_strEventText;
+    int m_nStateType = 0;
+    CString m_strStateString;
     void* m_pItemData = nullptr;
     UINT m_nShapeID = 0;
 

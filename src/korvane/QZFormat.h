@@ -30,6 +30,7 @@
 //   int      line width, pen style, brush (fill) type, transparency (0 ... 255)
 //   CString  font face;  int font size (points), font weight
 //   int      event (action) type;  CString event text
+//   int      state type;  CString state text
 //   double   current value
 //   CString  current text value
 //   props    the shape's custom properties

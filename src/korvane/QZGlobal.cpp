@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 QZ_GLOBAL gfxData;
@@ -132,4 +135,28 @@ CString QZ_GLOBAL::ResolvePluginLibrary(const CString& strName) const
     if (base.size() > 4 && EqualNoCase(base.substr(base.size() - 4), ".dll"))
         base = base.substr(0, base.size() - 4) + ".so";
     return QZResolveCaseBlind(m_strPluginPath, CString(base));
+}
+
+QLibrary* QZLoadPluginLibrary(const CString& strName, CString* pError)
+{
+    static std::map<std::string, std::unique_ptr<QLibrary>> loaded;
+    const CString path = gfxData.ResolvePluginLibrary(strName);
+    if (path.IsEmpty()) {
+        if (pError)
+            pError->Format("plug-in library name \"%s\" refused (a bare file name in the plug-in folder is expected)",
+                           strName.GetString());
+        return nullptr;
+    }
+    auto it = loaded.find(path.str());
+    if (it != loaded.end())
+        return it->second.get();
+    auto lib = std::make_unique<QLibrary>(QString::fromLocal8Bit(path.GetString()));
+    if (!lib->load()) {
+        if (pError)
+            *pError = CString(lib->errorString().toLocal8Bit().toStdString());
+        return nullptr;
+    }
+    QLibrary* p = lib.get();
+    loaded.emplace(path.str(), std::move(lib));
+    return p;
 }

@@ -48,6 +48,13 @@ public:
 
 extern QZ_GLOBAL gfxData;
 
+class QLibrary;
+// Loads a plug-in library named in a screen file, from the plug-in folder only (see
+// ResolvePluginLibrary). Libraries stay loaded for the life of the process and a second request
+// for the same file returns the same library; null when the name is refused or loading fails,
+// with the reason in strError.
+QLibrary* QZLoadPluginLibrary(const CString& strName, CString* pError = nullptr);
+
 void QZEnableXPStyle(int bEnable);
 void QZEnableAroundCenterLink(int bEnable);
 void QZPEnableLinkRoute(int bEnable);

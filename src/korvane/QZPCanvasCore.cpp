@@ -1,7 +1,9 @@
 #include "korvane/QZPCanvasCore.h"
 
 #include "korvane/QZBackShape.h"
+#include "korvane/QZCompositeShape.h"
 #include "korvane/QZDataModel.h"
+#include "korvane/QZWndControlShape.h"
 #include "platform/gdiplus/CDC.h"
 
 #include <QTimer>
@@ -73,9 +75,66 @@ void CQZPCanvasCore::SetCurrentModel(CQZDataModel* pModel)
         m_pModel->SetCanvas(nullptr);
     m_pModel = pModel;
     m_pPressed = nullptr;
-    if (m_pModel)
+    if (m_pModel) {
         m_pModel->SetCanvas(this);
+        for (CQZDrawShape* s : m_pModel->GetShapes())
+            OnShapeAdded(s);
+    }
     QZPInvalidate();
+}
+
+BOOL CQZPCanvasCore::LoadYjgFromFile(const CString& strPath)
+{
+    return m_pModel && m_pModel->OpenDocument(strPath) ? (QZPInvalidate(), TRUE) : FALSE;
+}
+
+BOOL CQZPCanvasCore::SaveYjgFile(const CString& strPath)
+{
+    return m_pModel && m_pModel->SaveDocument(strPath);
+}
+
+void CQZPCanvasCore::SetCanvasWnd(CWnd* pWnd)
+{
+    m_pWnd = pWnd;
+    if (m_pModel)
+        for (CQZDrawShape* s : m_pModel->GetShapes())
+            OnShapeAdded(s);
+}
+
+void CQZPCanvasCore::CreateCtrlWnd(CQZWndControlShape* pShape)
+{
+    if (pShape && m_pWnd && !pShape->GetWnd())
+        pShape->CreateWnd(m_pWnd);
+}
+
+void CQZPCanvasCore::CreateCompositeCtrlWnd(CQZCompositeShape* pShape)
+{
+    if (!pShape)
+        return;
+    for (CQZDrawShape* c : pShape->GetChildren()) {
+        if (auto* w = dynamic_cast<CQZWndControlShape*>(c))
+            CreateCtrlWnd(w);
+        else if (auto* comp = dynamic_cast<CQZCompositeShape*>(c))
+            CreateCompositeCtrlWnd(comp);
+    }
+}
+
+void CQZPCanvasCore::OnShapeAdded(CQZDrawShape* pShape)
+{
+    if (!m_pWnd)
+        return;
+    if (auto* w = dynamic_cast<CQZWndControlShape*>(pShape))
+        CreateCtrlWnd(w);
+    else if (auto* comp = dynamic_cast<CQZCompositeShape*>(pShape))
+        CreateCompositeCtrlWnd(comp);
+}
+
+void CQZPCanvasCore::OnShapeRemoved(CQZDrawShape* pShape)
+{
+    if (pShape == m_pPressed)
+        m_pPressed = nullptr;
+    if (auto* w = dynamic_cast<CQZWndControlShape*>(pShape))
+        w->DestroyWnd();
 }
 
 BOOL CQZPCanvasCore::IsDesignMode() const

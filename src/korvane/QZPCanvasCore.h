@@ -20,7 +20,10 @@
 #include <memory>
 
 class CDC;
+class CWnd;
+class CQZCompositeShape;
 class CQZDataModel;
+class CQZWndControlShape;
 
 class CQZTimerDriver {
 public:
@@ -47,6 +50,19 @@ public:
     BOOL IsDesignMode() const;
     // Called by the model when its design mode changes: stops or starts every shape timer.
     void OnDesignModeChanged();
+
+    // Loads a screen file into the current model; FALSE (model unchanged) on failure.
+    BOOL LoadYjgFromFile(const CString& strPath);
+    BOOL SaveYjgFile(const CString& strPath);
+
+    // ---- the hosting window: window-control shapes make their windows as its children
+    CWnd* CanvasWnd() const { return m_pWnd; }
+    void SetCanvasWnd(CWnd* pWnd);
+    void CreateCtrlWnd(CQZWndControlShape* pShape);
+    void CreateCompositeCtrlWnd(CQZCompositeShape* pShape);
+    // Called by the model for every shape it takes in or gives up.
+    void OnShapeAdded(CQZDrawShape* pShape);
+    void OnShapeRemoved(CQZDrawShape* pShape);
 
     // ---- invalidation and drawing
     using InvalidateSink = std::function<void(const QZPRect&)>;
@@ -131,4 +147,5 @@ private:
     int m_nNextTimerID = 1;
     std::unique_ptr<CQZTimerDriver> m_pDriver;
     CQZDrawShape* m_pPressed = nullptr;
+    CWnd* m_pWnd = nullptr;
 };

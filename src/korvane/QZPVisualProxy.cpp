@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+IMPLEMENT_DYNCREATE(CQZPVisualProxy, CObject)
+
 CDC* CQZPVisualProxy::pDCGlyphs = nullptr;
 
 namespace {
@@ -212,14 +214,14 @@ void QZInit(CRuntimeClass* pProxyClass, QZ_GUI_TYPE nType)
     gfxData.InitGUIType(int(nType));
     if (!pProxyClass)
         return;
-    // The run-time class makes a CObject; the proxy class must derive from both.
+    if (!pProxyClass->IsDerivedFrom(RUNTIME_CLASS(CQZPVisualProxy)))
+        return;
     CObject* pObj = pProxyClass->CreateObject();
-    if (auto* pProxy = dynamic_cast<CQZPVisualProxy*>(pObj)) {
+    if (auto* pProxy = static_cast<CQZPVisualProxy*>(pObj)) {
         QZSetVisualProxy(pProxy);
         const int on = nType == QZ_GUI_GDIPLUS;
         pProxy->Create(on);
-    } else
-        delete pObj;
+    }
 }
 
 // ---------------------------------------------------------------- switches

@@ -15,6 +15,7 @@
 // object (a plain CQZPVisualProxy until then).
 #include "korvane/QZPGeometry.h"
 #include "korvane/QZPPolygon.h"
+#include "platform/archive/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/gdiplus/Geometry.h"
 
@@ -22,8 +23,6 @@
 
 class CDC;
 class CBrush;
-class CObject;
-class CRuntimeClass;
 class CQZBitmap;
 struct QZP_CUST_PROP;
 
@@ -46,10 +45,13 @@ enum : UINT {
     QZP_FILL_LIBRARY_FIRST = 92,
 };
 
-class CQZPVisualProxy {
+// A framework object with a run-time class, so that the application hands its proxy class to
+// QZInit by its class record and the library creates it (IMPLEMENT_DYNCREATE in the subclass).
+class CQZPVisualProxy : public CObject {
+    DECLARE_DYNCREATE(CQZPVisualProxy)
 public:
     CQZPVisualProxy();
-    virtual ~CQZPVisualProxy();
+    ~CQZPVisualProxy() override;
 
     // ---- switches and state
     virtual void PrepareTransX(const BYTE& alpha);
@@ -167,7 +169,8 @@ protected:
 };
 
 // Registers the application's proxy class (created through its run-time class) and the GUI
-// type. Called once at start-up; a class that cannot be created leaves the base proxy.
+// type. Called once at start-up; a class that cannot be created, or that does not derive from
+// CQZPVisualProxy, leaves the base proxy.
 void QZInit(CRuntimeClass* pProxyClass, QZ_GUI_TYPE nType);
 // Installs an already created proxy (takes ownership); used by tests and by QZInit.
 void QZSetVisualProxy(CQZPVisualProxy* pProxy);

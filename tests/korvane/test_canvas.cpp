@@ -2,7 +2,9 @@
 #include "TestSupport.h"
 
 #include "korvane/QZPCanvasCore.h"
+#include "korvane/QZCompositeShape.h"
 #include "korvane/QZRectShape.h"
+#include "korvane/QZWndControlShape.h"
 
 #include <gtest/gtest.h>
 
@@ -241,4 +243,56 @@ TEST_F(CanvasFixture, ShapeReportsReachTheHooks)
     s->SetSimpleValue(4.5);
     EXPECT_EQ(view.value, 4.5);
     EXPECT_EQ(s->GetCurrentValue(), 4.5);
+}
+
+namespace {
+// A window-hosting shape that records the parent it was asked to make its window in.
+class ListShape : public CQZWndControlShape {
+public:
+    int CreateWnd(CWnd* pParent) override
+    {
+        parent = pParent;
+        SetWnd(pParent);  // any non-null window stands for a made one here
+        ++made;
+        return FALSE;
+    }
+    void DestroyWnd() override
+    {
+        if (GetWnd())
+            ++destroyed;
+        SetWnd(nullptr);
+    }
+    CWnd* parent = nullptr;
+    int made = 0;
+    int destroyed = 0;
+};
+}
+
+TEST(KorvaneCanvasWindows, WindowShapesMakeTheirWindowsOnACanvasWithAWindow)
+{
+    int token = 0;
+    CWnd* canvasWnd = reinterpret_cast<CWnd*>(&token);
+    CQZDataModel model;
+    CQZPCanvasCore canvas;
+    canvas.SetCurrentModel(&model);
+    auto* list = new ListShape;
+    list->Create(QZPRect(0, 0, 10, 10), "");
+    model.InsertShape(list);
+    EXPECT_EQ(list->made, 0);  // no window yet
+    canvas.SetCanvasWnd(canvasWnd);
+    EXPECT_EQ(list->made, 1);
+    EXPECT_EQ(list->parent, canvasWnd);
+    auto* comp = new CQZCompositeShape;
+    comp->Create(QZPRect(0, 0, 10, 10), "");
+    auto* inner = new ListShape;
+    inner->Create(QZPRect(0, 0, 10, 10), "");
+    comp->AddShape(inner);
+    model.InsertShape(comp);
+    EXPECT_EQ(inner->made, 1);
+    canvas.SetCanvasWnd(canvasWnd);  // asking again makes no second window
+    EXPECT_EQ(list->made, 1);
+    list->AddRef();
+    model.RemoveShape(list);
+    EXPECT_EQ(list->destroyed, 1);
+    list->Release();
 }
