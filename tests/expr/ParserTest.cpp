@@ -397,3 +397,41 @@ TEST(ExprParser, UndefineByIdAndSymbol)
 }
 
 } // namespace
+
+namespace {
+
+// A custom function that changes a bound double while the program runs.
+class BumpFn final : public HMICalcFunction {
+public:
+    explicit BumpFn(double* target) : m_target(target) {}
+    CString GetSymbol() const override { return "bump"; }
+    CString GetHelp() const override { return ""; }
+    CString GetDescription() const override { return ""; }
+    bool IsConstant() const override { return false; }
+    double Evaluate(std::uint32_t, const double*) override { return ++*m_target, 0.0; }
+    int GetArgCount() const override { return 0; }
+    HMICalcFunction* Clone() const override { return new BumpFn(m_target); }
+
+private:
+    double* m_target;
+};
+
+TEST(ExprParser, VariablesAreReadOnceAtTheStartOfAnEvaluation)
+{
+    HMICalcParser p;
+    double v = 10;
+    p.DefineVar("v", &v);
+    p.DefineFunc(new BumpFn(&v));
+    struct {
+        const char* text;
+        double first;
+    } cases[] = {{"bump()+v", 10}, {"v+bump()", 10}, {"bump()+v*2+v", 30}, {"sin(bump())+v", 10}};
+    for (auto& c : cases) {
+        v = 10;
+        EXPECT_EQ(p.Evaluate(c.text), c.first) << c.text;
+        EXPECT_EQ(v, 11.0) << c.text;
+        EXPECT_EQ(p.EvaluateCompiled(), c.first / 10 * 11) << c.text;
+    }
+}
+
+} // namespace
