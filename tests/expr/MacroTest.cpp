@@ -67,8 +67,9 @@ TEST_P(ExprMacroError, IsRefused)
     HMICalcException e(0, "", 0, HMIExcepData(), "");
     EXPECT_EQ(ErrorIdOf([&] { p.DefineMacroFunc(GetParam().prototype, GetParam().body, ""); }, &e), GetParam().id);
     EXPECT_EQ(e.GetCount(), GetParam().records);
-    if (GetParam().pos >= 0)
+    if (GetParam().pos >= 0) {
         EXPECT_EQ(e.GetData(0).GetParam("pos"), CString(std::to_string(GetParam().pos)));
+    }
     EXPECT_EQ(p.GetFuncCount(), funcs);
 }
 

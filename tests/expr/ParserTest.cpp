@@ -154,8 +154,9 @@ TEST(ExprParser, ConstantExpressionsAreFoldedAndCached)
     for (auto& c : cases) {
         p.Compile(c.text);
         EXPECT_EQ(p.IsConstantExpression(), c.constant) << c.text;
-        if (c.constant)
+        if (c.constant) {
             EXPECT_EQ(p.GetProgram().size(), 1u) << c.text;
+        }
     }
     p.Compile("2*pi");
     EXPECT_DOUBLE_EQ(p.EvaluateCompiled(), 2 * 3.14159265359);

@@ -74,8 +74,9 @@ TEST_P(RegistrarDefinition, ChecksName)
     EXPECT_EQ(id, c.id);
     if (!id.empty()) {
         EXPECT_EQ(e.GetCount(), 1);
-        if (c.conflict)
+        if (c.conflict) {
             EXPECT_EQ(e.GetData(0).GetParam("conflictItemName"), c.conflict);
+        }
     }
 }
 
