@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <mutex>
@@ -118,6 +119,52 @@ std::vector<QDomNode> evaluate(const QDomNode& start, const PathSteps& path)
     return current;
 }
 
+// Levels from the document down to the node (the root element is level 1).
+int depthOf(QDomNode node)
+{
+    int depth = 0;
+    for (; !node.isNull() && !node.isDocument(); node = node.parentNode())
+        ++depth;
+    return depth;
+}
+
+// Levels of the subtree below and including the node, counted without recursion.
+int subtreeDepth(const QDomNode& top)
+{
+    int deepest = 0;
+    std::vector<std::pair<QDomNode, int>> stack{{top, 1}};
+    while (!stack.empty()) {
+        auto [node, level] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, level);
+        for (QDomNode c = node.firstChild(); !c.isNull(); c = c.nextSibling())
+            stack.emplace_back(c, level + 1);
+    }
+    return deepest;
+}
+
+// Checks the nesting before the DOM builds its tree, which takes time quadratic in the depth
+// and recurses when written out. Fills line and column of the element that goes too deep.
+template <class Source>
+bool nestingWithinLimit(const Source& source, int& line, int& column)
+{
+    QXmlStreamReader reader(source);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > XmlDocument::kMaxDepth) {
+                line = int(reader.lineNumber());
+                column = int(reader.columnNumber());
+                return false;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return true;  // syntax errors are left for the DOM to report
+}
+
 void setDomPolicy()
 {
     // Element names are checked here; texts with characters XML cannot carry lose those
@@ -203,6 +250,9 @@ XmlNode XmlNode::appendChild(const XmlNode& child)
         return XmlNode();  // would make a cycle
     if (m_node.isDocument() && node.isElement() && !m_node.toDocument().documentElement().isNull())
         return XmlNode();  // one root only
+    const int below = node.isDocumentFragment() ? subtreeDepth(node) - 1 : subtreeDepth(node);
+    if (depthOf(m_node) + below > XmlDocument::kMaxDepth)
+        return XmlNode();
     if (node.isDocumentFragment()) {
         while (!node.firstChild().isNull())
             m_node.appendChild(node.firstChild());
@@ -420,9 +470,15 @@ bool XmlDocument::setContent(const QByteArray& bytes, const CString& url, const 
     m_parseError.m_url = url;
     QString message;
     int line = 0, column = 0;
-    // Parsed into the same document object, so that every handle to the document sees it.
-    const bool ok = pText ? m_doc.setContent(*pText, &message, &line, &column)
-                          : m_doc.setContent(bytes, &message, &line, &column);
+    bool ok;
+    if (!(pText ? nestingWithinLimit(*pText, line, column) : nestingWithinLimit(bytes, line, column))) {
+        ok = false;
+        message = QString("elements nested deeper than %1 levels").arg(kMaxDepth);
+    } else {
+        // Parsed into the same document object, so that every handle to the document sees it.
+        ok = pText ? m_doc.setContent(*pText, &message, &line, &column)
+                   : m_doc.setContent(bytes, &message, &line, &column);
+    }
     if (ok)
         return true;
     removeContent();

@@ -68,7 +68,8 @@ public:
     CString xml() const;
 
     // Appends the child (a node of another document is copied in; a fragment's children are
-    // moved). Returns the appended node, null when the child cannot go here.
+    // moved). Returns the appended node, null when the child cannot go here: a second root, a
+    // cycle, or nesting deeper than XmlDocument::kMaxDepth.
     XmlNode appendChild(const XmlNode& child);
     XmlNode removeChild(const XmlNode& child);
 
@@ -168,6 +169,10 @@ private:
 
 class XmlDocument : public XmlNode {
 public:
+    // Deepest element nesting a document may have, loaded or built: the limit the designer's
+    // newer parsers apply by default, far beyond what any project document uses (four levels).
+    static constexpr int kMaxDepth = 256;
+
     // A new, empty document.
     XmlDocument();
 
@@ -176,7 +181,8 @@ public:
     bool async() const { return m_bAsync; }
 
     // Replace the content with the parsed file or text. False, with parseError() filled, when
-    // the file cannot be read or does not parse; the content is then empty.
+    // the file cannot be read, does not parse or nests deeper than kMaxDepth; the content is
+    // then empty.
     bool load(const CString& path);
     bool loadXML(const CString& text);
     // loadXML from UTF-8 bytes, without the code page

@@ -148,6 +148,39 @@ TEST_F(XmlSaveLoad, LoadFailuresReportWhereAndWhy)
     EXPECT_EQ(doc.parseError().errorCode(), 0);
 }
 
+TEST(XmlLimits, NestingIsBoundedOnLoadAndWhenBuilding)
+{
+    auto nested = [](int n) {
+        std::string s = "<?xml version=\"1.0\"?>\n";
+        for (int i = 0; i < n; ++i)
+            s += "<a>";
+        for (int i = 0; i < n; ++i)
+            s += "</a>";
+        return s;
+    };
+    XmlDocument doc;
+    EXPECT_TRUE(doc.loadXML(nested(XmlDocument::kMaxDepth).c_str()));
+    for (int n : {XmlDocument::kMaxDepth + 1, 100000}) {
+        EXPECT_FALSE(doc.loadUtf8(QByteArray::fromStdString(nested(n)))) << n;
+        EXPECT_EQ(doc.parseError().errorCode(), XmlParseError::kSyntax);
+        EXPECT_EQ(doc.parseError().line(), 2);
+        EXPECT_NE(doc.parseError().reason().Find("nested deeper than 256"), -1) << doc.parseError().reason().GetString();
+        EXPECT_TRUE(doc.documentElement().IsNull());
+    }
+
+    XmlNode node = doc.createElement("a");
+    ASSERT_TRUE(doc.setDocumentElement(node));
+    for (int level = 2; level <= XmlDocument::kMaxDepth; ++level) {
+        node = node.appendChild(doc.createElement("a"));
+        ASSERT_FALSE(node.IsNull()) << level;
+    }
+    EXPECT_TRUE(node.appendChild(doc.createElement("a")).IsNull());
+    XmlNode two = doc.createElement("b");
+    two.appendChild(doc.createElement("c"));
+    EXPECT_TRUE(node.parentNode().appendChild(two).IsNull()) << "the subtree would go one level too deep";
+    EXPECT_FALSE(doc.toUtf8().isEmpty());
+}
+
 TEST_F(XmlSaveLoad, SaveIntoAMissingFolderFails)
 {
     XmlDocument doc = BuildConfiguration();
