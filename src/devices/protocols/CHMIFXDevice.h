@@ -8,6 +8,16 @@ class CHMIFXDevice : public CDevice {
 public:
     CHMIFXDevice();
 
+    BOOL NextBlock() override;
+    BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
+    void ParseResponse(const BYTE* bytes, int count) override;
+    // A read of the current block; FALSE for a length that two digits cannot carry (1-255).
+    BOOL BuildRead(BYTE* txBuffer, int& txLength);
+    void BuildWrite(BYTE* txBuffer, int& txLength);
+    static WORD ByteAddress(int start, const CString& area);
+    static WORD BitAddress(int address, const CString& area);
+    CString AreaOfBlock(const CString& blockName) const;
+
     int m_bLastWasWrite = 0;
     int m_bAfterWrite = 0;
     CString m_strLastWriteBlock;
