@@ -84,6 +84,21 @@ BOOL CDatabase::OpenEx(const char* lpszConnectString, DWORD dwOptions)
     if (connect.IsEmpty())
         throw CDBException(AFX_SQL_ERROR_CONNECT_FAIL, "No data source was named, and no dialog can be shown.");
 
+    // The driver manager remembers the driver of a data source it has opened once and will
+    // open it again after the source was removed (on no database at all); so a source is
+    // looked up first
+    CString dsnName;
+    bool driverNamed = false;
+    for (auto& [k, v] : SplitConnect(connect)) {
+        if (k.CompareNoCase("DSN") == 0)
+            dsnName = v;
+        if (k.CompareNoCase("DRIVER") == 0 || k.CompareNoCase("FILEDSN") == 0)
+            driverNamed = true;
+    }
+    if (!driverNamed && !dsnName.IsEmpty() && !odbc::DataSourceExists(dsnName))
+        throw CDBException(SQL_ERROR, "[Driver Manager]Data source name not found and no default driver specified",
+                           "State:IM002,Native:0,Origin:[Driver Manager]\n");
+
     SQLHDBC hdbc = SQL_NULL_HDBC;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, env, &hdbc);
     if (!SQL_SUCCEEDED(rc))

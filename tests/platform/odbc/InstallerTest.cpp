@@ -72,3 +72,123 @@ TEST(OdbcInstaller, AccessDriverBecomesSqliteSourceTheDriverManagerLists)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheFile)
+{
+    DWORD code = 0;
+    CString msg;
+    struct {
+        const char* attrs;
+        DWORD code;
+    } cases[] = {
+        {"DSN=a]b;DBQ=/tmp/x.mdb;", kInstallerInvalidDsn},
+        {"DSN=a=b;DBQ=/tmp/x.mdb;", kInstallerInvalidDsn},
+        {"DBQ=/tmp/x.mdb;", kInstallerInvalidDsn},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(ConfigDataSourceText(kAddDsn, kAccessDriverName, c.attrs)) << c.attrs;
+        ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
+        EXPECT_EQ(code, c.code) << c.attrs;
+    }
+    std::string nl("DSN=ok\0DBQ=/tmp/x\n[Evil]\0\0", 26);
+    EXPECT_FALSE(ConfigDataSource(kAddDsn, kAccessDriverName, nl.c_str()));
+    ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
+    EXPECT_EQ(code, kInstallerInvalidKeywordValue);
+    EXPECT_FALSE(ConfigDataSource(9, kAccessDriverName, "DSN=x\0"));
+    ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
+    EXPECT_EQ(code, kInstallerInvalidRequestType);
+    EXPECT_FALSE(ConfigDataSourceText(kAddDsn, "No Such Driver", "DSN=x;"));
+    ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
+    EXPECT_EQ(code, kInstallerInvalidName);
+    EXPECT_FALSE(DataSourceExists("ok"));
+}
+
+TEST(OdbcInstaller, ProfileStringsAndDsnEntries)
+{
+    std::string file = qmtest::OdbcTestDir() + "/profile.ini";
+    ASSERT_TRUE(WritePrivateProfileString("Sec", "Key", "Value", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Sec", "Other", "2", file.c_str()));
+    EXPECT_EQ(GetPrivateProfileString("sec", "key", "", file.c_str()), "Value");
+    ASSERT_TRUE(WritePrivateProfileString("Sec", "Key", nullptr, file.c_str()));
+    EXPECT_EQ(GetPrivateProfileString("Sec", "Key", "gone", file.c_str()), "gone");
+    EXPECT_EQ(GetPrivateProfileString("Sec", "Other", "", file.c_str()), "2");
+    ASSERT_TRUE(WritePrivateProfileString("Sec", nullptr, nullptr, file.c_str()));
+    EXPECT_EQ(GetPrivateProfileString("Sec", "Other", "none", file.c_str()), "none");
+    EXPECT_FALSE(WritePrivateProfileString("Sec", "K", "line\nbreak", file.c_str()));
+
+    ASSERT_TRUE(WriteDSNToIni("Written", kSqliteDriverName));
+    EXPECT_TRUE(DataSourceExists("WRITTEN"));
+    ASSERT_TRUE(WritePrivateProfileString("Written", "Database", (qmtest::OdbcTestDir() + "/w.db").c_str(), "ODBC.INI"));
+    CDatabase d;
+    ASSERT_TRUE(d.OpenEx("DSN=Written"));
+    d.ExecuteSQL("CREATE TABLE X(a INTEGER)");
+    d.Close();
+    EXPECT_TRUE(std::filesystem::exists(qmtest::OdbcTestDir() + "/w.db"));
+    ASSERT_TRUE(RemoveDSNFromIni("Written"));
+    EXPECT_FALSE(DataSourceExists("Written"));
+    EXPECT_THROW(d.OpenEx("DSN=Written"), CDBException);
+}
+
+TEST(CRecordset, WalksEditsAppendsAndDeletes)
+{
+    std::string db = qmtest::OdbcTestDir() + "/rs.mdb";
+    ASSERT_TRUE(ConfigDataSourceText(kAddDsn, kAccessDriverName, ("CREATE_DB=\"" + db + "\";").c_str()));
+    ASSERT_TRUE(ConfigDataSourceText(kAddDsn, kAccessDriverName, ("DSN=Rs;DBQ=" + db + ";").c_str()));
+    CDatabase d;
+    ASSERT_TRUE(d.OpenEx("DSN=Rs"));
+    d.ExecuteSQL("CREATE TABLE T( ID AUTOINCREMENT,Name VARCHAR(20),Memo TEXT,PRIMARY KEY(ID));");
+    d.ExecuteSQL("CREATE TABLE NoKey(a INTEGER)");
+    for (const char* n : {"a", "b", "c"})
+        d.ExecuteSQL((std::string("INSERT INTO T (Name, Memo) VALUES('") + n + "', '" + std::string(10000, n[0]) + "')").c_str());
+
+    CRecordset rs(&d);
+    rs.Open(CRecordset::snapshot, "SELECT * FROM T ORDER BY ID");
+    EXPECT_EQ(rs.GetTableName(), "T");
+    EXPECT_TRUE(rs.CanUpdate());
+    EXPECT_EQ(rs.FieldValue(2).m_pstring->GetLength(), 10000); // long texts read whole
+    EXPECT_EQ(rs.GetRecordCount(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetRecordCount(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    try {
+        rs.MoveNext();
+        FAIL() << "moving past the end";
+    } catch (const CDBException& e) {
+        EXPECT_EQ(e.m_nRetCode, AFX_SQL_ERROR_NO_DATA_FOUND);
+    }
+    rs.Move(-2); // back from past the end
+    EXPECT_EQ(*rs.FieldValue(1).m_pstring, "b");
+
+    rs.Edit();
+    CDBVariant v;
+    v.SetString("b'2");
+    rs.SetFieldValue(1, v);
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(*rs.FieldValue(1).m_pstring, "b'2"); // still on the same row, read again
+
+    rs.AddNew();
+    v.SetString("d");
+    rs.SetFieldValue(1, v);
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(rs.GetRowCount(), 4);
+
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_EQ(rs.GetRowCount(), 3);
+    EXPECT_EQ(*rs.FieldValue(1).m_pstring, "b'2");
+
+    CRecordset nokey(&d);
+    nokey.Open(CRecordset::snapshot, "NoKey");
+    EXPECT_TRUE(nokey.CanAppend());
+    EXPECT_FALSE(nokey.CanUpdate());
+    EXPECT_TRUE(nokey.IsEOF() && nokey.IsBOF());
+    EXPECT_THROW(nokey.Edit(), CDBException);
+
+    CRecordset bad(&d);
+    EXPECT_THROW(bad.Open(CRecordset::snapshot, "SELECT * FROM Missing"), CDBException);
+}
+
+} // namespace
