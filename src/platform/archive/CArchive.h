@@ -90,7 +90,10 @@ public:
     BOOL ReadString(CString& rString);
     void WriteString(const char* lpsz);
 
-    // Object records
+    // Object records. ReadObject returns a new object (the caller owns it), an object read
+    // before (a back reference) or null; with a requested class, anything else raises badClass.
+    // When the new object's Serialize raises, the object is deleted before the exception goes
+    // on, so Serialize must not hand its own address to anyone outside the object.
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     void WriteClass(const CRuntimeClass* pClassRef);
