@@ -7,6 +7,14 @@ class CHMIPPIDevice : public CDevice {
 public:
     CHMIPPIDevice();
 
+    BOOL NextBlock() override;
+    BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
+    void ParseResponse(const BYTE* bytes, int count) override;
+    void SetOffline() override;
+    void BuildRead(BYTE* txBuffer, int& txLength);
+    void BuildWrite(BYTE* txBuffer, int& txLength);
+    static BYTE AreaCode(const CString& area);
+
     int m_nState = 0;
     int m_nPduRef = 1;
 };

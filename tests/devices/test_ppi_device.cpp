@@ -1,0 +1,179 @@
+// The Siemens PPI device: the three legs of an exchange, from hex tables.
+#include "devices/protocols/CHMIPPIDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::vector<BYTE> Hex(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<BYTE> out;
+    std::string byte;
+    while (in >> byte)
+        out.push_back(BYTE(std::stoi(byte, nullptr, 16)));
+    return out;
+}
+
+CHMIDataBlock* AddBlock(CDevice& d, const char* name, const char* area, int start, int length)
+{
+    auto b = std::make_unique<CHMIDataBlock>();
+    b->m_strName = name;
+    b->m_strArea = area;
+    b->m_nStart = start;
+    b->m_nLength = length;
+    return d.AddBlock(std::move(b));
+}
+
+std::vector<BYTE> Request(CDevice& d)
+{
+    BYTE tx[CDevice::kMaxFrame];
+    int length = 0;
+    BOOL expect = TRUE, keep = FALSE;
+    if (!d.BuildRequest(tx, length, expect, keep))
+        return {};
+    return std::vector<BYTE>(tx, tx + length);
+}
+
+void Feed(CDevice& d, const std::vector<BYTE>& bytes)
+{
+    d.ParseResponse(bytes.data(), int(bytes.size()));
+}
+
+// A data frame carrying the bytes as a successful item.
+std::vector<BYTE> DataFrame(const std::vector<BYTE>& data, BYTE returnCode = 0xFF)
+{
+    std::vector<BYTE> f(25, 0);
+    f[0] = 0x68;
+    f[1] = BYTE(21 + data.size());
+    f[21] = returnCode;
+    f[22] = 0x04;
+    f[23] = BYTE((data.size() * 8) >> 8);
+    f[24] = BYTE(data.size() * 8);
+    f.insert(f.end(), data.begin(), data.end());
+    f.push_back(0);
+    f.push_back(0x16);
+    return f;
+}
+
+void Queue(CDevice& d, int kind, int address, int word, BYTE bit, const char* block, const char* type)
+{
+    auto c = std::make_unique<CHMIWriteCommand>();
+    c->m_nKind = kind;
+    c->m_nAddress = address;
+    c->m_nWord = word;
+    c->m_byBit = bit;
+    c->m_strBlock = block;
+    c->m_strDataType = type;
+    d.m_writeQueue.push_back(std::move(c));
+}
+
+}  // namespace
+
+TEST(PPIDevice, ReadAcknowledgeFetchData)
+{
+    CHMIPPIDevice d;
+    d.m_nStation = 2;
+    CHMIDataBlock* v = AddBlock(d, "VB", "V", 100, 4);
+    EXPECT_EQ(Request(d), Hex("68 1B 1B 68 02 00 6C 32 01 00 00 00 02 00 0E 00 00 04 01 12 0A 10 02 00 04 00 01 84 00 "
+                              "03 20 90 16"));
+    Feed(d, {0xE5});
+    EXPECT_EQ(Request(d), Hex("10 02 00 5C 5E 16"));
+    Feed(d, DataFrame({1, 2, 3, 4}));
+    ASSERT_TRUE(v->IsValid());
+    EXPECT_EQ(v->m_data[3], 4);
+    EXPECT_EQ(d.m_nState, 4);
+
+    // No acknowledgement: the exchange starts over with a new read.
+    Request(d);
+    Feed(d, {0x00});
+    EXPECT_EQ(d.m_nState, 0);
+    EXPECT_EQ(Request(d)[6], 0x6C);
+}
+
+TEST(PPIDevice, DataItemsThatAreNotTheBlocks)
+{
+    struct Case {
+        const char* what;
+        std::vector<BYTE> frame;
+    } cases[] = {{"error answer", DataFrame({1, 2, 3, 4}, 0x0A)},
+                 {"short run", DataFrame({1, 2})},
+                 {"beyond the bytes", [] {
+                      auto f = DataFrame({1, 2, 3, 4});
+                      f.resize(27);
+                      return f;
+                  }()},
+                 {"write answer", std::vector<BYTE>(24, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHMIPPIDevice d;
+        CHMIDataBlock* v = AddBlock(d, "VB", "V", 0, 4);
+        Request(d);
+        Feed(d, {0xE5});
+        Request(d);
+        Feed(d, c.frame);
+        EXPECT_FALSE(v->IsValid());
+        EXPECT_EQ(d.m_nState, 4);
+    }
+}
+
+TEST(PPIDevice, WriteFrames)
+{
+    struct Case {
+        int kind, address, word;
+        BYTE bit;
+        const char* block;
+        const char* type;
+        const char* frame;
+    } cases[] = {
+        {1, 100, 0x1234, 0, "VB", "2bit_int",
+         "68 21 21 68 02 00 7C 32 01 00 00 00 00 00 0E 00 06 05 01 12 0A 10 04 00 01 00 01 84 00 03 20 00 04 00 10 12 "
+         "34 FE 16"},
+        {0, 3, 0, 1, "QB", "",
+         "68 21 21 68 02 00 7C 32 01 00 00 00 00 00 0E 00 06 05 01 12 0A 10 01 00 01 00 00 82 00 00 03 00 03 00 01 01 "
+         "00 83 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        CHMIPPIDevice d;
+        d.m_nStation = 2;
+        AddBlock(d, "VB", "V", 0, 4);
+        AddBlock(d, "QB", "Q", 0, 1);
+        Queue(d, c.kind, c.address, c.word, c.bit, c.block, c.type);
+        EXPECT_EQ(Request(d), Hex(c.frame));
+        EXPECT_TRUE(d.m_writeQueue.empty());
+    }
+    CHMIPPIDevice d;
+    AddBlock(d, "VB", "V", 0, 4);
+    Queue(d, 1, 0, 0x01020304, 0, "VB", "4bit_int");
+    const std::vector<BYTE> four = Request(d);
+    ASSERT_EQ(four.size(), 41u);
+    EXPECT_EQ(four[1], 0x23);
+    EXPECT_EQ(std::vector<BYTE>(four.begin() + 35, four.begin() + 39), Hex("01 02 03 04"));
+    Queue(d, 1, 0, 1, 0, "Elsewhere", "");
+    EXPECT_TRUE(Request(d).empty());
+    EXPECT_TRUE(d.m_writeQueue.empty());
+}
+
+TEST(PPIDevice, AnalogOutputBlocksAreNeverRead)
+{
+    CHMIPPIDevice only;
+    AddBlock(only, "A", "AQ", 0, 2);
+    AddBlock(only, "B", "AQ", 0, 2);
+    EXPECT_TRUE(Request(only).empty());
+    CHMIPPIDevice mixed;
+    AddBlock(mixed, "A", "AQ", 0, 2);
+    AddBlock(mixed, "B", "V", 0, 2);
+    for (int i = 0; i < 3; ++i) {
+        mixed.m_nState = 0;
+        ASSERT_FALSE(Request(mixed).empty());
+        EXPECT_EQ(mixed.m_pCurBlock->m_strName, "B");
+    }
+    // Going offline resets the exchange and keeps the data.
+    mixed.m_pCurBlock->m_bValid = 1;
+    mixed.SetOffline();
+    EXPECT_EQ(mixed.m_nState, 0);
+    EXPECT_TRUE(mixed.m_pCurBlock->IsValid());
+}
