@@ -1,7 +1,8 @@
 // Compiles and evaluates arbitrary expression text on a parser with a few variables and macro
 // functions defined. The first byte picks options: automatic variables, the ";" separator with
 // "," as decimal point, a copy of the parser, and a macro defined from the input itself
-// (prototype, newline, body, newline, expression). Engine errors are expected; anything else
+// (prototype, newline, body, newline, expression), and any two syntax characters taken from
+// the input. Engine errors are expected; anything else
 // (a crash, another exception, a hang) is a finding.
 #include "expr/HMICalcParser.h"
 
@@ -54,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     HMICalcParser p(*t);
+    if ((opts & 16) && text.size() >= 2) {
+        HMICalcSyntax s;
+        s.decimalPoint = text[0];
+        s.argSeparator = text[1];
+        try {
+            p.SetSyntax(s);
+        } catch (const HMICalcException&) {
+        }
+        text = text.substr(2);
+    }
     if (opts & 8) {
         const size_t a = text.find('\n');
         const size_t b = a == std::string::npos ? a : text.find('\n', a + 1);
