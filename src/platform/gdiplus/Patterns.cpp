@@ -140,3 +140,8 @@ QImage PatternTile(const Pattern8& p, QRgb fore, QRgb back)
     }
     return img;
 }
+
+QImage LibraryPatternImage(int index)
+{
+    return PatternTile(LibraryPattern(index), 0xFF000000, 0xFFFFFFFF);
+}

@@ -19,5 +19,9 @@ const Pattern8& HatchPattern(int style);
 // The library's pattern fills, index 0 for fill type 62; out of range gives the first.
 const Pattern8& LibraryPattern(int index);
 
+// The library's pattern fill as the monochrome bitmap image it is kept in: set bits black,
+// clear bits white (CBitmap::CreateFromImage with mono makes the GDI bitmap of it).
+QImage LibraryPatternImage(int index);
+
 // The pattern as an 8 x 8 ARGB32 tile; set bits take fore, clear bits back (ARGB values).
 QImage PatternTile(const Pattern8& p, QRgb fore, QRgb back);

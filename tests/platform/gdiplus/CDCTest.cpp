@@ -582,3 +582,20 @@ TEST(CDCBlits, StretchTransparentAndAlpha)
     u.dc.PatBlt(2, 2, 2, 2, DSTINVERT);
     EXPECT_TRUE(IsBlack(u.at(3, 3)));
 }
+
+TEST(CDCText, EscapementTurnsTextCounterClockwise)
+{
+    Surface s(120, 120);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-16, 0, 900, 900, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+    s.dc.SelectObject(&font);
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.TextOut(60, 100, CString("HHHHH"));
+    SavePng(s.img, "cdc_text_escapement");
+    // A quarter turn counter-clockwise: the text rises from the anchor, and the cell that
+    // hangs below a top-aligned line now lies to the right of it.
+    EXPECT_GT(InkIn(s.img, 60, 30, 80, 100), 40);
+    EXPECT_EQ(InkIn(s.img, 0, 0, 59, 120), 0);
+    EXPECT_EQ(InkIn(s.img, 0, 101, 120, 120), 0);
+    EXPECT_EQ(InkIn(s.img, 0, 0, 120, 20), 0);
+}
