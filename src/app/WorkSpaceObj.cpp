@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_set>
@@ -869,15 +870,28 @@ BOOL CWorkSpaceObj::SaveDocument(const CString& path)
     CString csvTemp;
     csvTemp.Format("%s.~%ld-%u", csvPath.GetString(), long(::getpid()), s_nSaveCount.fetch_add(1));
     BOOL csvWritten = FALSE;
-    std::thread csvWriter([this, &csvTemp, &csvWritten] {
+    auto writeCsv = [this, &csvTemp, &csvWritten] {
         try {
             csvWritten = WriteTagCsv(csvTemp);
         } catch (...) {
             csvWritten = FALSE;
         }
-    });
+    };
+    std::thread csvWriter;
+    try {
+        csvWriter = std::thread(writeCsv);
+    } catch (const std::system_error&) {
+        // No thread to be had: the table is written after the project instead.
+    }
+    auto finishCsv = [&] {
+        if (csvWriter.joinable())
+            csvWriter.join();
+        else
+            writeCsv();
+    };
     auto discardCsv = [&] {
-        csvWriter.join();
+        if (csvWriter.joinable())
+            csvWriter.join();
         std::remove(csvTemp.GetString());
     };
 
@@ -911,7 +925,7 @@ BOOL CWorkSpaceObj::SaveDocument(const CString& path)
         return FALSE;
     }
     // The table's result does not change the save's.
-    csvWriter.join();
+    finishCsv();
     if (!csvWritten || std::rename(csvTemp.GetString(), csvPath.GetString()) != 0)
         std::remove(csvTemp.GetString());
     return TRUE;

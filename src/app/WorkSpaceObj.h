@@ -8,7 +8,7 @@
 //   WorkSpaceObj.cpp   model operations, project file load and save
 //   WorkSpaceXml.cpp   project and recipe XML (SaveXmlFile, LoadXmlFile, ExportRecipes,
 //                      ImportRecipes, WriteXml, ReadXml, the ";" list helpers)
-//   HMICsvFile.cpp     the tag table (WriteTagCsv, ReadTagCsv)
+//   TagCsv.cpp         the tag table (WriteTagCsv, ReadTagCsv)
 #include "app/ScriptFileObj.h"
 #include "app/YjgFileObj.h"
 #include "devices/modbus/CHMILocalModbus.h"
@@ -157,7 +157,7 @@ public:
     void WriteXml(CYJXml& xml);
     void ReadXml(CYJXmlNode& node);
 
-    // Tag table (HMICsvFile.cpp).
+    // Tag table (TagCsv.cpp).
     BOOL WriteTagCsv(const CString& path);
     BOOL ReadTagCsv(const CString& path);
     // Folder of the project path + strProjectName without its last 4 characters + "tag.csv".
