@@ -1,0 +1,43 @@
+// Replies of the FX, PPI, Panasonic and Omron devices after a read of their own.
+// Input: byte 0 picks the device (bits 0-1), the area (bits 2-3) and the block length
+// (bits 4-7); then replies, each a length octet and that many octets.
+#include "devices/protocols/CHMIFXDevice.h"
+#include "devices/protocols/CHMIOmronPlcDevice.h"
+#include "devices/protocols/CHMIPPIDevice.h"
+#include "devices/protocols/CHMIPanasonicDevice.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    std::unique_ptr<CDevice> device;
+    static const char* areas[4][4] = {{"D", "X", "M", "T"}, {"V", "Q", "AQ", "I"}, {"R", "D", "X", "Y"},
+                                      {"DM", "IR", "DM", "IR"}};
+    switch (data[0] & 3) {
+    case 0: device = std::make_unique<CHMIFXDevice>(); break;
+    case 1: device = std::make_unique<CHMIPPIDevice>(); break;
+    case 2: device = std::make_unique<CHMIPanasonicDevice>(); break;
+    default: device = std::make_unique<CHMIOmronPlcDevice>(); break;
+    }
+    auto block = std::make_unique<CHMIDataBlock>();
+    block->m_strArea = areas[data[0] & 3][(data[0] >> 2) & 3];
+    block->m_nLength = (data[0] >> 4) * 17 + 1;
+    device->AddBlock(std::move(block));
+    BYTE tx[CDevice::kMaxFrame];
+    size_t p = 1;
+    while (p < size) {
+        int length = 0;
+        BOOL expect = TRUE, keep = FALSE;
+        device->BuildRequest(tx, length, expect, keep);
+        const size_t n = std::min<size_t>(data[p], size - p - 1);
+        std::vector<BYTE> reply(data + p + 1, data + p + 1 + n);
+        device->ParseResponse(reply.empty() ? nullptr : reply.data(), int(reply.size()));
+        p += 1 + n;
+    }
+    return 0;
+}
