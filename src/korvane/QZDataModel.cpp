@@ -47,6 +47,9 @@ CQZDataModel::CQZDataModel() : m_crPage(gfxData.m_crPageBk)
 
 CQZDataModel::~CQZDataModel()
 {
+    // A canvas that still shows this model lets go of it first (and of the shapes' timers).
+    if (m_pCanvas)
+        m_pCanvas->SetCurrentModel(nullptr);
     ResetContent();
     SetBackDrawComp(nullptr);
 }

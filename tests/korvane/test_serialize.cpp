@@ -218,3 +218,38 @@ TEST(KorvaneScreenFile, OlderRecordVersionIsKeptOnTheShape)
     loaded.Serialize(ar);
     EXPECT_EQ(loaded.GetFileVersion(), 31);
 }
+
+TEST(KorvaneScreenFile, RandomlyDamagedStreamsLoadOrFailCleanly)
+{
+    CQZDataModel model;
+    BuildEveryKind(model);
+    const std::vector<BYTE> good = SaveModel(model);
+    // The run-time's generator constants, so that every run damages the same bytes.
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 214013u + 2531011u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int failed = 0, loaded = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::vector<BYTE> bad = good;
+        const int flips = 1 + int(next() % 3);
+        for (int i = 0; i < flips; ++i)
+            bad[size_t((next() << 15 | next()) % bad.size())] = BYTE(next());
+        CQZDataModel target;
+        FillWithMarker(target);
+        const std::string before = Describe(target);
+        try {
+            LoadModel(target, bad);
+            ++loaded;
+            // Whatever loaded must save again.
+            SaveModel(target);
+        } catch (const CArchiveException& e) {
+            ++failed;
+            EXPECT_NE(e.m_nOffset, CArchiveException::kNoOffset) << "round " << round << ": " << e.what();
+            ASSERT_EQ(Describe(target), before) << "round " << round;
+        }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(loaded, 0);
+}
