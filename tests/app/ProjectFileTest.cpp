@@ -181,6 +181,19 @@ TEST(ProjectFile, Version27KeepsTheLaterFieldsOfTheProjectLoadedBefore)
     EXPECT_TRUE(ws.m_Recipes.empty());
 }
 
+TEST(ProjectFile, NewerVersionsReadAsVersion31)
+{
+    // A later designer's file: the version-31 layout and fields of its own behind it.
+    auto bytes = fixture::Project(31);
+    bytes[0] = 33;
+    bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
+    CWorkSpaceObj ws;
+    ASSERT_TRUE(Load(ws, bytes)) << ws.GetLastFileError().GetString();
+    EXPECT_EQ(ws.GetLoadedVersion(), 33);
+    EXPECT_EQ(ws.m_Recipes.size(), 2u);
+    EXPECT_EQ(ws.m_bLoginAtStart, 0);
+}
+
 TEST(ProjectFile, ZoneCountZeroGivesTheDefaultNames)
 {
     fixture::Options o;
