@@ -749,6 +749,7 @@ void HMICalcCompiler::Finalize()
 void HMICalcCompiler::BuildPlan()
 {
     m_plan.clear();
+    m_bPlanBuiltinOnly = true;
     const size_t n = m_program.size();
     if (n == 0 || m_program.back().bConstant)
         return;
@@ -879,6 +880,9 @@ void HMICalcCompiler::BuildPlan()
         copy.pDest = &m_program.back().dResult;
         m_plan.push_back(copy);
     }
+    for (const HMICalcOp& op : m_plan)
+        if (op.pfn == &KGeneric)
+            m_bPlanBuiltinOnly = false;
     // Terminator for the loop form of long plans.
     m_plan.push_back(HMICalcOp());
 }

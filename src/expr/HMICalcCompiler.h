@@ -121,6 +121,9 @@ public:
     void ReplaceVarItem(HMICalcValueItem* item);
     const std::vector<HMICalcStep>& GetProgram() const { return m_program; }
     const std::vector<HMICalcOp>& GetPlan() const { return m_plan; }
+    // True when the plan calls no item other than the built-in ones (nothing it runs can
+    // touch a variable or the program's own storage).
+    bool IsPlanBuiltinOnly() const { return m_bPlanBuiltinOnly; }
     void SetOuterLookup(HMICalcOuterLookup* lookup) { m_pOuter = lookup; }
 
     // Services for text handlers and macro functions.
@@ -222,4 +225,5 @@ private:
     bool m_bAutoVar = false;
     int m_nFoldCursor = 0;
     HMICalcOuterLookup* m_pOuter = nullptr;
+    bool m_bPlanBuiltinOnly = true;
 };

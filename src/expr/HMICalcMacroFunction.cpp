@@ -15,6 +15,30 @@ double HMICalcMacroFunction::Evaluate(std::uint32_t argCount, const double* args
     return m_pInner->EvaluateCompiled();
 }
 
+HMICalcKernel HMICalcMacroFunction::GetKernel(std::uint32_t argCount, bool& usesOperands) const
+{
+    if (!m_bPrepared || !m_pInner || argCount != m_nArgCount || !m_pInner->GetCompiler().IsPlanBuiltinOnly())
+        return nullptr;
+    usesOperands = m_nArgCount <= 3;
+    return usesOperands ? &KernelOperands : &KernelArray;
+}
+
+double HMICalcMacroFunction::KernelOperands(const HMICalcOp* o)
+{
+    HMICalcMacroFunction* m = static_cast<HMICalcMacroFunction*>(static_cast<HMICalcFunction*>(o->pItem));
+    for (std::uint32_t i = 0; i < m->m_nArgCount; ++i)
+        m->m_pArgValues[i] = *o->pIn[i];
+    return *o->pDest = m->m_pInner->EvaluateCompiled();
+}
+
+double HMICalcMacroFunction::KernelArray(const HMICalcOp* o)
+{
+    HMICalcMacroFunction* m = static_cast<HMICalcMacroFunction*>(static_cast<HMICalcFunction*>(o->pItem));
+    for (std::uint32_t i = 0; i < m->m_nArgCount; ++i)
+        m->m_pArgValues[i] = o->pArgs[i];
+    return *o->pDest = m->m_pInner->EvaluateCompiled();
+}
+
 void HMICalcMacroFunction::Prepare(HMICalcCompiler& compiler, HMICalcRegistrar& registrar)
 {
     if (!m_bPrepared)

@@ -2,6 +2,7 @@
 // A function defined by an expression over named arguments, e.g. "macro(x, y, z)" with the
 // body "2*x+y+cos(z)". The body is compiled once in a private parser whose variables are the
 // argument slots; a call copies its argument values into the slots and runs that program.
+#include "expr/HMICalcCompiler.h"
 #include "expr/HMICalcItem.h"
 
 #include <memory>
@@ -9,7 +10,7 @@
 
 class HMICalcParser;
 
-class HMICalcMacroFunction final : public HMICalcFunction {
+class HMICalcMacroFunction final : public HMICalcFunction, public HMICalcKernelSource {
 public:
     HMICalcMacroFunction();
     ~HMICalcMacroFunction() override;
@@ -21,6 +22,9 @@ public:
     double Evaluate(std::uint32_t argCount, const double* args) override;
     void Prepare(HMICalcCompiler& compiler, HMICalcRegistrar& registrar) override;
     HMICalcFunction* Clone() const override;
+    // A body that runs only built-in items lets a call read its operands in place, as a
+    // built-in function does; any other body is called through Evaluate.
+    HMICalcKernel GetKernel(std::uint32_t argCount, bool& usesOperands) const override;
 
     void Build(const CString& prototype, const CString& body, const CString& description,
                const HMICalcCompiler& compiler, const HMICalcRegistrar& registrar);
@@ -30,6 +34,9 @@ public:
     bool IsPrepared() const { return m_bPrepared; }
 
 private:
+    static double KernelOperands(const HMICalcOp* o);
+    static double KernelArray(const HMICalcOp* o);
+
     std::unique_ptr<HMICalcParser> m_pInner;
     CString m_strDescription;
     CString m_strHelp;

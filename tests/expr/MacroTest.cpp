@@ -141,3 +141,42 @@ TEST(ExprMacro, PrototypeParser)
 }
 
 } // namespace
+
+namespace {
+
+class BumpFn final : public HMICalcFunction {
+public:
+    explicit BumpFn(double* target) : m_target(target) {}
+    CString GetSymbol() const override { return "bump"; }
+    CString GetHelp() const override { return ""; }
+    CString GetDescription() const override { return ""; }
+    bool IsConstant() const override { return false; }
+    double Evaluate(std::uint32_t, const double*) override { return ++*m_target, 0.0; }
+    int GetArgCount() const override { return 0; }
+    HMICalcFunction* Clone() const override { return new BumpFn(m_target); }
+
+private:
+    double* m_target;
+};
+
+// Whether a macro body runs only built-in items or not, the caller's variables are read
+// once, before the call.
+TEST(ExprMacro, CallsReadVariablesOnce)
+{
+    HMICalcParser p;
+    double v = 10, w = 1;
+    p.DefineVar("v", &v);
+    p.DefineVar("w", &w);
+    p.DefineFunc(new BumpFn(&v));
+    p.DefineMacroFunc("mb(q)", "q+bump()", "");
+    p.DefineMacroFunc("pure(q, r)", "q*r+1", "");
+    p.DefineMacroFunc("many(a, b, c, d)", "a+b+c+d", "");
+    EXPECT_EQ(p.Evaluate("mb(w)+v"), 11.0);
+    EXPECT_EQ(v, 11.0);
+    EXPECT_EQ(p.Evaluate("pure(v, w) + pure(w, 2)"), 15.0);
+    EXPECT_EQ(p.Evaluate("many(v, w, v, 1) + pure(many(1,1,1,1), v)"), 24.0 + 45.0);
+    w = 2;
+    EXPECT_EQ(p.EvaluateCompiled(), 25.0 + 45.0);
+}
+
+} // namespace
