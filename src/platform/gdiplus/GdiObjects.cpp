@@ -377,6 +377,33 @@ BOOL CBitmap::CreateFromImage(const QImage& image, bool mono)
     return TRUE;
 }
 
+BOOL CBitmap::Attach(HBITMAP h)
+{
+    if (m_hObject || !h || !h->m_rec || h == this)
+        return FALSE;
+    m_rec = h->m_rec;
+    MarkCreated();
+    if (h->IsHandleOwned()) {
+        h->m_rec.reset();
+        h->m_hObject = nullptr;
+        delete h;
+    }
+    return TRUE;
+}
+
+HBITMAP CBitmap::Detach()
+{
+    if (!m_rec)
+        return nullptr;
+    auto* out = new CBitmap();
+    out->m_rec = m_rec;
+    out->MarkCreated();
+    out->MakeHandleOwned();
+    m_rec.reset();
+    m_hObject = nullptr;
+    return out;
+}
+
 int CBitmap::GetBitmap(BITMAP* p) const
 {
     return GetObject(sizeof(BITMAP), p);
@@ -603,5 +630,10 @@ int GetObject(HGDIOBJ h, int nCount, LPVOID lpObject)
 
 BOOL DeleteObject(HGDIOBJ h)
 {
-    return h ? h->DeleteObject() : FALSE;
+    if (!h)
+        return FALSE;
+    const BOOL ok = h->DeleteObject();
+    if (ok && h->IsHandleOwned())
+        delete h;
+    return ok;
 }

@@ -45,11 +45,16 @@ public:
     bool IsStock() const { return m_bStock; }
     // Our own: a process-wide object that DeleteObject leaves alone (stock and system-colour objects).
     void MakeStock() { m_bStock = true; }
+    // Our own: an object made by a Win32-style function that returns a bare handle; the free
+    // function DeleteObject frees it with its GDI object.
+    void MakeHandleOwned() { m_bHandleOwned = true; }
+    bool IsHandleOwned() const { return m_bHandleOwned; }
 
 protected:
     void MarkCreated() { m_hObject = this; }
     virtual void ClearRecord() = 0;
     bool m_bStock = false;
+    bool m_bHandleOwned = false;
 };
 
 class CPen : public CGdiObject {
@@ -141,6 +146,11 @@ public:
     BOOL CreateFromDIB(const BITMAPINFO* pInfo, const void* lpBits);
     // Our own entry: the bitmap takes a copy of an image (the resource loader's and tests' way in).
     BOOL CreateFromImage(const QImage& image, bool mono = false);
+    // Takes over the GDI object of a bare handle (one from CreateDIBitmap, say); a handle-owned
+    // object is freed, so the handle must not be used afterwards.
+    BOOL Attach(HBITMAP hBitmap);
+    // Gives the GDI object up as a new handle-owned object; this one is left empty.
+    HBITMAP Detach();
     int GetBitmap(BITMAP* pBitMap) const;
     CSize GetBitmapDimension() const;
     int GetObject(int nCount, LPVOID lpObject) const override;
