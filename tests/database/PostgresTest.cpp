@@ -115,6 +115,21 @@ TEST_F(Postgres, AlarmsEventsAndHistoryRoundTrip)
     EXPECT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 0);
 }
 
+// A server notice makes the driver answer "success with information": still success
+TEST_F(Postgres, SuccessWithInformationIsSuccess)
+{
+    ASSERT_TRUE(db.ExecuteSQL("DROP TABLE IF EXISTS NeverThere")); // the notice: it does not exist
+    ASSERT_TRUE(db.ExecuteSQL("CREATE OR REPLACE FUNCTION qm_notice() RETURNS integer AS $$ BEGIN RAISE NOTICE 'hello'; "
+                              "RETURN 1; END $$ LANGUAGE plpgsql"));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("a", kT, 1, 1.5)));
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("b", kT, 2, 2.5)));
+    ASSERT_EQ(db.ExecuteQuery("SELECT qm_notice() AS N, TagName FROM RealData ORDER BY ID"), 2);
+    EXPECT_EQ(Text(db.GetRow(1), "TagName"), "b");
+    CODBCRecordset rs(db.GetDatabase());
+    ASSERT_TRUE(rs.Open("SELECT qm_notice() AS N, CurrentValue FROM RealData ORDER BY ID"));
+    EXPECT_EQ(rs.GetDouble("CurrentValue"), 1.5);
+}
+
 TEST_F(Postgres, QueryDataSourceReadsAndWrites)
 {
     ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("a", kT, 1, 1.25)));

@@ -168,7 +168,6 @@ void CDatabase::AfterConnect(const CString& dsn)
 }
 
 namespace {
-size_t RepeatableTuples(const std::string& templ);
 SQLRETURN BindLiteral(SQLHSTMT h, SQLUSMALLINT n, odbc::SqlLiteral& l, SQLLEN& ind);
 } // namespace
 
@@ -232,39 +231,6 @@ bool CDatabase::ExecutePreparedInsert(const CString& sql)
 
 namespace {
 
-// The position just after the VALUES keyword of a parameterized INSERT, when what follows is
-// only bracketed tuples of '?', NULL and signs (so that it can be repeated); npos otherwise
-size_t RepeatableTuples(const std::string& templ)
-{
-    size_t at = std::string::npos;
-    for (size_t i = 0; i + 6 <= templ.size(); ++i)
-        if (strncasecmp(templ.c_str() + i, "VALUES", 6) == 0)
-            at = i + 6;
-    if (at == std::string::npos)
-        return at;
-    int depth = 0;
-    bool seen = false;
-    for (size_t i = at; i < templ.size(); ++i) {
-        char c = templ[i];
-        if (c == '(') {
-            ++depth;
-            seen = true;
-        } else if (c == ')') {
-            if (--depth < 0)
-                return std::string::npos;
-        } else if (std::isalpha(static_cast<unsigned char>(c))) {
-            if (strncasecmp(templ.c_str() + i, "NULL", 4) != 0 || depth == 0)
-                return std::string::npos;
-            i += 3;
-        } else if (!(c == '?' || c == ',' || c == ' ' || c == '\t' || c == '-' || c == '+' || c == '\r' || c == '\n')) {
-            return std::string::npos;
-        } else if (depth == 0 && c != ' ' && c != '\t' && c != ',' && c != '\r' && c != '\n') {
-            return std::string::npos;
-        }
-    }
-    return depth == 0 && seen ? at : std::string::npos;
-}
-
 SQLRETURN BindLiteral(SQLHSTMT h, SQLUSMALLINT n, odbc::SqlLiteral& l, SQLLEN& ind)
 {
     switch (l.kind) {
@@ -287,29 +253,30 @@ bool CDatabase::HoldBackInsert(const CString& sql)
 {
     if (!m_bInTrans || m_bPendingFailed)
         return false;
-    if (!odbc::ParameterizeInsert(sql, m_templ, m_literals) || m_literals.empty())
+    std::string_view head, tuple;
+    bool hasNull = false;
+    // A NULL written out may break a NOT NULL rule: such a row runs on its own and fails at once
+    if (!odbc::SplitInsertTuple(sql.str(), head, tuple, hasNull) || hasNull)
         return false;
-    const bool same = m_batchRows && m_templ == m_batchTempl;
+    const bool same = m_batchRows && head == m_batchHead;
     if (!same) {
-        if (RepeatableTuples(m_templ) == std::string::npos || m_templ.find("NULL") != std::string::npos)
-            return false; // a NULL written out may break a NOT NULL rule: that must fail at once
         FlushPending();
-        // The first statement of a shape runs on its own: one the driver cannot compile (no
+        // The first statement of a head runs on its own: one the driver cannot compile (no
         // such table, a misspelt column) fails at once, not with the rows held back after it
-        if (m_templ != m_checkedTempl) {
-            m_pendingCheck = m_templ;
+        if (head != m_checkedHead) {
+            m_pendingCheck = head;
             return false;
         }
+        m_batchHead = head;
+        m_batchSql.reserve(64 * 1024);
+        m_batchSql.assign(head);
+        m_batchSql += ' ';
+    } else {
+        m_batchSql += ',';
     }
-    if (!m_batchRows) {
-        m_batchTempl = m_templ;
-        m_batchValues.reserve(1000);
-    }
-    for (auto& l : m_literals)
-        m_batchValues.push_back(std::move(l));
+    m_batchSql.append(tuple);
     ++m_batchRows;
-    // SQLite builds before 3.32 take at most 999 parameters in a statement
-    if (m_batchValues.size() + m_literals.size() > 999 || m_batchRows >= 200)
+    if (m_batchRows >= 200 || m_batchSql.size() > 256 * 1024)
         FlushPending();
     return true;
 }
@@ -317,31 +284,16 @@ bool CDatabase::HoldBackInsert(const CString& sql)
 void CDatabase::DiscardPending()
 {
     m_batchRows = 0;
-    m_batchValues.clear();
-    m_batchTempl.clear();
+    m_batchSql.clear();
+    m_batchHead.clear();
 }
 
 void CDatabase::FlushPending()
 {
     if (!m_batchRows)
         return;
-    size_t at = RepeatableTuples(m_batchTempl);
-    std::string tuples = m_batchTempl.substr(at);
-    std::string sql = m_batchTempl.substr(0, at) + tuples;
-    for (int i = 1; i < m_batchRows; ++i)
-        sql += "," + tuples;
-    std::vector<odbc::SqlLiteral> values = std::move(m_batchValues);
+    std::string sql = std::move(m_batchSql);
     DiscardPending();
-    auto fail = [&](SQLRETURN rc, SQLHSTMT h) {
-        m_bPendingFailed = TRUE;
-        CString err, state;
-        ReadDiagnostics(SQL_HANDLE_STMT, h, err, state);
-        SQLFreeStmt(h, SQL_CLOSE);
-        SQLFreeStmt(h, SQL_RESET_PARAMS);
-        if (err.IsEmpty())
-            err.Format("The driver reported return code %d without a message.", int(rc));
-        throw CDBException(rc, err, state);
-    };
     if (!m_hstmtExec) {
         SQLHSTMT h = SQL_NULL_HSTMT;
         SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h);
@@ -352,15 +304,17 @@ void CDatabase::FlushPending()
         m_hstmtExec = h;
     }
     SQLHSTMT h = m_hstmtExec;
-    std::vector<SQLLEN> ind(values.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        if (SQLRETURN rc = BindLiteral(h, SQLUSMALLINT(i + 1), values[i], ind[i]); !SQL_SUCCEEDED(rc))
-            fail(rc, h);
     SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size()));
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
-        fail(rc, h);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        m_bPendingFailed = TRUE;
+        CString err, state;
+        ReadDiagnostics(SQL_HANDLE_STMT, h, err, state);
+        SQLFreeStmt(h, SQL_CLOSE);
+        if (err.IsEmpty())
+            err.Format("The driver reported return code %d without a message.", int(rc));
+        throw CDBException(rc, err, state);
+    }
     SQLFreeStmt(h, SQL_CLOSE);
-    SQLFreeStmt(h, SQL_RESET_PARAMS);
 }
 
 void CDatabase::Close()
@@ -404,7 +358,7 @@ void CDatabase::ExecuteSQL(const char* lpszSQL)
             return;
         FlushPending();
         if (ExecutePreparedInsert(sql)) {
-            m_checkedTempl = m_pendingCheck;
+            m_checkedHead = m_pendingCheck;
             return;
         }
         // a statement that changes the schema makes the prepared ones stale
@@ -413,7 +367,7 @@ void CDatabase::ExecuteSQL(const char* lpszSQL)
         head.MakeUpper();
         if (head.Find("CREATE") == 0 || head.Find("DROP") == 0 || head.Find("ALTER") == 0) {
             FreePrepared();
-            m_checkedTempl.clear();
+            m_checkedHead.clear();
         }
     }
     SQLHSTMT h = m_hstmtExec;
@@ -428,6 +382,8 @@ void CDatabase::ExecuteSQL(const char* lpszSQL)
     }
     // A statement that did return rows is drained so the handle can serve the next one
     SQLFreeStmt(h, SQL_CLOSE);
+    if (!m_pendingCheck.empty())
+        m_checkedHead = m_pendingCheck;
 }
 
 BOOL CDatabase::BeginTrans()

@@ -91,10 +91,10 @@ private:
     // database in their order, before any other statement, read or commit.
     bool HoldBackInsert(const CString& sql);
     void DiscardPending();
-    std::string m_checkedTempl; // a shape that ran once in this transaction
+    std::string m_checkedHead; // the head of an INSERT that ran on its own
     std::string m_pendingCheck;
-    std::string m_batchTempl;
-    std::vector<odbc::SqlLiteral> m_batchValues;
+    std::string m_batchHead;
+    std::string m_batchSql;
     int m_batchRows = 0;
     BOOL m_bPendingFailed = FALSE;
     std::string m_templ;

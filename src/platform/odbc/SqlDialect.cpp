@@ -374,6 +374,102 @@ bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLite
     return templ.find(';') == std::string::npos;
 }
 
+bool SplitInsertTuple(std::string_view in, std::string_view& head, std::string_view& tuple, bool& hasNull)
+{
+    hasNull = false;
+    const size_t n = in.size();
+    size_t i = 0;
+    while (i < n && std::isspace(static_cast<unsigned char>(in[i])))
+        ++i;
+    const size_t start = i;
+    if (n - i < 6 || !EqualsNoCase(in.substr(i, 6), "INSERT"))
+        return false;
+    size_t valuesEnd = std::string_view::npos;
+    while (i < n) {
+        char c = in[i];
+        if (c == '\'' || c == '#' || c == ';' || c == '?' || c == '-' || c == '/')
+            return false;
+        if (c == '"' || c == '[') {
+            size_t j = in.find(c == '"' ? '"' : ']', i + 1);
+            if (j == std::string_view::npos)
+                return false;
+            i = j + 1;
+        } else if (IsIdentStart(c)) {
+            size_t j = i;
+            while (j < n && IsIdentChar(in[j]))
+                ++j;
+            std::string_view w = in.substr(i, j - i);
+            if (EqualsNoCase(w, "SELECT") || EqualsNoCase(w, "DEFAULT"))
+                return false;
+            i = j;
+            if (EqualsNoCase(w, "VALUES")) {
+                valuesEnd = j;
+                break;
+            }
+        } else {
+            ++i;
+        }
+    }
+    if (valuesEnd == std::string_view::npos)
+        return false;
+    while (i < n && std::isspace(static_cast<unsigned char>(in[i])))
+        ++i;
+    if (i >= n || in[i] != '(')
+        return false;
+    const size_t tupleBegin = i++;
+    bool closed = false;
+    while (i < n && !closed) {
+        char c = in[i];
+        if (c == '\'') {
+            for (++i;; ++i) {
+                if (i >= n)
+                    return false;
+                if (in[i] == '\'') {
+                    if (i + 1 < n && in[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            ++i;
+        } else if (IsDigit(c) || c == '.') {
+            while (i < n && (IsDigit(in[i]) || in[i] == '.' || in[i] == 'e' || in[i] == 'E' ||
+                             ((in[i] == '+' || in[i] == '-') && (in[i - 1] == 'e' || in[i - 1] == 'E'))))
+                ++i;
+            if (i < n && IsIdentChar(in[i]))
+                return false;
+        } else if (IsIdentStart(c)) {
+            size_t j = i;
+            while (j < n && IsIdentChar(in[j]))
+                ++j;
+            if (!EqualsNoCase(in.substr(i, j - i), "NULL"))
+                return false; // a name or a function: not a plain value
+            hasNull = true;
+            i = j;
+        } else if (c == ')') {
+            closed = true;
+            ++i;
+        } else if (c == ',' || c == '+' || c == '-' || std::isspace(static_cast<unsigned char>(c))) {
+            if (c == '-' && i + 1 < n && in[i + 1] == '-')
+                return false;
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    if (!closed)
+        return false;
+    const size_t tupleEnd = i;
+    while (i < n && (std::isspace(static_cast<unsigned char>(in[i])) || in[i] == ';'))
+        ++i;
+    if (i != n)
+        return false;
+    head = in.substr(start, valuesEnd - start);
+    tuple = in.substr(tupleBegin, tupleEnd - tupleBegin);
+    return true;
+}
+
 namespace {
 struct Spellings {
     std::shared_mutex lock;

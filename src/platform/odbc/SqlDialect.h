@@ -19,6 +19,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace odbc {
@@ -40,6 +41,11 @@ struct SqlLiteral {
     double d = 0;       // Real
 };
 bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLiteral>& literals);
+
+// An INSERT ... VALUES(<literals>) split into its head (through VALUES) and its one tuple, so
+// that INSERTs of one head can be joined into one multi-row INSERT. The tuple holds only
+// texts, numbers and NULLs (hasNull tells). False for any other statement.
+bool SplitInsertTuple(std::string_view sql, std::string_view& head, std::string_view& tuple, bool& hasNull);
 
 // Column names as the player's statements spell them. Drivers that fold case (PostgreSQL
 // answers "tagname") are read back through CanonicalColumnName, so rows carry the same names,
