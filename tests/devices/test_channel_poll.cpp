@@ -216,7 +216,8 @@ TEST(ChannelPoll, ManagerStepsSimulatedAndReopensClosed)
     CHMIChannelManager manager;
     auto sim = std::make_unique<ScriptedChannel>();
     auto* simDevice = new CHMIVirDevice;
-    simDevice->GetText(*new CString);  // default set-up: three blocks
+    CString unused;
+    simDevice->GetText(unused);  // default set-up: three blocks
     sim->m_devices.emplace_back(simDevice);
     sim->m_bEnabled = 0;
     ScriptedChannel* simChannel = static_cast<ScriptedChannel*>(manager.AddChannel(std::move(sim)));

@@ -100,16 +100,36 @@ CString CHMIModbus::GetErrorText(WORD code) const
     }
 }
 
+bool TimedCriticalSection::Enter(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    if (!m_free.wait_for(lock, timeout, [&] { return m_nDepth == 0 || m_owner == self; }))
+        return false;
+    m_owner = self;
+    ++m_nDepth;
+    return true;
+}
+
+void TimedCriticalSection::Leave()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_nDepth > 0 && m_owner == std::this_thread::get_id() && --m_nDepth == 0) {
+        m_owner = std::thread::id();
+        m_free.notify_one();
+    }
+}
+
 BOOL CHMIModbus::Lock()
 {
     // The wait is bounded, so a transaction stuck on another thread gives code 11 instead
     // of blocking its caller for good.
-    return m_lock.try_lock_for(std::chrono::milliseconds(m_dwLockTimeout)) ? TRUE : FALSE;
+    return m_lock.Enter(std::chrono::milliseconds(m_dwLockTimeout)) ? TRUE : FALSE;
 }
 
 void CHMIModbus::Unlock()
 {
-    m_lock.unlock();
+    m_lock.Leave();
 }
 
 float CHMIModbus::GetLastTransactionTime()

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // Result codes of a transaction.
@@ -55,6 +57,19 @@ public:
     int m_nCode;
     CString m_strMessage;
     CString m_strWhat;
+};
+
+// A re-entrant lock whose wait is bounded, as a critical section with a time-out would be.
+class TimedCriticalSection {
+public:
+    bool Enter(std::chrono::milliseconds timeout);
+    void Leave();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    std::thread::id m_owner;
+    int m_nDepth = 0;
 };
 
 class CHMIModbus : public CObject {
@@ -103,7 +118,7 @@ public:
     void SetLongByteOrder(int order) { m_nLongByteOrder = order; }
 
     CHMIStopwatch m_stopwatch;
-    std::timed_mutex m_lock;
+    TimedCriticalSection m_lock;
     WORD wRetries = 1;
     DWORD m_dwLockTimeout = 1000;
     DWORD dwDelay = 0;
