@@ -102,8 +102,8 @@ void BM_DirectSqlite(benchmark::State& state)
     state.counters["rows_per_s"] = g_directRate;
 }
 
-BENCHMARK(BM_ThroughOurLayer)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectSqlite)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThroughOurLayer)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectSqlite)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

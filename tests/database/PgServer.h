@@ -31,7 +31,7 @@ public:
         if (std::system(own.c_str()) != 0)
             return "cannot hand the folder to postgres";
         std::string as = "runuser -u postgres -- ";
-        std::string init = as + kBin + "/initdb -D " + m_dir + "/data -A trust -U postgres -E UTF8 --locale=C >" + m_dir +
+        std::string init = as + kBin + "/initdb -N -D " + m_dir + "/data -A trust -U postgres -E UTF8 --locale=C >" + m_dir +
                            "/initdb.log 2>&1";
         if (std::system(init.c_str()) != 0)
             return "initdb failed (see " + m_dir + "/initdb.log)";

@@ -149,6 +149,11 @@ TEST_F(Postgres, QueryDataSourceReadsAndWrites)
     EXPECT_EQ(ds.GetNumRows(), 3);
     ASSERT_EQ(db.ExecuteQuery("SELECT * FROM RealData WHERE TagName = 'c'"), 1);
     EXPECT_EQ(db.GetRow(0)->Lookup("CurrentValue")->m_dblVal, 2.5);
+
+    // a column of a type the data source cannot hold (a GUID): no recordset
+    CQZPODBCDataSource guid;
+    EXPECT_EQ(guid.Connect("QmPg", "SELECT gen_random_uuid() AS U", 0, 0, 0, "postgres", nullptr), 1);
+    EXPECT_EQ(guid.GetNumCols(), -1);
 }
 
 } // namespace
