@@ -85,6 +85,15 @@ BOOL CDC::Blit(const QRect& dstIn, CDC* src, const QRect& srcRect, DWORD rop, in
         return TRUE;
 
     const bool needSrc = mode != 0 || UsesSource(rop);
+    // The copy of one colour surface onto another at the same size, the double-buffered
+    // paint's last step, goes straight through the painter.
+    if (mode == 0 && rop == SRCCOPY && src && src->m_pImage && !src->IsMonoSurface() && !IsMonoSurface() &&
+        sr.size() == dst.size() && QRect(QPoint(0, 0), src->m_pImage->size()).contains(sr)) {
+        SetupPainter(false);
+        m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+        m_painter.drawImage(dst.topLeft(), src->m_pImage->copy(sr).convertToFormat(QImage::Format_RGB32));
+        return TRUE;
+    }
     bool srcMono = false;
     QImage S;
     if (needSrc) {
@@ -134,6 +143,7 @@ BOOL CDC::Blit(const QRect& dstIn, CDC* src, const QRect& srcRect, DWORD rop, in
     }
     const bool needDst = UsesDest(rop) || mode == 1;
     const QImage* dimg = m_pImage;
+    const bool dstArgb = dimg && (dimg->format() == QImage::Format_ARGB32 || dimg->format() == QImage::Format_RGB32);
 
     QImage R(dst.size(), QImage::Format_ARGB32);
     for (int j = 0; j < dst.height(); ++j) {
@@ -160,7 +170,7 @@ BOOL CDC::Blit(const QRect& dstIn, CDC* src, const QRect& srcRect, DWORD rop, in
             }
             DWORD d = 0xFFFFFF;
             if (needDst && dimg && dx >= 0 && dy >= 0 && dx < dimg->width() && dy < dimg->height())
-                d = dimg->pixel(dx, dy) & 0xFFFFFF;
+                d = (dstArgb ? reinterpret_cast<const QRgb*>(dimg->constScanLine(dy))[dx] : dimg->pixel(dx, dy)) & 0xFFFFFF;
             DWORD p = patternSolid;
             if (!patternTile.isNull()) {
                 const int tx = ((dx - m_s.brushOrg.x) % patternTile.width() + patternTile.width()) % patternTile.width();

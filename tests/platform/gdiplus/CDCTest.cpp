@@ -599,3 +599,28 @@ TEST(CDCText, EscapementTurnsTextCounterClockwise)
     EXPECT_EQ(InkIn(s.img, 0, 101, 120, 120), 0);
     EXPECT_EQ(InkIn(s.img, 0, 0, 120, 20), 0);
 }
+
+TEST(CDCBlits, PlainCopyIsOpaqueAndClipped)
+{
+    QImage pic(10, 10, QImage::Format_ARGB32);
+    pic.fill(qRgba(255, 0, 0, 0));  // red with no alpha: GDI copies colour bits only
+    CBitmap bm;
+    bm.CreateFromImage(pic);
+    Surface s(20, 20);
+    CDC mem;
+    mem.CreateCompatibleDC(&s.dc);
+    mem.SelectObject(&bm);
+    s.dc.IntersectClipRect(0, 0, 15, 15);
+    ASSERT_TRUE(s.dc.BitBlt(5, 5, 10, 10, &mem, 0, 0, SRCCOPY));
+    EXPECT_EQ(s.at(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(s.at(14, 14), 0xFFFF0000u);
+    EXPECT_TRUE(IsWhite(s.at(15, 14)));  // clipped
+    EXPECT_TRUE(IsWhite(s.at(4, 5)));
+    // Copying a memory DC onto itself shifted (scrolling) reads before it writes.
+    CBrush blue(RGB(0, 0, 255));
+    CRect left(0, 0, 5, 10);
+    mem.FillRect(&left, &blue);
+    ASSERT_TRUE(mem.BitBlt(3, 0, 7, 10, &mem, 0, 0, SRCCOPY));
+    EXPECT_TRUE(IsBlue(QRgb(bm.Image()->pixel(7, 0))));
+    EXPECT_TRUE(IsRed(QRgb(bm.Image()->pixel(8, 0))));
+}
