@@ -287,3 +287,47 @@ TEST_F(SqliteSource, NamedRecordsetsAndCatalogue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SqliteSource, FirstRecordAndReadingAhead)
+{
+    CQZPODBCDataSource ds;
+    EXPECT_EQ(ds.CheckFirstRecord(), -1);
+    int avail = -1;
+    EXPECT_EQ(ds.FetchAhead(0, 2, avail), -1);
+    ASSERT_EQ(ds.Connect(dsn.c_str(), "SELECT ID FROM Kinds ORDER BY ID", 0, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(ds.CheckFirstRecord(), 1);
+    // rows 0..1: reading ahead stops on row 1
+    ASSERT_EQ(ds.FetchAhead(0, 2, avail), 0);
+    EXPECT_EQ(avail, 2);
+    EXPECT_EQ(ds.GetCurrentRow(), 1);
+    // rows 2..5 of three: only one more is there
+    ASSERT_EQ(ds.FetchAhead(2, 4, avail), 1);
+    ASSERT_EQ(ds.GotoRow(0), 0);
+
+    ASSERT_TRUE(db.ExecuteSQL("CREATE TABLE Empty(a INTEGER)"));
+    CQZPODBCDataSource empty;
+    ASSERT_EQ(empty.Connect(dsn.c_str(), "SELECT * FROM Empty", 0, 0, 0, nullptr, nullptr), 0); // no data is no error
+    EXPECT_EQ(empty.CheckFirstRecord(), 0);
+    EXPECT_EQ(empty.GetNumRows(), 0);
+    EXPECT_EQ(empty.DeleteRow(0), 1);
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(SqliteSource, TransactionsOfTheDataSource)
+{
+    CQZPODBCDataSource ds;
+    EXPECT_EQ(ds.BeginTransaction(), 0); // nothing open: nothing done
+    ASSERT_EQ(ds.Connect(dsn.c_str(), "SELECT * FROM Kinds ORDER BY ID", 0, 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(ds.BeginTransaction(), 0);
+    ASSERT_EQ(ds.SetCellText(7, 0, "changed"), 0);
+    EXPECT_EQ(ds.RollbackTransaction(), TRUE);
+    CString s;
+    ds.Close();
+    ASSERT_EQ(ds.Connect(dsn.c_str(), "SELECT * FROM Kinds ORDER BY ID", 0, 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(ds.GetCellText(7, 0, s), 0);
+    EXPECT_EQ(s, "alpha");
+}
+
+} // namespace
