@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/Patterns.h"
 
 #include <cstring>
 
@@ -501,4 +502,46 @@ TEST(GdiplusGraphics, MatrixOrderAndStartup)
     EXPECT_EQ(GdiplusActiveStartups(), before);
     in.GdiplusVersion = 2;
     EXPECT_EQ(GdiplusStartup(&token, &in, nullptr), UnsupportedGdiplusVersion);
+}
+
+TEST(GdiplusBrushes, EveryHatchAndLibraryPatternShowsBothColours)
+{
+    // A sheet of swatches: the 53 hatch styles, then the 30 library patterns as texture
+    // brushes over their monochrome bitmaps (the fill types 62 to 91).
+    const int cell = 24, perRow = 10;
+    Canvas c(perRow * cell, 9 * cell);
+    c.g.SetSmoothingMode(SmoothingModeNone);
+    auto swatch = [&](int i) { return RectF(REAL((i % perRow) * cell + 2), REAL((i / perRow) * cell + 2), 20, 20); };
+    for (int style = 0; style < HatchStyleTotal; ++style) {
+        HatchBrush b(HatchStyle(style), Color(255, 0, 0, 160), Color(255, 255, 255, 200));
+        ASSERT_EQ(c.g.FillRectangle(&b, swatch(style)), Ok);
+    }
+    for (int i = 0; i < kLibraryPatternCount; ++i) {
+        CBitmap gdi;
+        ASSERT_TRUE(gdi.CreateFromImage(LibraryPatternImage(i), true));
+        Bitmap bmp(gdi, nullptr);
+        TextureBrush b(&bmp, WrapModeTile);
+        ASSERT_EQ(c.g.FillRectangle(&b, swatch(60 + i)), Ok);
+    }
+    SavePng(c.img, "gdiplus_pattern_sheet");
+    auto colours = [&](const RectF& r) {
+        int fore = 0, back = 0;
+        for (int y = int(r.Y); y < int(r.Y + r.Height); ++y)
+            for (int x = int(r.X); x < int(r.X + r.Width); ++x) {
+                const QRgb p = c.at(x, y);
+                fore += Dark(p);
+                back += !Dark(p);
+            }
+        return std::make_pair(fore, back);
+    };
+    for (int style = 0; style < HatchStyleTotal; ++style) {
+        const auto [fore, back] = colours(swatch(style));
+        EXPECT_GT(fore, 0) << style;
+        EXPECT_GT(back, 0) << style;
+    }
+    for (int i = 0; i < kLibraryPatternCount; ++i) {
+        const auto [fore, back] = colours(swatch(60 + i));
+        EXPECT_GT(fore, 0) << i;
+        EXPECT_GT(back, 0) << i;
+    }
 }
