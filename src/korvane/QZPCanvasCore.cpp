@@ -237,6 +237,7 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
     if (!m_pModel)
         return;
     const QZPRect page = m_pModel->GetPagePosition();
+    CQZPortMarkBatch portMarks(pDC);
     if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
         pBack->OnDraw(pDC);
     else {

@@ -288,6 +288,21 @@ void CQZPVisualProxy::FillCanShape(CDC* pDC, POINT* pts, int count, COLORREF crF
 
 void CQZPVisualProxy::FillRect(CDC* pDC, QZPRect rc, COLORREF crFill, COLORREF crBack, UINT nFillType, CBrush*)
 {
+    // The common case of a screen, a solid rectangle with a thin solid outline, is the same
+    // pixels as two solid fills: the outline's colour over the whole rectangle, then the fill
+    // one pixel inside. That is much cheaper than the general figure.
+    LOGPEN lp;
+    CPen* pPen = pDC->GetCurrentPen();
+    if ((nFillType == QZP_FILL_SOLID || nFillType == QZP_FILL_SOLID_BACK) && pPen && pPen->GetLogPen(&lp) &&
+        pDC->GetMapMode() == MM_TEXT && pDC->GetROP2() == R2_COPYPEN && rc.Width() > 2 && rc.Height() > 2) {
+        const UINT style = lp.lopnStyle & PS_STYLE_MASK;
+        const COLORREF fill = nFillType == QZP_FILL_SOLID ? crFill : crBack;
+        if (style == UINT(PS_SOLID) && lp.lopnWidth.x <= 1) {
+            pDC->FillSolidRect(&rc, lp.lopnColor);
+            pDC->FillSolidRect(rc.left + 1, rc.top + 1, rc.Width() - 2, rc.Height() - 2, fill);
+            return;
+        }
+    }
     FillBrush b(pDC, crFill, crBack, nFillType);
     pDC->Rectangle(&rc);
 }

@@ -276,30 +276,61 @@ QZPRect CQZDrawPortsShape::CalcExtendBoundRect() const
     return rc;
 }
 
+namespace {
+thread_local CQZPortMarkBatch* t_pBatch = nullptr;
+
+void PaintMarks(CDC* pDC, const std::vector<std::pair<QZPRect, COLORREF>>& marks)
+{
+    QPainter* painter = pDC->Painter();
+    if (!painter || marks.empty())
+        return;
+    painter->save();
+    pDC->PrepareDevicePainter();
+    painter->setTransform(pDC->LogicalToDevice(), true);
+    for (const auto& [rc, cr] : marks)
+        painter->fillRect(QRect(rc.left, rc.top, rc.Width(), rc.Height()), QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+    painter->restore();
+}
+}
+
+CQZPortMarkBatch::CQZPortMarkBatch(CDC* pDC) : m_pDC(pDC), m_pOuter(t_pBatch)
+{
+    t_pBatch = this;
+}
+
+CQZPortMarkBatch::~CQZPortMarkBatch()
+{
+    t_pBatch = m_pOuter;
+    std::vector<std::pair<QZPRect, COLORREF>> marks;
+    marks.reserve(m_marks.size());
+    for (const Mark& m : m_marks)
+        marks.emplace_back(m.rc, m.cr);
+    PaintMarks(m_pDC, marks);
+}
+
+CQZPortMarkBatch* CQZPortMarkBatch::Current()
+{
+    return t_pBatch;
+}
+
 void CQZDrawPortsShape::OnDrawPorts(CDC* pDC)
 {
     if (!gfxData.m_bWithPort || m_ports.empty())
         return;
-    // Port marks are plain squares; they go to the painter in one batch rather than as one
-    // GDI rectangle each, since every shape of a screen carries several.
-    QPainter* painter = pDC->Painter();
-    if (!painter) {
-        for (CQZPortShape* p : m_ports)
-            if (p->IsVisible())
-                p->OnDrawFlat(pDC);
-        return;
-    }
-    painter->save();
-    pDC->PrepareDevicePainter();
-    painter->setTransform(pDC->LogicalToDevice(), true);
+    // Port marks are plain squares; they go to the painter in batches rather than as one GDI
+    // rectangle each, since every shape of a screen carries several.
+    std::vector<std::pair<QZPRect, COLORREF>> marks;
+    CQZPortMarkBatch* batch = CQZPortMarkBatch::Current();
     for (CQZPortShape* p : m_ports) {
         if (!p->IsVisible())
             continue;
         const QZPRect rc = QZPRect::CreateFromCenter(p->GetPortCenter(), p->GetPortWidth(), p->GetPortHeight());
-        const COLORREF cr = p->GetBkColor();
-        painter->fillRect(QRect(rc.left, rc.top, rc.Width(), rc.Height()), QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+        if (batch)
+            batch->Add(rc, p->GetBkColor());
+        else
+            marks.emplace_back(rc, p->GetBkColor());
     }
-    painter->restore();
+    PaintMarks(pDC, marks);
 }
 
 void CQZDrawPortsShape::OnDraw(CDC* pDC)

@@ -98,3 +98,24 @@ protected:
     void AdoptPort(CQZPortShape* pPort);
     std::vector<CQZPortShape*> m_ports;
 };
+
+// While an object of this class lives, port marks are collected instead of drawn, and painted
+// together when it ends (the canvas draws a page's marks in one pass, over its shapes).
+class CQZPortMarkBatch {
+public:
+    explicit CQZPortMarkBatch(CDC* pDC);
+    ~CQZPortMarkBatch();
+    CQZPortMarkBatch(const CQZPortMarkBatch&) = delete;
+    CQZPortMarkBatch& operator=(const CQZPortMarkBatch&) = delete;
+    static CQZPortMarkBatch* Current();
+    void Add(const QZPRect& rc, COLORREF cr) { m_marks.push_back({rc, cr}); }
+
+private:
+    struct Mark {
+        QZPRect rc;
+        COLORREF cr;
+    };
+    CDC* m_pDC;
+    CQZPortMarkBatch* m_pOuter;
+    std::vector<Mark> m_marks;
+};

@@ -7,7 +7,9 @@
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZPCanvasCore.h"
 #include "korvane/QZRectShape.h"
+#include "korvane/QZPVisualProxy.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/GdiObjects.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -56,4 +58,33 @@ TEST(KorvaneRender, ASmallScreenDrawsItsShapes)
     // The closed path's fill.
     EXPECT_EQ(Px(img, 350, 205), qRgb(200, 100, 50) & 0xFFFFFF);
     gfxData = saved;
+}
+
+TEST(KorvaneRender, TheSolidRectangleShortcutPaintsWhatTheGeneralFigurePaints)
+{
+    struct Case {
+        int penStyle;
+        int width;
+        QZPRect rc;
+    } cases[] = {{PS_SOLID, 1, {3, 4, 20, 17}}, {PS_SOLID, 0, {0, 0, 5, 5}}, {PS_NULL, 0, {2, 2, 30, 9}},
+                 {PS_SOLID, 1, {10, 10, 13, 13}}};
+    for (const Case& c : cases) {
+        QImage a(40, 40, QImage::Format_ARGB32), b(40, 40, QImage::Format_ARGB32);
+        a.fill(Qt::white);
+        b.fill(Qt::white);
+        CPen pen(c.penStyle, c.width, RGB(200, 0, 0));
+        {
+            CDC dc(&a);
+            dc.SelectObject(&pen);
+            YJDraw()->FillRect(&dc, c.rc, RGB(0, 90, 200), RGB(0, 0, 0), QZP_FILL_SOLID, nullptr);
+        }
+        {
+            CDC dc(&b);
+            dc.SelectObject(&pen);
+            CBrush brush(RGB(0, 90, 200));
+            dc.SelectObject(&brush);
+            dc.Rectangle(&c.rc);
+        }
+        EXPECT_EQ(a, b) << "style " << c.penStyle << " width " << c.width << " at " << c.rc.left << ',' << c.rc.top;
+    }
 }
