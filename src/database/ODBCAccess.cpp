@@ -318,6 +318,7 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
         SQLSMALLINT cType;
     };
     try {
+        auto connection = m_database.LockConnection();
         Stmt st(static_cast<SQLHDBC>(m_database.GetHandle()));
         SQLHSTMT h = st.get();
         CString sql = m_database.AdaptSQL(lpszSQL);

@@ -232,6 +232,21 @@ TEST(DatabaseConcurrency, ThreadsWritingAndReadingAreSerialised)
                 }
             }
         });
+    // the history recordset of the user-interface thread on the same connection
+    threads.emplace_back([&] {
+        CODBCRecordset rs(db.GetDatabase());
+        for (int i = 0; i < 20; ++i) {
+            try {
+                rs.Open("SELECT * FROM RealData ORDER BY ID");
+                for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row)
+                    if (rs.GetDouble("CurrentValue") < 0 || rs.GetString("TagName").Left(3) != "tag")
+                        ++failures;
+                rs.Close();
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        }
+    });
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(failures.load(), 0);

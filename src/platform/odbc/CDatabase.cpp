@@ -74,6 +74,7 @@ BOOL CDatabase::Open(const char* lpszDSN, BOOL bExclusive, BOOL bReadOnly, const
 
 BOOL CDatabase::OpenEx(const char* lpszConnectString, DWORD dwOptions)
 {
+    auto connection = LockConnection();
     Close();
     CString connect(lpszConnectString ? lpszConnectString : "");
     if (connect.Left(5).CompareNoCase("ODBC;") == 0)
@@ -290,6 +291,7 @@ void CDatabase::DiscardPending()
 
 void CDatabase::FlushPending()
 {
+    auto connection = LockConnection();
     if (!m_batchRows)
         return;
     std::string sql = std::move(m_batchSql);
@@ -319,6 +321,7 @@ void CDatabase::FlushPending()
 
 void CDatabase::Close()
 {
+    auto connection = LockConnection();
     if (!m_hdbc)
         return;
     DiscardPending();
@@ -341,6 +344,7 @@ void CDatabase::Close()
 
 void CDatabase::ExecuteSQL(const char* lpszSQL)
 {
+    auto connection = LockConnection();
     if (!m_hdbc)
         throw CDBException(AFX_SQL_ERROR_ILLEGAL_MODE, "The database is not open.");
     if (!m_hstmtExec) {
@@ -388,6 +392,7 @@ void CDatabase::ExecuteSQL(const char* lpszSQL)
 
 BOOL CDatabase::BeginTrans()
 {
+    auto connection = LockConnection();
     if (!m_hdbc || !m_bTransactions || m_bInTrans)
         return FALSE;
     if (!SQL_SUCCEEDED(SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
@@ -399,6 +404,7 @@ BOOL CDatabase::BeginTrans()
 
 BOOL CDatabase::CommitTrans()
 {
+    auto connection = LockConnection();
     if (!m_hdbc || !m_bInTrans)
         return FALSE;
     try {
@@ -418,6 +424,7 @@ BOOL CDatabase::CommitTrans()
 
 BOOL CDatabase::Rollback()
 {
+    auto connection = LockConnection();
     DiscardPending();
     m_bPendingFailed = FALSE;
     if (!m_hdbc || !m_bInTrans)

@@ -8,6 +8,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,18 @@ public:
             FlushPending();
         return m_hdbc;
     }
+    // The connection serves one call at a time: the recordsets on it and the statements run
+    // through it take this lock (a recordset of the user-interface thread and a history flush
+    // of a worker share the project's connection)
+    std::unique_lock<std::recursive_mutex> LockConnection() const { return std::unique_lock(m_connLock); }
+
     // Writes the INSERTs held back in the running transaction; throws on failure, after which
     // the transaction can only be rolled back (CommitTrans answers FALSE).
     void FlushPending();
 
 protected:
     void* m_hdbc = nullptr;
+    mutable std::recursive_mutex m_connLock;
 
 private:
     void AfterConnect(const CString& dsn);

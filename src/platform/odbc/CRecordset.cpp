@@ -173,6 +173,7 @@ BOOL CRecordset::Open(UINT nOpenType, const char* lpszSQL, DWORD dwOptions)
 
 BOOL CRecordset::OpenWith(UINT nOpenType, DWORD dwOptions, const std::function<short(void*)>& run)
 {
+    auto connection = m_pDatabase ? m_pDatabase->LockConnection() : std::unique_lock<std::recursive_mutex>();
     Close();
     if (!m_pDatabase || !m_pDatabase->IsOpen())
         throw CDBException(AFX_SQL_ERROR_ILLEGAL_MODE, "The database is not open.");
@@ -311,6 +312,7 @@ void CRecordset::Fetch(void* hstmt)
 
 void CRecordset::FindTableAndKey()
 {
+    auto connection = m_pDatabase ? m_pDatabase->LockConnection() : std::unique_lock<std::recursive_mutex>();
     m_strTable.Empty();
     m_keyCols.clear();
     static const std::regex re(
@@ -530,6 +532,7 @@ BOOL CRecordset::Update()
 
 void CRecordset::Delete()
 {
+    auto connection = m_pDatabase ? m_pDatabase->LockConnection() : std::unique_lock<std::recursive_mutex>();
     if (!CanUpdate())
         throw CDBException(AFX_SQL_ERROR_RECORDSET_READONLY, "The recordset cannot be updated.");
     CheckCurrent();
@@ -562,6 +565,7 @@ void CRecordset::Delete()
 
 void CRecordset::RunUpdate()
 {
+    auto connection = m_pDatabase ? m_pDatabase->LockConnection() : std::unique_lock<std::recursive_mutex>();
     CString sql;
     std::vector<std::pair<const CDBVariant*, short>> params;
     if (m_editMode == addnew) {
