@@ -1,5 +1,7 @@
 #include "platform/gdiplus/FontMap.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -75,21 +77,9 @@ QFont FontFromLogFont(const LOGFONT& lf, double scale)
 
 QString AnsiToQString(const char* s, int len)
 {
-    // windows-1252's row 0x80..0x9F; the rest of the page is Latin-1.
-    static const char16_t k80[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                     0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     if (!s)
         return QString();
-    const size_t n = len < 0 ? std::strlen(s) : size_t(len);
-    QString out;
-    out.reserve(int(n));
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (len >= 0 && c == 0)
-            break;
-        out.append(c >= 0x80 && c < 0xA0 ? QChar(k80[c - 0x80]) : QChar(c));
-    }
-    return out;
+    // A counted text still ends at a zero byte.
+    const size_t n = len < 0 ? std::strlen(s) : strnlen(s, size_t(len));
+    return ToQString(s, int(n));
 }

@@ -21,5 +21,5 @@ double EmPixelsForHeight(const QString& family, double lfHeight);
 // Escapement and orientation are the caller's to apply.
 QFont FontFromLogFont(const LOGFONT& lf, double scale = 1.0);
 
-// Text of the project code page at the Qt boundary. Bytes are taken as windows-1252.
+// Text of the project code page at the Qt boundary (platform/codepage), up to a zero byte.
 QString AnsiToQString(const char* s, int len = -1);

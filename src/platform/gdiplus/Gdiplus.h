@@ -33,7 +33,7 @@ namespace Gdiplus {
 using REAL = float;
 using INT = int;
 using ARGB = DWORD;
-using WCHAR = char16_t;
+using ::WCHAR;  // UTF-16, as the platform types have it
 using PixelFormat = INT;
 using GraphicsState = UINT;
 using LANGID = WORD;

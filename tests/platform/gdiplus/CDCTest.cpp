@@ -624,3 +624,10 @@ TEST(CDCBlits, PlainCopyIsOpaqueAndClipped)
     EXPECT_TRUE(IsBlue(QRgb(bm.Image()->pixel(7, 0))));
     EXPECT_TRUE(IsRed(QRgb(bm.Image()->pixel(8, 0))));
 }
+
+TEST(CDCText, TextBytesAreInTheProjectCodePage)
+{
+    EXPECT_EQ(AnsiToQString("\x80" "abc", 2), QString::fromUtf8("\xE2\x82\xAC" "a"));  // windows-1252's euro sign
+    EXPECT_EQ(AnsiToQString("a\0b", 3), QStringLiteral("a"));                           // counted text ends at a zero
+    EXPECT_EQ(AnsiToQString(nullptr), QString());
+}
