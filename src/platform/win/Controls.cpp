@@ -1,0 +1,710 @@
+#include "platform/win/Controls.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/win/CWinApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle)
+{
+    struct Entry {
+        const char* name;
+        DWORD value;
+        bool ex;
+    };
+    static const Entry table[] = {
+        {"WS_POPUP", WS_POPUP, false},           {"WS_CHILD", WS_CHILD, false},
+        {"WS_VISIBLE", WS_VISIBLE, false},       {"WS_DISABLED", WS_DISABLED, false},
+        {"WS_CAPTION", WS_CAPTION, false},       {"WS_BORDER", WS_BORDER, false},
+        {"WS_DLGFRAME", WS_DLGFRAME, false},     {"WS_VSCROLL", WS_VSCROLL, false},
+        {"WS_HSCROLL", WS_HSCROLL, false},       {"WS_SYSMENU", WS_SYSMENU, false},
+        {"WS_THICKFRAME", WS_THICKFRAME, false}, {"WS_GROUP", WS_GROUP, false},
+        {"WS_TABSTOP", WS_TABSTOP, false},       {"WS_MINIMIZEBOX", WS_MINIMIZEBOX, false},
+        {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX, false}, {"DS_MODALFRAME", DS_MODALFRAME, false},
+        {"DS_SETFONT", DS_SETFONT, false},       {"DS_CENTER", DS_CENTER, false},
+        {"SS_LEFT", SS_LEFT, false},             {"SS_CENTER", SS_CENTER, false},
+        {"SS_RIGHT", SS_RIGHT, false},           {"SS_ICON", SS_ICON, false},
+        {"SS_NOPREFIX", SS_NOPREFIX, false},     {"SS_NOTIFY", SS_NOTIFY, false},
+        {"BS_PUSHBUTTON", BS_PUSHBUTTON, false}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON, false},
+        {"BS_CHECKBOX", BS_CHECKBOX, false},     {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX, false},
+        {"BS_RADIOBUTTON", BS_RADIOBUTTON, false}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON, false},
+        {"BS_GROUPBOX", BS_GROUPBOX, false},     {"ES_LEFT", ES_LEFT, false},
+        {"ES_CENTER", ES_CENTER, false},         {"ES_RIGHT", ES_RIGHT, false},
+        {"ES_MULTILINE", ES_MULTILINE, false},   {"ES_UPPERCASE", ES_UPPERCASE, false},
+        {"ES_LOWERCASE", ES_LOWERCASE, false},   {"ES_PASSWORD", ES_PASSWORD, false},
+        {"ES_AUTOVSCROLL", ES_AUTOVSCROLL, false}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL, false},
+        {"ES_READONLY", ES_READONLY, false},     {"ES_NUMBER", ES_NUMBER, false},
+        {"LBS_NOTIFY", LBS_NOTIFY, false},       {"LBS_SORT", LBS_SORT, false},
+        {"LBS_MULTIPLESEL", LBS_MULTIPLESEL, false}, {"LBS_OWNERDRAWFIXED", LBS_OWNERDRAWFIXED, false},
+        {"LBS_OWNERDRAWVARIABLE", LBS_OWNERDRAWVARIABLE, false}, {"LBS_HASSTRINGS", LBS_HASSTRINGS, false},
+        {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT, false}, {"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL, false},
+        {"CBS_SIMPLE", CBS_SIMPLE, false},       {"CBS_DROPDOWN", CBS_DROPDOWN, false},
+        {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST, false}, {"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL, false},
+        {"CBS_SORT", CBS_SORT, false},           {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE, true},
+        {"WS_EX_STATICEDGE", WS_EX_STATICEDGE, true}, {"WS_EX_TOPMOST", WS_EX_TOPMOST, true},
+        {"WS_EX_CONTEXTHELP", WS_EX_CONTEXTHELP, true},
+    };
+    for (const Entry& e : table)
+        if (std::strcmp(e.name, name) == 0) {
+            if (e.ex)
+                *pExStyle |= e.value;
+            else
+                *pStyle |= e.value;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+namespace {
+
+bool Quiet(const QWidget* w) { return w->property("qm_quiet").toBool(); }
+
+struct QuietScope {
+    QWidget* w;
+    explicit QuietScope(QWidget* widget) : w(widget) { w->setProperty("qm_quiet", true); }
+    ~QuietScope() { w->setProperty("qm_quiet", false); }
+};
+
+void Notify(QWidget* w, UINT code)
+{
+    CWnd* ctrl = CWnd::FromWidget(w);
+    if (!ctrl)
+        return;
+    CWnd* parent = ctrl->GetParent();
+    if (parent)
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(ctrl->GetDlgCtrlID()), WORD(code)), LPARAM(ctrl->m_hWnd));
+}
+
+} // namespace
+
+// Makes the widget of a control of a Windows class ("STATIC", "BUTTON", "EDIT", "LISTBOX",
+// "COMBOBOX") with the style, wired to send its notifications.
+QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
+{
+    const CString c = CString(cls ? cls : "").MakeUpper();
+    if (c == "BUTTON") {
+        DWORD type = style & BS_TYPEMASK;
+        if (type == BS_GROUPBOX)
+            return new QGroupBox(parent);
+        QAbstractButton* b;
+        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+            b = new QCheckBox(parent);
+            if (type == BS_CHECKBOX) // the owner sets the check itself
+                QObject::connect(b, &QAbstractButton::clicked, b, [b](bool on) { b->setChecked(!on); });
+        } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+            b = new QRadioButton(parent);
+        } else {
+            auto* p = new QPushButton(parent);
+            p->setAutoDefault(false);
+            p->setDefault(type == BS_DEFPUSHBUTTON);
+            b = p;
+        }
+        QObject::connect(b, &QAbstractButton::clicked, b, [b] { Notify(b, BN_CLICKED); });
+        return b;
+    }
+    if (c == "EDIT") {
+        auto* e = new QLineEdit(parent);
+        if (style & ES_PASSWORD)
+            e->setEchoMode(QLineEdit::Password);
+        if (style & ES_READONLY)
+            e->setReadOnly(true);
+        if (style & ES_NUMBER)
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+        e->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            HWND h = CWnd::FromWidget(e) ? CWnd::FromWidget(e)->m_hWnd : nullptr;
+            Notify(e, EN_UPDATE);
+            if (IsWindow(h))
+                Notify(e, EN_CHANGE);
+        });
+        return e;
+    }
+    if (c == "LISTBOX") {
+        auto* l = new QListWidget(parent);
+        l->setSelectionMode((style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) ? QAbstractItemView::ExtendedSelection
+                                                                         : QAbstractItemView::SingleSelection);
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [l, style](int) {
+            if (!Quiet(l) && (style & LBS_NOTIFY))
+                Notify(l, LBN_SELCHANGE);
+        });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [l, style] {
+            if (style & LBS_NOTIFY)
+                Notify(l, LBN_DBLCLK);
+        });
+        return l;
+    }
+    if (c == "COMBOBOX") {
+        auto* b = new QComboBox(parent);
+        DWORD kind = style & 0x3;
+        b->setEditable(kind != CBS_DROPDOWNLIST);
+        b->setInsertPolicy(QComboBox::NoInsert);
+        if (b->lineEdit()) {
+            b->lineEdit()->setText(QString());
+            QObject::connect(b->lineEdit(), &QLineEdit::textEdited, b, [b] {
+                HWND h = CWnd::FromWidget(b) ? CWnd::FromWidget(b)->m_hWnd : nullptr;
+                Notify(b, CBN_EDITUPDATE);
+                if (IsWindow(h))
+                    Notify(b, CBN_EDITCHANGE);
+            });
+        }
+        QObject::connect(b, qOverload<int>(&QComboBox::activated), b, [b](int) {
+            if (!Quiet(b))
+                Notify(b, CBN_SELCHANGE);
+        });
+        return b;
+    }
+    // STATIC
+    auto* l = new QLabel(parent);
+    DWORD kind = style & 0x1F;
+    l->setAlignment(Qt::AlignTop | (kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft));
+    l->setWordWrap(kind != SS_ICON);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// --- static --------------------------------------------------------------------------------
+
+QWidget* CStatic::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidget("STATIC", GetStyle(), parent); }
+
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("STATIC", lpszText, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+HICON CStatic::SetIcon(HICON hIcon)
+{
+    HICON old = m_hIcon;
+    m_hIcon = hIcon;
+    if (auto* l = qobject_cast<QLabel*>(GetWidget()); l && hIcon)
+        l->setPixmap(static_cast<const QIcon*>(hIcon)->pixmap(32, 32));
+    return old;
+}
+
+// --- button --------------------------------------------------------------------------------
+
+QWidget* CButton::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidget("BUTTON", GetStyle(), parent); }
+
+BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("BUTTON", lpszCaption, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+int CButton::GetCheck() const
+{
+    auto* b = qobject_cast<QAbstractButton*>(GetWidget());
+    return b && b->isCheckable() && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int nCheck)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(GetWidget()); b && b->isCheckable())
+        b->setChecked(nCheck == BST_CHECKED);
+}
+
+void CButton::Click()
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(GetWidget()); b && b->isEnabled())
+        b->click();
+}
+
+// --- edit ----------------------------------------------------------------------------------
+
+static QLineEdit* LineEditOf(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e;
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->lineEdit();
+    return nullptr;
+}
+
+QWidget* CEdit::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidget("EDIT", GetStyle(), parent); }
+
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("EDIT", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
+{
+    QLineEdit* e = LineEditOf(GetWidget());
+    if (!e)
+        return;
+    int len = int(e->text().size());
+    if (nStartChar == -1) {
+        e->deselect();
+        return;
+    }
+    if (nEndChar < 0 || nEndChar > len)
+        nEndChar = len;
+    nStartChar = std::clamp(nStartChar, 0, len);
+    e->setSelection(nStartChar, nEndChar - nStartChar);
+}
+
+void CEdit::GetSel(int& nStartChar, int& nEndChar) const
+{
+    nStartChar = nEndChar = 0;
+    QLineEdit* e = LineEditOf(GetWidget());
+    if (!e)
+        return;
+    if (e->hasSelectedText()) {
+        nStartChar = e->selectionStart();
+        nEndChar = nStartChar + int(e->selectedText().size());
+    } else {
+        nStartChar = nEndChar = e->cursorPosition();
+    }
+}
+
+void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL)
+{
+    if (QLineEdit* e = LineEditOf(GetWidget()))
+        e->insert(ToQString(lpszNewText ? lpszNewText : ""));
+}
+
+BOOL CEdit::SetReadOnly(BOOL bReadOnly)
+{
+    QLineEdit* e = LineEditOf(GetWidget());
+    if (!e)
+        return FALSE;
+    e->setReadOnly(bReadOnly);
+    ModifyStyle(bReadOnly ? 0 : ES_READONLY, bReadOnly ? ES_READONLY : 0);
+    return TRUE;
+}
+
+void CEdit::SetPasswordChar(char ch)
+{
+    if (QLineEdit* e = LineEditOf(GetWidget()))
+        e->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+char CEdit::GetPasswordChar() const
+{
+    QLineEdit* e = LineEditOf(GetWidget());
+    return e && e->echoMode() == QLineEdit::Password ? '*' : 0;
+}
+
+void CEdit::LimitText(int nChars)
+{
+    if (QLineEdit* e = LineEditOf(GetWidget()))
+        e->setMaxLength(nChars > 0 ? nChars : 32767);
+}
+
+void CEdit::Clear()
+{
+    if (QLineEdit* e = LineEditOf(GetWidget()))
+        e->del();
+}
+
+void CEdit::TypeText(LPCTSTR lpszText)
+{
+    if (QLineEdit* e = LineEditOf(GetWidget())) {
+        e->selectAll();
+        e->insert(ToQString(lpszText ? lpszText : ""));
+    }
+}
+
+// --- list box ------------------------------------------------------------------------------
+
+static QListWidget* ListOf(QWidget* w) { return qobject_cast<QListWidget*>(w); }
+
+QWidget* CListBox::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidget("LISTBOX", GetStyle(), parent); }
+
+BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("LISTBOX", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+int CListBox::AddString(LPCTSTR lpszItem)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l)
+        return LB_ERR;
+    QString s = ToQString(lpszItem ? lpszItem : "");
+    int at = l->count();
+    if (GetStyle() & LBS_SORT) {
+        at = 0;
+        while (at < l->count() && QString::compare(l->item(at)->text(), s, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    QuietScope q(l);
+    l->insertItem(at, s);
+    return at;
+}
+
+int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || nIndex > l->count())
+        return LB_ERR;
+    if (nIndex < 0)
+        nIndex = l->count();
+    QuietScope q(l);
+    l->insertItem(nIndex, ToQString(lpszItem ? lpszItem : ""));
+    return nIndex;
+}
+
+int CListBox::DeleteString(UINT nIndex)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || int(nIndex) >= l->count())
+        return LB_ERR;
+    QuietScope q(l);
+    delete l->takeItem(int(nIndex));
+    return l->count();
+}
+
+void CListBox::ResetContent()
+{
+    if (QListWidget* l = ListOf(GetWidget())) {
+        QuietScope q(l);
+        l->clear();
+    }
+}
+
+int CListBox::GetCount() const
+{
+    QListWidget* l = ListOf(GetWidget());
+    return l ? l->count() : LB_ERR;
+}
+
+int CListBox::GetCurSel() const
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l)
+        return LB_ERR;
+    QListWidgetItem* it = l->currentItem();
+    return it && it->isSelected() ? l->row(it) : LB_ERR;
+}
+
+int CListBox::SetCurSel(int nSelect)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l)
+        return LB_ERR;
+    QuietScope q(l);
+    if (nSelect < 0 || nSelect >= l->count()) {
+        l->setCurrentRow(-1);
+        l->clearSelection();
+        return nSelect == -1 ? 0 : LB_ERR;
+    }
+    l->setCurrentRow(nSelect);
+    return nSelect;
+}
+
+int CListBox::GetText(int nIndex, CString& rString) const
+{
+    QListWidget* l = ListOf(GetWidget());
+    rString.Empty();
+    if (!l || nIndex < 0 || nIndex >= l->count())
+        return LB_ERR;
+    rString = FromQString(l->item(nIndex)->text());
+    return rString.GetLength();
+}
+
+int CListBox::GetTextLen(int nIndex) const
+{
+    CString s;
+    return GetText(nIndex, s);
+}
+
+static int FindIn(int count, int nStartAfter, const std::function<QString(int)>& text, const QString& what, bool exact)
+{
+    if (count <= 0)
+        return LB_ERR;
+    int start = (nStartAfter < 0 || nStartAfter >= count) ? 0 : nStartAfter + 1;
+    for (int k = 0; k < count; ++k) {
+        int i = (start + k) % count;
+        QString t = text(i);
+        bool match = exact ? QString::compare(t, what, Qt::CaseInsensitive) == 0 : t.startsWith(what, Qt::CaseInsensitive);
+        if (match)
+            return i;
+    }
+    return LB_ERR;
+}
+
+int CListBox::FindString(int nStartAfter, LPCTSTR lpszItem) const
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l)
+        return LB_ERR;
+    return FindIn(l->count(), nStartAfter, [l](int i) { return l->item(i)->text(); }, ToQString(lpszItem ? lpszItem : ""), false);
+}
+
+int CListBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l)
+        return LB_ERR;
+    return FindIn(l->count(), nIndexStart, [l](int i) { return l->item(i)->text(); }, ToQString(lpszFind ? lpszFind : ""), true);
+}
+
+int CListBox::SelectString(int nStartAfter, LPCTSTR lpszItem)
+{
+    int i = FindString(nStartAfter, lpszItem);
+    if (i != LB_ERR)
+        SetCurSel(i);
+    return i;
+}
+
+DWORD_PTR CListBox::GetItemData(int nIndex) const
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || nIndex < 0 || nIndex >= l->count())
+        return DWORD_PTR(LB_ERR);
+    return DWORD_PTR(l->item(nIndex)->data(Qt::UserRole).value<quintptr>());
+}
+
+int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || nIndex < 0 || nIndex >= l->count())
+        return LB_ERR;
+    l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue(quintptr(dwItemData)));
+    return LB_OKAY;
+}
+
+void CListBox::ChooseItem(int nIndex)
+{
+    if (QListWidget* l = ListOf(GetWidget()))
+        l->setCurrentRow(nIndex); // not quiet: this is the operator's selection
+}
+
+void CListBox::DoubleClickItem(int nIndex)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || nIndex < 0 || nIndex >= l->count())
+        return;
+    ChooseItem(nIndex);
+    emit l->itemDoubleClicked(l->item(nIndex));
+}
+
+// --- combo box -----------------------------------------------------------------------------
+
+static QComboBox* ComboOf(QWidget* w) { return qobject_cast<QComboBox*>(w); }
+
+QWidget* CComboBox::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidget("COMBOBOX", GetStyle(), parent); }
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("COMBOBOX", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+int CComboBox::AddString(LPCTSTR lpszString)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b)
+        return CB_ERR;
+    QString s = ToQString(lpszString ? lpszString : "");
+    int at = b->count();
+    if (GetStyle() & CBS_SORT) {
+        at = 0;
+        while (at < b->count() && QString::compare(b->itemText(at), s, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    QuietScope q(b);
+    QString edit = b->isEditable() ? b->currentText() : QString();
+    int cur = b->currentIndex();
+    b->insertItem(at, s);
+    // Adding an item selects nothing and leaves the edit text alone
+    if (cur < 0)
+        b->setCurrentIndex(-1);
+    if (b->isEditable())
+        b->setEditText(edit);
+    return at;
+}
+
+int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || nIndex > b->count())
+        return CB_ERR;
+    if (nIndex < 0)
+        nIndex = b->count();
+    QuietScope q(b);
+    QString edit = b->isEditable() ? b->currentText() : QString();
+    int cur = b->currentIndex();
+    b->insertItem(nIndex, ToQString(lpszString ? lpszString : ""));
+    if (cur < 0)
+        b->setCurrentIndex(-1);
+    if (b->isEditable())
+        b->setEditText(edit);
+    return nIndex;
+}
+
+int CComboBox::DeleteString(UINT nIndex)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || int(nIndex) >= b->count())
+        return CB_ERR;
+    QuietScope q(b);
+    b->removeItem(int(nIndex));
+    return b->count();
+}
+
+void CComboBox::ResetContent()
+{
+    if (QComboBox* b = ComboOf(GetWidget())) {
+        QuietScope q(b);
+        b->clear();
+        if (b->isEditable())
+            b->setEditText(QString());
+    }
+}
+
+int CComboBox::GetCount() const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    return b ? b->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b)
+        return CB_ERR;
+    int i = b->currentIndex();
+    // An edit text typed over the selection leaves no selection, as in the Windows control
+    if (i >= 0 && b->isEditable() && b->currentText() != b->itemText(i))
+        return CB_ERR;
+    return i < 0 ? CB_ERR : i;
+}
+
+int CComboBox::SetCurSel(int nSelect)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b)
+        return CB_ERR;
+    QuietScope q(b);
+    if (nSelect < 0 || nSelect >= b->count()) {
+        b->setCurrentIndex(-1);
+        if (b->isEditable())
+            b->setEditText(QString());
+        return CB_ERR;
+    }
+    b->setCurrentIndex(nSelect);
+    return nSelect;
+}
+
+int CComboBox::GetLBText(int nIndex, CString& rString) const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    rString.Empty();
+    if (!b || nIndex < 0 || nIndex >= b->count())
+        return CB_ERR;
+    rString = FromQString(b->itemText(nIndex));
+    return rString.GetLength();
+}
+
+void CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const
+{
+    CString s;
+    GetLBText(nIndex, s);
+    if (lpszText)
+        std::strcpy(lpszText, s.GetString());
+}
+
+int CComboBox::GetLBTextLen(int nIndex) const
+{
+    CString s;
+    return GetLBText(nIndex, s);
+}
+
+int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b)
+        return CB_ERR;
+    return FindIn(b->count(), nStartAfter, [b](int i) { return b->itemText(i); }, ToQString(lpszString ? lpszString : ""), false);
+}
+
+int CComboBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b)
+        return CB_ERR;
+    return FindIn(b->count(), nIndexStart, [b](int i) { return b->itemText(i); }, ToQString(lpszFind ? lpszFind : ""), true);
+}
+
+int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString)
+{
+    int i = FindString(nStartAfter, lpszString);
+    if (i != CB_ERR)
+        SetCurSel(i);
+    return i;
+}
+
+DWORD_PTR CComboBox::GetItemData(int nIndex) const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || nIndex < 0 || nIndex >= b->count())
+        return DWORD_PTR(CB_ERR);
+    return DWORD_PTR(b->itemData(nIndex).value<quintptr>());
+}
+
+int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || nIndex < 0 || nIndex >= b->count())
+        return CB_ERR;
+    b->setItemData(nIndex, QVariant::fromValue(quintptr(dwItemData)));
+    return CB_OKAY;
+}
+
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || !b->lineEdit())
+        return FALSE;
+    QLineEdit* e = b->lineEdit();
+    int len = int(e->text().size());
+    if (nStartChar < 0) {
+        e->deselect();
+        return TRUE;
+    }
+    if (nEndChar < 0 || nEndChar > len)
+        nEndChar = len;
+    e->setSelection(std::min(nStartChar, len), nEndChar - std::min(nStartChar, len));
+    return TRUE;
+}
+
+void CComboBox::ShowDropDown(BOOL bShowIt)
+{
+    if (QComboBox* b = ComboOf(GetWidget()))
+        bShowIt ? b->showPopup() : b->hidePopup();
+}
+
+void CComboBox::TypeText(LPCTSTR lpszText)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || !b->lineEdit())
+        return;
+    b->lineEdit()->selectAll();
+    b->lineEdit()->insert(ToQString(lpszText ? lpszText : "")); // emits textEdited, as typing does
+}
+
+void CComboBox::ChooseItem(int nIndex)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || nIndex < 0 || nIndex >= b->count())
+        return;
+    b->setCurrentIndex(nIndex);
+    emit b->activated(nIndex);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The common controls as dialogs use them: static texts and icons, buttons, edit boxes, list
+// boxes and combo boxes, each a CWnd on its Qt widget. Notifications reach the parent as
+// WM_COMMAND with the control's id and the notification code (BN_CLICKED, EN_CHANGE,
+// LBN_SELCHANGE, LBN_DBLCLK, CBN_SELCHANGE, CBN_EDITCHANGE, ...), for the operator's actions
+// as under Windows: setting a selection from code sends no selection notification.
+#include "platform/win/CWnd.h"
+
+class QLabel;
+class QAbstractButton;
+class QLineEdit;
+class QListWidget;
+class QComboBox;
+
+// Control styles by family (values of the Win32 API)
+constexpr DWORD SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3, SS_NOPREFIX = 0x80, SS_NOTIFY = 0x100;
+constexpr DWORD BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3,
+                BS_RADIOBUTTON = 0x4, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_TYPEMASK = 0xF;
+constexpr DWORD ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_UPPERCASE = 0x8,
+                ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80,
+                ES_READONLY = 0x800, ES_NUMBER = 0x2000;
+constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8, LBS_OWNERDRAWFIXED = 0x10,
+                LBS_OWNERDRAWVARIABLE = 0x20, LBS_HASSTRINGS = 0x40, LBS_NOINTEGRALHEIGHT = 0x100,
+                LBS_EXTENDEDSEL = 0x800;
+constexpr DWORD CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_AUTOHSCROLL = 0x40,
+                CBS_SORT = 0x100;
+constexpr DWORD DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, DS_CENTER = 0x800;
+
+// The value of a style name of a template ("WS_TABSTOP", "ES_PASSWORD", ...); FALSE when unknown
+BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle);
+
+class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+public:
+    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
+    HICON SetIcon(HICON hIcon);
+    HICON GetIcon() const { return m_hIcon; }
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+
+private:
+    HICON m_hIcon = nullptr;
+};
+
+class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+public:
+    BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    int GetCheck() const;
+    void SetCheck(int nCheck);
+    UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
+    // Presses the button as the operator does: the parent gets BN_CLICKED
+    void Click();
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+};
+
+class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
+    void GetSel(int& nStartChar, int& nEndChar) const;
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    void SetPasswordChar(char ch);
+    char GetPasswordChar() const;
+    void LimitText(int nChars = 0);
+    void SetLimitText(int nMax) { LimitText(nMax); }
+    void Clear();
+    // Types the text as the operator does: the parent gets EN_UPDATE and EN_CHANGE
+    void TypeText(LPCTSTR lpszText);
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+};
+
+class CListBox : public CWnd {
+    DECLARE_DYNAMIC(CListBox)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    int AddString(LPCTSTR lpszItem);
+    int InsertString(int nIndex, LPCTSTR lpszItem);
+    int DeleteString(UINT nIndex);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int nSelect);
+    int GetText(int nIndex, CString& rString) const;
+    int GetTextLen(int nIndex) const;
+    // The first item from nStartAfter + 1 that begins with the text, not regarding case
+    int FindString(int nStartAfter, LPCTSTR lpszItem) const;
+    int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
+    int SelectString(int nStartAfter, LPCTSTR lpszItem);
+    DWORD_PTR GetItemData(int nIndex) const;
+    int SetItemData(int nIndex, DWORD_PTR dwItemData);
+    // The operator's selection and double click: LBN_SELCHANGE (with LBS_NOTIFY), LBN_DBLCLK
+    void ChooseItem(int nIndex);
+    void DoubleClickItem(int nIndex);
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+};
+
+class CComboBox : public CWnd {
+    DECLARE_DYNAMIC(CComboBox)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    int AddString(LPCTSTR lpszString); // at its sorted place with CBS_SORT
+    int InsertString(int nIndex, LPCTSTR lpszString);
+    int DeleteString(UINT nIndex);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int nSelect);
+    int GetLBText(int nIndex, CString& rString) const;
+    void GetLBText(int nIndex, LPTSTR lpszText) const;
+    int GetLBTextLen(int nIndex) const;
+    int FindString(int nStartAfter, LPCTSTR lpszString) const;
+    int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
+    int SelectString(int nStartAfter, LPCTSTR lpszString);
+    DWORD_PTR GetItemData(int nIndex) const;
+    int SetItemData(int nIndex, DWORD_PTR dwItemData);
+    BOOL SetEditSel(int nStartChar, int nEndChar);
+    void ShowDropDown(BOOL bShowIt = TRUE);
+    // The operator's actions: typing into the edit part (CBN_EDITUPDATE, CBN_EDITCHANGE) and
+    // choosing an item (CBN_SELCHANGE)
+    void TypeText(LPCTSTR lpszText);
+    void ChooseItem(int nIndex);
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+};

@@ -1,0 +1,231 @@
+#include "WinTestSupport.h"
+
+#include "platform/win/CWnd.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/ModalLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+class TimerWnd : public CWnd {
+public:
+    std::map<UINT_PTR, int> ticks;
+    std::vector<UINT> messages;
+    std::function<void(UINT_PTR)> onTick;
+    void OnTimer(UINT_PTR id) override
+    {
+        ++ticks[id];
+        if (onTick)
+            onTick(id);
+    }
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+    {
+        if (m >= WM_USER) {
+            messages.push_back(m);
+            return LRESULT(w + 1);
+        }
+        return CWnd::WindowProc(m, w, l);
+    }
+    bool Make() { return CreateEx(0, nullptr, "timers", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0) != FALSE; }
+};
+
+TEST(WindowTimer, PeriodIsClamped)
+{
+    struct Case {
+        UINT in;
+        int out;
+    };
+    const Case cases[] = {{0, 10}, {1, 10}, {9, 10}, {10, 10}, {11, 11}, {1000, 1000},
+                          {0x7FFFFFFFu, 0x7FFFFFFF}, {0x80000000u, 0x7FFFFFFF}, {0xFFFFFFFFu, 0x7FFFFFFF}};
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(CWnd::ClampTimerPeriod(c.in), c.out);
+        EXPECT_EQ(w.SetTimer(7, c.in), 7u);
+        EXPECT_EQ(w.GetTimerPeriod(7), c.out);
+    }
+}
+
+TEST(WindowTimer, LiveIdRestartsWithNewPeriod)
+{
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    EXPECT_EQ(w.SetTimer(1123, 100000), 1123u);
+    EXPECT_EQ(w.SetTimer(1123, 10), 1123u); // the same timer, now fast
+    EXPECT_EQ(w.GetTimerPeriod(1123), 10);
+    EXPECT_TRUE(WaitFor([&] { return w.ticks[1123] >= 3; }));
+    EXPECT_TRUE(w.KillTimer(1123));
+    EXPECT_FALSE(w.KillTimer(1123)); // there was only one
+}
+
+TEST(WindowTimer, KeyedByWindowAndId)
+{
+    TimerWnd a, b;
+    ASSERT_TRUE(a.Make());
+    ASSERT_TRUE(b.Make());
+    a.SetTimer(1, 10);
+    b.SetTimer(1, 100000);
+    a.SetTimer(2, 100000);
+    EXPECT_TRUE(WaitFor([&] { return a.ticks[1] >= 2; }));
+    EXPECT_EQ(b.ticks[1], 0);
+    EXPECT_EQ(a.ticks[2], 0);
+    EXPECT_FALSE(b.KillTimer(2));
+}
+
+TEST(WindowTimer, KillStopsAndDestroyEnds)
+{
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    // Killing from inside the handler: no tick after it
+    w.onTick = [&](UINT_PTR id) { w.KillTimer(id); };
+    w.SetTimer(5, 10);
+    ASSERT_TRUE(WaitFor([&] { return w.ticks[5] == 1; }));
+    EXPECT_FALSE(WaitFor([&] { return w.ticks[5] > 1; }, 100));
+    w.onTick = nullptr;
+    w.SetTimer(6, 10);
+    ASSERT_TRUE(WaitFor([&] { return w.ticks[6] >= 1; }));
+    w.DestroyWindow();
+    int seen = w.ticks[6];
+    EXPECT_FALSE(WaitFor([&] { return w.ticks[6] > seen; }, 100));
+    EXPECT_EQ(w.GetTimerPeriod(6), 0);
+}
+
+TEST(WindowTimer, NoWindowNoTimer)
+{
+    TimerWnd w;
+    EXPECT_EQ(w.SetTimer(1, 100), 0u);
+    EXPECT_FALSE(w.KillTimer(1));
+}
+
+TEST(Messages, PostIsQueuedAndDroppedForDestroyedWindows)
+{
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    EXPECT_TRUE(w.PostMessage(WM_USER + 1, 0, 0));
+    EXPECT_TRUE(w.messages.empty()); // queued, not called
+    EXPECT_EQ(w.SendMessage(WM_USER + 2, 41, 0), 42); // direct
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return w.messages.size() == 2; }));
+    EXPECT_EQ(w.messages[1], WM_USER + 1u);
+
+    auto* gone = new TimerWnd;
+    ASSERT_TRUE(gone->Make());
+    HWND h = gone->m_hWnd;
+    EXPECT_TRUE(::PostMessage(h, WM_USER + 3, 0, 0));
+    delete gone; // the queued call must not reach it
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(::PostMessage(h, WM_USER + 3, 0, 0));
+    EXPECT_EQ(::SendMessage(h, WM_USER + 3, 0, 0), 0);
+}
+
+TEST(Messages, SendFromAnotherThreadRunsOnTheUiThread)
+{
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    std::atomic<LRESULT> result{0};
+    std::thread t([&] { result = ::SendMessage(w.m_hWnd, WM_USER + 9, 9, 0); });
+    EXPECT_TRUE(WaitFor([&] { return result.load() == 10; }));
+    t.join();
+    EXPECT_EQ(w.messages.back(), WM_USER + 9u);
+}
+
+TEST(ModalLoop, TimersAndPostedMessagesRunWhileABoxWaits)
+{
+    ScopedAnswer interactive(nullptr);
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    // The timer answers the box once it has ticked three times inside the modal loop
+    w.onTick = [&](UINT_PTR) {
+        if (w.ticks[1424] == 1)
+            w.PostMessage(WM_USER + 5);
+        if (w.ticks[1424] == 3) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(win::ModalDepth(), 1);
+            for (QAbstractButton* b : box->buttons())
+                if (b->property("qm_id").toInt() == IDNO)
+                    b->click();
+        }
+    };
+    w.SetTimer(1424, 10);
+    int answer = w.MessageBox("Are you sure?", "Quillmark", MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_GE(w.ticks[1424], 3);
+    ASSERT_FALSE(w.messages.empty());
+    EXPECT_EQ(w.messages[0], WM_USER + 5u);
+    EXPECT_EQ(win::ModalDepth(), 0);
+}
+
+TEST(ModalLoop, EndBeforeRunReturnsAtOnce)
+{
+    win::ModalLoop loop;
+    loop.End(7);
+    EXPECT_EQ(loop.Run(), 7);
+}
+
+TEST(MessageBoxDefault, AnswersTheDefaultButtonAtOnce)
+{
+    ScopedAnswer answer("default");
+    struct Case {
+        UINT type;
+        int result;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO | MB_ICONEXCLAMATION, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+        {MB_RETRYCANCEL, IDRETRY},
+        {MB_OK | MB_DEFBUTTON3, IDOK}, // a default past the buttons is the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(AfxMessageBox("The password is not right", c.type), c.result);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("The password is not right"), std::string::npos);
+    }
+}
+
+TEST(MessageBoxDefault, ProcessesPendingEventsOnceAndTakesStringIds)
+{
+    ScopedAnswer answer("default");
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    w.PostMessage(WM_USER + 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AfxMessageBox(7712u, MB_YESNO), IDYES);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Are you sure you want to exit this application now?"), std::string::npos);
+    EXPECT_EQ(w.messages.size(), 1u);
+}
+
+TEST(MessageBoxDefault, RecorderSeesEveryBox)
+{
+    ScopedAnswer answer("default");
+    std::vector<std::pair<std::string, UINT>> seen;
+    SetMessageBoxRecorder([&](const CString& text, const CString& caption, UINT type) {
+        seen.emplace_back(text.str(), type);
+        return type == MB_YESNO ? IDNO : 0;
+    });
+    EXPECT_EQ(AfxMessageBox("a", MB_YESNO), IDNO);        // the recorder's answer
+    EXPECT_EQ(AfxMessageBox("b", MB_ICONSTOP), IDOK);     // the default
+    SetMessageBoxRecorder(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].first, "b");
+    EXPECT_EQ(seen[1].second, MB_ICONSTOP);
+}
+
+} // namespace

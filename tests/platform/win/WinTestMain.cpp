@@ -1,0 +1,27 @@
+#include "WinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "test_platform_win";
+        static char* argv[] = {name, nullptr};
+        m_app = new QApplication(argc, argv);
+        m_app->setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        delete m_app;
+    }
+
+private:
+    QApplication* m_app = nullptr;
+};
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+} // namespace
