@@ -119,6 +119,44 @@ CHMIDataBlock* CDevice::AddBlock(std::unique_ptr<CHMIDataBlock> block)
     return m_blocks.back().get();
 }
 
+CAnalog* CDevice::AddAnalog(const CString& name, const CString& reference, const CString& dataType,
+                           const CString& description, float scale)
+{
+    auto v = std::make_unique<CAnalog>();
+    v->m_fOffset = 0.0f;
+    v->m_fScale = scale;
+    v->m_strName = name;
+    v->m_strBlockRef = reference;
+    v->m_strDataType = dataType;
+    v->m_strDescription = description;
+    v->m_fLow = 0.0f;
+    v->m_fHigh = 1000.0f;
+    m_analogs.push_back(std::move(v));
+    return m_analogs.back().get();
+}
+
+CDigital* CDevice::AddDigital(const CString& name, const CString& reference, int bit, const CString& description)
+{
+    auto v = std::make_unique<CDigital>();
+    v->m_strName = name;
+    v->m_strBlockRef = reference;
+    v->m_nBit = bit;
+    v->m_strDescription = description;
+    m_digitals.push_back(std::move(v));
+    return m_digitals.back().get();
+}
+
+CContext* CDevice::AddContext(const CString& name, const CString& reference, int length, const CString& description)
+{
+    auto v = std::make_unique<CContext>();
+    v->m_strName = name;
+    v->m_strBlockRef = reference;
+    v->m_nLength = length;
+    v->m_strDescription = description;
+    m_contexts.push_back(std::move(v));
+    return m_contexts.back().get();
+}
+
 namespace {
 
 struct Registry {

@@ -9,6 +9,7 @@
 //   area count (int32) + that many texts,
 //   block count (int32) + per block: m_strArea (text), m_strName (text), m_nLength, m_nStart
 // A protocol class may append fields of its own (the IEC 60870-5-104 class does).
+#include "devices/channels/CBaseVar.h"
 #include "devices/channels/CHMIDataBlock.h"
 #include "devices/channels/CHMIWriteCommand.h"
 #include "platform/archive/CArchive.h"
@@ -55,6 +56,10 @@ public:
     void ClearWriteQueue();
     // Appends a block (owned from here on).
     CHMIDataBlock* AddBlock(std::unique_ptr<CHMIDataBlock> block);
+    CAnalog* AddAnalog(const CString& name, const CString& reference, const CString& dataType,
+                       const CString& description, float scale);
+    CDigital* AddDigital(const CString& name, const CString& reference, int bit, const CString& description);
+    CContext* AddContext(const CString& name, const CString& reference, int length, const CString& description);
 
     static constexpr int kMaxFrame = 8096;
 
@@ -78,6 +83,9 @@ public:
     int m_nFailCount = 0;
     CString m_strParam2;
     CString m_strParam3;
+    std::vector<std::unique_ptr<CDigital>> m_digitals;
+    std::vector<std::unique_ptr<CAnalog>> m_analogs;
+    std::vector<std::unique_ptr<CContext>> m_contexts;
 
 protected:
     // The shared part of every device record; protocol classes that store more call it first.
