@@ -25,6 +25,7 @@ public:
     const CQZCompList& GetChildren() const { return m_children; }
     // Searches the children and their children, in order; keys and names compare case-blind.
     CQZDrawShape* FindShapeWithKey1(const CString& strKey) const;
+    CQZDrawShape* FindShapeWithKey(const CString& strKey) const { return FindShapeWithKey1(strKey); }
     CQZDrawShape* FindShapeWithName(const CString& strName) const;
     CQZDrawShape* FindShapeWithCaption(const CString& strCaption) const;
     // The composite's rectangle becomes the union of its children's rectangles.

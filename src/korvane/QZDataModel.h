@@ -63,6 +63,7 @@ public:
     // ---- lookup (top-level shapes and the children of composites, case-blind)
     CQZDrawShape* FindCompWithName(const CString& strName) const;
     CQZDrawShape* FindShapeByName(const CString& strName) const { return FindCompWithName(strName); }
+    CQZDrawShape* FindShapeWithKey(const CString& strKey) const { return FindCompWithName(strKey); }
     CQZDrawShape* FindShapeByCaption(const CString& strCaption) const;
     CQZDrawShape* FindShapeByID(UINT nID) const;
     // Top-level shapes under the point, topmost first.
@@ -92,6 +93,7 @@ public:
     BOOL IsGrid() const { return m_bShowGrid; }
     void ShowGrid(BOOL b) { m_bShowGrid = b; }
     BOOL IsPortShow() const;
+    BOOL HasMargin() const { return FALSE; }
     // The page background (owned); null when the model has none.
     CQZBackShape* GetBackDrawComp() const { return m_pBack; }
     void SetBackDrawComp(CQZBackShape* pBack);

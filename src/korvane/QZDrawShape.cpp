@@ -857,6 +857,69 @@ void CQZDrawShape::DoDrawText(CDC*)
 {
 }
 
+void CQZDrawShape::OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int)
+{
+    DoDrawText(pDC, m_strCaption, rc, GetDrawFormatType(), m_crFont);
+}
+
+CFont* CQZDrawShape::GetFont(CDC*)
+{
+    CString key;
+    key.Format("%s|%d|%d|%d", m_strFace.GetString(), m_nFontSize, m_nFontWeight, m_nRotate);
+    if (!m_pFont || key != m_strFontKey) {
+        LOGFONT lf;
+        // A negative height is a pixel size; points at 96 dots per inch.
+        lf.lfHeight = -((m_nFontSize * 96 + 36) / 72);
+        lf.lfWeight = m_nFontWeight;
+        lf.lfOrientation = lf.lfEscapement = -m_nRotate;
+        const int n = std::min(m_strFace.GetLength(), int(LF_FACESIZE) - 1);
+        std::copy(m_strFace.GetString(), m_strFace.GetString() + n, lf.lfFaceName);
+        lf.lfFaceName[n] = 0;
+        m_pFont = std::make_shared<CFont>();
+        m_pFont->CreateFontIndirect(&lf);
+        m_strFontKey = key;
+    }
+    return m_pFont.get();
+}
+
+CSize CQZDrawShape::GetTextSize(CDC* pDC, const QZPRect& rc, const CString& strText, int& nLines)
+{
+    nLines = strText.IsEmpty() ? 0 : 1;
+    if (!pDC)
+        return CSize(0, 0);
+    CFont* pOld = pDC->SelectObject(GetFont(pDC));
+    CRect r(rc);
+    pDC->DrawText(strText, &r, GetDrawFormatType() | DT_CALCRECT);
+    pDC->SelectObject(pOld);
+    return CSize(r.Width(), r.Height());
+}
+
+void CQZDrawShape::DoDrawText(CDC* pDC, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr)
+{
+    if (!pDC || strText.IsEmpty())
+        return;
+    CFont* pOld = pDC->SelectObject(GetFont(pDC));
+    const COLORREF oldColor = pDC->SetTextColor(cr);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    YJDraw()->DrawTextA(pDC, strText, CRect(rc), nFormat);
+    pDC->SetBkMode(oldMode);
+    pDC->SetTextColor(oldColor);
+    pDC->SelectObject(pOld);
+}
+
+void CQZDrawShape::FillShadowPoly(CDC* pDC, POINT* pts, int count)
+{
+    std::vector<POINT> shifted(pts, pts + std::max(0, count));
+    for (POINT& p : shifted) {
+        p.x += 3;
+        p.y += 3;
+    }
+    CPen none(PS_NULL, 0, COLORREF(0));
+    CPen* pOld = pDC->SelectObject(&none);
+    YJDraw()->FillPoly(pDC, shifted.data(), count, RGB(128, 128, 128), RGB(128, 128, 128), QZP_FILL_SOLID, nullptr);
+    pDC->SelectObject(pOld);
+}
+
 void CQZDrawShape::DrawRectBody(CDC* pDC, BOOL bEllipse, int nCornerX, int nCornerY)
 {
     CQZPVisualProxy* proxy = YJDraw();
@@ -897,6 +960,14 @@ void CQZDrawShape::DrawRectBody(CDC* pDC, BOOL bEllipse, int nCornerX, int nCorn
 CString CQZDrawShape::SVG_GenFill()
 {
     return m_nBrushType == 0 ? CString("none") : CQZDrawHelper::SVG_Color(m_nBrushType == 2 ? m_crPattern : m_crFill);
+}
+
+CString CQZDrawShape::SVG_Image(const CString& strPath, const QZPRect& rc) const
+{
+    CString s;
+    s.Format("<image x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" href=\"%s\"/>\n", int(rc.left), int(rc.top),
+             int(rc.Width()), int(rc.Height()), CQZDrawHelper::SVG_Escape(strPath).GetString());
+    return s;
 }
 
 void CQZDrawShape::ExportToSVG(CString& strOut)

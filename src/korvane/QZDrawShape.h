@@ -25,6 +25,7 @@
 
 class CArchive;
 class CPen;
+class CFont;
 class CDC;
 class CFile;
 class CFileException;
@@ -122,6 +123,8 @@ public:
     void SetKeyId2(const CString& s) { m_strKey2 = s; }
     const CString& GetKeyId3() const { return m_strKey3; }
     void SetKeyId3(const CString& s) { m_strKey3 = s; }
+    // Key 1, 2 or 3 by number (any other number gives key 1).
+    const CString& GetKeyId(int n) const { return n == 2 ? m_strKey2 : (n == 3 ? m_strKey3 : m_strKey1); }
     const CString& GetObjectName() const { return m_strKey1; }
     void SetObjectName(const CString& s) { m_strKey1 = s; }
     const CString& GetObjectCaption() const { return m_strCaption; }
@@ -212,6 +215,22 @@ public:
     void SetWeight(int n) { m_nFontWeight = n; }
     BOOL GetWithLabelShow() const { return m_bLabelShow; }
     void SetWithLabelShow(BOOL b) { m_bLabelShow = b; }
+    BOOL GetWithLabelEditing() const { return m_bLabelEditing; }
+    void SetWithLabelEditing(BOOL b) { m_bLabelEditing = b; }
+    BOOL GetShowLabelAtFirst() const { return m_bLabelAtFirst; }
+    void SetShowLabelAtFirst(BOOL b) { m_bLabelAtFirst = b; }
+    // The shape's font (face, point size, weight; turned with the shape), kept by the shape.
+    CFont* GetFont(CDC* pDC = nullptr);
+    // DrawText flags of the shape's own text: centred on one line.
+    virtual UINT GetDrawFormatType() const { return 0x25; }
+    // Extent of a text in the shape's font.
+    CSize GetTextSize(CDC* pDC, const QZPRect& rc, const CString& strText, int& nLines);
+    // Draws a text into a rectangle with the shape's font, the format and the colour.
+    void DoDrawText(CDC* pDC, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr);
+    // The text the label editing shows (the caption unless a class says otherwise).
+    virtual CString GenEditingLabel() { return m_strCaption; }
+    const CString& GetCurrentEditText() const { return m_strEditText; }
+    void SetCurrentEditText(const CString& s) { m_strEditText = s; }
 
     // Blink support the run-time view keeps on every shape.
     BOOL m_bBlinking = FALSE;
@@ -296,6 +315,9 @@ public:
     virtual void OnDrawShadow(CDC* pDC);
     virtual void OnDrawTrackCustom(CDC* pDC);
     virtual void DoDrawText(CDC* pDC);
+    virtual void OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int nMode);
+    // Fills the polygon offset by the shadow distance in the shadow colour.
+    void FillShadowPoly(CDC* pDC, POINT* pts, int count);
     // One step of a composite's cycle animation (blinking groups); nothing for plain shapes.
     virtual void DoCycleAnimate() {}
     // The transformation that takes unturned shape coordinates to the canvas (the rotation
@@ -307,6 +329,18 @@ public:
     // ---- vector export
     virtual void ExportToSVG(CString& strOut);
     virtual CString SVG_GenFill();
+    CString SVG_Fill() { return SVG_GenFill(); }
+    // An SVG image element for a picture file over the rectangle.
+    CString SVG_Image(const CString& strPath, const QZPRect& rc) const;
+
+    // ---- hooks the designer's commands reach; nothing at run time
+    virtual void DoSubMenuChange(UINT) {}
+    virtual void OnCustomProperties() {}
+    virtual void OnCancelMode() {}
+    virtual void UpdateDataManager() {}
+    QZPPoint TrackGetPointAt(int i) const { return GetPointAt(i); }
+    void TrackUpdatePoints() {}
+    QZPRect GetTrackPosition() const { return GetBoundRect(); }
 
     // ---- input (the canvas calls these with canvas coordinates)
     virtual BOOL OnLButtonDown(UINT nFlags, const CPoint& pt);
@@ -356,6 +390,11 @@ protected:
     int m_nFontSize = 9;
     int m_nFontWeight = 400;
     BOOL m_bLabelShow = TRUE;
+    BOOL m_bLabelEditing = FALSE;
+    BOOL m_bLabelAtFirst = FALSE;
+    CString m_strEditText;
+    std::shared_ptr<CFont> m_pFont;
+    CString m_strFontKey;
 
     BOOL m_bVisible = TRUE;
     BOOL m_bShown = TRUE;

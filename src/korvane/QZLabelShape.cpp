@@ -53,22 +53,7 @@ void CQZPSimpleLabelShape::DoDrawText(CDC* pDC)
     const CString text = GetShownText();
     if (text.IsEmpty())
         return;
-    CString key;
-    key.Format("%s|%d|%d|%d", m_strFace.GetString(), m_nFontSize, m_nFontWeight, m_nRotate);
-    if (!m_pFont || key != m_strFontKey) {
-        LOGFONT lf;
-        // A negative height is a pixel size; points at 96 dots per inch.
-        lf.lfHeight = -((m_nFontSize * 96 + 36) / 72);
-        lf.lfWeight = m_nFontWeight;
-        lf.lfOrientation = lf.lfEscapement = -m_nRotate;
-        const int n = std::min(m_strFace.GetLength(), int(LF_FACESIZE) - 1);
-        std::copy(m_strFace.GetString(), m_strFace.GetString() + n, lf.lfFaceName);
-        lf.lfFaceName[n] = 0;
-        m_pFont = std::make_shared<CFont>();
-        m_pFont->CreateFontIndirect(&lf);
-        m_strFontKey = key;
-    }
-    CFont& font = *m_pFont;
+    CFont& font = *GetFont(pDC);
     CFont* pOld = pDC->SelectObject(&font);
     pDC->SetTextColor(m_crFont);
     pDC->SetBkMode(TRANSPARENT);

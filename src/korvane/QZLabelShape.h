@@ -31,9 +31,6 @@ public:
     void SetMultiLine(BOOL b) { m_bMultiLine = b; }
 
 private:
-    // The font, made again only when face, size, weight or rotation change.
-    std::shared_ptr<CFont> m_pFont;
-    CString m_strFontKey;
     int m_nHorzAlign = 1;
     int m_nVertAlign = 1;
     BOOL m_bMultiLine = FALSE;

@@ -8,7 +8,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 // ---------------------------------------------------------------- QTimer driver
 
@@ -75,6 +77,7 @@ void CQZPCanvasCore::SetCurrentModel(CQZDataModel* pModel)
         m_pModel->SetCanvas(nullptr);
     m_pModel = pModel;
     m_pPressed = nullptr;
+    m_selection.clear();
     if (m_pModel) {
         m_pModel->SetCanvas(this);
         for (CQZDrawShape* s : m_pModel->GetShapes())
@@ -133,6 +136,7 @@ void CQZPCanvasCore::OnShapeRemoved(CQZDrawShape* pShape)
 {
     if (pShape == m_pPressed)
         m_pPressed = nullptr;
+    m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), pShape), m_selection.end());
     if (auto* w = dynamic_cast<CQZWndControlShape*>(pShape))
         w->DestroyWnd();
 }
@@ -346,6 +350,32 @@ CQZDrawShape* CQZPCanvasCore::GetTimerShape(int nID) const
 {
     auto it = m_timers.find(nID);
     return it == m_timers.end() ? nullptr : it->second.pShape;
+}
+
+// ---------------------------------------------------------------- selection and zoom
+
+void CQZPCanvasCore::SelectShape(CQZDrawShape* pShape, BOOL bAdd)
+{
+    if (!bAdd)
+        m_selection.clear();
+    if (pShape && std::find(m_selection.begin(), m_selection.end(), pShape) == m_selection.end())
+        m_selection.push_back(pShape);
+}
+
+void CQZPCanvasCore::QZDPtoLP(POINT* pts, int nCount) const
+{
+    for (int i = 0; i < nCount; ++i) {
+        pts[i].x = LONG(std::lround(pts[i].x * 100.0 / m_nZoom));
+        pts[i].y = LONG(std::lround(pts[i].y * 100.0 / m_nZoom));
+    }
+}
+
+void CQZPCanvasCore::QZLPtoDP(POINT* pts, int nCount) const
+{
+    for (int i = 0; i < nCount; ++i) {
+        pts[i].x = LONG(std::lround(pts[i].x * m_nZoom / 100.0));
+        pts[i].y = LONG(std::lround(pts[i].y * m_nZoom / 100.0));
+    }
 }
 
 // ---------------------------------------------------------------- input

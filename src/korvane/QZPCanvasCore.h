@@ -99,6 +99,19 @@ public:
     CQZDrawShape* GetTimerShape(int nID) const;
     void SetTimerDriver(std::unique_ptr<CQZTimerDriver> pDriver);
 
+    // ---- selection (designer commands and scripts keep one; the run time rarely has any)
+    const CQZCompList& GetSelectShapes() const { return m_selection; }
+    void SelectShape(CQZDrawShape* pShape, BOOL bAdd = TRUE);
+    void RemoveAllFromSelection() { m_selection.clear(); }
+    CQZDrawShape* GetCurrentSelectShape() const { return m_selection.empty() ? nullptr : m_selection.back(); }
+    CQZDrawShape* GetFocusShape() const { return GetCurrentSelectShape(); }
+
+    // ---- zoom: device = logical x percent / 100, both origins at (0, 0)
+    int GetZoomPercent() const { return m_nZoom; }
+    void SetZoomScale(int nPercent) { m_nZoom = nPercent < 10 ? 10 : (nPercent > 1000 ? 1000 : nPercent); QZPInvalidate(); }
+    void QZDPtoLP(POINT* pts, int nCount = 1) const;
+    void QZLPtoDP(POINT* pts, int nCount = 1) const;
+
     // ---- input: canvas coordinates
     CQZDrawShape* ShapeAt(const POINT& pt) const;
     virtual void OnLButtonDown(UINT nFlags, const CPoint& pt);
@@ -148,4 +161,6 @@ private:
     std::unique_ptr<CQZTimerDriver> m_pDriver;
     CQZDrawShape* m_pPressed = nullptr;
     CWnd* m_pWnd = nullptr;
+    CQZCompList m_selection;
+    int m_nZoom = 100;
 };

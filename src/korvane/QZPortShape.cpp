@@ -94,6 +94,27 @@ QZPPoint CQZPortShape::GetPortCenter() const
     return {LONG(std::lround(x)), LONG(std::lround(y))};
 }
 
+void CQZPortShape::SetLinkPoint(const POINT& pt)
+{
+    const CQZDrawShape* pOwner = m_pParentComp;
+    if (!pOwner)
+        return;
+    double x = pt.x, y = pt.y;
+    pOwner->ToLocal(x, y);
+    const QZPRect& r = pOwner->GetDrawRect();
+    m_dFracX = r.Width() ? (x - r.left) / r.Width() : 0.5;
+    m_dFracY = r.Height() ? (y - r.top) / r.Height() : 0.5;
+}
+
+int CQZPortShape::NumLinksBetween(const CQZPortShape* pOther) const
+{
+    int n = 0;
+    for (CQZLinkShape* l : m_links)
+        if (l->GetOtherPort(this) == pOther)
+            ++n;
+    return n;
+}
+
 void CQZPortShape::AddLinkShape(CQZLinkShape* pLink)
 {
     if (pLink && !ContainsLink(pLink))

@@ -24,6 +24,18 @@ public:
     QZPPoint GetPortCenter() const;
     QZPPoint GetLinkPoint() const { return GetPortCenter(); }
     QZPPoint GetLinkTrackPoint() const { return GetPortCenter(); }
+    QZPPoint GetLinkPointAt(int) const { return GetPortCenter(); }
+    QZPPoint GetLinkTrackPointAt(int) const { return GetPortCenter(); }
+    QZPPoint GetLinkPointForLink(const CQZLinkShape*) const { return GetPortCenter(); }
+    QZPPoint GetLinkTrackPointForLink(const CQZLinkShape*) const { return GetPortCenter(); }
+    QZPPoint GetNearestLinkPoint(const POINT&) const { return GetPortCenter(); }
+    // Places the port at a canvas point (taken back into the owner's unturned frame).
+    void SetLinkPoint(const POINT& pt);
+    BOOL IsCenterPort() const { return m_dFracX == 0.5 && m_dFracY == 0.5; }
+    BOOL CanAddMoreLink() const { return TRUE; }
+    // Links between this port and another.
+    int NumLinksBetween(const CQZPortShape* pOther) const;
+    BOOL IsInSameNode(const CQZPortShape* pOther) const { return pOther && pOther->m_pParentComp == m_pParentComp; }
     double GetFracX() const { return m_dFracX; }
     double GetFracY() const { return m_dFracY; }
     void SetFraction(double x, double y) { m_dFracX = x; m_dFracY = y; }

@@ -253,3 +253,20 @@ TEST(KorvaneScreenFile, RandomlyDamagedStreamsLoadOrFailCleanly)
     EXPECT_GT(failed, 0);
     EXPECT_GT(loaded, 0);
 }
+
+TEST(KorvaneScreenFile, AModelCopyIsDeepAndJoinsItsLinksToItsOwnPorts)
+{
+    CQZDataModel model;
+    BuildEveryKind(model);
+    CQZDataModel copy;
+    copy.AssignFrom(model);
+    EXPECT_EQ(Describe(model), Describe(copy));
+    auto* link = dynamic_cast<CQZLinkShape*>(copy.FindCompWithName("L1"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetFromPort()->GetParentComp(), copy.FindCompWithName("RR"));
+    EXPECT_NE(copy.FindCompWithName("S_ON"), model.FindCompWithName("S_ON"));
+    // Deleting the source leaves the copy whole.
+    model.ResetContent();
+    EXPECT_EQ(SaveModel(copy).size(), SaveModel(copy).size());
+    EXPECT_EQ(link->GetFromPort()->GetParentComp(), copy.FindCompWithName("RR"));
+}
