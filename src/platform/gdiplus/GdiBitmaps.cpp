@@ -1,6 +1,9 @@
 #include "platform/gdiplus/GdiBitmaps.h"
 
+#include "platform/gdiplus/SysColors.h"
+
 #include <cstring>
+#include <memory>
 
 HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info, UINT)
 {
@@ -108,4 +111,103 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 int GetDeviceCaps(HDC hdc, int index)
 {
     return hdc ? hdc->GetDeviceCaps(index) : 0;
+}
+
+namespace {
+template <class T>
+T* Owned(std::unique_ptr<T> obj, bool ok)
+{
+    if (!ok)
+        return nullptr;
+    obj->MakeHandleOwned();
+    return obj.release();
+}
+}  // namespace
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    auto p = std::make_unique<CPen>();
+    const bool ok = p->CreatePen(style, width, color);
+    return Owned(std::move(p), ok);
+}
+
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles)
+{
+    auto p = std::make_unique<CPen>();
+    const bool ok = p->CreatePen(int(style), int(width), brush, int(styleCount), styles);
+    return Owned(std::move(p), ok);
+}
+
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    auto b = std::make_unique<CBrush>();
+    const bool ok = b->CreateSolidBrush(color);
+    return Owned(std::move(b), ok);
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
+{
+    auto b = std::make_unique<CBrush>();
+    const bool ok = b->CreateHatchBrush(hatch, color);
+    return Owned(std::move(b), ok);
+}
+
+HFONT CreateFontIndirect(const LOGFONT* lf)
+{
+    auto f = std::make_unique<CFont>();
+    const bool ok = f->CreateFontIndirect(lf);
+    return Owned(std::move(f), ok);
+}
+
+BOOL DrawState(HDC hdc, HBRUSH brush, void*, LPARAM data, WPARAM, int x, int y, int cx, int cy, UINT flags)
+{
+    auto* bm = reinterpret_cast<CBitmap*>(data);
+    if (!hdc || !bm || !bm->Image() || (flags & 0xF) != DST_BITMAP)
+        return FALSE;
+    const QImage& img = *bm->Image();
+    if (cx == 0) cx = img.width();
+    if (cy == 0) cy = img.height();
+    CDC mem;
+    mem.CreateCompatibleDC(hdc);
+    if (!(flags & (DSS_DISABLED | DSS_MONO))) {
+        mem.SelectObject(bm);
+        return hdc->BitBlt(x, y, cx, cy, &mem, 0, 0, SRCCOPY);
+    }
+    // The dark pixels of the bitmap as a shape, painted in one or two colours.
+    QImage shape(cx, cy, QImage::Format_ARGB32);
+    for (int j = 0; j < cy; ++j)
+        for (int i = 0; i < cx; ++i)
+            shape.setPixel(i, j, (i < img.width() && j < img.height() && qGray(img.pixel(i, j)) < 128) ? 0xFF000000 : 0x00000000);
+    auto paint = [&](int dx, int dy, COLORREF c) {
+        QImage tinted = shape;
+        const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        for (int j = 0; j < cy; ++j)
+            for (int i = 0; i < cx; ++i)
+                if (qAlpha(tinted.pixel(i, j)))
+                    tinted.setPixel(i, j, rgb);
+        CBitmap t;
+        t.CreateFromImage(tinted);
+        // Transparent where the shape is empty: key on a colour the tint cannot be.
+        const COLORREF key = c == RGB(255, 0, 255) ? RGB(0, 255, 0) : RGB(255, 0, 255);
+        QImage keyed = tinted;
+        for (int j = 0; j < cy; ++j)
+            for (int i = 0; i < cx; ++i)
+                if (!qAlpha(shape.pixel(i, j)))
+                    keyed.setPixel(i, j, qRgb(GetRValue(key), GetGValue(key), GetBValue(key)));
+        CBitmap kb;
+        kb.CreateFromImage(keyed);
+        CDC src;
+        src.CreateCompatibleDC(hdc);
+        src.SelectObject(&kb);
+        hdc->TransparentBlt(x + dx, y + dy, cx, cy, &src, 0, 0, cx, cy, key);
+    };
+    if (flags & DSS_DISABLED) {
+        paint(1, 1, GetSysColor(COLOR_3DHILIGHT));
+        paint(0, 0, GetSysColor(COLOR_3DSHADOW));
+    } else {
+        LOGBRUSH lb;
+        const COLORREF c = (brush && brush->GetLogBrush(&lb)) ? lb.lbColor : hdc->GetTextColor();
+        paint(0, 0, c);
+    }
+    return TRUE;
 }

@@ -25,3 +25,16 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bits, BITMAPIN
 // The device context's selection and device queries as free functions.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
 int GetDeviceCaps(HDC hdc, int index);
+
+// Creation functions that return bare handles (freed by DeleteObject).
+HPEN CreatePen(int style, int width, COLORREF color);
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
+HBRUSH CreateSolidBrush(COLORREF color);
+HBRUSH CreateHatchBrush(int hatch, COLORREF color);
+HFONT CreateFontIndirect(const LOGFONT* lf);
+
+// DrawState for bitmaps (DST_BITMAP): copied at (x, y), cx by cy (0 takes the bitmap's size);
+// DSS_DISABLED draws it embossed in the shadow and highlight colours, DSS_MONO in the brush's
+// colour where the bitmap is dark.
+constexpr UINT DST_BITMAP = 0x0004, DSS_NORMAL = 0x0000, DSS_DISABLED = 0x0020, DSS_MONO = 0x0080;
+BOOL DrawState(HDC hdc, HBRUSH brush, void* callback, LPARAM data, WPARAM wData, int x, int y, int cx, int cy, UINT flags);

@@ -2,6 +2,7 @@
 #include "Support.h"
 
 #include "platform/gdiplus/GdiBitmaps.h"
+#include "platform/gdiplus/SysColors.h"
 
 #include <vector>
 
@@ -122,4 +123,48 @@ TEST(GdiBitmaps, BareHandlesAreFreedByDeleteObjectOrTakenOver)
     onStack.CreateBitmap(2, 2, 1, 32, nullptr);
     EXPECT_TRUE(DeleteObject(onStack));  // only its GDI object goes; the object stays
     EXPECT_EQ(onStack.GetSafeHandle(), nullptr);
+}
+
+TEST(GdiBitmaps, HandleCreationFunctionsAndDrawState)
+{
+    // The chart's geometric pen: width 3, round ends, made and deleted for each piece.
+    LOGBRUSH lb;
+    lb.lbColor = RGB(255, 0, 0);
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &lb, 0, nullptr);
+    ASSERT_NE(pen, nullptr);
+    QImage img = WhiteImage(40, 40);
+    CDC dc(&img);
+    HGDIOBJ old = SelectObject(&dc, pen);
+    ASSERT_NE(old, nullptr);
+    dc.MoveTo(5, 20);
+    dc.LineTo(35, 20);
+    EXPECT_TRUE(IsRed(img.pixel(20, 19)));
+    EXPECT_TRUE(IsRed(img.pixel(20, 21)));
+    EXPECT_TRUE(IsWhite(img.pixel(20, 23)));
+    EXPECT_TRUE(IsRed(img.pixel(35, 20)));  // a round end reaches past the end point
+    SelectObject(&dc, old);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, &lb, 0, nullptr), nullptr);  // cosmetic pens are 1 wide
+
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    ASSERT_NE(brush, nullptr);
+    CRect r(0, 0, 5, 5);
+    dc.FillRect(&r, brush);
+    EXPECT_TRUE(IsBlue(img.pixel(2, 2)));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(GetDeviceCaps(&dc, LOGPIXELSY), 96);
+
+    // DrawState of a bitmap: normal copies it; disabled embosses its dark pixels.
+    QImage pic = WhiteImage(4, 4);
+    pic.setPixel(1, 1, qRgb(0, 0, 0));
+    CBitmap bm;
+    bm.CreateFromImage(pic);
+    QImage out = WhiteImage(20, 10);
+    CDC odc(&out);
+    ASSERT_TRUE(DrawState(&odc, nullptr, nullptr, LPARAM(static_cast<CBitmap*>(bm)), 0, 0, 0, 0, 0, DST_BITMAP));
+    EXPECT_TRUE(IsBlack(out.pixel(1, 1)));
+    ASSERT_TRUE(DrawState(&odc, nullptr, nullptr, LPARAM(static_cast<CBitmap*>(bm)), 0, 10, 0, 0, 0, DST_BITMAP | DSS_DISABLED));
+    EXPECT_EQ(out.pixel(11, 1) & 0xFFFFFF, QRgb(GetSysColor(COLOR_3DSHADOW) == RGB(128, 128, 128) ? 0x808080 : 0));
+    EXPECT_TRUE(IsWhite(out.pixel(12, 2)));  // the highlight copy, one pixel down and right, is white
+    EXPECT_TRUE(IsWhite(out.pixel(13, 3)));
 }
