@@ -50,18 +50,7 @@ DWORD CHMISerial::BaudFromIndex(int index)
 
 CString CHMISerial::DevicePathOf(const CString& port)
 {
-    CString name = port;
-    if (name.Left(4) == "\\\\.\\")
-        name = name.Mid(4);
-    if (name.GetLength() > 3 && name.Left(3).CompareNoCase("COM") == 0) {
-        const int n = LeadingInt(name.GetString() + 3);
-        if (n >= 1) {
-            CString path;
-            path.Format("/dev/ttyS%d", n - 1);
-            return path;
-        }
-    }
-    return name;
+    return ResolveSerialPortName(port);
 }
 
 void CHMISerial::Open()

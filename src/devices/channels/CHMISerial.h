@@ -26,8 +26,7 @@ public:
 
     // Baud rate of an index, or 0 for an index outside the table (the port keeps its rate).
     static DWORD BaudFromIndex(int index);
-    // The device path a stored port name opens: "COM3" and "\\.\COM12" name the n-th serial
-    // port; anything else is taken as a path.
+    // The device path a stored port name opens (ResolveSerialPortName).
     static CString DevicePathOf(const CString& port);
 
     CString m_strPort = "COM1";

@@ -75,9 +75,9 @@ BOOL CHMILocalModbus::IsPortOpen() const
 
 CString CHMILocalModbus::ComPortPath(int n)
 {
-    CString path;
-    path.Format("/dev/ttyS%d", n - 1);
-    return path;
+    CString name;
+    name.Format("COM%d", n);
+    return ResolveSerialPortName(name);
 }
 
 BOOL CHMILocalModbus::ClosePort()

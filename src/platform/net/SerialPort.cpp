@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -58,6 +59,53 @@ DWORD RateOf(speed_t s)
 }
 
 }  // namespace
+
+namespace {
+
+std::mutex& PortMapLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<std::pair<CString, CString>>& PortMap()
+{
+    static std::vector<std::pair<CString, CString>> map;
+    return map;
+}
+
+}  // namespace
+
+void SetSerialPortMap(const std::vector<std::pair<CString, CString>>& map)
+{
+    std::lock_guard<std::mutex> guard(PortMapLock());
+    PortMap() = map;
+}
+
+CString ResolveSerialPortName(const CString& port)
+{
+    CString name = port;
+    if (name.Left(4) == "\\\\.\\")
+        name = name.Mid(4);
+    {
+        std::lock_guard<std::mutex> guard(PortMapLock());
+        for (const auto& [from, to] : PortMap())
+            if (from.CompareNoCase(name) == 0)
+                return to;
+    }
+    if (name.GetLength() > 3 && name.Left(3).CompareNoCase("COM") == 0) {
+        int n = 0;
+        int i = 3;
+        for (; i < name.GetLength() && name[i] >= '0' && name[i] <= '9' && n < 100000; ++i)
+            n = n * 10 + (name[i] - '0');
+        if (i == name.GetLength() && n >= 1) {
+            CString path;
+            path.Format("/dev/ttyS%d", n - 1);
+            return path;
+        }
+    }
+    return name;
+}
 
 SerialPort::~SerialPort()
 {

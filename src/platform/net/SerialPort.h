@@ -5,6 +5,9 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+#include <utility>
+#include <vector>
+
 enum SerialParity : BYTE { PARITY_NONE = 0, PARITY_ODD = 1, PARITY_EVEN = 2, PARITY_MARK = 3, PARITY_SPACE = 4 };
 enum SerialStopBits : BYTE { STOPBITS_ONE = 0, STOPBITS_ONE5 = 1, STOPBITS_TWO = 2 };
 
@@ -75,6 +78,13 @@ private:
     CString m_strPath;
     SerialTimeouts m_timeouts;
 };
+
+// The device path of a port name from a project made on Windows: "COM3" or "\\.\COM12". A
+// name the player's settings map (SetSerialPortMap, e.g. COM3 -> /dev/ttyUSB0) goes there;
+// other COMn names go to /dev/ttyS(n-1); anything else is taken as a path.
+CString ResolveSerialPortName(const CString& name);
+// Replaces the map of port names (keys compare without letter case).
+void SetSerialPortMap(const std::vector<std::pair<CString, CString>>& map);
 
 struct termios;
 // The translation between the Win32-style settings and termios, kept apart from the device so

@@ -220,3 +220,18 @@ TEST(SerialPort, ReadTimeoutsAsTheWin32RecordSays)
     EXPECT_EQ(a.InputQueued(), 0);
     EXPECT_FALSE(a.IsHungUp());
 }
+
+TEST(SerialPort, PortNamesFromWindowsProjects)
+{
+    SetSerialPortMap({{"COM3", "/dev/ttyUSB0"}});
+    struct Case {
+        const char* name;
+        const char* path;
+    } cases[] = {{"COM1", "/dev/ttyS0"},   {"com12", "/dev/ttyS11"},      {"\\\\.\\COM12", "/dev/ttyS11"},
+                 {"COM3", "/dev/ttyUSB0"}, {"\\\\.\\com3", "/dev/ttyUSB0"}, {"/dev/ttyACM0", "/dev/ttyACM0"},
+                 {"COM", "COM"},           {"COM1x", "COM1x"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveSerialPortName(c.name), c.path) << c.name;
+    SetSerialPortMap({});
+    EXPECT_EQ(ResolveSerialPortName("COM3"), "/dev/ttyS2");
+}
