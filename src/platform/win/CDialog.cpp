@@ -141,9 +141,7 @@ BOOL CDialog::CreateFromTemplate(const res::DialogTemplate& t, CWnd* pParentWnd)
     dlg->setFont(FontFromLogFont(lf));
     SetWindowText(t.caption);
 
-    CRect client(0, 0, t.cx, t.cy);
-    MapDialogRect(&client);
-    dlg->setFixedSize(client.Width(), client.Height());
+    dlg->setFixedSize(MulDiv(t.cx, m_baseUnits.cx, 4), MulDiv(t.cy, m_baseUnits.cy, 8));
 
     for (const res::DialogItem& item : t.items) {
         const Kind* kind = nullptr;
@@ -161,8 +159,10 @@ BOOL CDialog::CreateFromTemplate(const res::DialogTemplate& t, CWnd* pParentWnd)
         TemplateControl::Bind(wnd.get(), w, cstyle, item.id);
         wnd->ModifyStyleEx(0, cex);
         wnd->SetFont(&m_font, FALSE);
-        CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
-        MapDialogRect(&r);
+        // The dialog manager converts position and size each on its own (not the corners)
+        CRect r(MulDiv(item.x, m_baseUnits.cx, 4), MulDiv(item.y, m_baseUnits.cy, 8), 0, 0);
+        r.right = r.left + MulDiv(item.cx, m_baseUnits.cx, 4);
+        r.bottom = r.top + MulDiv(item.cy, m_baseUnits.cy, 8);
         if (CString(kind->name) == "ICON") {
             UINT iconId = UINT(std::strtoul(item.text, nullptr, 10));
             if (auto* l = qobject_cast<QLabel*>(w); l && res::Exists(res::Kind::Icon, iconId)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs from dialog templates (res::Dialog). The controls are placed absolutely from the
-// template's dialog units: x * base-x / 4 and y * base-y / 8 pixels, rounded as MulDiv rounds,
-// with the base units of the template font (6 x 13 for 8-point "MS Sans Serif"), so the
+// template's dialog units: x * base-x / 4 and y * base-y / 8 pixels, each of x, y, cx and cy
+// converted on its own and rounded as MulDiv rounds, with the base units of the template font (6 x 13 for 8-point "MS Sans Serif"), so the
 // layouts land where the templates put them. The template's cx, cy is the client size.
 //
 // DoModal shows the dialog and waits in the one modal loop (timers keep running) until
