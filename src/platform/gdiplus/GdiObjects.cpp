@@ -317,6 +317,31 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int w, int h)
     return CreateBitmap(w, h, 1, mono ? 1 : 32, nullptr);
 }
 
+size_t CBitmap::DIBBitsSize(const BITMAPINFOHEADER& h)
+{
+    const int bpp = h.biBitCount;
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > 32767 || std::abs(h.biHeight) > 32767 ||
+        (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32))
+        return 0;
+    return size_t(((h.biWidth * bpp + 31) / 32) * 4) * size_t(std::abs(h.biHeight));
+}
+
+BOOL CBitmap::CreateFromDIB(const BITMAPINFO* info, size_t infoSize, const void* lpBits, size_t bitsSize)
+{
+    if (!info || infoSize < sizeof(BITMAPINFOHEADER))
+        return FALSE;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    const size_t need = DIBBitsSize(h);
+    if (need == 0 || bitsSize < need)
+        return FALSE;
+    if (h.biBitCount <= 8) {
+        const size_t colours = h.biClrUsed ? std::min<DWORD>(h.biClrUsed, 256) : (size_t(1) << h.biBitCount);
+        if (infoSize < offsetof(BITMAPINFO, bmiColors) + colours * sizeof(RGBQUAD))
+            return FALSE;
+    }
+    return CreateFromDIB(info, lpBits);
+}
+
 BOOL CBitmap::CreateFromDIB(const BITMAPINFO* info, const void* lpBits)
 {
     if (m_hObject || !info || !lpBits)

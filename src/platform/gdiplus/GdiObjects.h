@@ -142,8 +142,13 @@ public:
     // lpBits, when given, holds rows of the stated depth, each padded to 2 bytes (Win32 rule).
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
-    // A colour bitmap from a device-independent bitmap (1, 4, 8, 24 or 32 bits, BI_RGB).
+    // A colour bitmap from a device-independent bitmap (1, 4, 8, 24 or 32 bits, BI_RGB). The
+    // bits must hold every row the header promises; the form with a size checks that (and
+    // that a palette the header promises lies within infoSize bytes of the header's start).
     BOOL CreateFromDIB(const BITMAPINFO* pInfo, const void* lpBits);
+    BOOL CreateFromDIB(const BITMAPINFO* pInfo, size_t infoSize, const void* lpBits, size_t bitsSize);
+    // The bytes of pixel rows a header needs (0 for a header that cannot be read).
+    static size_t DIBBitsSize(const BITMAPINFOHEADER& header);
     // Our own entry: the bitmap takes a copy of an image (the resource loader's and tests' way in).
     BOOL CreateFromImage(const QImage& image, bool mono = false);
     // Takes over the GDI object of a bare handle (one from CreateDIBitmap, say); a handle-owned

@@ -168,3 +168,27 @@ TEST(GdiBitmaps, HandleCreationFunctionsAndDrawState)
     EXPECT_TRUE(IsWhite(out.pixel(12, 2)));  // the highlight copy, one pixel down and right, is white
     EXPECT_TRUE(IsWhite(out.pixel(13, 3)));
 }
+
+TEST(GdiBitmaps, CheckedReadRefusesShortBitsAndPalettes)
+{
+    Dib d;
+    EXPECT_EQ(CBitmap::DIBBitsSize(d.info.bmiHeader), 24u);  // two rows of 9 bytes padded to 12
+    CBitmap a;
+    EXPECT_FALSE(a.CreateFromDIB(&d.info, sizeof(BITMAPINFOHEADER), d.bits.data(), 23));
+    EXPECT_TRUE(a.CreateFromDIB(&d.info, sizeof(BITMAPINFOHEADER), d.bits.data(), 24));
+    // A one-bit image needs its two palette entries.
+    BITMAPINFO mono{};
+    mono.bmiHeader.biWidth = 8;
+    mono.bmiHeader.biHeight = 1;
+    mono.bmiHeader.biBitCount = 1;
+    const BYTE row[4] = {0xFF, 0, 0, 0};
+    CBitmap b;
+    EXPECT_FALSE(b.CreateFromDIB(&mono, sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD), row, 4));
+    EXPECT_TRUE(b.CreateFromDIB(&mono, sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD), row, 4));
+    // Sizes beyond what a bitmap can be are refused before any arithmetic.
+    BITMAPINFO huge = d.info;
+    huge.bmiHeader.biWidth = 1 << 30;
+    EXPECT_EQ(CBitmap::DIBBitsSize(huge.bmiHeader), 0u);
+    CBitmap c;
+    EXPECT_FALSE(c.CreateFromDIB(&huge, sizeof(BITMAPINFO), d.bits.data(), d.bits.size()));
+}
