@@ -561,14 +561,16 @@ void CQZDataModel::SerializeS2(CArchive& ar, int&)
     for (CQZDrawShape* s : m_shapes)
         if (auto* l = dynamic_cast<CQZLinkShape*>(s))
             l->RelayoutTrackPoints();
-    CQZBackShape* pOldBack = m_pBack;
-    m_pBack = nullptr;
-    if (pOldBack) {
-        pOldBack->SetParentWnd(nullptr);
-        pOldBack->SetModel(nullptr);
-        pOldBack->Release();
-    }
+    // A stream without a page background keeps the one the model has (a derived model installs
+    // its own when it is made).
     if (pBack) {
+        CQZBackShape* pOldBack = m_pBack;
+        m_pBack = nullptr;
+        if (pOldBack) {
+            pOldBack->SetParentWnd(nullptr);
+            pOldBack->SetModel(nullptr);
+            pOldBack->Release();
+        }
         m_pBack = pBack;
         m_pBack->SetModel(this);
         m_pBack->SetParentWnd(m_pCanvas);

@@ -1,5 +1,7 @@
 #include "korvane/QZGlobal.h"
 
+#include "platform/gdiplus/GdiObjects.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -17,6 +19,15 @@ void QZ_GLOBAL::InitGUIType(int nType)
 {
     m_nGUIType = nType;
     m_bGDIPlus = nType != 0;
+}
+
+CFont* QZ_GLOBAL::GetDefaultControlFont()
+{
+    if (!m_pControlFont) {
+        m_pControlFont = std::make_shared<CFont>();
+        m_pControlFont->CreatePointFont(80, "MS Sans Serif");
+    }
+    return m_pControlFont.get();
 }
 
 void QZ_GLOBAL::FreshCache()

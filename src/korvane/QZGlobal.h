@@ -9,11 +9,17 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+#include <memory>
+
+class CFont;
+
 class QZ_GLOBAL {
 public:
     QZ_GLOBAL();
 
     void InitGUIType(int nType);
+    // The font of hosted control windows (8-point "MS Sans Serif"), made on first use.
+    CFont* GetDefaultControlFont();
     // Drops cached drawing objects (pens, brushes, fonts, decoded images).
     void FreshCache();
     void OnSysColorChange();
@@ -35,6 +41,8 @@ public:
     CString m_strPluginPath;  // folder of plug-in libraries, without trailing separator
     BOOL m_bWithPort = TRUE;  // draw connection ports of shapes
     COLORREF m_crPageBk = 0xFFFFFF;
+    COLORREF m_crDisabledText = 0x808080;
+    COLORREF m_crShadow = 0x808080;
     BOOL m_bGDIPlus = TRUE;      // the proxy may draw with GDI+
     BOOL m_bTextGDIPlus = FALSE;  // text drawn with GDI+ even when the proxy's own switch is off
     BOOL m_bXPStyle = FALSE;
@@ -44,6 +52,9 @@ public:
     BOOL m_bOptions[8] = {};
     int m_nOptionCounts[4] = {};
     int m_nCacheGeneration = 0;  // raised by FreshCache; image caches compare against it
+
+private:
+    std::shared_ptr<CFont> m_pControlFont;
 };
 
 extern QZ_GLOBAL gfxData;

@@ -270,3 +270,20 @@ TEST(KorvaneScreenFile, AModelCopyIsDeepAndJoinsItsLinksToItsOwnPorts)
     EXPECT_EQ(SaveModel(copy).size(), SaveModel(copy).size());
     EXPECT_EQ(link->GetFromPort()->GetParentComp(), copy.FindCompWithName("RR"));
 }
+
+TEST(KorvaneScreenFile, AStreamWithoutPageBackgroundKeepsTheModelsOwn)
+{
+    CQZDataModel plain;  // no background
+    auto* r = new CQZRectShape;
+    r->Create(QZPRect(0, 0, 5, 5), "");
+    plain.InsertShape(r);
+    const std::vector<BYTE> bytes = SaveModel(plain);
+
+    CQZDataModel target;
+    auto* back = new CQZBackShape;
+    back->Create(QZPRect(0, 0, 100, 100), "");
+    target.SetBackDrawComp(back);
+    LoadModel(target, bytes);
+    EXPECT_EQ(target.GetBackDrawComp(), back);
+    EXPECT_EQ(target.GetCompsCount(), 1);
+}
