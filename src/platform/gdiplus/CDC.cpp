@@ -590,6 +590,8 @@ void CDC::PrepareDevicePainter()
 
 void CDC::SetupPainter(bool ropApplies)
 {
+    if (!m_painter.isActive())
+        return;
     PrepareDevicePainter();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/FontMap.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/SysColors.h"
 
 #include <cstring>
@@ -630,4 +631,18 @@ TEST(CDCText, TextBytesAreInTheProjectCodePage)
     EXPECT_EQ(AnsiToQString("\x80" "abc", 2), QString::fromUtf8("\xE2\x82\xAC" "a"));  // windows-1252's euro sign
     EXPECT_EQ(AnsiToQString("a\0b", 3), QStringLiteral("a"));                           // counted text ends at a zero
     EXPECT_EQ(AnsiToQString(nullptr), QString());
+}
+
+TEST(CDCState, ADeviceContextWithoutSurfaceDrawsNothingAndKeepsItsState)
+{
+    CDC dc;  // no surface yet
+    EXPECT_FALSE(dc.LineTo(10, 10));
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(10, 10));
+    EXPECT_FALSE(dc.Rectangle(0, 0, 5, 5));
+    EXPECT_EQ(dc.GetPixel(0, 0), CLR_INVALID);
+    EXPECT_EQ(dc.DrawText(CString("x"), CRect(0, 0, 10, 10), DT_SINGLELINE), dc.DrawText(CString("y"), CRect(0, 0, 10, 10), DT_SINGLELINE));
+    Gdiplus::Graphics g(dc.GetSafeHdc());
+    EXPECT_EQ(g.GetLastStatus(), Gdiplus::InvalidParameter);
+    Gdiplus::Pen pen(Gdiplus::Color(255, 0, 0, 0));
+    EXPECT_EQ(g.DrawLine(&pen, 0, 0, 5, 5), Gdiplus::Ok);  // nothing to draw on: a no-op
 }
