@@ -11,9 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     CHMIIec104Device device;
-    device.m_nCotSize = (data[0] & 1) ? 2 : 1;
-    device.m_nCaSize = (data[0] & 2) ? 2 : 1;
-    device.m_nIoaSize = (data[0] & 4) ? 3 : 2;
+    // Sizes as a project file may hold them, sound or not.
+    static const int sizes[8] = {1, 2, 3, 0, -100, 100, 2, 3};
+    device.m_nCotSize = sizes[data[0] & 7];
+    device.m_nCaSize = sizes[(data[0] >> 1) & 7];
+    device.m_nIoaSize = sizes[(data[0] >> 2) & 7];
     for (const char* area : {"YC", "YX", "DD"}) {
         auto b = std::make_unique<CHMIDataBlock>();
         b->m_strArea = area;

@@ -1,5 +1,8 @@
 #include "devices/channels/CHMIDataBlock.h"
 
+#include "platform/base/Clock.h"
+
+#include <chrono>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CHMIDataBlock, CObject, 0)
@@ -30,7 +33,7 @@ void CHMIDataBlock::SetData(const BYTE* bytes, int count)
     if (count > 0)
         std::memcpy(m_data, bytes, size_t(count));
     m_bValid = 1;
-    m_tUpdate = std::time(nullptr);
+    m_tUpdate = std::chrono::system_clock::to_time_t(GetClock().WallNow());
 }
 
 void CHMIDataBlock::SetDataAt(int offset, const BYTE* bytes, int count)
@@ -41,7 +44,7 @@ void CHMIDataBlock::SetDataAt(int offset, const BYTE* bytes, int count)
     if (count > 0)
         std::memcpy(m_data + offset, bytes, size_t(count));
     m_bValid = 1;
-    m_tUpdate = std::time(nullptr);
+    m_tUpdate = std::chrono::system_clock::to_time_t(GetClock().WallNow());
 }
 
 void CHMIDataBlock::ClearData()

@@ -232,20 +232,25 @@ void CHMIIec104Device::ForEachObject(const BYTE* frame, int length, int elementL
         return;
     const bool sequence = (frame[7] & 0x80) != 0;
     const int objects = frame[7] & 0x7F;
-    int p = 8 + m_nCotSize + m_nCaSize;
+    // The sizes come from the project file; they are read as the frame builder writes them,
+    // so that a stored value outside 1-2 or 2-3 cannot move the walk outside the frame.
+    const int cotSize = m_nCotSize == 2 ? 2 : 1;
+    const int caSize = m_nCaSize == 2 ? 2 : 1;
+    const int ioaSize = m_nIoaSize == 3 ? 3 : 2;
+    int p = 8 + cotSize + caSize;
     // Every object must lie inside the frame; a count that promises more ends the walk.
     auto address = [&](int at) { return frame[at] | frame[at + 1] << 8; };
     if (sequence) {
-        if (p + m_nIoaSize > length)
+        if (p + ioaSize > length)
             return;
         const int a = address(p);
-        p += m_nIoaSize;
+        p += ioaSize;
         for (int k = 0; k < objects && p + elementLength <= length; ++k, p += elementLength)
             visit(a + k, frame + p);
     } else {
-        for (int k = 0; k < objects && p + m_nIoaSize + elementLength <= length; ++k) {
+        for (int k = 0; k < objects && p + ioaSize + elementLength <= length; ++k) {
             const int a = address(p);
-            p += m_nIoaSize;
+            p += ioaSize;
             visit(a, frame + p);
             p += elementLength;
         }
