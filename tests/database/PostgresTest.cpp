@@ -130,6 +130,16 @@ TEST_F(Postgres, SuccessWithInformationIsSuccess)
     EXPECT_EQ(rs.GetDouble("CurrentValue"), 1.5);
 }
 
+// Names in the project code page (windows-1252 here) reach the server as what they say
+TEST_F(Postgres, TextsInTheProjectCodePage)
+{
+    const char* tag = "Temp\xe9rature \x80"; // "Température €" in windows-1252
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert(tag, kT, 1, 1.5))) << db.GetErrorMessage().GetString();
+    ASSERT_EQ(db.ExecuteQuery("SELECT TagName, length(TagName) AS N FROM RealData"), 1);
+    EXPECT_EQ(Text(db.GetRow(0), "TagName"), tag);
+    EXPECT_EQ(Text(db.GetRow(0), "n"), "13"); // characters, not bytes (an alias of our own comes back folded)
+}
+
 TEST_F(Postgres, QueryDataSourceReadsAndWrites)
 {
     ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("a", kT, 1, 1.25)));

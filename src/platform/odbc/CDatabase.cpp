@@ -1,5 +1,7 @@
 #include "platform/odbc/CDatabase.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcInternal.h"
 
@@ -41,6 +43,29 @@ CString WithoutSecrets(const CString& text)
         r += k + "=" + odbc::QuoteConnectValue(v) + ";";
     }
     return r;
+}
+
+// The server's name of a code page, by the names and numbers the project setting takes
+const char* PostgresEncoding(const CString& page)
+{
+    CString p = page;
+    p.MakeLower();
+    p.Replace("-", "");
+    p.Replace("_", "");
+    if (p.Left(2) == "cp")
+        p = p.Mid(2);
+    if (p.Left(7) == "windows")
+        p = p.Mid(7);
+    static const std::pair<const char*, const char*> table[] = {
+        {"1250", "WIN1250"}, {"1251", "WIN1251"}, {"1252", "WIN1252"}, {"1253", "WIN1253"}, {"1254", "WIN1254"},
+        {"1255", "WIN1255"}, {"1256", "WIN1256"}, {"1257", "WIN1257"}, {"1258", "WIN1258"}, {"874", "WIN874"},
+        {"utf8", "UTF8"},    {"65001", "UTF8"},   {"gbk", "GBK"},      {"936", "GBK"},      {"shiftjis", "SJIS"},
+        {"932", "SJIS"},     {"949", "UHC"},      {"950", "BIG5"},     {"big5", "BIG5"},    {"iso88591", "LATIN1"},
+    };
+    for (auto& [k, v] : table)
+        if (p == k)
+            return v;
+    return nullptr;
 }
 
 } // namespace
@@ -147,6 +172,14 @@ void CDatabase::AfterConnect(const CString& dsn)
     SQLUSMALLINT txn = 0;
     m_bTransactions = SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr)) && txn != SQL_TC_NONE;
 
+    if (m_dialect == odbc::Dialect::PostgreSQL) {
+        // Texts cross as the bytes of the project code page; the server is told which that is
+        if (const char* enc = PostgresEncoding(GetProjectCodePage())) {
+            CString set;
+            set.Format("SET client_encoding TO '%s'", enc);
+            ExecuteSQL(set);
+        }
+    }
     if (m_dialect == odbc::Dialect::SQLite) {
         // A locked file must come back as an error in bounded time, never as a hang
         CString pragma;
