@@ -280,7 +280,7 @@ void CQZPCanvasCore::StartTimer(int nID, Timer& t)
     if (!m_pDriver || t.nHandle >= 0)
         return;
     const UINT id = UINT(nID);
-    t.nHandle = m_pDriver->Start(t.nElapse, [this, id] { DoTimerEvent(id); });
+    t.nHandle = m_pDriver->Start(t.nElapse, [this, id] { FireTimer(id); });
 }
 
 void CQZPCanvasCore::StopTimer(Timer& t)
@@ -331,6 +331,12 @@ void CQZPCanvasCore::UnregisterShapeTimers(CQZDrawShape* pShape)
 }
 
 void CQZPCanvasCore::DoTimerEvent(UINT nID)
+{
+    if (!m_pDriver)
+        FireTimer(nID);
+}
+
+void CQZPCanvasCore::FireTimer(UINT nID)
 {
     auto it = m_timers.find(int(nID));
     if (it == m_timers.end() || IsDesignMode())

@@ -92,8 +92,13 @@ public:
     int RegisterTimerEvent(CQZDrawShape* pShape, int nElapse);
     void UnregisterTimerEvent(int nID);
     void UnregisterShapeTimers(CQZDrawShape* pShape);
-    // Delivers one tick of timer nID to its shape (the driver calls this; a view may too).
+    // The view's window-timer handler passes every id here. Shape timers run on the canvas's
+    // own driver, so this delivers a tick only when the canvas has no driver
+    // (SetTimerDriver(nullptr)); otherwise a view timer id that equals a shape timer id would
+    // tick that shape twice.
     void DoTimerEvent(UINT nID);
+    // One tick of shape timer nID (what the driver calls); nothing in design mode.
+    void FireTimer(UINT nID);
     int GetTimerCount() const { return int(m_timers.size()); }
     int GetRunningTimerCount() const;
     CQZDrawShape* GetTimerShape(int nID) const;

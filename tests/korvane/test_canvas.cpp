@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <map>
 
 namespace {
@@ -132,7 +135,7 @@ TEST_F(CanvasFixture, NoTimerRunsInDesignMode)
     const int id = canvas.RegisterTimerEvent(s, 100);
     EXPECT_GE(id, 1);
     EXPECT_EQ(canvas.GetRunningTimerCount(), 0);
-    canvas.DoTimerEvent(UINT(id));
+    canvas.FireTimer(UINT(id));
     EXPECT_EQ(s->m_nTicks, 0);
 
     model.SetDesignMode(FALSE);
@@ -295,4 +298,41 @@ TEST(KorvaneCanvasWindows, WindowShapesMakeTheirWindowsOnACanvasWithAWindow)
     model.RemoveShape(list);
     EXPECT_EQ(list->destroyed, 1);
     list->Release();
+}
+
+TEST_F(CanvasFixture, ViewTimerIdsDoNotTickShapesTwice)
+{
+    BlinkingShape* s = AddBlinker(0);
+    s->CheckAnimateTimer();
+    // The view hands its own window timer ids over; with a driver they are not the shapes'.
+    canvas.DoTimerEvent(UINT(s->m_nTimerId));
+    EXPECT_EQ(s->m_nTicks, 0);
+    driver->FireAll();
+    EXPECT_EQ(s->m_nTicks, 1);
+    // Without a driver the view's calls are what ticks them.
+    canvas.SetTimerDriver(nullptr);
+    canvas.DoTimerEvent(UINT(s->m_nTimerId));
+    EXPECT_EQ(s->m_nTicks, 2);
+}
+
+TEST(KorvaneCanvasQtTimers, ShapeTimersRunOnTheEventLoopAndStopInDesignMode)
+{
+    CQZDataModel model;
+    CQZPCanvasCore canvas;  // the QTimer driver
+    canvas.SetCurrentModel(&model);
+    auto* s = new BlinkingShape;
+    s->Create(QZPRect(0, 0, 30, 30), "");
+    model.InsertShape(s);
+    s->m_nTimerId = canvas.RegisterTimerEvent(s, 10);
+    auto spin = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    spin(80);
+    EXPECT_GE(s->m_nTicks, 2);
+    model.SetDesignMode(TRUE);
+    const int ticks = s->m_nTicks;
+    spin(50);
+    EXPECT_EQ(s->m_nTicks, ticks);
 }
