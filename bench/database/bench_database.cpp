@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -39,37 +41,49 @@ std::string FreshFile(const char* name)
 
 COleDateTime SampleTime(int i) { return COleDateTime(2024, 3, 5, 0, 0, 0) + COleDateTimeSpan(0, 0, 0, i % 86400); }
 
+// Rows per second, 0 on failure
+double RunOurs(CString* error = nullptr)
+{
+    std::string file = FreshFile("ours.mdb");
+    CODBCDatabase db;
+    db.ConfigDataSource(2, odbc::kAccessDriverName, "DSN=BenchOurs");
+    BOOL fresh = FALSE;
+    if (!db.OpenProjectDatabase("BenchOurs", file.c_str(), fresh)) {
+        if (error)
+            *error = db.GetErrorMessage();
+        return 0;
+    }
+    auto start = std::chrono::steady_clock::now();
+    db.BeginTrans();
+    for (int i = 0; i < kRows; ++i)
+        if (!db.ExecuteSQL(hmidb::RealDataInsert("reactor.temperature", SampleTime(i), 1000 + i % 50, i * 0.01))) {
+            if (error)
+                *error = db.GetErrorMessage();
+            return 0;
+        }
+    if (!db.CommitTrans())
+        return 0;
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return kRows / s;
+}
+
 void BM_ThroughOurLayer(benchmark::State& state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        std::string file = FreshFile("ours.mdb");
-        CODBCDatabase db;
-        db.ConfigDataSource(2, odbc::kAccessDriverName, "DSN=BenchOurs");
-        BOOL fresh = FALSE;
-        if (!db.OpenProjectDatabase("BenchOurs", file.c_str(), fresh)) {
-            state.SkipWithError(db.GetErrorMessage().GetString());
+        CString error;
+        double rate = RunOurs(&error);
+        if (rate == 0) {
+            state.SkipWithError(error.GetString());
             return;
         }
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        db.BeginTrans();
-        for (int i = 0; i < kRows; ++i)
-            if (!db.ExecuteSQL(hmidb::RealDataInsert("reactor.temperature", SampleTime(i), 1000 + i % 50, i * 0.01))) {
-                state.SkipWithError(db.GetErrorMessage().GetString());
-                return;
-            }
-        db.CommitTrans();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        g_oursRate = std::max(g_oursRate, kRows / s);
+        g_oursRate = std::max(g_oursRate, rate);
     }
     state.counters["rows_per_s"] = g_oursRate;
 }
 
-void BM_DirectSqlite(benchmark::State& state)
+double RunDirect()
 {
-    for (auto _ : state) {
-        state.PauseTiming();
+    {
         std::string file = FreshFile("direct.db");
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
@@ -77,7 +91,6 @@ void BM_DirectSqlite(benchmark::State& state)
                      "CREATE TABLE RealData( ID INTEGER,TagName VARCHAR(255) NOT NULL,EventTime DATETIME NOT NULL,"
                      "UniqueID INTEGER,CurrentValue FLOAT,Quality INTEGER,PRIMARY KEY(ID));",
                      nullptr, nullptr, nullptr);
-        state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db,
@@ -96,9 +109,15 @@ void BM_DirectSqlite(benchmark::State& state)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_finalize(st);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        g_directRate = std::max(g_directRate, kRows / s);
         sqlite3_close(db);
+        return kRows / s;
     }
+}
+
+void BM_DirectSqlite(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_directRate = std::max(g_directRate, RunDirect());
     state.counters["rows_per_s"] = g_directRate;
 }
 
@@ -114,9 +133,20 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_oursRate > 0 && g_directRate > 0)
-        std::printf("\n100000 RealData rows in one transaction:\n  through CODBCDatabase: %.0f rows/s\n"
-                    "  sqlite3 prepared:      %.0f rows/s\n  ratio %.2f (goal >= 0.50)\n",
+        std::printf("\n100000 RealData rows in one transaction:\n  through CODBCDatabase: %.0f rows/s (best)\n"
+                    "  sqlite3 prepared:      %.0f rows/s (best)\n  ratio of the best runs %.2f (goal >= 0.50)\n",
                     g_oursRate, g_directRate, g_oursRate / g_directRate);
+    // On a busy machine the two runs above see different loads: pairs run back to back say more
+    std::vector<double> ratios;
+    for (int i = 0; i < 5; ++i) {
+        double ours = RunOurs(), direct = RunDirect();
+        if (ours > 0 && direct > 0)
+            ratios.push_back(ours / direct);
+    }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("  median ratio of %zu back-to-back pairs %.2f (goal >= 0.50)\n", ratios.size(), ratios[ratios.size() / 2]);
+    }
     std::error_code ec;
     std::filesystem::remove_all(Dir(), ec);
     return 0;
