@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     auto block = std::make_unique<CHMIDataBlock>();
     block->m_strArea = areas[data[0] & 3][(data[0] >> 2) & 3];
-    block->m_nLength = (data[0] >> 4) * 17 + 1;
+    // Lengths from a project file: the usual ones and some no request can carry.
+    static const int lengths[16] = {1, 2, 3, 4, 8, 16, 20, 64, 100, 254, 255, 256, 300, 4000, 65536, 0};
+    block->m_nLength = lengths[data[0] >> 4];
     device->AddBlock(std::move(block));
     BYTE tx[CDevice::kMaxFrame];
     size_t p = 1;

@@ -100,4 +100,12 @@ TEST(FXDevice, Replies)
     EXPECT_FALSE(b->IsValid());
     d.ParseResponse(good.data(), 8);  // cut off
     EXPECT_FALSE(b->IsValid());
+
+    // A stored length no request can carry takes no reply, however long.
+    CHMIFXDevice big;
+    CHMIDataBlock* huge = AddBlock(big, "H", "D", 0, 4000);
+    big.m_pCurBlock = huge;
+    std::vector<BYTE> flood(8095, '0');
+    big.ParseResponse(flood.data(), int(flood.size()));
+    EXPECT_FALSE(huge->IsValid());
 }

@@ -166,6 +166,9 @@ void CHMIFXDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (m_bLastWasWrite || !m_pCurBlock)
         return;
+    // Lengths beyond two digits are never requested (BuildRead), so no reply is theirs.
+    if (m_pCurBlock->m_nLength < 1 || m_pCurBlock->m_nLength > 255)
+        return;
     const int n = m_pCurBlock->m_nLength / 2;
     // The sum check reads up to byte 4n + 3: a shorter reply is a bad one.
     if (n <= 0 || count < 4 * n + 4)

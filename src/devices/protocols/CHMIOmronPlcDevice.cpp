@@ -49,7 +49,7 @@ BOOL CHMIOmronPlcDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expec
         txBuffer[n++] = 'R';
         txBuffer[n++] = 'R';
         n = PutHex(txBuffer, n, s, 6);
-        n = PutHex(txBuffer, n, unsigned(b.m_nLength * 8), 4);
+        n = PutHex(txBuffer, n, unsigned(b.m_nLength) * 8u, 4);
     } else {
         txLength = 0;
         return FALSE;

@@ -66,7 +66,7 @@ BOOL CHMIPanasonicDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expe
         return FALSE;
     const CHMIDataBlock& b = *m_pCurBlock;
     const unsigned s = unsigned(b.m_nStart);
-    const unsigned e = unsigned(b.m_nStart + b.m_nLength / 2 - 1);
+    const unsigned e = unsigned(b.m_nStart) + unsigned(b.m_nLength / 2) - 1u;
     txBuffer[0] = '@';
     txBuffer[1] = BYTE(HexDigit(m_nStation / 16));
     txBuffer[2] = BYTE(HexDigit(m_nStation % 16));

@@ -21,7 +21,10 @@ int AreaFunction(const CString& area)
 
 int ReadQuantity(int function, int lengthBytes)
 {
-    return function == 1 || function == 2 ? lengthBytes * 8 : lengthBytes / 2;
+    // The field is 16 bits; a stored length beyond what it can say is cut as the wire cuts it,
+    // without overflowing on the way.
+    const long long q = function == 1 || function == 2 ? (long long)lengthBytes * 8 : lengthBytes / 2;
+    return int(q < 0 ? 0 : q & 0xFFFF);
 }
 
 int ReplyDataBytes(int function, int quantity)
