@@ -22,10 +22,41 @@ void CQZBitmap::SetImage(const QImage& img)
     m_image = img.convertToFormat(QImage::Format_ARGB32);
     m_bAlpha = img.hasAlphaChannel();
     m_backup = QImage();
+    m_pInfo.reset();
+    m_pAlphaBitmap.reset();
+}
+
+const BITMAPINFO* CQZBitmap::GetDIBInfo()
+{
+    if (m_image.isNull())
+        return nullptr;
+    if (!m_pInfo) {
+        m_pInfo = std::make_shared<BITMAPINFO>();
+        BITMAPINFOHEADER& h = m_pInfo->bmiHeader;
+        h.biWidth = m_image.width();
+        h.biHeight = -m_image.height();
+        h.biBitCount = 32;
+        h.biCompression = BI_RGB;
+        h.biSizeImage = DWORD(m_image.sizeInBytes());
+    }
+    return m_pInfo.get();
+}
+
+CBitmap* CQZBitmap::GetAlphaBitmap()
+{
+    if (!m_bAlpha || m_image.isNull())
+        return nullptr;
+    if (!m_pAlphaBitmap) {
+        m_pAlphaBitmap = std::make_shared<CBitmap>();
+        m_pAlphaBitmap->CreateFromImage(m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    return m_pAlphaBitmap.get();
 }
 
 void CQZBitmap::Clear()
 {
+    m_pInfo.reset();
+    m_pAlphaBitmap.reset();
     m_image = QImage();
     m_backup = QImage();
     m_bAlpha = FALSE;
@@ -95,6 +126,8 @@ BOOL CQZBitmap::Stretch(int cx, int cy)
     if (m_backup.isNull())
         m_backup = m_image;
     m_image = src.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_pInfo.reset();
+    m_pAlphaBitmap.reset();
     return TRUE;
 }
 

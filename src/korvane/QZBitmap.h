@@ -4,6 +4,9 @@
 // up in the media folder only (gfxData.ResolveMediaFile).
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
+#include "platform/gdiplus/GdiDefs.h"
+
+#include <memory>
 
 #include <QImage>
 
@@ -36,6 +39,13 @@ public:
     // Builds the bitmap from a GDI bitmap.
     BOOL MakeNewBitmap(CDC* pDC, CBitmap* pBitmap);
 
+    // The picture as a 32-bit top-down device-independent bitmap (header and pixel rows, blue
+    // first in each pixel), valid until the picture changes.
+    const BITMAPINFO* GetDIBInfo();
+    const void* GetDIBBits() const { return m_image.isNull() ? nullptr : m_image.constBits(); }
+    // A GDI bitmap of the picture with its alpha, for alpha blending; null without alpha.
+    CBitmap* GetAlphaBitmap();
+
     const QImage& GetImage() const { return m_image; }
     void SetImage(const QImage& img);
     const CString& GetFileName() const { return m_strFile; }
@@ -43,6 +53,8 @@ public:
 private:
     QImage m_image;
     QImage m_backup;
+    std::shared_ptr<BITMAPINFO> m_pInfo;
+    std::shared_ptr<CBitmap> m_pAlphaBitmap;
     BOOL m_bAlpha = FALSE;
     CString m_strFile;
 };

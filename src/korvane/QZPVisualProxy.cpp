@@ -212,6 +212,10 @@ CQZPVisualProxy* YJDraw()
 void QZInit(CRuntimeClass* pProxyClass, QZ_GUI_TYPE nType)
 {
     gfxData.InitGUIType(int(nType));
+    // The memory device context that proxies select bitmaps into for blending.
+    static CDC glyphs;
+    if (!CQZPVisualProxy::pDCGlyphs && glyphs.CreateCompatibleDC(nullptr))
+        CQZPVisualProxy::pDCGlyphs = &glyphs;
     if (!pProxyClass)
         return;
     if (!pProxyClass->IsDerivedFrom(RUNTIME_CLASS(CQZPVisualProxy)))

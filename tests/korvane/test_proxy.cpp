@@ -2,6 +2,7 @@
 // use to map points.
 #include "TestSupport.h"
 
+#include "korvane/QZBitmap.h"
 #include "korvane/QZMatrix.h"
 #include "korvane/QZPVisualProxy.h"
 #include "korvane/QZRectShape.h"
@@ -51,4 +52,29 @@ TEST(KorvaneProxy, ShapeMatrixTurnsAboutTheCentreAndBack)
     m.ChangeValueBack(p);
     EXPECT_EQ(p.x, 100);
     EXPECT_EQ(p.y, 20);
+}
+
+TEST(KorvaneProxy, BitmapsOfferTheirPixelsAsADeviceIndependentBitmap)
+{
+    QImage img(3, 2, QImage::Format_ARGB32);
+    img.fill(QColor(10, 20, 30, 128));
+    img.setPixelColor(0, 0, QColor(1, 2, 3));
+    CQZBitmap bmp;
+    bmp.SetImage(img);
+    EXPECT_TRUE(bmp.HasAlpha());
+    EXPECT_EQ(bmp.GetPixelColor(0, 0), RGB(1, 2, 3));
+    const BITMAPINFO* info = bmp.GetDIBInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->bmiHeader.biWidth, 3);
+    EXPECT_EQ(info->bmiHeader.biHeight, -2);  // top-down
+    const BYTE* bits = static_cast<const BYTE*>(bmp.GetDIBBits());
+    EXPECT_EQ(bits[0], 3);  // blue first
+    EXPECT_EQ(bits[2], 1);
+    EXPECT_NE(bmp.GetAlphaBitmap(), nullptr);
+    EXPECT_TRUE(bmp.Stretch(6, 4));
+    EXPECT_EQ(bmp.GetDIBInfo()->bmiHeader.biWidth, 6);
+    EXPECT_EQ(bmp.GetWidthExt(), 3);
+    EXPECT_FALSE(bmp.Stretch(0, 4));
+    EXPECT_FALSE(bmp.LoadFromData(reinterpret_cast<const BYTE*>("not a picture"), 13));
+    EXPECT_FALSE(bmp.IsValidate());
 }
