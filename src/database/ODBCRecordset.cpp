@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 using namespace odbc::detail;
 
@@ -280,8 +282,11 @@ void CQZRecordsetEx::GetFieldText(int nIndex, CString& text) const
 
 namespace {
 
-SQLCHAR* Arg(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); }
-SQLSMALLINT ArgLen(const char* s) { return s ? SQLSMALLINT(SQL_NTS) : SQLSMALLINT(0); }
+SQLCHAR* Arg(const std::optional<std::string>& s)
+{
+    return s ? reinterpret_cast<SQLCHAR*>(const_cast<char*>(s->c_str())) : nullptr;
+}
+SQLSMALLINT ArgLen(const std::optional<std::string>& s) { return s ? SQLSMALLINT(SQL_NTS) : SQLSMALLINT(0); }
 
 void RequireFunction(CDatabase* db, SQLUSMALLINT fn, const char* text)
 {
@@ -305,9 +310,11 @@ CString Text(const CQZRecordsetEx& rs, int i)
 BOOL CQZColumns::Open(const char* q, const char* o, const char* t, const char* c, UINT nOpenType)
 {
     RequireFunction(m_pDatabase, SQL_API_SQLCOLUMNS, "<::SQLColumns> not supported.");
+    // The texts are kept by the recordset, which may run the call again (Requery)
+    auto keep = [](const char* p) { return p ? std::optional<std::string>(p) : std::nullopt; };
     auto run = [&](const char* table) {
-        return OpenWith(nOpenType, readOnly, [=](void* h) {
-            return short(SQLColumns(h, Arg(q), ArgLen(q), Arg(o), ArgLen(o), Arg(table), ArgLen(table), Arg(c), ArgLen(c)));
+        return OpenWith(nOpenType, readOnly, [q = keep(q), o = keep(o), t = keep(table), c = keep(c)](void* h) {
+            return short(SQLColumns(h, Arg(q), ArgLen(q), Arg(o), ArgLen(o), Arg(t), ArgLen(t), Arg(c), ArgLen(c)));
         });
     };
     run(t);
@@ -341,8 +348,9 @@ void CQZColumns::Move(long nRows, WORD wFetchType)
 BOOL CQZTables::Open(const char* q, const char* o, const char* t, const char* type, UINT nOpenType)
 {
     RequireFunction(m_pDatabase, SQL_API_SQLTABLES, "<::SQLTables> not supported.");
-    return OpenWith(nOpenType, readOnly, [=](void* h) {
-        return short(SQLTables(h, Arg(q), ArgLen(q), Arg(o), ArgLen(o), Arg(t), ArgLen(t), Arg(type), ArgLen(type)));
+    auto keep = [](const char* p) { return p ? std::optional<std::string>(p) : std::nullopt; };
+    return OpenWith(nOpenType, readOnly, [q = keep(q), o = keep(o), t = keep(t), y = keep(type)](void* h) {
+        return short(SQLTables(h, Arg(q), ArgLen(q), Arg(o), ArgLen(o), Arg(t), ArgLen(t), Arg(y), ArgLen(y)));
     });
 }
 

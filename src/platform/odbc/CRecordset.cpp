@@ -358,6 +358,8 @@ void CRecordset::FindTableAndKey()
 void CRecordset::Close()
 {
     m_bOpen = FALSE;
+    m_strTable.Empty();
+    m_keyCols.clear();
     m_columns.clear();
     m_rows.clear();
     m_nCurrent = -1;

@@ -158,14 +158,26 @@ bool WriteIni(const std::string& path, const IniFile& f)
             put(e);
     }
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out)
+    // A new file is the user's alone: data sources may carry a password
+    struct stat old;
+    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, mode);
+    const std::string text = o.str();
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            std::remove(tmp.c_str());
             return false;
-        out << o.str();
-        out.flush();
-        if (!out)
-            return false;
+        }
+        done += size_t(n);
+    }
+    if (::close(fd) != 0) {
+        std::remove(tmp.c_str());
+        return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());

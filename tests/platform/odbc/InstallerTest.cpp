@@ -37,6 +37,10 @@ TEST(OdbcInstaller, AccessDriverBecomesSqliteSourceTheDriverManagerLists)
     EXPECT_EQ(a["Database"], db);
     EXPECT_NE(a["Driver"].find("libsqlite3odbc"), std::string::npos);
     EXPECT_EQ(a["Timeout"], std::to_string(SqliteBusyTimeout()));
+    // the user's file is the user's alone: sources may carry passwords
+    EXPECT_EQ(std::filesystem::status(UserIniPath().str()).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
 
     CDatabase d;
     ASSERT_TRUE(d.OpenEx("DSN=Plant", CDatabase::noOdbcDialog));
