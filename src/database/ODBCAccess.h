@@ -6,6 +6,11 @@
 // One lock serialises every operation, whichever thread calls (the user-interface thread, the
 // history flush, OPC callbacks). Readers of the rows that run on another thread than the
 // last ExecuteQuery's caller hold Lock() across the query and the read.
+//
+// At start-up the application calls OpenProjectDatabase (data source, file, tables), then
+// writes its records with the statements of HMIDatabaseSchema.h through ExecuteSQL; a history
+// flush runs its INSERTs between BeginTrans and CommitTrans, which lets a SQLite connection
+// write them in batches.
 #include "database/HMIHashMap17.h"
 #include "platform/base/CString.h"
 #include "platform/odbc/CDBVariant.h"
