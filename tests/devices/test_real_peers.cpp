@@ -8,6 +8,7 @@
 #include "devices/protocols/CHMIModbusRtuDevice.h"
 #include "devices/protocols/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
+#include "platform/net/SerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,43 @@ TEST(RealPeers, SerialChannelClosesWhenTheLineGoes)
     // A missing port leaves the channel closed.
     channel.Open();
     EXPECT_EQ(channel.m_bOpen, 0);
+}
+
+TEST(RealPeers, SerialChannelTakesAtMost1024BytesAStep)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ready());
+    SerialPort far;
+    ASSERT_TRUE(far.Open(pty.PathB().c_str()));
+    CHMISerial channel;
+    channel.m_strPort = pty.PathA().c_str();
+    channel.m_nBaudIndex = 9;  // outside the table: the port keeps its rate
+    channel.m_nBitsIndex = 3;  // outside the table: the port keeps its data bits
+    SerialPort probe;
+    ASSERT_TRUE(probe.Open(pty.PathA().c_str()));
+    SerialLine line;
+    line.baudRate = 19200;
+    ASSERT_TRUE(probe.SetLine(line));
+    probe.Close();
+    channel.Open();
+    ASSERT_EQ(channel.m_bOpen, 1);
+    SerialLine now;
+    ASSERT_TRUE(channel.m_hPort->GetLine(now));
+    EXPECT_EQ(now.baudRate, 19200u);
+
+    std::vector<BYTE> bytes(3000, 0x5A);
+    int written = 0;
+    ASSERT_TRUE(far.Write(bytes.data(), 3000, written));
+    ASSERT_TRUE(RunUntil([&] { return channel.m_hPort->InputQueued() == 3000; }, [] {}, 2000));
+    BYTE buffer[CChannel::kBufferSize];
+    std::vector<int> counts;
+    for (int i = 0; i < 4; ++i) {
+        int length = -1;
+        channel.Receive(buffer, length);
+        counts.push_back(length);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1024, 1024, 952, 0}));
+    channel.Close();
 }
 
 TEST(RealPeers, LocalModbusMasterRtu)

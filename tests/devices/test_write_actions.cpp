@@ -1,5 +1,6 @@
 // Write actions turned into queued device writes.
 #include "devices/channels/CHMIAction.h"
+#include "platform/archive/CFile.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,30 @@ TEST(WriteActions, SplitWriteSendsHighThenLowByte)
     EXPECT_EQ(f.device->m_writeQueue[0]->m_nAddress, 105);
     EXPECT_EQ(f.device->m_writeQueue[1]->m_nWord, 44);
     EXPECT_EQ(f.device->m_writeQueue[1]->m_nAddress, 106);
+}
+
+TEST(WriteActions, ActionRecordAndClone)
+{
+    CHMIAction action(1, "Tank", "12.5");
+    action.m_nParam = 7;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        action.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    const std::vector<BYTE> expected = {1, 0, 0, 0, 4, 'T', 'a', 'n', 'k', 4, '1', '2', '.', '5', 7, 0, 0, 0};
+    EXPECT_EQ(bytes, expected);
+    CMemFile in(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    CHMIAction loaded;
+    loaded.Serialize(ar);
+    std::unique_ptr<CHMIAction> copy(loaded.Clone());
+    EXPECT_EQ(copy->m_nType, 1);
+    EXPECT_EQ(copy->m_strVarName, "Tank");
+    EXPECT_EQ(copy->m_strValue, "12.5");
+    EXPECT_EQ(copy->m_nParam, 7);
 }
 
 TEST(WriteActions, NothingQueuedWithoutATarget)

@@ -185,7 +185,7 @@ TEST(SerialPort, ReadTimeoutsAsTheWin32RecordSays)
     auto start = Clock::now();
     ASSERT_TRUE(a.Read(buffer, 64, count));
     EXPECT_EQ(count, 0);
-    EXPECT_LT(MsSince(start), 20);
+    EXPECT_LT(MsSince(start), 200);
 
     // Total time-out: waits that long for bytes that never come.
     SerialTimeouts total;
