@@ -26,6 +26,10 @@ function(qm_library name)
     return()  # a folder that has no sources yet
   endif()
   add_library(${name} STATIC ${_src} ${A_SOURCES})
+  if(QM_FUZZ)
+    # A fuzz build compiles only what its targets reach.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_target_properties(${name} PROPERTIES QM_DEPS "${A_DEPS}")
   set_property(GLOBAL APPEND PROPERTY QM_ALL_LIBRARIES ${name})
