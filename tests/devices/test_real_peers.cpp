@@ -1,6 +1,7 @@
 // The device layer against real Modbus slaves: TCP on loopback and RTU over a pty pair.
 #include "ModbusPeers.h"
 
+#include "devices/channels/CHMIAction.h"
 #include "devices/channels/CHMIChannelManager.h"
 #include "devices/channels/CHMISerial.h"
 #include "devices/channels/CHMISocketChannel.h"
@@ -92,6 +93,45 @@ TEST(RealPeers, ModbusTcpClientChannelReadsAndWrites)
     ASSERT_TRUE(RunUntil([&] { return !m.IsBlockValid("HR"); }, poll, 5000));
     EXPECT_EQ(ch->m_bOpen, 0);
     EXPECT_EQ(dev->m_bOnline, 0);
+    m.CloseAll();
+}
+
+// A write action on a variable bound to a block reaches the slave's register.
+TEST(RealPeers, WriteActionReachesTheSlave)
+{
+    struct Variables : IVariableLookup {
+        bool FindVariable(const CString& name, DeviceBinding& b) const override
+        {
+            if (name != "Level")
+                return false;
+            b.DevName = "HR[6]";  // byte 6 of a block starting at register 0: register 3
+            b.DataType = "2bit_int";
+            b.fScale = 0.1f;
+            return true;
+        }
+    } variables;
+    ModbusTcpPeer peer;
+    CHMIChannelManager m;
+    auto channel = std::make_unique<CHMISocketChannel>();
+    channel->m_strAddress = "127.0.0.1";
+    channel->m_nPort = peer.Port();
+    channel->m_nPeriod = 20;
+    auto device = std::make_unique<CHMIModbusTCPDevice>();
+    AddBlock(*device, "HR", "Holding Register", 0, 8);
+    channel->m_devices.push_back(std::move(device));
+    m.AddChannel(std::move(channel));
+    ManualClock clock;
+    ScopedClock use(clock);
+    m.OpenAll();
+    CHMIActionRunner(m, variables).Execute(CHMIAction(1, "Level", "12.3"));
+    auto poll = [&] {
+        clock.Advance(std::chrono::milliseconds(25));
+        m.PollAll();
+    };
+    ASSERT_TRUE(RunUntil([&] { return peer.Register(3) == 123; }, poll, 5000));
+    // The next read takes the new value back into the block.
+    CString type;
+    ASSERT_TRUE(RunUntil([&] { return m.GetBlockValuePtr("HR[7]", type)[0] == 123; }, poll, 5000));
     m.CloseAll();
 }
 
