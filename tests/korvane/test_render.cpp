@@ -5,6 +5,7 @@
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZLabelShape.h"
+#include "korvane/QZPMeter.h"
 #include "korvane/QZPCanvasCore.h"
 #include "korvane/QZRectShape.h"
 #include "korvane/QZPVisualProxy.h"
@@ -87,4 +88,64 @@ TEST(KorvaneRender, TheSolidRectangleShortcutPaintsWhatTheGeneralFigurePaints)
         }
         EXPECT_EQ(a, b) << "style " << c.penStyle << " width " << c.width << " at " << c.rc.left << ',' << c.rc.top;
     }
+}
+
+TEST(KorvaneRender, GaugesDrawTheirPartsAndFollowTheirValue)
+{
+    // A dial with three bands, as the application's elliptical gauge makes it.
+    class Dial : public CQZPGaugeCircularShape {
+    public:
+        CQZPIndicator* CreateMeterIndicator() override
+        {
+            auto* p = new CQZPIndicatorElliptical;
+            const double mn = GetMinValue(), mx = GetMaxValue(), r = mx - mn;
+            p->AddPhase({mn, mn + 2 * r / 5, RGB(0, 128, 0)});
+            p->AddPhase({mn + 2 * r / 5, mn + 4 * r / 5, RGB(255, 255, 0)});
+            p->AddPhase({mn + 4 * r / 5, mx, RGB(255, 0, 0)});
+            return p;
+        }
+    };
+    CQZDataModel model;
+    model.SetPagePosition(QZPRect(0, 0, 400, 300));
+    model.SetPageBkColor(RGB(255, 255, 255));
+    auto* dial = new Dial;
+    dial->Create(QZPRect(20, 20, 260, 260), "");
+    dial->SetMaxValue(100);
+    dial->SetCurrentValue(70);
+    model.InsertShape(dial);
+    auto* bar = new CQZPGaugeVertLineShape;
+    bar->Create(QZPRect(300, 10, 370, 290), "");
+    bar->SetCurrentValue(50);
+    model.InsertShape(bar);
+    const QZ_GLOBAL saved = gfxData;
+    gfxData.m_bWithPort = FALSE;
+    CQZPCanvasCore canvas;
+    canvas.SetCurrentModel(&model);
+    QImage img(400, 300, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        CDC dc(&img);
+        canvas.Draw(&dc);
+    }
+    ASSERT_TRUE(img.save(QString::fromStdString(kvtest::OutputDir() + "/gauges.png")));
+    gfxData = saved;
+
+    // The green band starts at the minimum, at 135 degrees on the dial.
+    auto* scale = dynamic_cast<CQZPMeterEllipticalScale*>(dial->GetMeterScale());
+    ASSERT_NE(scale, nullptr);
+    EXPECT_DOUBLE_EQ(scale->ValueToAngle(0), 135.0);
+    EXPECT_DOUBLE_EQ(scale->ValueToAngle(100), 405.0);
+    const QZPPoint green = scale->PointAt(scale->ValueToAngle(10), 0.92);
+    EXPECT_EQ(Px(img, green.x, green.y), qRgb(0, 128, 0) & 0xFFFFFF);
+    const QZPPoint red = scale->PointAt(scale->ValueToAngle(90), 0.92);
+    EXPECT_EQ(Px(img, red.x, red.y), qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(dial->GetMeterIndicator()->GetValue(), 70.0);
+    // The bar reaches from the bottom of the scale to the middle at 50 %.
+    EXPECT_EQ(bar->GetMeterIndicator()->GetValue(), 50.0);
+    // A range change makes the parts again from the new range.
+    dial->SetMaxValue(200);
+    EXPECT_EQ(dial->GetMeterScale()->GetMaximum(), 200.0);
+    // Copies carry the state and make their own parts.
+    std::unique_ptr<CQZDrawShape> copy(dial->Copy());
+    EXPECT_EQ(copy->GetCurrentValue(), 70.0);
 }

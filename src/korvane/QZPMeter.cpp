@@ -1,0 +1,453 @@
+#include "korvane/QZPMeter.h"
+
+#include "korvane/QZDrawHelper.h"
+#include "korvane/QZPVisualProxy.h"
+#include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/GdiObjects.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_SERIAL(CQZPGaugeCircularShape, CQZRectShape, 0)
+IMPLEMENT_SERIAL(CQZPGaugeVertLineShape, CQZRectShape, 0)
+
+namespace {
+POINT Pt(double x, double y)
+{
+    return {LONG(std::lround(x)), LONG(std::lround(y))};
+}
+
+void Line(CDC* pDC, POINT a, POINT b, int width, COLORREF cr)
+{
+    CPen pen(PS_SOLID, width, cr);
+    CPen* pOld = pDC->SelectObject(&pen);
+    pDC->MoveTo(a);
+    pDC->LineTo(b);
+    pDC->SelectObject(pOld);
+}
+
+void Text(CDC* pDC, const CString& s, const QZPRect& rc, int pixels, COLORREF cr)
+{
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = -pixels;
+    std::copy_n("Arial", 6, lf.lfFaceName);
+    font.CreateFontIndirect(&lf);
+    CFont* pOld = pDC->SelectObject(&font);
+    const COLORREF oldColor = pDC->SetTextColor(cr);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CRect r(rc);
+    pDC->DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SetBkMode(oldMode);
+    pDC->SetTextColor(oldColor);
+    pDC->SelectObject(pOld);
+}
+
+CString FormatValue(double v, int decimals)
+{
+    CString s;
+    s.Format("%.*f", std::clamp(decimals, 0, 6), v);
+    return s;
+}
+}
+
+// ---------------------------------------------------------------- scales
+
+double CQZPMeterScale::Fraction(double v) const
+{
+    const double r = m_dMax - m_dMin;
+    if (r == 0 || std::isnan(v))
+        return 0.0;
+    return std::clamp((v - m_dMin) / r, 0.0, 1.0);
+}
+
+QZPPoint CQZPMeterScale::ValueToPoint(double v) const
+{
+    const double f = Fraction(v);
+    return Pt(m_ptStart.x + f * (m_ptEnd.x - m_ptStart.x), m_ptStart.y + f * (m_ptEnd.y - m_ptStart.y));
+}
+
+void CQZPMeterScale::Draw(CDC* pDC)
+{
+    Line(pDC, m_ptStart, m_ptEnd, 1, 0);
+    if (m_nStyle == QZP_SCALE_NONE)
+        return;
+    const double range = m_dMax - m_dMin;
+    if (range <= 0)
+        return;
+    const int ticks = int(std::min(200.0, std::floor(range / m_dTickUnit + 1e-9)));
+    const bool vertical = std::abs(m_ptEnd.x - m_ptStart.x) < std::abs(m_ptEnd.y - m_ptStart.y);
+    for (int i = 0; i <= ticks; ++i) {
+        const double v = m_dMin + i * m_dTickUnit;
+        const QZPPoint p = ValueToPoint(v);
+        const int len = (i % m_nMajor == 0) ? 8 : 4;
+        Line(pDC, p, vertical ? Pt(p.x - len, p.y) : Pt(p.x, p.y + len), 1, 0);
+        if (m_nStyle == QZP_SCALE_TICKS_LABELS && i % m_nMajor == 0) {
+            const QZPRect box = vertical ? QZPRect(p.x - 44, p.y - 7, p.x - 10, p.y + 7) : QZPRect(p.x - 20, p.y + 9, p.x + 20, p.y + 23);
+            Text(pDC, FormatValue(v, 0), box, 10, 0);
+        }
+    }
+}
+
+double CQZPMeterEllipticalScale::ValueToAngle(double v) const
+{
+    return m_dStart + Fraction(v) * m_dSweep;
+}
+
+QZPPoint CQZPMeterEllipticalScale::PointAt(double angleDeg, double radiusFactor) const
+{
+    const double a = angleDeg * M_PI / 180.0;
+    const double cx = (m_rcMeter.left + m_rcMeter.right) / 2.0, cy = (m_rcMeter.top + m_rcMeter.bottom) / 2.0;
+    const double rx = m_rcMeter.Width() / 2.0 * radiusFactor, ry = m_rcMeter.Height() / 2.0 * radiusFactor;
+    return Pt(cx + rx * std::cos(a), cy + ry * std::sin(a));
+}
+
+void CQZPMeterEllipticalScale::Draw(CDC* pDC)
+{
+    std::vector<POINT> arc;
+    const int steps = std::max(8, int(std::abs(m_dSweep) / 4));
+    for (int i = 0; i <= steps; ++i)
+        arc.push_back(PointAt(m_dStart + m_dSweep * i / steps, 1.0));
+    CPen pen(PS_SOLID, 1, COLORREF(0));
+    CPen* pOld = pDC->SelectObject(&pen);
+    pDC->Polyline(arc.data(), int(arc.size()));
+    pDC->SelectObject(pOld);
+    if (m_nStyle == QZP_SCALE_NONE)
+        return;
+    const double range = m_dMax - m_dMin;
+    if (range <= 0)
+        return;
+    const int ticks = int(std::min(360.0, std::floor(range / m_dTickUnit + 1e-9)));
+    for (int i = 0; i <= ticks; ++i) {
+        const double v = m_dMin + i * m_dTickUnit;
+        const double a = ValueToAngle(v);
+        const bool major = i % m_nMajor == 0;
+        Line(pDC, PointAt(a, 1.0), PointAt(a, major ? 0.88 : 0.94), major ? 2 : 1, 0);
+        if (major) {
+            const QZPPoint c = PointAt(a, 0.74);
+            Text(pDC, FormatValue(v, 0), QZPRect(c.x - 16, c.y - 7, c.x + 16, c.y + 7), 10, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- indicators
+
+double CQZPIndicator::ShownValue() const
+{
+    if (m_dQuantize <= 0 || std::isnan(m_dValue))
+        return m_dValue;
+    return std::round(m_dValue / m_dQuantize) * m_dQuantize;
+}
+
+COLORREF CQZPIndicator::PhaseColor(double v, COLORREF crFallback) const
+{
+    for (const QZPPhase& p : m_phases)
+        if (v >= p.dLower && v <= p.dUpper)
+            return p.crColor;
+    return crFallback;
+}
+
+void CQZPIndicatorBar::Draw(CDC* pDC, CQZPMeterScale* pScale)
+{
+    if (!pScale)
+        return;
+    const double v = ShownValue();
+    const QZPPoint a = pScale->ValueToPoint(pScale->GetMinimum()), b = pScale->ValueToPoint(v);
+    const int half = std::max(1, int(m_dWidth / 2));
+    QZPRect rc(std::min(a.x, b.x) - half, std::min(a.y, b.y), std::max(a.x, b.x) + half, std::max(a.y, b.y));
+    if (a.y == b.y)
+        rc = QZPRect(std::min(a.x, b.x), a.y - half, std::max(a.x, b.x), a.y + half);
+    const COLORREF cr = PhaseColor(v, m_crColor);
+    CPen none(PS_NULL, 0, COLORREF(0));
+    CPen* pOld = pDC->SelectObject(&none);
+    YJDraw()->FillRect(pDC, rc, cr, cr, QZP_FILL_SOLID, nullptr);
+    pDC->SelectObject(pOld);
+}
+
+void CQZPIndicatorElliptical::Draw(CDC* pDC, CQZPMeterScale* pScale)
+{
+    auto* dial = dynamic_cast<CQZPMeterEllipticalScale*>(pScale);
+    if (!dial)
+        return;
+    for (const QZPPhase& p : m_phases) {
+        const double a0 = dial->ValueToAngle(p.dLower), a1 = dial->ValueToAngle(p.dUpper);
+        const int steps = std::max(2, int(std::abs(a1 - a0) / 3));
+        std::vector<POINT> band;
+        for (int i = 0; i <= steps; ++i)
+            band.push_back(dial->PointAt(a0 + (a1 - a0) * i / steps, 0.97));
+        for (int i = steps; i >= 0; --i)
+            band.push_back(dial->PointAt(a0 + (a1 - a0) * i / steps, 0.86));
+        CPen none(PS_NULL, 0, COLORREF(0));
+        CPen* pOld = pDC->SelectObject(&none);
+        YJDraw()->FillPoly(pDC, band.data(), int(band.size()), p.crColor, p.crColor, QZP_FILL_SOLID, nullptr);
+        pDC->SelectObject(pOld);
+    }
+    const double a = dial->ValueToAngle(ShownValue());
+    Line(pDC, dial->PointAt(a, 0.0), dial->PointAt(a, 0.8), std::max(1, int(m_dWidth / 3)), m_crColor);
+    const QZPPoint c = dial->PointAt(0, 0.0);
+    CPen pen(PS_SOLID, 1, m_crColor);
+    CPen* pOld = pDC->SelectObject(&pen);
+    YJDraw()->FillEllipse(pDC, QZPRect(c.x - 5, c.y - 5, c.x + 5, c.y + 5), m_crColor, m_crColor, QZP_FILL_SOLID, nullptr);
+    pDC->SelectObject(pOld);
+}
+
+void CQZPIndicatorKnob::Draw(CDC* pDC, CQZPMeterScale* pScale)
+{
+    auto* dial = dynamic_cast<CQZPMeterEllipticalScale*>(pScale);
+    if (!dial)
+        return;
+    const QZPRect& m = dial->GetMeterRect();
+    const QZPPoint c = m.Center();
+    const int r = std::min(m.Width(), m.Height()) * 3 / 10;
+    CPen pen(PS_SOLID, 1, RGB(64, 64, 64));
+    CPen* pOld = pDC->SelectObject(&pen);
+    YJDraw()->FillEllipse(pDC, QZPRect(c.x - r, c.y - r, c.x + r, c.y + r), RGB(200, 200, 200), RGB(120, 120, 120),
+                          QZP_FILL_SOLID, nullptr);
+    pDC->SelectObject(pOld);
+    const double a = dial->ValueToAngle(ShownValue()) * M_PI / 180.0;
+    Line(pDC, Pt(c.x + r * 0.3 * std::cos(a), c.y + r * 0.3 * std::sin(a)),
+         Pt(c.x + r * 0.9 * std::cos(a), c.y + r * 0.9 * std::sin(a)), 3, m_crColor);
+}
+
+void CQZPIndicatorNumber::Draw(CDC* pDC, double dValue, const QZPRect& rcDial, COLORREF crText)
+{
+    double v = dValue;
+    if (m_dQuantize > 0 && !std::isnan(v))
+        v = std::round(v / m_dQuantize) * m_dQuantize;
+    const QZPPoint c = rcDial.Center();
+    const QZPRect box(c.x - m_size.cx / 2, c.y + rcDial.Height() / 5, c.x - m_size.cx / 2 + m_size.cx,
+                      c.y + rcDial.Height() / 5 + m_size.cy);
+    pDC->Draw3dRect(&box, RGB(96, 96, 96), RGB(230, 230, 230));
+    Text(pDC, std::isnan(v) ? CString("----") : FormatValue(v, m_nDecimals), box, m_size.cy * 6 / 10, crText);
+}
+
+// ---------------------------------------------------------------- dial gauge
+
+CQZPGaugeCircularShape::CQZPGaugeCircularShape()
+{
+    m_nBrushType = QZP_FILL_SOLID;
+    m_crFill = RGB(230, 230, 230);
+}
+
+CQZPGaugeCircularShape& CQZPGaugeCircularShape::operator=(const CQZPGaugeCircularShape& src)
+{
+    CQZRectShape::operator=(src);
+    ResetParts();
+    return *this;
+}
+
+CQZPMeterScale* CQZPGaugeCircularShape::CreateMeterScale()
+{
+    auto* s = new CQZPMeterEllipticalScale;
+    s->SetStartAngle(135.0);
+    s->SetSweepAngle(270.0);
+    s->SetMinimum(GetMinValue());
+    s->SetMaximum(GetMaxValue());
+    s->SetTickUnit(std::max(1e-9, (GetMaxValue() - GetMinValue()) / 50.0));
+    s->SetTickMajorFrequency(10);
+    return s;
+}
+
+CQZPIndicator* CQZPGaugeCircularShape::CreateMeterIndicator()
+{
+    auto* p = new CQZPIndicatorElliptical;
+    p->SetValue(m_dCurrentValue);
+    return p;
+}
+
+CQZPIndicatorNumber* CQZPGaugeCircularShape::CreateNumberIndicator()
+{
+    return new CQZPIndicatorNumber;
+}
+
+void CQZPGaugeCircularShape::LayoutScale()
+{
+    if (!m_pScale)
+        return;
+    QZPRect rc = m_rcPosition;
+    rc.DeflateRect(m_rcPosition.Width() / 10, m_rcPosition.Height() / 10);
+    m_pScale->SetMeterRect(rc);
+    m_pScale->SetMeterShape(this);
+}
+
+CQZPMeterScale* CQZPGaugeCircularShape::GetMeterScale()
+{
+    if (!m_pScale) {
+        m_pScale.reset(CreateMeterScale());
+        LayoutScale();
+    }
+    return m_pScale.get();
+}
+
+CQZPIndicator* CQZPGaugeCircularShape::GetMeterIndicator()
+{
+    if (!m_pIndicator) {
+        m_pIndicator.reset(CreateMeterIndicator());
+        if (m_pIndicator)
+            m_pIndicator->SetValue(m_dCurrentValue);
+    }
+    return m_pIndicator.get();
+}
+
+CQZPIndicatorNumber* CQZPGaugeCircularShape::GetNumberIndicator()
+{
+    if (!m_pNumber)
+        m_pNumber.reset(CreateNumberIndicator());
+    return m_pNumber.get();
+}
+
+void CQZPGaugeCircularShape::ResetParts()
+{
+    m_pScale.reset();
+    m_pIndicator.reset();
+    m_pNumber.reset();
+}
+
+void CQZPGaugeCircularShape::SetCurrentValue(const double& d)
+{
+    m_dCurrentValue = d;
+    if (CQZPIndicator* p = GetMeterIndicator())
+        p->SetValue(d);
+    NotifyValueChange(d);
+}
+
+void CQZPGaugeCircularShape::OnPropertyChange(int nID)
+{
+    CQZRectShape::OnPropertyChange(nID);
+    if (nID == P_ID_MIN_VALUE || nID == P_ID_MAX_VALUE)
+        ResetParts();
+}
+
+void CQZPGaugeCircularShape::GeometryUpdated()
+{
+    CQZRectShape::GeometryUpdated();
+    LayoutScale();
+}
+
+void CQZPGaugeCircularShape::OnDrawFlat(CDC* pDC)
+{
+    DrawRectBody(pDC, TRUE, 0, 0);
+    CQZPMeterScale* scale = GetMeterScale();
+    if (!scale)
+        return;
+    LayoutScale();
+    scale->Draw(pDC);
+    if (CQZPIndicator* ind = GetMeterIndicator())
+        ind->Draw(pDC, scale);
+    if (CQZPIndicatorNumber* num = GetNumberIndicator())
+        num->Draw(pDC, m_dCurrentValue, scale->GetMeterRect(), m_crFont);
+}
+
+// ---------------------------------------------------------------- vertical bar gauge
+
+CQZPGaugeVertLineShape::CQZPGaugeVertLineShape()
+{
+    m_nBrushType = QZP_FILL_SOLID;
+    m_crFill = RGB(240, 240, 240);
+}
+
+CQZPGaugeVertLineShape& CQZPGaugeVertLineShape::operator=(const CQZPGaugeVertLineShape& src)
+{
+    CQZRectShape::operator=(src);
+    ResetParts();
+    return *this;
+}
+
+CQZPMeterScale* CQZPGaugeVertLineShape::CreateMeterScale()
+{
+    auto* s = new CQZPMeterScale;
+    s->SetMinimum(GetMinValue());
+    s->SetMaximum(GetMaxValue());
+    s->SetTickUnit(std::max(1e-9, (GetMaxValue() - GetMinValue()) / 20.0));
+    s->SetScaleStyle(QZP_SCALE_TICKS_LABELS);
+    return s;
+}
+
+CQZPIndicator* CQZPGaugeVertLineShape::CreateMeterIndicator()
+{
+    auto* p = new CQZPIndicatorBar;
+    p->SetValue(m_dCurrentValue);
+    return p;
+}
+
+void CQZPGaugeVertLineShape::LayoutScale()
+{
+    if (!m_pScale)
+        return;
+    const QZPRect& r = m_rcPosition;
+    const int x = r.left + r.Width() * 2 / 3;
+    m_pScale->SetStartPoint(QZPPoint(x, r.bottom - r.Height() / 10));
+    m_pScale->SetEndPoint(QZPPoint(x, r.top + r.Height() / 10));
+    QZPRect m(r);
+    m.DeflateRect(4, 4);
+    m_pScale->SetMeterRect(m);
+    m_pScale->SetMeterShape(this);
+    if (m_pIndicator)
+        m_pIndicator->m_dWidth = std::max(4, r.Width() / 4);
+}
+
+CQZPMeterScale* CQZPGaugeVertLineShape::GetMeterScale()
+{
+    if (!m_pScale) {
+        m_pScale.reset(CreateMeterScale());
+        LayoutScale();
+    }
+    return m_pScale.get();
+}
+
+CQZPIndicator* CQZPGaugeVertLineShape::GetMeterIndicator()
+{
+    if (!m_pIndicator) {
+        m_pIndicator.reset(CreateMeterIndicator());
+        if (m_pIndicator)
+            m_pIndicator->SetValue(m_dCurrentValue);
+        LayoutScale();
+    }
+    return m_pIndicator.get();
+}
+
+void CQZPGaugeVertLineShape::ResetParts()
+{
+    m_pScale.reset();
+    m_pIndicator.reset();
+}
+
+void CQZPGaugeVertLineShape::SetCurrentValue(const double& d)
+{
+    m_dCurrentValue = d;
+    if (CQZPIndicator* p = GetMeterIndicator())
+        p->SetValue(d);
+    NotifyValueChange(d);
+}
+
+void CQZPGaugeVertLineShape::OnPropertyChange(int nID)
+{
+    CQZRectShape::OnPropertyChange(nID);
+    if (nID == P_ID_MIN_VALUE || nID == P_ID_MAX_VALUE)
+        ResetParts();
+}
+
+void CQZPGaugeVertLineShape::GeometryUpdated()
+{
+    CQZRectShape::GeometryUpdated();
+    LayoutScale();
+}
+
+void CQZPGaugeVertLineShape::OnDrawFlat(CDC* pDC)
+{
+    CQZRectShape::OnDrawFlat(pDC);
+    CQZPMeterScale* scale = GetMeterScale();
+    if (!scale)
+        return;
+    CQZPIndicator* ind = GetMeterIndicator();
+    LayoutScale();
+    if (ind) {
+        const int x = m_rcPosition.left + m_rcPosition.Width() * 2 / 3;
+        // The bar stands left of the scale line.
+        scale->SetStartPoint(QZPPoint(x - int(ind->m_dWidth / 2) - 4, m_rcPosition.bottom - m_rcPosition.Height() / 10));
+        scale->SetEndPoint(QZPPoint(x - int(ind->m_dWidth / 2) - 4, m_rcPosition.top + m_rcPosition.Height() / 10));
+        ind->Draw(pDC, scale);
+        LayoutScale();
+    }
+    scale->Draw(pDC);
+}

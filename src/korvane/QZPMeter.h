@@ -1,0 +1,209 @@
+#pragma once
+// Gauge parts and the two gauge shapes of the library built from them. A gauge asks itself for
+// its parts through virtual operations (a scale, a value indicator and, for dials, a digital
+// number), so that a derived class makes them with its own settings; the gauge owns the parts
+// it got, makes them on first use, and makes them again when its value range changes. Parts
+// are not stored in the screen file: a loaded gauge makes them from its properties.
+#include "korvane/QZRectShape.h"
+
+#include <memory>
+#include <vector>
+
+// A coloured band of values.
+struct QZPPhase {
+    double dLower = 0.0;
+    double dUpper = 0.0;
+    COLORREF crColor = 0;
+};
+
+enum QZPScaleLinearStyle { QZP_SCALE_NONE = 0, QZP_SCALE_TICKS = 1, QZP_SCALE_TICKS_LABELS = 2 };
+
+class CQZPMeterScale {
+public:
+    virtual ~CQZPMeterScale() = default;
+    virtual CQZPMeterScale* Copy() const { return new CQZPMeterScale(*this); }
+
+    void SetMinimum(double d) { m_dMin = d; }
+    void SetMaximum(double d) { m_dMax = d; }
+    double GetMinimum() const { return m_dMin; }
+    double GetMaximum() const { return m_dMax; }
+    void SetTickUnit(double d) { m_dTickUnit = d > 0 ? d : 1.0; }
+    double GetTickUnit() const { return m_dTickUnit; }
+    void SetTickMajorFrequency(int n) { m_nMajor = n > 0 ? n : 1; }
+    void SetScaleStyle(int n) { m_nStyle = n; }
+    // Settings 1 to 5 that gauges pass through from their properties.
+    void SetSetting(int i, double d)
+    {
+        if (i >= 1 && i <= 5)
+            m_dSettings[i - 1] = d;
+    }
+    double GetSetting(int i) const { return (i >= 1 && i <= 5) ? m_dSettings[i - 1] : 0.0; }
+    void SetMeterShape(CQZDrawShape* p) { m_pShape = p; }
+    // Where the scale runs (linear scales) and the rectangle it is drawn in.
+    void SetStartPoint(const QZPPoint& p) { m_ptStart = p; }
+    void SetEndPoint(const QZPPoint& p) { m_ptEnd = p; }
+    void SetMeterRect(const QZPRect& rc) { m_rcMeter = rc; }
+    const QZPRect& GetMeterRect() const { return m_rcMeter; }
+    // Fills in the rectangle the scale covers.
+    virtual void GeometryUpdated(QZPRect& rc) { rc = m_rcMeter; }
+    // Position of a value on a linear scale (clamped to the range).
+    virtual QZPPoint ValueToPoint(double v) const;
+    // Fraction 0..1 of the range (0 for an empty range).
+    double Fraction(double v) const;
+    virtual void Draw(CDC* pDC);
+
+    COLORREF m_crColor = 0xC0C0C0;  // scale face
+    COLORREF m_crColor1 = RGB(245, 157, 86);
+    COLORREF m_crColor2 = RGB(245, 157, 86);
+
+protected:
+    double m_dMin = 0.0;
+    double m_dMax = 100.0;
+    double m_dTickUnit = 10.0;
+    int m_nMajor = 5;
+    int m_nStyle = QZP_SCALE_TICKS;
+    double m_dSettings[5] = {1, 1, 1, 1, 1};
+    CQZDrawShape* m_pShape = nullptr;
+    QZPPoint m_ptStart, m_ptEnd;
+    QZPRect m_rcMeter;
+};
+
+// A dial scale: an arc from the start angle over the sweep, in the meter rectangle. Angles are
+// degrees measured clockwise on screen from three o'clock, as GDI+ measures them (110 with a
+// sweep of 320 leaves the gap at the bottom).
+class CQZPMeterEllipticalScale : public CQZPMeterScale {
+public:
+    CQZPMeterScale* Copy() const override { return new CQZPMeterEllipticalScale(*this); }
+    void SetStartAngle(double d) { m_dStart = d; }
+    void SetSweepAngle(double d) { m_dSweep = d; }
+    double GetStartAngle() const { return m_dStart; }
+    double GetSweepAngle() const { return m_dSweep; }
+    // Angle of a value: the start angle at the minimum, start + sweep at the maximum.
+    double ValueToAngle(double v) const;
+    QZPPoint PointAt(double angleDeg, double radiusFactor) const;
+    QZPPoint ValueToPoint(double v) const override { return PointAt(ValueToAngle(v), 1.0); }
+    void Draw(CDC* pDC) override;
+
+private:
+    double m_dStart = 225.0;
+    double m_dSweep = 270.0;
+};
+
+class CQZPIndicator {
+public:
+    virtual ~CQZPIndicator() = default;
+    virtual CQZPIndicator* Copy() const = 0;
+    void AddPhase(const QZPPhase& p) { m_phases.push_back(p); }
+    const std::vector<QZPPhase>& GetPhases() const { return m_phases; }
+    void SetValue(double d) { m_dValue = d; }
+    double GetValue() const { return m_dValue; }
+    // Values are shown in steps of this unit (0: as they are).
+    void SetQuantizeUnit(double d) { m_dQuantize = d > 0 ? d : 0.0; }
+    double GetQuantizeUnit() const { return m_dQuantize; }
+    double ShownValue() const;
+    // The colour of the band that holds the value; fallback when none does.
+    COLORREF PhaseColor(double v, COLORREF crFallback) const;
+    virtual void Draw(CDC* pDC, CQZPMeterScale* pScale) = 0;
+
+    double m_dWidth = 10.0;  // bar or needle width in pixels
+    COLORREF m_crColor = RGB(255, 0, 0);
+
+protected:
+    std::vector<QZPPhase> m_phases;
+    double m_dValue = 0.0;
+    double m_dQuantize = 0.0;
+};
+
+// A bar from the scale's start towards the value, in the colour of the value's band.
+class CQZPIndicatorBar : public CQZPIndicator {
+public:
+    CQZPIndicator* Copy() const override { return new CQZPIndicatorBar(*this); }
+    void Draw(CDC* pDC, CQZPMeterScale* pScale) override;
+};
+
+// The bands as arcs along a dial scale, and a needle at the value.
+class CQZPIndicatorElliptical : public CQZPIndicator {
+public:
+    CQZPIndicator* Copy() const override { return new CQZPIndicatorElliptical(*this); }
+    void Draw(CDC* pDC, CQZPMeterScale* pScale) override;
+};
+
+// A round knob with a pointer mark at the value.
+class CQZPIndicatorKnob : public CQZPIndicator {
+public:
+    CQZPIndicator* Copy() const override { return new CQZPIndicatorKnob(*this); }
+    void Draw(CDC* pDC, CQZPMeterScale* pScale) override;
+};
+
+// The value as digits in a box below the dial's centre.
+class CQZPIndicatorNumber {
+public:
+    virtual ~CQZPIndicatorNumber() = default;
+    virtual CQZPIndicatorNumber* Copy() const { return new CQZPIndicatorNumber(*this); }
+    void SetQuantizeUnit(double d) { m_dQuantize = d > 0 ? d : 0.0; }
+    virtual void Draw(CDC* pDC, double dValue, const QZPRect& rcDial, COLORREF crText);
+
+    CSize m_size{60, 30};
+    DWORD m_dwColors = 0x0057003D;  // box colour in the low word pair, as the library packs it
+    int m_nDecimals = 0;
+
+private:
+    double m_dQuantize = 0.0;
+};
+
+// A dial gauge: the face filled as the shape's ellipse, the scale, the indicator and the number.
+class CQZPGaugeCircularShape : public CQZRectShape {
+    DECLARE_SERIAL(CQZPGaugeCircularShape)
+public:
+    CQZPGaugeCircularShape();
+    CQZPGaugeCircularShape(const CQZPGaugeCircularShape& src) : CQZRectShape() { *this = src; }
+    // Copies the library state; the parts are made again from it.
+    CQZPGaugeCircularShape& operator=(const CQZPGaugeCircularShape& src);
+    CQZDrawShape* Copy() override { return new CQZPGaugeCircularShape(*this); }
+
+    virtual CQZPMeterScale* CreateMeterScale();
+    virtual CQZPIndicator* CreateMeterIndicator();
+    virtual CQZPIndicatorNumber* CreateNumberIndicator();
+    CQZPMeterScale* GetMeterScale();
+    CQZPIndicator* GetMeterIndicator();
+    CQZPIndicatorNumber* GetNumberIndicator();
+    // Drops the parts; they are made again at the next use.
+    void ResetParts();
+
+    void SetCurrentValue(const double& d) override;
+    void OnPropertyChange(int nID) override;
+    void GeometryUpdated() override;
+    void OnDrawFlat(CDC* pDC) override;
+
+protected:
+    void LayoutScale();
+    std::unique_ptr<CQZPMeterScale> m_pScale;
+    std::unique_ptr<CQZPIndicator> m_pIndicator;
+    std::unique_ptr<CQZPIndicatorNumber> m_pNumber;
+};
+
+// A vertical bar gauge: a linear scale from bottom to top and a bar indicator.
+class CQZPGaugeVertLineShape : public CQZRectShape {
+    DECLARE_SERIAL(CQZPGaugeVertLineShape)
+public:
+    CQZPGaugeVertLineShape();
+    CQZPGaugeVertLineShape(const CQZPGaugeVertLineShape& src) : CQZRectShape() { *this = src; }
+    CQZPGaugeVertLineShape& operator=(const CQZPGaugeVertLineShape& src);
+    CQZDrawShape* Copy() override { return new CQZPGaugeVertLineShape(*this); }
+
+    virtual CQZPMeterScale* CreateMeterScale();
+    virtual CQZPIndicator* CreateMeterIndicator();
+    CQZPMeterScale* GetMeterScale();
+    CQZPIndicator* GetMeterIndicator();
+    void ResetParts();
+
+    void SetCurrentValue(const double& d) override;
+    void OnPropertyChange(int nID) override;
+    void GeometryUpdated() override;
+    void OnDrawFlat(CDC* pDC) override;
+
+protected:
+    void LayoutScale();
+    std::unique_ptr<CQZPMeterScale> m_pScale;
+    std::unique_ptr<CQZPIndicator> m_pIndicator;
+};
