@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace odbc::detail;
@@ -154,6 +155,16 @@ BOOL CODBCDatabase::OpenProjectDatabase(const char* lpszDSN, const char* lpszFil
     auto g = Lock();
     bNewFile = FALSE;
     CString dsn(lpszDSN ? lpszDSN : ""), file(lpszFile ? lpszFile : "");
+    // A data source cannot be named with a ';', '=', braces or brackets (the project's name
+    // may have them): those characters are left out of its name
+    if (dsn.FindOneOf("[]=;{}\r\n") >= 0) {
+        CString clean;
+        for (int i = 0; i < dsn.GetLength(); ++i)
+            if (!std::strchr("[]=;{}\r\n", dsn[i]))
+                clean += dsn[i];
+        DbTrace("Data source %s is registered as %s\n", dsn.GetString(), clean.GetString());
+        dsn = clean;
+    }
     bool ours = true;
     if (!dsn.IsEmpty() && DataSourceExists(dsn)) {
         auto attrs = odbc::DataSourceAttributes(dsn);
@@ -170,6 +181,10 @@ BOOL CODBCDatabase::OpenProjectDatabase(const char* lpszDSN, const char* lpszFil
         else
             DbTrace("Data source %s belongs to another database; opening %s directly\n", dsn.GetString(),
                     file.GetString());
+    }
+    if (dsn.IsEmpty()) {
+        SetResult(1, "No filename specified, or blank DSN.");
+        return FALSE;
     }
     if (!FileExists(file)) {
         CreateAccessDatabase(file, ours, dsn, FALSE, "", FALSE, FALSE);

@@ -258,3 +258,38 @@ TEST_F(ProjectDatabase, FailureInsideAFlushRollsItBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProjectDatabaseNames, BlanksAndSemicolonsInNamesAndPaths)
+{
+    struct {
+        const char* dsn;
+        const char* folder;
+        bool opens;
+    } cases[] = {
+        {"My Plant", "with blank", true},
+        {"Plant;2", "semi", false}, // the data source can drop the ';', but neither odbc.ini nor the
+        {"Plant3", "semi;colon", false}, // SQLite driver's connect text can carry one in a path
+    };
+    for (auto& c : cases) {
+        std::string dir = NewDir(c.folder);
+        std::string file = dir + "/" + c.dsn + ".mdb";
+        CODBCDatabase db;
+        BOOL fresh = FALSE;
+        EXPECT_EQ(db.OpenProjectDatabase(c.dsn, file.c_str(), fresh), c.opens) << c.dsn;
+        if (!c.opens) {
+            EXPECT_FALSE(db.IsConnected());
+            EXPECT_EQ(db.GetErrorCode(), 2);
+            EXPECT_FALSE(db.ExecuteSQL(hmidb::EventInsert("e", kT, 1, ""))); // refused, nothing thrown
+            continue;
+        }
+        EXPECT_TRUE(fresh);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_TRUE(db.ExecuteSQL(hmidb::EventInsert("e", kT, 1, "")));
+        EXPECT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 1);
+    }
+    EXPECT_TRUE(odbc::DataSourceExists("Plant2"));
+}
+
+} // namespace

@@ -406,8 +406,10 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
             attrs.emplace_back(k, Unquote(v));
         }
     }
+    // The driver manager's reader of odbc.ini ends a value at ';' or '#' (a comment): such a
+    // value would be read back cut short, a path pointing at another file
     for (auto& a : attrs)
-        if (a.second.find_first_of("\r\n") != std::string::npos || a.first.find_first_of("[]=\r\n") != std::string::npos)
+        if (a.second.find_first_of("\r\n;#") != std::string::npos || a.first.find_first_of("[]=;#\r\n") != std::string::npos)
             return Fail(kInstallerInvalidKeywordValue, "Invalid keyword-value pairs.");
     if (dsn.find_first_of("[]=;{}\r\n") != std::string::npos)
         return Fail(kInstallerInvalidDsn, "Invalid DSN.");

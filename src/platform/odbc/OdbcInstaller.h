@@ -21,7 +21,8 @@
 //   CREATE_DB="<file>"  -> the file is created as an empty SQLite database (never overwritten)
 //   READONLY=TRUE       -> ReadOnly=1   (the connection is then opened read-only)
 //   EXCLUSIVE=TRUE      -> Exclusive=1  (the connection takes SQLite's exclusive locking)
-// Every SQLite data source we write carries Timeout (SQLite's busy wait, milliseconds).
+// Every SQLite data source we write carries Timeout (SQLite's busy wait, milliseconds). A
+// value with ';' or '#' is refused: the driver manager would read it back cut at that point.
 #include "platform/base/CString.h"
 #include "platform/odbc/OdbcTypes.h"
 

@@ -96,6 +96,9 @@ TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheFile)
         ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
         EXPECT_EQ(code, c.code) << c.attrs;
     }
+    EXPECT_FALSE(ConfigDataSourceText(kAddDsn, kAccessDriverName, "DSN=ok;DBQ=\"/tmp/a;b.mdb\";"));
+    ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
+    EXPECT_EQ(code, kInstallerInvalidKeywordValue);
     std::string nl("DSN=ok\0DBQ=/tmp/x\n[Evil]\0\0", 26);
     EXPECT_FALSE(ConfigDataSource(kAddDsn, kAccessDriverName, nl.c_str()));
     ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
