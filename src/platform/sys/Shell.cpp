@@ -141,8 +141,9 @@ INT_PTR ShellExecute(void*, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParamete
             return Fail(SE_ERR_FNF);
         return GetShellSink().OpenUrl(url) ? 42 : Fail(SE_ERR_NOASSOC);
     }
-    QString base = lpDirectory && *lpDirectory ? ToNativePath(CString(lpDirectory), ProgramFolder()) : ProgramFolder();
-    QString path = ToNativePath(CString(lpFile), base);
+    const QString home = ProgramFolder();
+    QString base = lpDirectory && *lpDirectory ? QDir(home).filePath(ToNativePath(CString(lpDirectory), home)) : home;
+    QString path = QDir(base).filePath(ToNativePath(CString(lpFile), base));
     QFileInfo fi(path);
     if (!fi.exists())
         return Fail(SE_ERR_FNF);

@@ -3,6 +3,7 @@
 #include "platform/sys/Paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -131,5 +132,8 @@ BOOL PlaySound(LPCSTR pszSound, void* hmod, DWORD fdwSound)
     }
     if (fdwSound & (SND_MEMORY | SND_RESOURCE) & ~SND_NODEFAULT)
         return FALSE; // sounds come from files only here
-    return GetSoundSink().Play(ToNativePath(CString(pszSound), ProgramFolder()), fdwSound) ? TRUE : FALSE;
+    // relative names are relative to the program folder
+    const QString base = ProgramFolder();
+    const QString path = QDir(base).filePath(ToNativePath(CString(pszSound), base));
+    return GetSoundSink().Play(path, fdwSound) ? TRUE : FALSE;
 }
