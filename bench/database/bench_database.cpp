@@ -54,6 +54,7 @@ double RunOurs(CString* error = nullptr)
         return 0;
     }
     auto start = std::chrono::steady_clock::now();
+    auto lock = db.Lock(); // as the flush holds it
     db.BeginTrans();
     for (int i = 0; i < kRows; ++i)
         if (!db.ExecuteSQL(hmidb::RealDataInsert("reactor.temperature", SampleTime(i), 1000 + i % 50, i * 0.01))) {

@@ -10,7 +10,8 @@
 // At start-up the application calls OpenProjectDatabase (data source, file, tables), then
 // writes its records with the statements of HMIDatabaseSchema.h through ExecuteSQL; a history
 // flush runs its INSERTs between BeginTrans and CommitTrans, which lets a SQLite connection
-// write them in batches.
+// write them in batches, and holds Lock() from BeginTrans to CommitTrans so that no other
+// thread's record lands in (and could be rolled back with) its transaction.
 #include "database/HMIHashMap17.h"
 #include "platform/base/CString.h"
 #include "platform/odbc/CDBVariant.h"
