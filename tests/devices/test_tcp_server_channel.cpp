@@ -1,7 +1,9 @@
 // A TCP channel in server mode: where it listens, whom it takes, and how peers come and go.
 #include "ModbusPeers.h"
 
+#include "devices/channels/CHMIChannelManager.h"
 #include "devices/channels/CHMISocketChannel.h"
+#include "devices/protocols/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
 #include "platform/net/TcpSocket.h"
 
@@ -34,6 +36,16 @@ struct Server {
         return RunUntil([&] { return channel.ClientCount() == n; }, [] {}, 2000);
     }
 };
+
+void AddBlockTo(CDevice& d)
+{
+    auto b = std::make_unique<CHMIDataBlock>();
+    b->m_strName = "HR";
+    b->m_strArea = "Holding Register";
+    b->m_nStart = 0;
+    b->m_nLength = 4;
+    d.AddBlock(std::move(b));
+}
 
 // Reads what arrives on a peer within the time, or nothing.
 std::vector<BYTE> ReadSome(TcpSocket& s, int ms)
@@ -184,4 +196,36 @@ TEST(TcpClientChannel, ReconnectWaitsThreeSeconds)
     clock.Advance(std::chrono::milliseconds(1));
     EXPECT_FALSE(channel.IsReconnectPending());
     channel.Close();
+}
+
+// The connect finishes between passes; the pass that notices it opens the line and sends
+// nothing, the next one polls.
+TEST(TcpClientChannel, OpenIsTheConnectNotItsStart)
+{
+    TcpListener listener;
+    ASSERT_TRUE(listener.Listen("127.0.0.1", 0, 1));
+    CHMIChannelManager m;
+    auto channel = std::make_unique<CHMISocketChannel>();
+    channel->m_strAddress = "127.0.0.1";
+    channel->m_nPort = listener.Port();
+    channel->m_devices.push_back(std::make_unique<CHMIModbusTCPDevice>());
+    AddBlockTo(*channel->m_devices[0]);
+    auto* ch = static_cast<CHMISocketChannel*>(m.AddChannel(std::move(channel)));
+    ManualClock clock;
+    ScopedClock use(clock);
+    m.OpenAll();
+    EXPECT_EQ(ch->m_bOpen, 0);
+    CString peer;
+    auto server = listener.Accept(1000, peer);
+    ASSERT_TRUE(server);
+    clock.Advance(std::chrono::milliseconds(300));
+    ASSERT_TRUE(RunUntil([&] { return ch->m_bOpen == 1; }, [&] { m.PollAll(); }, 2000));
+    BYTE buffer[64];
+    int n = 0;
+    EXPECT_EQ(server->Receive(buffer, sizeof buffer, n, 50), NetResult::NoData);
+    clock.Advance(std::chrono::milliseconds(300));
+    m.PollAll();
+    ASSERT_EQ(server->Receive(buffer, sizeof buffer, n, 1000), NetResult::Data);
+    EXPECT_EQ(n, 12);  // the first read request
+    m.CloseAll();
 }
