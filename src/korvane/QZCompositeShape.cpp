@@ -220,13 +220,13 @@ void CQZCompositeShape::OnDraw(CDC* pDC)
     OnDrawPorts(pDC);
 }
 
-void CQZCompositeShape::ExportToSVG(CString& strOut)
+void CQZCompositeShape::SVG_GenFill(CString& strOut, CString str1, CString str2)
 {
     if (!m_bVisible)
         return;
     strOut += "<g>\n";
     for (CQZDrawShape* c : m_children)
-        c->ExportToSVG(strOut);
+        c->SVG_GenFill(strOut, str1, str2);
     strOut += "</g>\n";
 }
 

@@ -46,7 +46,7 @@ public:
     QZPRect GetBoundRect() const override;
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
     void OnDraw(CDC* pDC) override;
-    void ExportToSVG(CString& strOut) override;
+    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
 
 private:
     void TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget);

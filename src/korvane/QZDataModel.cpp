@@ -648,5 +648,5 @@ BOOL CQZDataModel::SaveDocument(const char* lpszPathName)
 void CQZDataModel::ExportShapesToSVG(CString& strOut)
 {
     for (CQZDrawShape* s : m_shapes)
-        s->ExportToSVG(strOut);
+        s->SVG_GenFill(strOut, CString(), CString());
 }

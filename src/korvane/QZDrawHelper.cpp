@@ -99,9 +99,9 @@ CString CQZDrawHelper::SVG_Color(COLORREF cr)
 }
 
 namespace {
-CString FillAttr(BOOL bFill, COLORREF crFill)
+CString FillAttr(int nStyle, COLORREF crFill)
 {
-    return bFill ? CQZDrawHelper::SVG_Color(crFill) : CString("none");
+    return (nStyle & 2) ? CString("none") : CQZDrawHelper::SVG_Color(crFill);
 }
 CString Transform(const QZPRect& rc, int nAngle10)
 {
@@ -114,44 +114,45 @@ CString Transform(const QZPRect& rc, int nAngle10)
 }
 }
 
-CString CQZDrawHelper::SVG_Rect(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
-                                int nAngle10)
+void CQZDrawHelper::SVG_Rect(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth,
+                             int nStyle, int nAngle10)
 {
-    CString s;
-    s.Format("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
-             int(rc.left), int(rc.top), int(rc.Width()), int(rc.Height()), SVG_Color(crLine).GetString(), nLineWidth,
-             FillAttr(bFill, crFill).GetString(), Transform(rc, nAngle10).GetString());
-    return s;
+    out.AppendFormat("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
+                     int(rc.left), int(rc.top), int(rc.Width()), int(rc.Height()), SVG_Color(crLine).GetString(),
+                     nWidth, FillAttr(nStyle, crFill).GetString(), Transform(rc, nAngle10).GetString());
 }
 
-CString CQZDrawHelper::SVG_Ellipse(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
-                                   int nAngle10)
+void CQZDrawHelper::SVG_Ellipse(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth,
+                                int nStyle, int nAngle10)
 {
-    CString s;
-    s.Format("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
-             (rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0, rc.Width() / 2.0, rc.Height() / 2.0,
-             SVG_Color(crLine).GetString(), nLineWidth, FillAttr(bFill, crFill).GetString(),
-             Transform(rc, nAngle10).GetString());
-    return s;
+    out.AppendFormat("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
+                     (rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0, rc.Width() / 2.0, rc.Height() / 2.0,
+                     SVG_Color(crLine).GetString(), nWidth, FillAttr(nStyle, crFill).GetString(),
+                     Transform(rc, nAngle10).GetString());
 }
 
-CString CQZDrawHelper::SVG_Line(const POINT& a, const POINT& b, COLORREF crLine, int nLineWidth)
+void CQZDrawHelper::SVG_Line(CString& out, const POINT& a, const POINT& b, COLORREF cr, int nWidth)
 {
-    CString s;
-    s.Format("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\" stroke-width=\"%d\"/>\n", int(a.x),
-             int(a.y), int(b.x), int(b.y), SVG_Color(crLine).GetString(), nLineWidth);
-    return s;
+    out.AppendFormat("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\" stroke-width=\"%d\"/>\n", int(a.x),
+                     int(a.y), int(b.x), int(b.y), SVG_Color(cr).GetString(), nWidth);
 }
 
-CString CQZDrawHelper::SVG_Poly(const POINT* pts, int count, BOOL bClosed, COLORREF crLine, int nLineWidth,
-                                BOOL bFill, COLORREF crFill)
+void CQZDrawHelper::SVG_Poly(CString& out, const POINT* pts, int count, COLORREF crLine, COLORREF crFill, int nWidth,
+                             int nStyle)
 {
-    CString s(bClosed ? "<polygon points=\"" : "<polyline points=\"");
+    out += "<polygon points=\"";
     for (int i = 0; i < count; ++i)
-        s.AppendFormat(i ? " %d,%d" : "%d,%d", int(pts[i].x), int(pts[i].y));
-    s.AppendFormat("\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"/>\n", SVG_Color(crLine).GetString(), nLineWidth,
-                   (bClosed ? FillAttr(bFill, crFill) : CString("none")).GetString());
-    return s;
+        out.AppendFormat(i ? " %d,%d" : "%d,%d", int(pts[i].x), int(pts[i].y));
+    out.AppendFormat("\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"/>\n", SVG_Color(crLine).GetString(), nWidth,
+                     FillAttr(nStyle, crFill).GetString());
+}
+
+void CQZDrawHelper::SVG_PolyLine(CString& out, const POINT* pts, int count, COLORREF cr, int nWidth)
+{
+    out += "<polyline points=\"";
+    for (int i = 0; i < count; ++i)
+        out.AppendFormat(i ? " %d,%d" : "%d,%d", int(pts[i].x), int(pts[i].y));
+    out.AppendFormat("\" stroke=\"%s\" stroke-width=\"%d\" fill=\"none\"/>\n", SVG_Color(cr).GetString(), nWidth);
 }
 
 CString CQZDrawHelper::SVG_Escape(const CString& in)
@@ -170,14 +171,12 @@ CString CQZDrawHelper::SVG_Escape(const CString& in)
     return s;
 }
 
-CString CQZDrawHelper::SVG_AddText(const CString& strText, const POINT& pt, const CString& strFace, int nSize,
-                                   COLORREF cr)
+void CQZDrawHelper::SVG_AddText(CString& out, const CString& strText, const POINT& pt, COLORREF cr, int nSize,
+                                int nStyle, const CString& strFace)
 {
-    CString s;
-    s.Format("<text x=\"%d\" y=\"%d\" font-family=\"%s\" font-size=\"%d\" fill=\"%s\">%s</text>\n", int(pt.x),
-             int(pt.y), SVG_Escape(strFace).GetString(), nSize, SVG_Color(cr).GetString(),
-             SVG_Escape(strText).GetString());
-    return s;
+    out.AppendFormat("<text x=\"%d\" y=\"%d\"%s font-family=\"%s\" font-size=\"%d\" fill=\"%s\">%s</text>\n", int(pt.x),
+                     int(pt.y), (nStyle & 1) ? " text-anchor=\"middle\"" : "", SVG_Escape(strFace).GetString(), nSize,
+                     SVG_Color(cr).GetString(), SVG_Escape(strText).GetString());
 }
 
 int QZStringToStringArray(const CString& strText, const CString& strSep, CStringArray& arr)

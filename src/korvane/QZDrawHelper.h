@@ -33,18 +33,22 @@ public:
     // Fills a rectangle with one colour, without pen or brush.
     static void FillRectFast(CDC* pDC, const RECT& rc, COLORREF cr);
 
-    // SVG elements (one line each, ending with "\n"); colours as #rrggbb, fill "none" when
-    // bFill is FALSE.
+    // SVG elements, appended to the output one line each. Colours are written #rrggbb. A style
+    // of 0 or 1 fills the figure, 2 (bit value 2) outlines it only. Angles turn the element
+    // about its rectangle's centre (tenths of a degree, clockwise).
     static CString SVG_Color(COLORREF cr);
-    static CString SVG_Rect(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
+    static void SVG_Rect(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth, int nStyle,
+                         int nAngle10 = 0);
+    static void SVG_Ellipse(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth, int nStyle,
                             int nAngle10 = 0);
-    static CString SVG_Ellipse(const QZPRect& rc, COLORREF crLine, int nLineWidth, BOOL bFill, COLORREF crFill,
-                               int nAngle10 = 0);
-    static CString SVG_Line(const POINT& a, const POINT& b, COLORREF crLine, int nLineWidth);
-    static CString SVG_Poly(const POINT* pts, int count, BOOL bClosed, COLORREF crLine, int nLineWidth, BOOL bFill,
-                            COLORREF crFill);
-    static CString SVG_AddText(const CString& strText, const POINT& pt, const CString& strFace, int nSize,
-                               COLORREF cr);
+    static void SVG_Line(CString& out, const POINT& a, const POINT& b, COLORREF cr, int nWidth);
+    // A closed polygon (style as above).
+    static void SVG_Poly(CString& out, const POINT* pts, int count, COLORREF crLine, COLORREF crFill, int nWidth,
+                         int nStyle);
+    static void SVG_PolyLine(CString& out, const POINT* pts, int count, COLORREF cr, int nWidth);
+    // Text with its baseline starting at the point; a style of 1 centres it on the point.
+    static void SVG_AddText(CString& out, const CString& strText, const POINT& pt, COLORREF cr, int nSize, int nStyle,
+                            const CString& strFace = "Arial");
     // XML escaping of &, <, >, " and '.
     static CString SVG_Escape(const CString& s);
 };

@@ -957,9 +957,20 @@ void CQZDrawShape::DrawRectBody(CDC* pDC, BOOL bEllipse, int nCornerX, int nCorn
 
 // ---------------------------------------------------------------- vector export
 
-CString CQZDrawShape::SVG_GenFill()
+CString CQZDrawShape::SVG_Rect(const QZPRect& rc) const
 {
-    return m_nBrushType == 0 ? CString("none") : CQZDrawHelper::SVG_Color(m_nBrushType == 2 ? m_crPattern : m_crFill);
+    CString s;
+    s.Format("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"", int(rc.left), int(rc.top), int(rc.Width()),
+             int(rc.Height()));
+    return s;
+}
+
+CString CQZDrawShape::SVG_Fill(COLORREF cr, int nPercent) const
+{
+    CString s;
+    s.Format(" fill=\"%s\" fill-opacity=\"%.2f\"", CQZDrawHelper::SVG_Color(cr).GetString(),
+             std::clamp(nPercent, 0, 100) / 100.0);
+    return s;
 }
 
 CString CQZDrawShape::SVG_Image(const CString& strPath, const QZPRect& rc) const
@@ -970,11 +981,12 @@ CString CQZDrawShape::SVG_Image(const CString& strPath, const QZPRect& rc) const
     return s;
 }
 
-void CQZDrawShape::ExportToSVG(CString& strOut)
+void CQZDrawShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (!m_bVisible)
         return;
-    strOut += CQZDrawHelper::SVG_Rect(m_rcPosition, m_crLine, m_nLineWidth, m_nBrushType != 0, m_crFill, m_nRotate);
+    CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, m_nBrushType == 2 ? m_crPattern : m_crFill, m_nLineWidth,
+                            m_nBrushType == 0 ? 2 : 0, m_nRotate);
 }
 
 // ---------------------------------------------------------------- input

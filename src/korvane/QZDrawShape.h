@@ -327,9 +327,14 @@ public:
     void GetRotatedCorners(POINT pts[4]) const;
 
     // ---- vector export
-    virtual void ExportToSVG(CString& strOut);
-    virtual CString SVG_GenFill();
-    CString SVG_Fill() { return SVG_GenFill(); }
+    // Appends the shape's SVG elements to the text of a screen export; the two further texts
+    // are handed down unchanged to the bases (the library uses none).
+    virtual void SVG_GenFill(CString& strOut, CString str1, CString str2);
+    void ExportToSVG(CString& strOut) { SVG_GenFill(strOut, CString(), CString()); }
+    // The opening of an SVG rectangle element over rc (without its end, so that callers add
+    // attributes), and a fill attribute of a colour at an opacity in percent.
+    CString SVG_Rect(const QZPRect& rc) const;
+    CString SVG_Fill(COLORREF cr, int nPercent) const;
     // An SVG image element for a picture file over the rectangle.
     CString SVG_Image(const CString& strPath, const QZPRect& rc) const;
 

@@ -64,13 +64,10 @@ void CQZImageShape::DoDrawImage(CDC* pDC)
     YJDraw()->DoDrawBitmap(pDC, &m_ImageData, CRect(m_rcPosition), sx, sy, cx, cy, key, m_crKey, m_nRotate);
 }
 
-void CQZImageShape::ExportToSVG(CString& strOut)
+void CQZImageShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (!m_bVisible)
         return;
-    CString s;
-    s.Format("<image x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" href=\"%s\"/>\n", int(m_rcPosition.left),
-             int(m_rcPosition.top), int(m_rcPosition.Width()), int(m_rcPosition.Height()),
-             CQZDrawHelper::SVG_Escape(m_strImageName).GetString());
-    strOut += s;
+    const CString path = m_ImageData.GetFileName();
+    strOut += SVG_Image(path.IsEmpty() ? m_strImageName : path, m_rcPosition);
 }

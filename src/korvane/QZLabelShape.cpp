@@ -64,16 +64,13 @@ void CQZPSimpleLabelShape::DoDrawText(CDC* pDC)
     pDC->SelectObject(pOld);
 }
 
-void CQZPSimpleLabelShape::ExportToSVG(CString& strOut)
+void CQZPSimpleLabelShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (!m_bVisible)
         return;
     if (m_nBrushType != 0)
-        strOut += CQZDrawHelper::SVG_Rect(m_rcPosition, m_crLine, IsNullPen() ? 0 : m_nLineWidth, TRUE, m_crFill,
-                                          m_nRotate);
+        CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, m_crFill, IsNullPen() ? 0 : m_nLineWidth, 0, m_nRotate);
     const QZPPoint c = m_rcPosition.Center();
-    CString s = CQZDrawHelper::SVG_AddText(GetShownText(), QZPPoint(c.x, c.y + m_nFontSize / 2), m_strFace,
-                                           m_nFontSize, m_crFont);
-    s.Replace("<text ", "<text text-anchor=\"middle\" ");
-    strOut += s;
+    CQZDrawHelper::SVG_AddText(strOut, GetShownText(), QZPPoint(c.x, c.y + m_nFontSize / 2), m_crFont, m_nFontSize, 1,
+                               m_strFace);
 }

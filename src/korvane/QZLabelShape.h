@@ -18,7 +18,7 @@ public:
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
     void DoDrawText(CDC* pDC) override;
-    void ExportToSVG(CString& strOut) override;
+    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
 
     // The text shown: the current text value when not empty, else the caption.
     CString GetShownText() const;

@@ -70,14 +70,14 @@ void CQZLineShape::OnDrawFlat(CDC* pDC)
         DrawArrowHead(pDC, m_points[1], m_points.front(), m_nLineWidth, m_crLine);
 }
 
-void CQZLineShape::ExportToSVG(CString& strOut)
+void CQZLineShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (!m_bVisible || m_points.size() < 2)
         return;
     if (m_points.size() == 2)
-        strOut += CQZDrawHelper::SVG_Line(m_points[0], m_points[1], m_crLine, m_nLineWidth);
+        CQZDrawHelper::SVG_Line(strOut, m_points[0], m_points[1], m_crLine, m_nLineWidth);
     else
-        strOut += CQZDrawHelper::SVG_Poly(m_points.data(), int(m_points.size()), FALSE, m_crLine, m_nLineWidth, FALSE, 0);
+        CQZDrawHelper::SVG_PolyLine(strOut, m_points.data(), int(m_points.size()), m_crLine, m_nLineWidth);
 }
 
 // ---------------------------------------------------------------- CQZPathShape
@@ -181,13 +181,16 @@ void CQZPathShape::OnDrawFlat(CDC* pDC)
         proxy->DrawNewPolyLineBezier(pDC, UINT(pts.size()), pts.data(), flags.data());
 }
 
-void CQZPathShape::ExportToSVG(CString& strOut)
+void CQZPathShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (!m_bVisible)
         return;
     QZPSimplePolygon src = GetPathSimplePolygon();
     QZPPolygon flat;
     QZPCreatePolygon(nullptr, src, flat, 16);
-    strOut += CQZDrawHelper::SVG_Poly(flat.GetPoints(), flat.GetPointCount(), m_bClosed, m_crLine, m_nLineWidth,
-                                      m_nBrushType != 0, m_crFill);
+    if (m_bClosed)
+        CQZDrawHelper::SVG_Poly(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, m_crFill, m_nLineWidth,
+                                m_nBrushType == 0 ? 2 : 0);
+    else
+        CQZDrawHelper::SVG_PolyLine(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, m_nLineWidth);
 }

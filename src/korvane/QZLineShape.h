@@ -16,7 +16,7 @@ public:
     BOOL Create(const QZPRect& rc, CString strCaption) override;
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
-    void ExportToSVG(CString& strOut) override;
+    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
     int GetStartArrowType() const { return m_nStartArrow; }
     void SetStartArrowType(int n) { m_nStartArrow = n; }
     int GetEndArrowType() const { return m_nEndArrow; }
@@ -47,7 +47,7 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
     void OnDrawFlat(CDC* pDC) override;
-    void ExportToSVG(CString& strOut) override;
+    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
 
 private:
     std::vector<BYTE> m_flags;

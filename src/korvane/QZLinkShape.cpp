@@ -158,8 +158,8 @@ void CQZLinkShape::OnDrawFlat(CDC* pDC)
     }
 }
 
-void CQZLinkShape::ExportToSVG(CString& strOut)
+void CQZLinkShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (m_bVisible && m_points.size() >= 2)
-        strOut += CQZDrawHelper::SVG_Poly(m_points.data(), int(m_points.size()), FALSE, m_crLine, m_nLineWidth, FALSE, 0);
+        CQZDrawHelper::SVG_PolyLine(strOut, m_points.data(), int(m_points.size()), m_crLine, m_nLineWidth);
 }

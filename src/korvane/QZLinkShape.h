@@ -34,7 +34,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
-    void ExportToSVG(CString& strOut) override;
+    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
 
     // Called by a port that is going away.
     void OnPortDeleted(CQZPortShape* pPort);

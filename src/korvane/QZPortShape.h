@@ -61,7 +61,7 @@ public:
     QZPRect GetBoundRect() const override;
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
     void OnDrawFlat(CDC* pDC) override;
-    void ExportToSVG(CString&) override {}
+    void SVG_GenFill(CString&, CString, CString) override {}
 
 private:
     double m_dFracX = 0.5;

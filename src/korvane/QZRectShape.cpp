@@ -33,11 +33,11 @@ void CQZRectShape::OnDrawFlat(CDC* pDC)
     DrawRectBody(pDC, FALSE, m_ptCorner.x, m_ptCorner.y);
 }
 
-void CQZRectShape::ExportToSVG(CString& strOut)
+void CQZRectShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (m_bVisible)
-        strOut += CQZDrawHelper::SVG_Rect(m_rcPosition, m_crLine, m_nLineWidth, m_nBrushType != 0,
-                                          m_nBrushType == 2 ? m_crPattern : m_crFill, m_nRotate);
+        CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, m_nBrushType == 2 ? m_crPattern : m_crFill,
+                                m_nLineWidth, m_nBrushType == 0 ? 2 : 0, m_nRotate);
 }
 
 CQZEllipseShape2::CQZEllipseShape2()
@@ -63,9 +63,9 @@ void CQZEllipseShape2::OnDrawFlat(CDC* pDC)
     DrawRectBody(pDC, TRUE, 0, 0);
 }
 
-void CQZEllipseShape2::ExportToSVG(CString& strOut)
+void CQZEllipseShape2::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (m_bVisible)
-        strOut += CQZDrawHelper::SVG_Ellipse(m_rcPosition, m_crLine, m_nLineWidth, m_nBrushType != 0,
-                                             m_nBrushType == 2 ? m_crPattern : m_crFill, m_nRotate);
+        CQZDrawHelper::SVG_Ellipse(strOut, m_rcPosition, m_crLine, m_nBrushType == 2 ? m_crPattern : m_crFill,
+                                   m_nLineWidth, m_nBrushType == 0 ? 2 : 0, m_nRotate);
 }

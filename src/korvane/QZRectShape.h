@@ -12,7 +12,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
-    void ExportToSVG(CString& strOut) override;
+    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
 
     QZPPoint GetCorner() const { return m_ptCorner; }
     void SetCorner(const QZPPoint& pt) { m_ptCorner = pt; }
@@ -35,5 +35,5 @@ public:
 
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
     void OnDrawFlat(CDC* pDC) override;
-    void ExportToSVG(CString& strOut) override;
+    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
 };

@@ -1,0 +1,57 @@
+// The shapes' part of a screen's SVG export: one element per figure, well-formed, escaped.
+#include "TestSupport.h"
+
+#include "korvane/QZDrawHelper.h"
+#include "korvane/QZLabelShape.h"
+
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+TEST(KorvaneSvg, EveryKindExportsWellFormedElements)
+{
+    CQZDataModel model;
+    kvtest::BuildEveryKind(model);
+    auto* label = dynamic_cast<CQZPSimpleLabelShape*>(model.FindCompWithName("TXT"));
+    ASSERT_NE(label, nullptr);
+    label->SetCurrentTextValue("p < 5 & \"ok\"");
+    CString svg("<svg xmlns=\"http://www.w3.org/2000/svg\">\n");
+    model.ExportShapesToSVG(svg);
+    svg += "</svg>";
+
+    QXmlStreamReader xml(QByteArray(svg.GetString(), svg.GetLength()));
+    std::map<std::string, int> counts;
+    QString text;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            ++counts[xml.name().toString().toStdString()];
+            if (xml.name() == QLatin1String("text"))
+                text = xml.readElementText();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << svg.GetString();
+    EXPECT_EQ(text, QString("p < 5 & \"ok\""));
+    // rectangle, ports shape (generic), control and two composite children
+    EXPECT_EQ(counts["rect"], 4);
+    EXPECT_EQ(counts["ellipse"], 2);   // the ellipse and the nested composite's one
+    EXPECT_EQ(counts["polyline"], 3);  // the three-point line and the two links
+    EXPECT_EQ(counts["polygon"], 1);   // the closed path
+    EXPECT_EQ(counts["image"], 1);
+    EXPECT_EQ(counts["g"], 2);
+    EXPECT_NE(svg.Find("rotate(30 70 50)"), -1);
+}
+
+TEST(KorvaneSvg, HelpersAppendOneElementEach)
+{
+    CString out;
+    CQZDrawHelper::SVG_Rect(out, QZPRect(1, 2, 11, 22), RGB(255, 0, 0), RGB(0, 0, 255), 1, 0);
+    CQZDrawHelper::SVG_Ellipse(out, QZPRect(0, 0, 10, 4), 0, 0, 1, 2);
+    const POINT tri[3] = {{0, 0}, {4, 0}, {2, 3}};
+    CQZDrawHelper::SVG_Poly(out, tri, 3, 0, RGB(0, 255, 0), 1, 1);
+    EXPECT_EQ(out,
+              "<rect x=\"1\" y=\"2\" width=\"10\" height=\"20\" stroke=\"#ff0000\" stroke-width=\"1\" fill=\"#0000ff\"/>\n"
+              "<ellipse cx=\"5\" cy=\"2\" rx=\"5\" ry=\"2\" stroke=\"#000000\" stroke-width=\"1\" fill=\"none\"/>\n"
+              "<polygon points=\"0,0 4,0 2,3\" stroke=\"#000000\" stroke-width=\"1\" fill=\"#00ff00\"/>\n");
+}
