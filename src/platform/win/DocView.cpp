@@ -154,7 +154,11 @@ void CDocument::OnCloseDocument()
 
 // --- view ----------------------------------------------------------------------------------
 
-CView::CView() = default;
+CView::CView()
+{
+    MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(FALSE); });
+    MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
+}
 
 CView::~CView()
 {

@@ -9,6 +9,9 @@
 
 class CDC;
 class CArchive;
+struct CPrintInfo;
+
+constexpr UINT ID_FILE_PRINT = 57607, ID_FILE_PRINT_DIRECT = 57608, ID_FILE_PRINT_PREVIEW = 57609;
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNCREATE(CDocument)
@@ -64,7 +67,15 @@ public:
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {}
-    virtual void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) {}
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
+
+    // Printing, in the framework's order (see PrintDialog.h)
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    void OnFilePrint(BOOL bDirect = FALSE);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpcs) override;

@@ -1,0 +1,143 @@
+#include "platform/win/PrintDialog.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/gdiplus/CPrinterDC.h"
+#include "platform/win/CWinApp.h"
+#include "platform/win/CWnd.h"
+#include "platform/win/DocView.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/ModalLoop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
+    : m_bSetupOnly(bPrintSetupOnly), m_dwFlags(dwFlags), m_pParent(pParentWnd)
+{
+}
+
+CPrintDialog::~CPrintDialog() = default;
+
+QString CPrintDialog::DefaultOutputFolder()
+{
+    const char* dir = std::getenv("QUILLMARK_PRINT_DIR");
+    if (dir && *dir)
+        return QString::fromLocal8Bit(dir);
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("quillmark-print"));
+}
+
+INT_PTR CPrintDialog::DoModal()
+{
+    if (win::AnswerDefault() || !qApp) {
+        win::ProcessEventsOnce();
+        std::fprintf(stderr, "print dialog: printing to PDF in %s\n", DefaultOutputFolder().toLocal8Bit().constData());
+        m_bToPdf = true;
+        return IDOK;
+    }
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dlg(m_printer.get(), m_pParent ? m_pParent->GetWidget() : (AfxGetMainWnd() ? AfxGetMainWnd()->GetWidget() : nullptr));
+    QPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize;
+    if (!(m_dwFlags & PD_NOPAGENUMS))
+        opts |= QAbstractPrintDialog::PrintPageRange;
+    if (!(m_dwFlags & PD_HIDEPRINTTOFILE))
+        opts |= QAbstractPrintDialog::PrintToFile;
+    dlg.setOptions(opts);
+    dlg.setMinMax(m_nMinPage, std::max(m_nMinPage, m_nMaxPage));
+    dlg.setWindowModality(Qt::ApplicationModal);
+    win::ModalLoop loop;
+    QObject::connect(&dlg, &QDialog::finished, &dlg, [&loop](int r) { loop.End(r == QDialog::Accepted ? IDOK : IDCANCEL); });
+    dlg.show();
+    int r = loop.Run(m_pParent);
+    dlg.hide();
+    if (r == IDOK) {
+        m_nCopies = m_printer->copyCount();
+        if (m_printer->printRange() == QPrinter::PageRange) {
+            m_nFromPage = m_printer->fromPage();
+            m_nToPage = m_printer->toPage();
+        }
+    } else {
+        m_printer.reset();
+    }
+    return r;
+}
+
+BOOL CPrintDialog::GetDefaults()
+{
+    if (win::AnswerDefault() || !qApp || QPrinterInfo::defaultPrinter().isNull()) {
+        m_bToPdf = true; // no printer here: the PDF file stands in for it
+        return TRUE;
+    }
+    m_printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    return TRUE;
+}
+
+CDC* CPrintDialog::CreatePrinterDC()
+{
+    if (m_printer)
+        return new CPrinterDC(m_printer.get());
+    if (m_bToPdf)
+        return new CPrinterDC(DefaultOutputFolder(), 600);
+    return nullptr;
+}
+
+CString CPrintDialog::GetDeviceName() const
+{
+    if (m_printer)
+        return FromQString(m_printer->printerName());
+    return m_bToPdf ? CString("PDF") : CString();
+}
+
+CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(FALSE)) {}
+CPrintInfo::~CPrintInfo() = default;
+
+UINT CPrintInfo::GetFromPage() const { return m_pPD->GetFromPage() > 0 ? UINT(m_pPD->GetFromPage()) : GetMinPage(); }
+UINT CPrintInfo::GetToPage() const { return m_pPD->GetToPage() > 0 ? UINT(m_pPD->GetToPage()) : GetMaxPage(); }
+
+// --- the view's print loop -----------------------------------------------------------------
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return FALSE;
+    if (pInfo->m_bDirect)
+        return pInfo->m_pPD->GetDefaults(); // printing without the dialog: the default printer
+    return pInfo->m_pPD->DoModal() == IDOK;
+}
+
+void CView::OnFilePrint(BOOL bDirect)
+{
+    CPrintInfo info;
+    info.m_bDirect = bDirect;
+    if (!OnPreparePrinting(&info))
+        return;
+    std::unique_ptr<CDC> dc(info.m_pPD->CreatePrinterDC());
+    if (!dc)
+        return;
+    CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+    if (title.IsEmpty() && GetParentFrame())
+        title = GetParentFrame()->GetTitle();
+    if (dc->StartDoc(title.IsEmpty() ? "Document" : title.GetString()) <= 0) {
+        AfxMessageBox("Could not start print job.", MB_ICONEXCLAMATION);
+        OnEndPrinting(dc.get(), &info);
+        return;
+    }
+    OnBeginPrinting(dc.get(), &info);
+    const UINT last = info.GetToPage();
+    for (info.m_nCurPage = info.GetFromPage(); info.m_nCurPage <= last && info.m_bContinuePrinting; ++info.m_nCurPage) {
+        OnPrepareDC(dc.get(), &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        dc->StartPage();
+        info.m_rectDraw = CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+        OnPrint(dc.get(), &info);
+        dc->EndPage();
+    }
+    dc->EndDoc();
+    OnEndPrinting(dc.get(), &info);
+}
