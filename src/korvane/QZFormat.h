@@ -61,6 +61,11 @@
 //                                        style, start arrow, end arrow
 //   CQZWndControlShape : shape           UINT control id
 //
+// Records of an older version: the layout above is the same for every version from 1 to 48;
+// only the version number differs, and shape classes branch on it for their own fields. A test
+// builds an older record by serializing a shape and writing the older number over the first
+// int of its record.
+//
 // A load reads the whole record into new objects first and installs them in the model only
 // when everything was read; a damaged or short stream raises CArchiveException with the offset
 // and what was expected, and the model keeps what it held before.

@@ -118,3 +118,33 @@ TEST(KorvaneProperties, TheRegisteredProxyDeclaresTheDefaultsOfEveryShape)
     EXPECT_EQ(anchor, 8);
     QZSetVisualProxy(nullptr);
 }
+
+TEST(KorvaneObservers, ModelNotifiesItsObserversAndToleratesDetachingWhileNotifying)
+{
+    struct Watcher : CQZObserver {
+        int UpdateObserver(CObject* pSender, LONG lCode, CObject*) override
+        {
+            sender = pSender;
+            codes.push_back(lCode);
+            if (detachSelf)
+                model->DetachObserver(this);
+            return 1;
+        }
+        CObject* sender = nullptr;
+        std::vector<LONG> codes;
+        bool detachSelf = false;
+        CQZDataModel* model = nullptr;
+    };
+    CQZDataModel m;
+    Watcher a, b;
+    a.model = b.model = &m;
+    a.detachSelf = true;
+    m.AttachObserver(&a);
+    m.AttachObserver(&b);
+    m.AttachObserver(&b);  // once only
+    m.NotifyObserver(3011, nullptr);
+    m.NotifyObserver(3012, nullptr);
+    EXPECT_EQ(a.codes, std::vector<LONG>({3011}));
+    EXPECT_EQ(b.codes, std::vector<LONG>({3011, 3012}));
+    EXPECT_EQ(b.sender, &m);
+}
