@@ -1,0 +1,100 @@
+// Alarm checking: the four limits of an analog variable, the transitions of a bool variable;
+// one report per distinct value. Alarms are kept in the alarm array whatever the database's
+// state; their rows wait in the pending rows until the database answers (History.cpp).
+#include "app/Quillmark.h"
+
+
+namespace {
+
+struct AlarmHit {
+    const char* message = nullptr;
+    COLORREF colour = 0;
+    const char* description = nullptr;
+    double limit = 0.0;
+    double formatValue = 0.0;  // the number the message shows
+};
+
+} // namespace
+
+void CQuillmarkApp::CheckAlarms(CParamObj* p)
+{
+    if (!p || !p->m_bWarning)
+        return;
+    std::lock_guard g(m_varLock);
+    double v = p->dCurValue;
+    if (v == 0.0)
+        v = p->GetValueAsDouble();
+    AlarmHit hit;
+    bool found = false;
+    if (p->m_value.m_nType == QZ_VALUE::QZ_VT_BOOL) {
+        const double prev = p->dPrevValue;
+        const double mode = p->m_dLowValue;
+        const char* message = nullptr;
+        const char* description = nullptr;
+        if (mode == 2.0 && ((prev == 1.0 && v == 0.0) || (prev == 0.0 && v == 1.0))) {
+            message = " Warning: tag:<%s>: from 1 <--> 0 Current: %.2f";
+            description = "Warning from 1 <--> 0";
+        } else if (mode == 0.0 && prev == 0.0 && v == 1.0) {
+            message = " Warning: tag:<%s>: from 0 --> 1 Current: %.2f";
+            description = "Warning from 0 --> 1";
+        } else if (mode == 1.0 && prev == 1.0 && v == 0.0) {
+            message = " Warning: tag:<%s>: from 1 --> 0 Current: %.2f";
+            description = "Warning from 1 --> 0";
+        }
+        found = message != nullptr;
+        hit = {message, 0x00FF00, description, 0.0, v};
+        hit.limit = p->m_dLowLowValue;
+    } else if (p->m_bWarningLowLow && v < p->m_dLowLowValue) {
+        hit = {" Warning: tag:<%s>: low low than value %.2f", 0x00FF00, "Low Low warning", p->m_dLowLowValue,
+               p->m_dLowLowValue};
+        found = true;
+    } else if (p->m_bWarningLow && p->m_dLowLowValue < v && v < p->m_dLowValue) {
+        hit = {" Warning:  tag:<%s>: low than value %.2f", 0xF0B000, "Low warning", p->m_dLowValue, p->m_dLowValue};
+        found = true;
+    } else if (p->m_bWarningHighHigh && v > p->m_dHighHighValue) {
+        hit = {" Warning: tag:<%s>: high high than value %.2f", 0x00FFFF, "High High warning", p->m_dHighHighValue,
+               p->m_dHighHighValue};
+        found = true;
+    } else if (p->m_bWarningHigh && p->m_dHighValue < v && v < p->m_dHighHighValue) {
+        hit = {" Warning:  tag:<%s>: high than value %.2f", 0x0000FF, "High warning", p->m_dHighValue, p->m_dHighValue};
+        found = true;
+    }
+    if (!found)
+        return;
+    CString text;
+    text.Format(hit.message, p->strName.GetString(), hit.formatValue);
+    if (!IsNewWarningValue(p->m_nUniqueID, v))
+        return;
+    ShowWarning(text, 0, hit.colour);
+    const CString description = p->strOther.IsEmpty() ? CString(hit.description) : p->strOther;
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const UINT id = UINT(p->m_nUniqueID);
+    const int confirm = 0;
+    LogAlarm(p->strName, now, id, description, v, hit.limit, confirm, p->nAlarmGroup, p->nCurZone,
+             GetCurrentUserName());
+}
+
+void CQuillmarkApp::LogAlarm(const CString& tagName, const COleDateTime& time, const UINT& id,
+                             const CString& description, const double& value, const double& limit, const int& confirm,
+                             const int& group, const int& zone, const CString& operatorName)
+{
+    std::lock_guard g(m_varLock);
+    if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
+        QueueRow(CPendingRow::Alarm, hmidb::AlarmInsert(tagName, time, int(id), value, limit, description, confirm != 0,
+                                                        group < 0 ? 0 : group, zone, operatorName));
+    m_alarms.Add(CHMIAlarmRecord(tagName, time, id, description, value, limit, UINT(confirm), group, UINT(zone),
+                                 operatorName));
+    m_alarms.TrimOldest();
+}
+
+CHMIAlarmArray CQuillmarkApp::GetAlarmsCopy() const
+{
+    std::lock_guard g(const_cast<CHMICriticalSection&>(m_varLock));
+    return m_alarms;
+}
+
+CHMIEventArray CQuillmarkApp::GetEventsCopy() const
+{
+    std::lock_guard g(const_cast<CHMICriticalSection&>(m_varLock));
+    return m_events;
+}

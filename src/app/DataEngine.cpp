@@ -1,0 +1,448 @@
+// The run-time data engine: the working lists of variables, start values, the scan tick, values
+// made by the data plug-in, the main frame's refresh pass and the typed reads by name.
+//
+// Every writer keeps a variable's two forms together: the typed value m_value and the double
+// dCurValue (with the old double moved into dPrevValue first), under the engine lock.
+#include "app/Quillmark.h"
+
+#include "devices/channels/CHMIChannelManager.h"
+#include "devices/channels/DataFormat.h"
+#include "platform/sys/Paths.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <limits>
+
+namespace {
+
+// Truncation toward zero that stays defined for values outside the int range and for NaN
+int TruncToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+unsigned TruncToUnsigned(double v)
+{
+    if (!(v == v) || v <= 0.0)
+        return 0;
+    if (v >= 4294967295.0)
+        return 0xFFFFFFFFu;
+    return unsigned(v);
+}
+
+// The scan tick's rule for writing a double into the typed value
+void ScanWrite(QZ_VALUE& value, double v)
+{
+    switch (value.m_nType) {
+    case QZ_VALUE::QZ_VT_BOOL: value.m_bValue = v != 0.0 ? TRUE : FALSE; break;
+    case QZ_VALUE::QZ_VT_STRING: value.m_strValue.Format("%.2f", v); break;
+    case QZ_VALUE::QZ_VT_INT: value.m_nValue = TruncToInt(v); break;
+    case QZ_VALUE::QZ_VT_FLOAT: value.m_fValue = float(v); break;
+    case QZ_VALUE::QZ_VT_DOUBLE: value.m_dValue = v; break;
+    default: break;
+    }
+}
+
+// The plug-in's rule; a bool also changes the double to 1.0 or 0.0
+void PluginWrite(QZ_VALUE& value, double& v)
+{
+    switch (value.m_nType) {
+    case QZ_VALUE::QZ_VT_BOOL:
+        value.m_bValue = v >= 50.0 ? TRUE : FALSE;
+        v = value.m_bValue ? 1.0 : 0.0;
+        break;
+    case QZ_VALUE::QZ_VT_STRING: value.m_strValue.Format("Text%u", TruncToUnsigned(v)); break;
+    default: ScanWrite(value, v); break;
+    }
+}
+
+bool IsNeverSimulated(int id) { return id >= 30019 && id <= 30022; }
+
+const char* const kWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+} // namespace
+
+BOOL IsBareVariableName(const char* text)
+{
+    for (const char* p = text; p && *p; ++p)
+        if (std::strchr("#+-*/(),^%;?=. \t", *p))
+            return FALSE;
+    return TRUE;
+}
+
+double StringToDouble(const char* text) { return text ? std::atof(text) : 0.0; }
+
+void CQuillmarkApp::PrepareVariableLists()
+{
+    std::lock_guard g(m_varLock);
+    m_simulatedParams.clear();
+    m_deviceParams.clear();
+    m_bitParams.clear();
+    m_opcParams.clear();
+    if (!m_pWorkSpace)
+        return;
+    for (CConditionObj* c : m_pWorkSpace->m_Conditions) {
+        if (!c->ConditionDescription.IsEmpty()) {
+            c->ConditionDescription.Trim();
+            c->ConditionDescription.MakeLower();
+        }
+        c->ConditionExpressionValue.Trim();
+        c->ConditionExpressionValue.MakeLower();
+    }
+    bool renamed = false;
+    for (CParamObj* p : m_pWorkSpace->GetParamList()) {
+        if (p->m_varType == PARAM_TYPE_DEVICE) {
+            if (p->m_bOpc)
+                m_opcParams.push_back(p);
+            else if (p->RTU || p->TCP) {
+                m_deviceParams.push_back(p);
+                if (p->TCP)
+                    m_bitParams.push_back(p);
+            }
+        } else if (p->m_varType == PARAM_TYPE_SYSTEM) {
+            if (p->strName == "$s_w")
+                p->m_value.m_nValue = TruncToInt(m_dScreenWidth);
+            else if (p->strName == "$s_h")
+                p->m_value.m_nValue = TruncToInt(m_dScreenHeight);
+        }
+        const CString before = p->strName;
+        p->strName.MakeLower();
+        p->strName.Trim();
+        renamed = renamed || before.GetLength() != p->strName.GetLength();
+        p->dPrevValue = p->dCurValue;
+        p->dCurValue = p->m_dInit;
+        if (p->m_bCycle && p->m_nEachCycle && !IsNeverSimulated(p->m_nUniqueID))
+            m_simulatedParams.push_back(p);
+    }
+    // Names that lost blanks must be found under their new spelling
+    if (renamed)
+        m_pWorkSpace->BuildParamMaps();
+    ResetSampleCounters();
+    LoadDataPlugin();
+}
+
+void CQuillmarkApp::ResetSampleCounters()
+{
+    m_sampleCounters.assign(m_pWorkSpace ? m_pWorkSpace->GetParamList().size() : 0, 0);
+    // Staggered starts spread the samples of many variables over the eleven passes
+    unsigned k = 0;
+    if (m_pWorkSpace)
+        for (size_t i = 0; i < m_sampleCounters.size(); ++i)
+            if (m_pWorkSpace->GetParamList()[i]->m_bSaveData)
+                m_sampleCounters[i] = static_cast<unsigned char>(k++ % 11);
+}
+
+BOOL CQuillmarkApp::LoadDataPlugin()
+{
+    if (m_hDataPlugin)
+        return TRUE;
+    const std::string path = (ProgramFolder() + "/" + kDataPluginName).toStdString();
+    // The plug-in is optional: without one, unbound device variables read 0
+    void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h)
+        return FALSE;
+    m_hDataPlugin = h;
+    m_pfnGenData = reinterpret_cast<HMIGenDataProc>(::dlsym(h, "HMIGenData"));
+    if (!m_pfnGenData) {
+        MessageBox(CString("Get API HMIGenData - Error !!-- Error: ") + path.c_str(), 0);
+        return FALSE;
+    }
+    if (auto init = reinterpret_cast<HMIDataInitProc>(::dlsym(h, "HMIDataInit")))
+        init();
+    return TRUE;
+}
+
+void CQuillmarkApp::UnloadDataPlugin()
+{
+    if (m_hDataPlugin)
+        ::dlclose(m_hDataPlugin);
+    m_hDataPlugin = nullptr;
+    m_pfnGenData = nullptr;
+}
+
+void CQuillmarkApp::UpdateTagValues()
+{
+    if (!m_pWorkSpace)
+        return;
+    std::lock_guard g(m_varLock);
+    for (CParamObj* p : m_pWorkSpace->GetParamList())
+        if (p->ExpTag) {
+            p->dPrevValue = p->dCurValue;
+            p->dCurValue = p->GetValueAsDouble();
+        }
+}
+
+void ScanTimerProc(void* user, int) { static_cast<CQuillmarkApp*>(user)->ScanTimerTick(); }
+
+static void FlushTimerProc(void* user, int) { static_cast<CQuillmarkApp*>(user)->FlushHistory(); }
+
+void CQuillmarkApp::StartScanTimer(int timerId, int periodMs)
+{
+    m_scanTimer.Create();
+    m_scanTimer.Start(timerId, periodMs, &ScanTimerProc, this);
+}
+
+void CQuillmarkApp::StartFlushTimer(int timerId, int periodMs)
+{
+    m_flushTimer.Create();
+    m_flushTimer.Start(timerId, periodMs, &FlushTimerProc, this);
+}
+
+void CQuillmarkApp::ScanTimerTick()
+{
+    std::lock_guard g(m_varLock);
+    if (!m_pWorkSpace)
+        return;
+    app_step += 1.0;
+    if (double(m_pWorkSpace->m_nLoop) < app_step)
+        app_step = 1.0;
+    for (CParamObj* p : m_simulatedParams) {
+        double v = p->dCurValue + p->m_nEachCycle;
+        if (v > p->m_dMax)
+            v = p->m_dInit;
+        ScanWrite(p->m_value, v);
+        p->dPrevValue = p->dCurValue;
+        p->dCurValue = v;
+    }
+    auto it = m_pWorkSpace->m_mapIdToParam.find(30019);
+    if (it != m_pWorkSpace->m_mapIdToParam.end() && it->second) {
+        CParamObj* p = it->second;
+        p->m_value.m_nValue = TruncToInt(app_step);
+        p->dPrevValue = p->dCurValue;
+        p->dCurValue = app_step;
+    }
+    if (!m_pWorkSpace->strExpTimer1.IsEmpty())
+        RunAssignmentScript(m_pWorkSpace->strExpTimer1);
+    if (!m_bEventScriptsRunning)
+        RunEventScripts();
+}
+
+void CQuillmarkApp::GenerateTagData(CString& name, int& id, QZ_VALUE& value, CParamObj* param)
+{
+    if (!param || param->m_bOpc || param->RTU || param->TCP)
+        return;
+    double v = 0.0;
+    if (m_hDataPlugin && m_pfnGenData) {
+        int first = id, second = id;
+        m_pfnGenData(name.GetString(), &first, &second, &v);
+        std::lock_guard g(m_varLock);
+        PluginWrite(value, v);
+        param->dPrevValue = param->dCurValue;
+        param->dCurValue = v;
+        return;
+    }
+    std::lock_guard g(m_varLock);
+    param->dPrevValue = param->dCurValue;
+    param->dCurValue = v;
+}
+
+CParamObj* CQuillmarkApp::FindParam(const CString& text) const
+{
+    if (!m_pWorkSpace)
+        return nullptr;
+    CString name(text);
+    name.Trim();
+    name.MakeLower();
+    return m_pWorkSpace->FindParam(name);
+}
+
+BOOL CQuillmarkApp::GetVariableValue(const CString& name, double* out)
+{
+    CParamObj* p = FindParam(name);
+    if (!p || !out)
+        return FALSE;
+    std::lock_guard g(m_varLock);
+    switch (p->m_value.m_nType) {
+    case QZ_VALUE::QZ_VT_INT: *out = p->m_value.m_nValue; return TRUE;
+    case QZ_VALUE::QZ_VT_FLOAT: *out = p->m_value.m_fValue; return TRUE;
+    case QZ_VALUE::QZ_VT_DOUBLE: *out = p->m_value.m_dValue; return TRUE;
+    default: return FALSE;
+    }
+}
+
+static BOOL IsIntText(CString t)
+{
+    t.Trim();
+    int i = 0;
+    if (i < t.GetLength() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    if (i >= t.GetLength())
+        return FALSE;
+    for (; i < t.GetLength(); ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return FALSE;
+    return TRUE;
+}
+
+BOOL CQuillmarkApp::GetTextVariableValue(const CString& text, CString& out)
+{
+    CString t(text);
+    t.Trim();
+    t.MakeLower();
+    if (IsIntText(t) || !IsBareVariableName(t) || !m_pWorkSpace)
+        return FALSE;
+    CParamObj* p = m_pWorkSpace->FindParam(t);
+    if (!p || p->m_value.m_nType != QZ_VALUE::QZ_VT_STRING)
+        return FALSE;
+    std::lock_guard g(m_varLock);
+    out = p->m_value.m_strValue;
+    return TRUE;
+}
+
+void CQuillmarkApp::GetSavedVariables(std::vector<CParamObj*>& out) const
+{
+    out.clear();
+    if (m_pWorkSpace)
+        for (CParamObj* p : m_pWorkSpace->GetParamList())
+            if (p->m_bSaveData)
+                out.push_back(p);
+}
+
+void CQuillmarkApp::UpdateFromDevice(CParamObj* p, const CHMIChannelManager* manager)
+{
+    if (!p || !manager)
+        return;
+    if (p->TCP) {
+        int bit = 0;
+        if (manager->ReadBlockBit(p->DevName, p->DevAddr % 32, bit))
+            p->dCurValue = bit ? 1.0 : 0.0;
+        return;
+    }
+    if (!p->RTU)
+        return;
+    static thread_local CString dataType;
+    if (!p->m_bBlockResolved) {
+        p->m_pBlockData = manager->GetBlockValuePtr(p->DevName, dataType);
+        p->m_bBlockResolved = 1;
+    }
+    if (!p->m_pBlockData || !manager->IsBlockValid(p->DevName))
+        return;
+    int available = 0;
+    // The image may be shorter than four bytes from the index: read only what it holds
+    BYTE* q = manager->GetBlockValuePtr(p->DevName, dataType, available);
+    if (!q)
+        return;
+    const float fallback = float(p->dCurValue);
+    std::memcpy(p->m_byRawData, q, size_t(available < 4 ? (available < 0 ? 0 : available) : 4));
+    double v = fallback;
+    if (!DecodeScaled(q, available, p->DataType, p->m_fScale, p->m_fOffset, v))
+        v = fallback;
+    p->dCurValue = v;
+}
+
+void CQuillmarkApp::RefreshPass()
+{
+    // Device I/O runs outside the engine lock: a slow peer must not hold up the scan tick
+    if (m_pWorkSpace && m_pWorkSpace->GetChannelManager())
+        m_pWorkSpace->GetChannelManager()->PollAll();
+    UpdateSystemVars(TRUE);
+    NotifyObservers(QM_NOTIFY_DATA_CHANGED, nullptr);
+}
+
+void CQuillmarkApp::UpdateSystemVars(BOOL withPlaybackTest)
+{
+    if (!m_pWorkSpace)
+        return;
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const CHMIChannelManager* manager = m_pWorkSpace->GetChannelManager();
+    std::lock_guard g(m_varLock);
+    const bool suspended = withPlaybackTest && m_bPlayback;
+    CParamList& list = m_pWorkSpace->GetParamList();
+    if (m_sampleCounters.size() != list.size())
+        ResetSampleCounters();
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        CParamObj* p = list[i];
+        if (p->m_varType == PARAM_TYPE_DEVICE) {
+            if (p->RTU || p->TCP)
+                UpdateFromDevice(p, manager);
+            else if (!p->m_bOpc)
+                GenerateTagData(p->strName, p->m_nUniqueID, p->m_value, p);
+            if (!suspended && p->m_bWarning)
+                CheckAlarms(p);
+            if (p->m_bSaveData) {
+                unsigned char& c = m_sampleCounters[i];
+                if (c < 10)
+                    ++c;
+                else {
+                    if (!suspended) {
+                        const UINT id = UINT(p->m_nUniqueID);
+                        AddHistorySample(now, p->strName, id, p->dCurValue);
+                    }
+                    c = 0;
+                }
+            }
+        } else if (p->m_varType == PARAM_TYPE_SYSTEM) {
+            UpdateSystemVariable(p, now);
+        }
+    }
+}
+
+void CQuillmarkApp::UpdateSystemVariable(CParamObj* p, const COleDateTime& now)
+{
+    auto setInt = [p](int n) {
+        p->dPrevValue = p->dCurValue;
+        p->m_value.m_nValue = n;
+        p->dCurValue = n;
+    };
+    auto setDouble = [p](double d) {
+        p->dPrevValue = p->dCurValue;
+        p->m_value.m_dValue = d;
+        p->dCurValue = d;
+    };
+    auto setText = [p](const CString& s) {
+        p->dPrevValue = p->dCurValue;
+        p->m_value.m_strValue = s;
+        p->dCurValue = 0.0;
+    };
+    CString s;
+    switch (p->m_nUniqueID) {
+    case 30011: setInt(now.GetYear()); break;
+    case 30012: setInt(now.GetMonth()); break;
+    case 30013: setInt(now.GetDay()); break;
+    case 30014: {
+        double h = now.GetHour() + now.GetMinute() / 60.0;
+        if (h >= 12.0)
+            h -= 12.0;
+        setDouble(h);
+        break;
+    }
+    case 30015: setInt(now.GetMinute()); break;
+    case 30016: setInt(now.GetSecond()); break;
+    case 30031: setInt(now.GetHour()); break;
+    case 30022: setDouble(double(m_random.Next())); break;
+    case 30023:
+        s.Format("%d-%d-%d", now.GetMonth(), now.GetDay(), now.GetYear());
+        setText(s);
+        break;
+    case 30024:
+        s.Format("%d:%d:%d", now.GetHour(), now.GetMinute(), now.GetSecond());
+        setText(s);
+        break;
+    case 30025: {
+        const int d = now.GetDayOfWeek();
+        setText(d >= 1 && d <= 7 ? kWeekdays[d - 1] : "");
+        break;
+    }
+    case 30026:
+        s.Format("%d:%d:%d %d:%d:%d", now.GetMonth(), now.GetDay(), now.GetYear(), now.GetHour(), now.GetMinute(),
+                 now.GetSecond());
+        setText(s);
+        break;
+    case 30027:
+        s.Format("%d-%d-%d", now.GetYear(), now.GetMonth(), now.GetDay());
+        setText(s);
+        break;
+    case 30028: setText(GetCurrentUserName()); break;
+    case 30029: setText(m_strProjectFile); break;
+    default: break;
+    }
+}

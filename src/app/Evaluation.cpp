@@ -1,0 +1,171 @@
+// The evaluation service: ten parsers embedded in the application object and extra ones made
+// on demand. Handing a parser out tests and claims its idle flag in one atomic step, so the
+// user-interface thread and the scan tick never share one; the parser's own Evaluate gives it
+// back when it returns, also after an error.
+#include "app/Quillmark.h"
+
+#include <cstdio>
+
+namespace {
+
+BOOL IsIntText(CString t)
+{
+    t.Trim();
+    int i = 0;
+    if (i < t.GetLength() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    if (i >= t.GetLength())
+        return FALSE;
+    for (; i < t.GetLength(); ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return FALSE;
+    return TRUE;
+}
+
+// Binds one name; a name the parser refuses is reported and skipped, not the end of binding
+bool TryDefine(HMICalcParser& parser, const CString& name, double* address, CString& error)
+{
+    try {
+        parser.DefineVar(name, address);
+        return true;
+    } catch (const HMICalcException& e) {
+        error = e.GetCount() > 0 ? e.GetData(0).GetId() : CString("error");
+        return false;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+} // namespace
+
+BOOL CQuillmarkApp::InitParser(HMICalcParser& parser)
+{
+    try {
+        parser.DefineConst("pi", 3.14159265359);
+        parser.DefineConst("e", 2.718281828459045);
+        HMICalcSyntax syntax = parser.GetSyntax();
+        syntax.decimalPoint = '.';
+        syntax.argSeparator = ',';
+        parser.SetSyntax(syntax);
+        parser.EnableAutoVarDefinition(true, nullptr);
+    } catch (const HMICalcException&) {
+    }
+    return TRUE;
+}
+
+void CQuillmarkApp::BindVariables(HMICalcParser& parser)
+{
+    parser.UndefineAllVars();
+    if (!m_pWorkSpace)
+        return;
+    CString error;
+    TryDefine(parser, "xS_W", &m_dScreenWidth, error);
+    TryDefine(parser, "yS_H", &m_dScreenHeight, error);
+    TryDefine(parser, "app_step", &app_step, error);
+    std::lock_guard g(m_varLock);
+    for (CParamObj* p : m_pWorkSpace->GetParamList()) {
+        if (!p->ExpTag)
+            continue;
+        CString name = p->strName;
+        name.Trim();
+        name.MakeLower();
+        p->dPrevValue = p->dCurValue;
+        p->dCurValue = p->GetValueAsDouble();
+        TryDefine(parser, name, &p->dCurValue, error);
+    }
+}
+
+void CQuillmarkApp::BindVariablesInAllParsers()
+{
+    m_bindFailures.clear();
+    for (HMICalcParser& parser : m_parsers)
+        parser.UndefineAllVars();
+    if (!m_pWorkSpace)
+        return;
+    CString error;
+    for (HMICalcParser& parser : m_parsers) {
+        TryDefine(parser, "xS_W", &m_dScreenWidth, error);
+        TryDefine(parser, "yS_H", &m_dScreenHeight, error);
+        TryDefine(parser, "app_step", &app_step, error);
+    }
+    std::lock_guard g(m_varLock);
+    for (CParamObj* p : m_pWorkSpace->GetParamList()) {
+        if (!p->ExpTag)
+            continue;
+        CString name = p->strName;
+        name.Trim();
+        name.MakeLower();
+        p->dPrevValue = p->dCurValue;
+        p->dCurValue = p->GetValueAsDouble();
+        bool ok = true;
+        for (HMICalcParser& parser : m_parsers)
+            ok = TryDefine(parser, name, &p->dCurValue, error) && ok;
+        if (!ok) {
+            // Typically two variables whose names differ only in letter case: the first keeps the name
+            m_bindFailures.push_back(name);
+            std::fprintf(stderr, "Quillmark: variable '%s' (id %d) is not bound into expressions: %s\n",
+                         name.GetString(), p->m_nUniqueID, error.GetString());
+        }
+    }
+}
+
+HMICalcParser* CQuillmarkApp::GetFreeParser()
+{
+    std::lock_guard g(m_parserPoolLock);
+    for (HMICalcParser& parser : m_parsers)
+        if (parser.TryClaim())
+            return &parser;
+    for (auto& parser : m_extraParsers)
+        if (parser->TryClaim())
+            return parser.get();
+    auto parser = std::make_unique<HMICalcParser>();
+    InitParser(*parser);
+    BindVariables(*parser);
+    parser->TryClaim();
+    m_extraParsers.push_back(std::move(parser));
+    return m_extraParsers.back().get();
+}
+
+size_t CQuillmarkApp::GetExtraParserCount() const
+{
+    std::lock_guard g(m_parserPoolLock);
+    return m_extraParsers.size();
+}
+
+BOOL CQuillmarkApp::EvaluateExpression(const CString& text, double* out)
+{
+    CString t(text);
+    t.Trim();
+    t.MakeLower();
+    *out = 0.0;
+    if (t.IsEmpty())
+        return FALSE;
+    return Evaluate(t, out);
+}
+
+BOOL CQuillmarkApp::Evaluate(CString text, double* out)
+{
+    CString t(text);
+    t.Trim(" ");
+    if (t.IsEmpty())
+        return FALSE;
+    if (!IsSingleByteText(text))
+        return FALSE;
+    if (!IsIntText(t.Left(1)) && !IsIntText(t) && IsBareVariableName(text)) {
+        if (CParamObj* p = FindParam(t)) {
+            *out = p->dCurValue;
+            return TRUE;
+        }
+    }
+    HMICalcParser* parser = GetFreeParser();
+    try {
+        // Evaluate gives the parser back to the pool when it returns or throws
+        *out = parser->Evaluate(text);
+        return TRUE;
+    } catch (const HMICalcException&) {
+        return FALSE;
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+}

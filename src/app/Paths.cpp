@@ -1,0 +1,199 @@
+// Folders, the project's text files, file services and outside actions.
+//
+// File operations that scripts and projects ask for (copy, delete, make folder) work inside
+// the program folder only: a relative path is taken from there, and a path that leads out of
+// it (absolute elsewhere, or through "..") is refused with a log line. Opening a document or
+// starting a program is the operation's own job, so those take the path as given, and always
+// start with an argument list, never through a shell command string.
+#include "app/Quillmark.h"
+
+#include "platform/sys/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+CString CQuillmarkApp::GetAppDirectory() const { return GetProgramFolder(); }
+
+void CQuillmarkApp::LoadProjectNameFromMainDat()
+{
+    std::ifstream in(ToNativeBytes(GetAppDirectory() + "main.dat"), std::ios::binary);
+    if (!in)
+        return;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            m_strProjectFile = line.c_str();
+    }
+}
+
+CString CQuillmarkApp::ReadSystemScript(const CString& fileName)
+{
+    if (fileName.IsEmpty())
+        return CString();
+    CString ext = fileName.GetLength() > 3 ? fileName.Right(3) : CString();
+    ext.MakeUpper();
+    ext.Trim();
+    if (ext != "SCP")
+        return CString();
+    const CString path = GetScriptPath() + fileName;
+    CString realExt = GetFileExtension(path);
+    realExt.MakeUpper();
+    realExt.Trim();
+    if (!FileExists(path) || realExt != "SCP")
+        return CString();
+    std::ifstream in(ToNativeBytes(path), std::ios::binary);
+    if (!in)
+        return CString();
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    // An embedded zero byte ends the text
+    const size_t z = bytes.find('\0');
+    if (z != std::string::npos)
+        bytes.resize(z);
+    return CString(bytes.c_str());
+}
+
+CString CQuillmarkApp::GetFileName(const CString& path) { return PathFileName(path); }
+CString CQuillmarkApp::GetFileExtension(const CString& path) { return PathFileExtension(path); }
+CString CQuillmarkApp::GetFileBaseName(const CString& path) { return PathFileBaseName(path); }
+CString CQuillmarkApp::GetFileFolder(const CString& path, BOOL withDrive) { return PathFileFolder(path, withDrive != 0); }
+
+BOOL CQuillmarkApp::IsSingleByteText(const CString& text)
+{
+    const int n = text.GetLength();
+    for (int i = 0; i < n - 1; i += 2)
+        if (static_cast<unsigned char>(text[i]) >= 0xA0)
+            return FALSE;
+    return TRUE;
+}
+
+BOOL CQuillmarkApp::FileExists(const CString& path) const { return PathFileExists(path) ? TRUE : FALSE; }
+BOOL CQuillmarkApp::DirectoryExists(const CString& path) const { return PathIsDirectory(path) ? TRUE : FALSE; }
+
+BOOL CQuillmarkApp::ResolveInsideProgramFolder(const CString& path, std::string& native) const
+{
+    const QString home = QDir::cleanPath(ProgramFolder());
+    const QString resolved = QDir::cleanPath(QDir(home).absoluteFilePath(ToNativePath(path, home)));
+    if (resolved != home && !resolved.startsWith(home + "/")) {
+        std::fprintf(stderr, "Quillmark: refused a file operation outside the program folder: %s\n",
+                     path.GetString());
+        return FALSE;
+    }
+    native = resolved.toStdString();
+    return TRUE;
+}
+
+BOOL CQuillmarkApp::MakeDirectory(const CString& path)
+{
+    std::string native;
+    if (path.IsEmpty() || !ResolveInsideProgramFolder(path, native))
+        return FALSE;
+    return QDir().mkpath(QString::fromStdString(native)) ? TRUE : FALSE;
+}
+
+void CQuillmarkApp::EnsureFolder(const CString& path)
+{
+    std::string native;
+    if (!DirectoryExists(path) && ResolveInsideProgramFolder(path, native))
+        QDir().mkdir(QString::fromStdString(native));
+}
+
+BOOL CQuillmarkApp::RemoveFile(const CString& path)
+{
+    std::string native;
+    if (!ResolveInsideProgramFolder(path, native))
+        return FALSE;
+    return std::remove(native.c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL CQuillmarkApp::FileCopy(const CString& source, const CString& target, int chunkSize)
+{
+    std::string from, to;
+    if (chunkSize <= 0 || !ResolveInsideProgramFolder(source, from) || !ResolveInsideProgramFolder(target, to))
+        return FALSE;
+    if (QFileInfo::exists(QString::fromStdString(to)))
+        return FALSE;  // an existing file is never overwritten
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return FALSE;
+    std::ofstream out(to, std::ios::binary);
+    if (!out)
+        return FALSE;
+    std::vector<char> buffer(static_cast<size_t>(chunkSize));
+    while (in) {
+        in.read(buffer.data(), chunkSize);
+        const std::streamsize got = in.gcount();
+        if (got <= 0)
+            break;
+        out.write(buffer.data(), got);
+    }
+    return out.good() ? TRUE : FALSE;
+}
+
+void CQuillmarkApp::RunCommand(const CString& file, const CString& verb)
+{
+    const std::string native = ToNativeBytes(file);
+    BOOL ok;
+    const QFileInfo info(QString::fromStdString(native));
+    if (verb.IsEmpty() && info.isFile() && info.isExecutable())
+        ok = m_pOutside->StartProgram(native, {});
+    else
+        ok = m_pOutside->OpenDocument(native);
+    if (!ok) {
+        CString text;
+        text.Format("Failed to run the command: '%s',\nError:%d", file.GetString(), errno);
+        MessageBox(text, MB_ICONINFORMATION);
+    }
+}
+
+BOOL CQuillmarkApp::RegisterControl(const CString& path)
+{
+    // Controls are registered with the system's component registry on Windows; this system
+    // has none, so nothing is loaded or run
+    std::fprintf(stderr, "Quillmark: registering controls is not supported on this system (%s)\n", path.GetString());
+    return FALSE;
+}
+
+void CQuillmarkApp::PlaySoundAsync(const CString& file)
+{
+    std::lock_guard g(m_soundLock);
+    m_strSoundFile = file;
+    bool expected = false;
+    if (!m_bSoundPlaying.compare_exchange_strong(expected, true))
+        return;  // one sound at a time: this request is dropped
+    const std::string native = ToNativeBytes(file);
+    COutsideActions* sink = m_pOutside;
+    std::atomic<bool>* playing = &m_bSoundPlaying;
+    std::thread([sink, native, playing] {
+        if (!native.empty())
+            sink->PlaySoundFile(native);
+        playing->store(false);
+    }).detach();
+}
+
+BOOL CQuillmarkApp::CanPlaySound() const { return m_bSoundPlaying.load() ? FALSE : TRUE; }
+
+void CQuillmarkApp::SendMapiMail(const CString& subject, const CString& note, const CString& address)
+{
+    // No MAPI here: the desktop's mail program gets a mailto: address
+    QString url = "mailto:" + QString::fromLatin1(address.GetString()) + "?subject=" +
+                  QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(subject.GetString()))) +
+                  "&body=" + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(note.GetString())));
+    m_pOutside->OpenDocument(url.toStdString());
+}
+
+CString CQuillmarkApp::GetProgramName() const
+{
+    CString name = FromNativePath(QFileInfo(ProgramFilePath()).fileName());
+    const int dot = name.Find('.');
+    return dot >= 0 ? name.Left(dot) : name;
+}

@@ -1,0 +1,186 @@
+#include "app/Quillmark.h"
+
+#include "devices/channels/DataFormat.h"
+#include "platform/win/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+static CQuillmarkApp* g_pQuillmarkApp = nullptr;
+
+CQuillmarkApp* GetQuillmarkApp() { return g_pQuillmarkApp; }
+
+CQuillmarkApp::CQuillmarkApp()
+{
+    g_pQuillmarkApp = this;
+    m_pWorkSpace = new CWorkSpaceObj;
+    m_varLock.Initialize();
+    m_random.Seed(0.1f);
+}
+
+CQuillmarkApp::~CQuillmarkApp()
+{
+    // The timers go first: nothing below may be released under a running callback
+    m_scanTimer.Destroy();
+    m_flushTimer.Destroy();
+    if (!m_bExited) {
+        UnloadDataPlugin();
+        delete m_pBuiltInUser;
+        m_pBuiltInUser = nullptr;
+        delete m_pWorkSpace;
+        m_pWorkSpace = nullptr;
+    }
+    m_varLock.Delete();
+    if (g_pQuillmarkApp == this)
+        g_pQuillmarkApp = nullptr;
+}
+
+RECT& CQuillmarkApp::ScaleRect(RECT& out, const RECT& in, const BOOL& aboutCentre) const
+{
+    out = in;
+    if (!m_bScaleResolution)
+        return out;
+    double ox = 0.0, oy = 0.0;
+    if (aboutCentre) {
+        ox = (in.left + in.right) / 2.0;
+        oy = (in.top + in.bottom) / 2.0;
+    }
+    auto sx = [&](LONG x) { return LONG(ox + (x - ox) * m_dScaleX); };
+    auto sy = [&](LONG y) { return LONG(oy + (y - oy) * m_dScaleY); };
+    out.left = sx(in.left);
+    out.right = sx(in.right);
+    out.top = sy(in.top);
+    out.bottom = sy(in.bottom);
+    return out;
+}
+
+int CQuillmarkApp::FunctionKeyIndex(char key)
+{
+    const int code = static_cast<unsigned char>(key);
+    return code >= 0x70 && code <= 0x7B ? code - 0x70 : -1;
+}
+
+BOOL CQuillmarkApp::IsNewWarningValue(const int& tagId, double value)
+{
+    constexpr double kAbsent = -1.1231;
+    std::lock_guard g(m_varLock);
+    auto it = m_mapLastWarned.find(tagId);
+    if (it == m_mapLastWarned.end() || it->second == kAbsent || it->second != value) {
+        m_mapLastWarned[tagId] = value;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CQuillmarkApp::ShowWarning(const CString& text, const COLORREF& back, const COLORREF& textColour)
+{
+    ShowWarningBar(TRUE);
+    // The player attaches no warning bar, so the text has nowhere to go
+}
+
+void CQuillmarkApp::RegisterDeviceType(int first, int second, const CString& maker, const CString& driver)
+{
+    m_drivers.push_back({first, second, maker, driver});
+}
+
+int CQuillmarkApp::MessageBox(const CString& text, UINT type) { return m_pHost->MessageBox(text, type); }
+
+// ---------------------------------------------------------------------------------------------
+// The headless host
+
+CScreenHost::~CScreenHost() { delete m_pRefreshTimer; }
+
+int CScreenHost::MessageBox(const CString& text, UINT type)
+{
+    if (qobject_cast<QCoreApplication*>(QCoreApplication::instance()) &&
+        QCoreApplication::instance()->inherits("QApplication"))
+        return AfxMessageBox(text.GetString(), type);
+    std::fprintf(stderr, "Quillmark: %s\n", text.GetString());
+    return DefaultMessageBoxAnswer(type);
+}
+
+BOOL CScreenHost::LoginDialog(CQuillmarkApp&, CString&)
+{
+    std::fprintf(stderr, "Quillmark: this project asks for a login, and no login dialog is available\n");
+    return FALSE;
+}
+
+BOOL CScreenHost::SignatureDialog(CQuillmarkApp&, CString&) { return FALSE; }
+void CScreenHost::ShowAbout() {}
+BOOL CScreenHost::ChooseScreenToOpen(CQuillmarkApp&, CString&) { return FALSE; }
+BOOL CScreenHost::ChooseScreenToClose(CQuillmarkApp&, const std::vector<CString>&, CString&) { return FALSE; }
+
+BOOL CScreenHost::CreateMainFrame(CQuillmarkApp& app)
+{
+    // Without a main frame window, its polling timer still drives the refresh of the values
+    if (!QCoreApplication::instance())
+        return TRUE;
+    delete m_pRefreshTimer;
+    m_pRefreshTimer = new QTimer;
+    int period = app.m_pWorkSpace ? app.m_pWorkSpace->m_nTimer : 1000;
+    if (period < 10)
+        period = 10;
+    QObject::connect(m_pRefreshTimer, &QTimer::timeout, [&app] { app.RefreshPass(); });
+    m_pRefreshTimer->start(period);
+    return TRUE;
+}
+
+void CScreenHost::ShowMainFrame() {}
+
+void CScreenHost::DestroyMainFrame()
+{
+    delete m_pRefreshTimer;
+    m_pRefreshTimer = nullptr;
+}
+
+BOOL CScreenHost::ConfirmExit(CQuillmarkApp& app)
+{
+    return app.MessageBox("Are you sure you want to exit this application now?", MB_YESNO | MB_ICONQUESTION) == IDYES
+               ? TRUE
+               : FALSE;
+}
+
+void CScreenHost::ConnectOpcServers(CQuillmarkApp&) {}
+
+void CScreenHost::GetScreenSize(int& width, int& height)
+{
+    width = 1920;
+    height = 1080;
+}
+
+std::vector<CScreenInfo> CScreenHost::GetOpenScreens() { return {}; }
+BOOL CScreenHost::OpenScreen(const CString&) { return FALSE; }
+void CScreenHost::ReactivateScreen(void*) {}
+void CScreenHost::ClosePage(void*) {}
+void CScreenHost::CloseDocument(void*) {}
+int CScreenHost::ReadKeepOthersOpen(const CString&) { return 0; }
+void CScreenHost::FreshCache() {}
+
+// ---------------------------------------------------------------------------------------------
+// Outside actions
+
+COutsideActions::~COutsideActions() = default;
+
+BOOL COutsideActions::StartProgram(const std::string& program, const std::vector<std::string>& args)
+{
+    QStringList list;
+    for (const auto& a : args)
+        list << QString::fromStdString(a);
+    return QProcess::startDetached(QString::fromStdString(program), list) ? TRUE : FALSE;
+}
+
+BOOL COutsideActions::OpenDocument(const std::string& pathOrUrl)
+{
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(pathOrUrl)}) ? TRUE : FALSE;
+}
+
+void COutsideActions::PlaySoundFile(const std::string& path)
+{
+    // No sound device in the engine; the media layer plays sounds where one exists
+    std::fprintf(stderr, "Quillmark: sound %s\n", path.c_str());
+}

@@ -1,0 +1,349 @@
+#pragma once
+// CQuillmarkApp: the one application object. Every other part of the player reaches the
+// loaded project, the current user, the database, the expression parsers and the shared
+// services through it.
+//
+// Where the operations live:
+//   Quillmark.cpp        construction, small services (scaling, function keys, warnings)
+//   Startup.cpp          InitInstance and the signal-driven shut-down request
+//   Shutdown.cpp         ExitInstance and the application's commands
+//   DataEngine.cpp       variable lists, scan tick, generated values, refresh pass, reads
+//   Alarms.cpp           alarm check and alarm records
+//   History.cpp          events, history samples, the pending database rows, queries
+//   Evaluation.cpp       parser pool and the evaluation service
+//   AssignmentScript.cpp assignment statements and the condition pass
+//   Users.cpp            current user, rights, login and signature
+//   Paths.cpp            folders, project text files, file services and outside actions
+//   ScreenServices.cpp   screens and observers
+//
+// Threads and the engine lock: the scan tick and the history flush run on worker threads
+// (CThreadTimer), OPC callbacks on threads of their own, everything else on the user-interface
+// thread. One engine lock (m_varLock, re-entrant) guards every write of a variable's values and
+// of the alarm, event and history arrays, whichever thread writes; the database has its own
+// lock. Shut-down stops and joins both timers before it touches anything they use.
+#include "app/AlarmRecord.h"
+#include "app/HMINameValue.h"
+#include "app/HMIRandom.h"
+#include "app/ScreenHost.h"
+#include "app/ThreadTimer.h"
+#include "app/WorkSpaceObj.h"
+#include "app/AppDatabase.h"
+#include "expr/HMICalcParser.h"
+#include "platform/base/COleDateTime.h"
+#include "platform/base/CString.h"
+#include "platform/win/CWinApp.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class CQZObserver;
+class CObject;
+
+// Notification sent to observers after every refresh of variable values.
+constexpr long QM_NOTIFY_DATA_CHANGED = 3011;
+// Event types the player writes
+constexpr UINT QM_EVENT_OPERATOR = 1001;
+constexpr UINT QM_EVENT_SIGNATURE = 1003;
+
+// Entry points of the data plug-in (HMIDataDll.so in the program folder), C linkage:
+//   void HMIDataInit(void);
+//   void HMIGenData(const char* name, const int* id, const int* sameId, double* out);
+// name is the variable's (lower-cased) name, both ids point at its unique id, out is preset
+// to 0.0.
+extern "C" {
+typedef void (*HMIDataInitProc)(void);
+typedef void (*HMIGenDataProc)(const char* name, const int* id, const int* sameId, double* out);
+}
+constexpr const char* kDataPluginName = "HMIDataDll.so";
+
+// A row waiting for the database, in the order it was made.
+struct CPendingRow {
+    enum Kind { Alarm, Event, Sample };
+    Kind kind = Sample;
+    CString strSQL;
+    unsigned long long nSeq = 0;
+};
+
+struct CDriverRecord {
+    int nFirst = 0;
+    int nSecond = 0;
+    CString strMaker;
+    CString strDriver;
+};
+
+class CQuillmarkApp : public CWinApp {
+public:
+    CQuillmarkApp();
+    ~CQuillmarkApp() override;
+    CQuillmarkApp(const CQuillmarkApp&) = delete;
+    CQuillmarkApp& operator=(const CQuillmarkApp&) = delete;
+
+    // ---- start-up and shut-down (Startup.cpp, Shutdown.cpp) ----
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override { return CWinApp::PreTranslateMessage(pMsg); }
+    // Installs handlers so that SIGTERM and SIGINT end the run as the Exit command does,
+    // without asking; they take effect once the message loop runs.
+    static void InstallShutdownSignals();
+    // The run ends through the framework (message loop left, ExitInstance follows).
+    void RequestQuit();
+    BOOL IsQuitRequested() const { return m_bQuitRequested; }
+
+    // ---- commands (Shutdown.cpp, Users.cpp) ----
+    void OnAppExit();
+    void ExitApplication() { OnAppExit(); }
+    void OnAppAbout();
+    void OnOpenWindow();
+    void OnCloseWindow();
+    void OnLogin();
+
+    // ---- small services (Quillmark.cpp) ----
+    RECT& ScaleRect(RECT& out, const RECT& in, const BOOL& aboutCentre) const;
+    static int FunctionKeyIndex(char key);
+    BOOL IsNewWarningValue(const int& tagId, double value);
+    void ShowWarning(const CString& text, const COLORREF& back, const COLORREF& textColour);
+    void ShowWarningBar(BOOL show) {}
+    void RegisterDeviceType(int first, int second, const CString& maker, const CString& driver);
+    int MessageBox(const CString& text, UINT type);
+
+    // ---- host and outside actions ----
+    // Not owned; null restores the headless host.
+    void SetScreenHost(CScreenHost* host) { m_pHost = host ? host : &m_headlessHost; }
+    CScreenHost& GetScreenHost() { return *m_pHost; }
+    void SetOutsideActions(COutsideActions* sink) { m_pOutside = sink ? sink : &m_defaultOutside; }
+    COutsideActions& GetOutsideActions() { return *m_pOutside; }
+
+    // ---- run-time data engine (DataEngine.cpp) ----
+    void PrepareVariableLists();
+    void UpdateTagValues();
+    void ScanTimerTick();
+    void StartScanTimer(int timerId, int periodMs);
+    void StartFlushTimer(int timerId, int periodMs);
+    void GenerateTagData(CString& name, int& id, QZ_VALUE& value, CParamObj* param);
+    BOOL GetVariableValue(const CString& name, double* out);
+    BOOL GetTextVariableValue(const CString& text, CString& out);
+    CParamObj* FindParam(const CString& text) const;
+    void GetSavedVariables(std::vector<CParamObj*>& out) const;
+    // The main frame's polling step: the channel manager's polling step, one pass over the
+    // variables (device values or generated values, alarm checks, history samples, the
+    // built-in system variables), then the data-changed notification to the observers.
+    void RefreshPass();
+    // The pass over the variables alone (the script refresh of the system variables too).
+    void UpdateSystemVars(BOOL withPlaybackTest = TRUE);
+    // A device-bound variable's value from its data block.
+    static void UpdateFromDevice(CParamObj* param, const CHMIChannelManager* manager);
+    BOOL LoadDataPlugin();
+    void UnloadDataPlugin();
+    BOOL IsDataPluginLoaded() const { return m_hDataPlugin != nullptr; }
+
+    // ---- alarms (Alarms.cpp) ----
+    void CheckAlarms(CParamObj* param);
+    void LogAlarm(const CString& tagName, const COleDateTime& time, const UINT& id, const CString& description,
+                  const double& value, const double& limit, const int& confirm, const int& group, const int& zone,
+                  const CString& operatorName);
+    // A copy of the alarm array, taken under the engine lock.
+    CHMIAlarmArray GetAlarmsCopy() const;
+    CHMIEventArray GetEventsCopy() const;
+
+    // ---- database, events, history (History.cpp) ----
+    BOOL OpenProjectDatabase();
+    void LogEvent(const CString& name, const COleDateTime& time, const UINT& typeId, const CString& description);
+    void DeleteEvents(UINT typeId, const COleDateTime& from, const COleDateTime& to);
+    void AddHistorySample(const COleDateTime& time, const CString& name, const UINT& id, const double& value);
+    void FlushHistory();
+    CHMIHistoryPointArray QueryHistory(const CString& sql);
+    CHMIHistoryPointArray QueryHistoryByTag(const CString& name, const COleDateTime& from, const COleDateTime& to);
+    BOOL OpenHistoryRecordset(const CString& sql);
+    BOOL RunDatabaseQuery(const CString& sql);
+    void SetPlaybackMode() { m_bPlayback = 1; }
+    void ClearPlaybackMode() { m_bPlayback = 0; }
+    int IsPlaybackMode() const { return m_bPlayback; }
+    void ShowHistoryAt(const COleDateTime& time);
+    int GetQueryRowCount();
+    void QueryMoveFirst();
+    void QueryGotoRecord(const int& row);
+    void QueryMovePrev();
+    void QueryMoveNext();
+    void QueryMoveLast();
+    // Rows (alarms, events, samples) that wait for the database, and the bound on them.
+    size_t GetPendingRowCount() const;
+    void SetPendingRowLimit(size_t limit) { m_nPendingLimit = limit; }
+    size_t GetDroppedRowCount() const { return m_nDroppedRows; }
+    // Writes the rows that wait, oldest first, while the database answers.
+    void WritePendingRows();
+
+    // ---- evaluation (Evaluation.cpp) ----
+    BOOL InitParser(HMICalcParser& parser);
+    void BindVariables(HMICalcParser& parser);
+    void BindVariablesInAllParsers();
+    HMICalcParser* GetFreeParser();
+    BOOL EvaluateExpression(const CString& text, double* out);
+    BOOL Evaluate(CString text, double* out);
+    // Names that could not be bound at the last binding (logged once each).
+    const std::vector<CString>& GetBindFailures() const { return m_bindFailures; }
+    size_t GetExtraParserCount() const;
+
+    // ---- assignment and condition scripts (AssignmentScript.cpp) ----
+    static void ParseAssignmentScript(CString script, CHMINameValueArray& out);
+    void RunAssignmentScript(const CString& script);
+    static BOOL IsQuoted(CString& text);
+    virtual BOOL RunEventScripts();
+
+    // ---- users (Users.cpp) ----
+    BOOL CheckPageAccess(const CString& page);
+    BOOL CurrentUserHasArea(const int& area) const;
+    BOOL CheckShapeAccessText(const CString& accessList) const;
+    BOOL CanOperateVariable(CParamObj* param) const;
+    BOOL UserExists(const CString& name) const;
+    BOOL VerifyUser(const CString& name, const CString& password) const;
+    BOOL CheckSignature();
+    BOOL LoginAtStart();
+    CUserObj* GetCurrentUser() const { return m_pCurrentUser; }
+    CString GetCurrentUserName() const;
+    BOOL IsBuiltInUser(const CUserObj* user) const { return user && user == m_pBuiltInUser; }
+    // Wrong-password counts per user for the whole run, shared by the login and signature
+    // dialogs: RecordFailedLogin counts one more and answers the new count; a user whose
+    // count has reached the user's attempt limit is locked out until the program restarts.
+    int RecordFailedLogin(const CString& name);
+    int GetFailedLogins(const CString& name) const;
+    BOOL IsLoginLocked(const CString& name) const;
+    // The setting for the built-in user's name (QUILLMARK_BUILTIN_USER, default VANTOR).
+    static CString BuiltInUserName();
+    void SetCurrentUser(CUserObj* user);
+
+    // ---- paths and outside actions (Paths.cpp) ----
+    CString GetAppDirectory() const;
+    CString GetScreenFolder() const { return GetAppDirectory() + "YjgFiles\\"; }
+    CString GetYjgFolder() const { return GetScreenFolder(); }
+    CString GetScriptPath() const { return GetAppDirectory() + "ScriptFiles\\"; }
+    CString GetMediaPath() const { return GetAppDirectory() + "MediaFiles\\"; }
+    void LoadProjectNameFromMainDat();
+    CString ReadSystemScript(const CString& fileName);
+    static CString GetFileName(const CString& path);
+    static CString GetFileExtension(const CString& path);
+    static CString GetFileBaseName(const CString& path);
+    static CString GetFileFolder(const CString& path, BOOL withDrive);
+    static BOOL IsSingleByteText(const CString& text);
+    BOOL FileExists(const CString& path) const;
+    BOOL DirectoryExists(const CString& path) const;
+    BOOL MakeDirectory(const CString& path);
+    void EnsureFolder(const CString& path);
+    BOOL RemoveFile(const CString& path);
+    BOOL FileCopy(const CString& source, const CString& target, int chunkSize);
+    // A path from a project or script for a file operation: relative paths are taken from the
+    // program folder, and the result must lie inside it; FALSE (with the reason logged) else.
+    BOOL ResolveInsideProgramFolder(const CString& path, std::string& native) const;
+    void RunCommand(const CString& file, const CString& verb);
+    void OpenWithShell(const CString& path) { RunCommand(path, "Open"); }
+    BOOL RegisterControl(const CString& path);
+    void PlaySoundAsync(const CString& file);
+    BOOL CanPlaySound() const;
+    void SendMapiMail(const CString& subject, const CString& note, const CString& address);
+    void SetAutoStart() {}
+    void RemoveAutoStart() {}
+    CString GetProgramName() const;
+
+    // ---- screens and observers (ScreenServices.cpp) ----
+    BOOL IsScreenFile(const CString& name);
+    BOOL ShowScreen(const CString& path);
+    void CloseScreen(const CString& name);
+    void CloseScreensBeforeOpen(const CString& path);
+    void GetOpenScreenNames(std::vector<CString>& names);
+    void* FindScreenView(const CString& baseName);
+    int ReusesOpenScreens() const { return m_pWorkSpace ? m_pWorkSpace->m_bReuseOpenScreen : 0; }
+    virtual void AttachObserver(CQZObserver* observer);
+    virtual void DetachObserver(CQZObserver* observer);
+    virtual void NotifyObservers(long code, CObject* hint);
+    size_t GetObserverCount() const { return m_observers.size(); }
+
+    // The engine lock (the variable lock).
+    CHMICriticalSection& GetVarLock() { return m_varLock; }
+
+    // ---- members ----
+    CWorkSpaceObj* m_pWorkSpace = nullptr;
+    int m_bEventScriptsRunning = 0;
+    int m_bBusBar = 1;
+    CHMICriticalSection m_varLock;
+    void* m_pWarningBar = nullptr;
+    HMICalcParser m_parsers[10];
+    CQZPODBCDataSource m_queryDataSource;
+    int m_nQueryRow = 0;
+    int m_nQueryReserved = 0;
+    std::vector<CString> m_arrDataFormatNames;
+    CHMIRandom m_random;
+    CThreadTimer m_scanTimer;
+    CThreadTimer m_flushTimer;
+    std::unordered_map<int, double> m_mapLastWarned;
+    CString m_strProjectFile;
+    CString m_strCurrentScreen;
+    CString m_strPendingGlobalScript;
+    std::vector<std::unique_ptr<HMICalcParser>> m_extraParsers;
+    std::atomic<int> m_bPlayback{0};
+    CString m_strSystemScript;
+    double m_dScreenWidth = 0.0;
+    double m_dScreenHeight = 0.0;
+    std::vector<CDriverRecord> m_drivers;
+    CODBCDatabase m_database;
+    std::unique_ptr<CODBCRecordset> m_pHistoryRecordset;
+    double app_step = 1.0;
+    int m_bScaleResolution = 0;
+    double m_dScaleX = 1.0;
+    double m_dScaleY = 1.0;
+    std::vector<CParamObj*> m_simulatedParams;
+    std::vector<CParamObj*> m_deviceParams;
+    std::vector<CParamObj*> m_bitParams;
+    std::vector<CParamObj*> m_opcParams;
+    CHMIAlarmArray m_alarms;
+    CHMIEventArray m_events;
+    CUserObj* m_pCurrentUser = nullptr;
+    std::vector<CQZObserver*> m_observers;
+
+private:
+    friend void ScanTimerProc(void* user, int id);
+    void ResetSampleCounters();
+    void QueueRow(CPendingRow::Kind kind, const CString& sql);
+    void UpdateSystemVariable(CParamObj* param, const COleDateTime& now);
+
+    CScreenHost m_headlessHost;
+    CScreenHost* m_pHost = &m_headlessHost;
+    COutsideActions m_defaultOutside;
+    COutsideActions* m_pOutside = &m_defaultOutside;
+
+    CUserObj* m_pBuiltInUser = nullptr;
+    std::map<CString, int> m_loginFailures;
+
+    // History: samples and other rows that wait for the database, bounded
+    std::deque<CPendingRow> m_pending;
+    size_t m_nPendingLimit = 100000;
+    size_t m_nDroppedRows = 0;
+    unsigned long long m_nNextSeq = 0;
+    std::mutex m_flushMutex;  // one writer of the pending rows at a time
+    // One sample counter per variable (index in the project's list), so every variable that
+    // saves data gets one sample per 11 of its own visits
+    std::vector<unsigned char> m_sampleCounters;
+
+    std::vector<CString> m_bindFailures;
+    mutable std::mutex m_parserPoolLock;
+
+    void* m_hDataPlugin = nullptr;
+    HMIGenDataProc m_pfnGenData = nullptr;
+
+    std::atomic<bool> m_bQuitRequested{false};
+    std::atomic<bool> m_bSoundPlaying{false};
+    CString m_strSoundFile;
+    std::mutex m_soundLock;
+    BOOL m_bExited = FALSE;
+};
+
+// The application object of the running program (null before construction).
+CQuillmarkApp* GetQuillmarkApp();
+
+// The standard text-to-double conversion (non-numeric text gives 0.0).
+double StringToDouble(const char* text);
+// FALSE when the text holds any of # + - * / ( ) , ^ % ; ? = . or a blank or tab.
+BOOL IsBareVariableName(const char* text);

@@ -1,0 +1,113 @@
+// Shut-down and the application's own commands.
+//
+// ExitInstance stops and joins both worker timers before anything else: the exit script, the
+// emptied lists and the deletions below never overlap a scan tick or a history flush. The
+// rows that still wait for the database are written last, once nothing can add to them.
+#include "app/Quillmark.h"
+
+#include <cstdio>
+
+int CQuillmarkApp::ExitInstance()
+{
+    if (m_bExited)
+        return m_nExitCode;
+    m_bExited = TRUE;
+    m_scanTimer.Destroy();
+    m_flushTimer.Destroy();
+
+    m_observers.clear();
+    {
+        std::lock_guard g(m_varLock);
+        m_mapLastWarned.clear();
+    }
+    if (m_pWorkSpace)
+        RunAssignmentScript(m_pWorkSpace->strExpClose);
+    {
+        std::lock_guard g(m_varLock);
+        m_simulatedParams.clear();
+        m_deviceParams.clear();
+        m_bitParams.clear();
+        m_opcParams.clear();
+        if (m_pCurrentUser && m_pCurrentUser == m_pBuiltInUser) {
+            delete m_pBuiltInUser;
+            m_pBuiltInUser = nullptr;
+        }
+        m_pCurrentUser = nullptr;
+    }
+    {
+        auto g = m_database.Lock();
+        m_pHistoryRecordset.reset();
+    }
+    {
+        std::lock_guard g(m_varLock);
+        m_alarms.RemoveAll();
+        m_events.RemoveAll();
+    }
+    m_pHost->DestroyMainFrame();
+    const int code = m_nExitCode;
+    UnloadDataPlugin();
+    {
+        std::lock_guard g(m_parserPoolLock);
+        m_extraParsers.clear();
+    }
+    {
+        std::lock_guard g(m_varLock);
+        delete m_pWorkSpace;
+        m_pWorkSpace = nullptr;
+    }
+    m_drivers.clear();
+    // Last: everything collected until now reaches the database while it answers
+    WritePendingRows();
+    if (const size_t left = GetPendingRowCount())
+        std::fprintf(stderr, "Quillmark: %zu rows could not be written to the database\n", left);
+    m_database.Close();
+    return code;
+}
+
+void CQuillmarkApp::OnAppExit()
+{
+    if (!m_pCurrentUser) {
+        RequestQuit();
+        return;
+    }
+    if (!m_pCurrentUser->m_bCanExit)
+        return;
+    // The event is logged only once the operator has confirmed
+    if (!m_pHost->ConfirmExit(*this))
+        return;
+    LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Exit by" + GetCurrentUserName());
+    RequestQuit();
+}
+
+void CQuillmarkApp::OnAppAbout() { m_pHost->ShowAbout(); }
+
+void CQuillmarkApp::OnOpenWindow()
+{
+    CString name;
+    if (!m_pHost->ChooseScreenToOpen(*this, name) || name.IsEmpty() || !IsScreenFile(name))
+        return;
+    const CString path = GetScreenFolder() + name;
+    if (m_strProjectFile.IsEmpty() || !m_pWorkSpace || m_pWorkSpace->strMainApp.IsEmpty())
+        return;
+    m_strCurrentScreen = name;
+    if (!FileExists(path) || !CheckPageAccess(name))
+        return;
+    if (ReusesOpenScreens()) {
+        if (void* doc = FindScreenView(GetFileBaseName(name)))
+            m_pHost->ReactivateScreen(doc);
+        else
+            m_pHost->OpenScreen(path);
+    } else {
+        m_pHost->OpenScreen(path);
+    }
+}
+
+void CQuillmarkApp::OnCloseWindow()
+{
+    std::vector<CString> names;
+    GetOpenScreenNames(names);
+    CString name;
+    if (!m_pHost->ChooseScreenToClose(*this, names, name) || name.IsEmpty())
+        return;
+    CloseScreen(name);
+}

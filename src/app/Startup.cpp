@@ -1,0 +1,169 @@
+// Start-up: single instance, the project, the database, the login, the main frame and the
+// worker timers; and the signal-driven end of a run.
+//
+// The single-instance guard is a lock file named after the application class name and the
+// program folder (one player per project folder), held with flock for the life of the
+// process, so that a crashed player leaves no stale guard behind.
+#include "app/Quillmark.h"
+
+#include "devices/channels/CDevice.h"
+#include "devices/channels/DataFormat.h"
+#include "platform/base/Rand.h"
+#include "platform/sys/Paths.h"
+#include "res/Res.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTimer>
+
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> g_nShutdownSignal{0};
+
+extern "C" void OnShutdownSignal(int sig) { g_nShutdownSignal.store(sig); }
+
+// Holds the guard's lock for the life of the process
+int g_nInstanceLock = -1;
+
+BOOL CheckSingleInstance()
+{
+    const QByteArray folder = QDir::cleanPath(ProgramFolder()).toUtf8();
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
+    const QString path = QDir::tempPath() + "/Quillmark Class-" + QString::number(::getuid()) + "-" + hash + ".lock";
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return TRUE;  // no place for the guard: run unguarded rather than not at all
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return FALSE;
+    }
+    g_nInstanceLock = fd;
+    return TRUE;
+}
+
+} // namespace
+
+void CQuillmarkApp::InstallShutdownSignals()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = &OnShutdownSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void CQuillmarkApp::RequestQuit()
+{
+    m_bQuitRequested = true;
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
+                                  Qt::QueuedConnection);
+}
+
+BOOL CQuillmarkApp::InitInstance()
+{
+    if (!CheckSingleInstance()) {
+        std::fprintf(stderr, "Quillmark: another player runs on this program folder\n");
+        return FALSE;
+    }
+    m_arrDataFormatNames.assign(kDataFormatNames, kDataFormatNames + kDataFormatCount);
+    RegisterStandardDevices();
+    for (const DriverInfo& d : GetDriverList())
+        RegisterDeviceType(d.m_nFlag1, d.m_nFlag2, d.m_strGroup, d.m_strDriver);
+    crt_srand(unsigned(std::time(nullptr)));
+    int w = 0, h = 0;
+    m_pHost->GetScreenSize(w, h);
+    m_dScreenWidth = w;
+    m_dScreenHeight = h;
+    for (HMICalcParser& parser : m_parsers)
+        InitParser(parser);
+
+    LoadProjectNameFromMainDat();
+    m_strSystemScript = ReadSystemScript("system.scp");
+    m_strSystemScript.Trim();
+    if (!m_strSystemScript.IsEmpty())
+        m_strSystemScript += "\r\n";
+
+    if (!m_strProjectFile.IsEmpty()) {
+        const CString path = GetAppDirectory() + m_strProjectFile;
+        if (FileExists(path)) {
+            if (!m_pWorkSpace->OpenDocument(path)) {
+                std::fprintf(stderr, "Quillmark: %s\n", m_pWorkSpace->GetLastFileError().GetString());
+                MessageBox("Failed to open media data file!", MB_ICONSTOP);
+                return FALSE;
+            }
+            PrepareVariableLists();
+            BindVariablesInAllParsers();
+            RunAssignmentScript(m_pWorkSpace->strExpOpen);
+        }
+    }
+
+    // Failures here are not reported: without a connection the rows wait (History.cpp)
+    OpenProjectDatabase();
+
+    if (!LoginAtStart())
+        return FALSE;
+
+    if (m_pWorkSpace->m_nDesignScreenWidth > 0 && m_pWorkSpace->m_nDesignScreenHeight > 0 &&
+        (w != m_pWorkSpace->m_nDesignScreenWidth || h != m_pWorkSpace->m_nDesignScreenHeight)) {
+        CString text;
+        text.Format("This project was designed for a screen of %d x %d pixels; this screen has %d x %d. Scale the "
+                    "screens to fit?",
+                    m_pWorkSpace->m_nDesignScreenWidth, m_pWorkSpace->m_nDesignScreenHeight, w, h);
+        if (auto s = res::FindString(7713)) {
+            text.Format(s->GetString(), m_pWorkSpace->m_nDesignScreenWidth, m_pWorkSpace->m_nDesignScreenHeight, w, h);
+        }
+        if (MessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+            m_bScaleResolution = 1;
+            m_dScaleX = double(w) / m_pWorkSpace->m_nDesignScreenWidth;
+            m_dScaleY = double(h) / m_pWorkSpace->m_nDesignScreenHeight;
+        }
+    }
+
+    if (!m_pHost->CreateMainFrame(*this))
+        return FALSE;
+
+    if (!m_strProjectFile.IsEmpty() && !m_pWorkSpace->strMainApp.IsEmpty()) {
+        std::vector<CString> names;
+        for (const CString& n : SplitProjectText(m_pWorkSpace->strMainApp, "&"))
+            if (!n.IsEmpty())
+                names.push_back(n);
+        for (const CString& name : names) {
+            const CString path = GetScreenFolder() + name;
+            m_strCurrentScreen = name;
+            if (FileExists(path) && CheckPageAccess(name)) {
+                m_pHost->OpenScreen(path);
+                UpdateTagValues();
+            }
+        }
+    }
+    m_pHost->ShowMainFrame();
+    m_pHost->ConnectOpcServers(*this);
+
+    StartScanTimer(1425, m_pWorkSpace->m_nTimerRefresh);
+    const int minutes = m_pWorkSpace->m_nHistoryPeriod < 1 ? 1 : m_pWorkSpace->m_nHistoryPeriod;
+    StartFlushTimer(1427, minutes * 60000);
+    ShowWarning("HMI", 0x0E42FF, 0x00FFFF);
+
+    // A signal ends the run as the Exit command does, without asking
+    if (QCoreApplication::instance()) {
+        auto* watch = new QTimer(QCoreApplication::instance());
+        QObject::connect(watch, &QTimer::timeout, [this] {
+            if (!g_nShutdownSignal.load() || m_bQuitRequested)
+                return;
+            if (m_pCurrentUser)
+                LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
+                         "Exit by" + GetCurrentUserName());
+            RequestQuit();
+        });
+        watch->start(50);
+    }
+    return TRUE;
+}
