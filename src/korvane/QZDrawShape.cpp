@@ -777,6 +777,10 @@ void CQZDrawShape::OnDraw(CDC* pDC)
         m_bValueChanged = FALSE;
         DoCurrentValueChange(m_dCurrentValue);
     }
+    if (m_bCompUpdate) {
+        m_bCompUpdate = FALSE;
+        UpdateComp();
+    }
     CPen* pOldPen = pDC->GetCurrentPen();
     const COLORREF oldText = pDC->GetTextColor();
     const int oldMode = pDC->GetBkMode();

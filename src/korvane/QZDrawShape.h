@@ -261,6 +261,9 @@ public:
     // The force-update flag makes the model's binding pass hand a value over even when unchanged.
     BOOL IsForceUpdate() const { return m_bForceUpdate; }
     void SetForceUpdate(BOOL b) { m_bForceUpdate = b; }
+    // The pending-composition mark: the next draw rebuilds the shape (UpdateComp) first.
+    BOOL IsCompUpdate() const { return m_bCompUpdate; }
+    void SetCompUpdate(BOOL b) { m_bCompUpdate = b; }
     BOOL IsValueChanged() const { return m_bValueChanged; }
     void SetValueChanged(BOOL b) { m_bValueChanged = b; }
     virtual void DoCurrentValueChange(const double& d);
@@ -408,6 +411,7 @@ protected:
     CString m_strCurrentText;
     BOOL m_bForceUpdate = FALSE;
     BOOL m_bValueChanged = FALSE;
+    BOOL m_bCompUpdate = FALSE;
 
     CQZPropertyBag m_props;
     mutable QZPCustPropArray m_custProps;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdiplus/CDC.h"
+
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 
 #include <map>
@@ -335,4 +338,35 @@ TEST(KorvaneCanvasQtTimers, ShapeTimersRunOnTheEventLoopAndStopInDesignMode)
     const int ticks = s->m_nTicks;
     spin(50);
     EXPECT_EQ(s->m_nTicks, ticks);
+}
+
+TEST(KorvaneCanvasValues, AValueChangeReachesTheCanvasAtTheNextDraw)
+{
+    struct View : CQZPCanvasCore {
+        void DoCurrentValueChange(CQZDrawShape* s, const double& d) override
+        {
+            shape = s;
+            value = d;
+            ++calls;
+        }
+        CQZDrawShape* shape = nullptr;
+        double value = 0;
+        int calls = 0;
+    } view;
+    CQZDataModel model;
+    view.SetCurrentModel(&model);
+    auto* s = new CQZRectShape;
+    s->Create(QZPRect(0, 0, 10, 10), "");
+    model.InsertShape(s);
+    s->SetCurrentValue(7.5);
+    EXPECT_EQ(view.calls, 0);
+    QImage img(20, 20, QImage::Format_ARGB32);
+    {
+        CDC dc(&img);
+        view.Draw(&dc);
+        view.Draw(&dc);
+    }
+    EXPECT_EQ(view.calls, 1);
+    EXPECT_EQ(view.shape, s);
+    EXPECT_EQ(view.value, 7.5);
 }

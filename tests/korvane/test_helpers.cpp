@@ -2,6 +2,7 @@
 // rectangles, and the resolution of names from screen files into the media and plug-in folders.
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
+#include "korvane/QZPPolygon.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,4 +138,28 @@ TEST(KorvaneHelpers, PluginNamesAreReducedToABareFileInTheExtendFolder)
     for (const auto& c : cases)
         EXPECT_EQ(gfxData.ResolvePluginLibrary(c.name), c.expect) << c.name;
     gfxData = saved;
+}
+
+TEST(KorvaneHelpers, PathTypesBecomeFlaggedPolygonsAndFlattenThroughTheirEnds)
+{
+    // Start, a cubic segment (two control points and its end), a line, closed.
+    const POINT pts[] = {{0, 0}, {10, 20}, {20, 20}, {30, 0}, {30, -10}};
+    const BYTE types[] = {0, 3, 3, 3, 1 | 0x80};
+    QZPSimplePolygon poly;
+    poly.ParsePath(pts, types, 5, 1);
+    ASSERT_EQ(poly.GetPointCount(), 5);
+    const BYTE* f = poly.DoGetFlagAry();
+    ASSERT_NE(f, nullptr);
+    const BYTE expected[] = {QZP_PT_MOVE, QZP_PT_BEZIER, QZP_PT_BEZIER, QZP_PT_LINE, QZP_PT_CLOSE};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f[i], expected[i]) << i;
+    QZPPolygon flat;
+    QZPCreatePolygon(nullptr, poly, flat, 4);
+    // The start, four points along the curve (the last its end), then the line's end.
+    ASSERT_EQ(flat.GetPointCount(), 6);
+    EXPECT_EQ(flat.GetPoints()[0].x, 0);
+    EXPECT_EQ(flat.GetPoints()[4].x, 30);
+    EXPECT_EQ(flat.GetPoints()[4].y, 0);
+    EXPECT_EQ(flat.GetPoints()[5].y, -10);
+    EXPECT_EQ(poly.GetBoundRect(), QZPRect(0, -10, 30, 20));
 }
