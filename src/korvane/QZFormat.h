@@ -61,6 +61,9 @@
 //                                        style, start arrow, end arrow
 //   CQZWndControlShape : shape           UINT control id
 //
+// A single-shape file (a shape's SaveDocument) holds that shape's record alone, without class
+// record: it loads only into an object of the class that wrote it.
+//
 // Records of an older version: the layout above is the same for every version from 1 to 48;
 // only the version number differs, and shape classes branch on it for their own fields. A test
 // builds an older record by serializing a shape and writing the older number over the first

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "korvane/QZCompositeShape.h"
+#include "korvane/QZLabelShape.h"
 #include "korvane/QZRectShape.h"
 
 #include <QFile>
@@ -123,4 +124,27 @@ TEST(KorvaneShapeFile, CompositeTemplatesComeFromTheResourceLoader)
     EXPECT_EQ(found->GetDrawRect(), QZPRect(100, 100, 200, 200));
     EXPECT_FALSE(motor.LoadFromResource(132, "CompsRes", FALSE));
     QZSetCompositeResourceLoader(nullptr);
+}
+
+TEST(KorvaneShapeFile, OpeningTakesOverTheFieldsOfDerivedClassesToo)
+{
+    QTemporaryDir dir;
+    CQZPSimpleLabelShape label;
+    label.Create(QZPRect(0, 0, 80, 20), "Flow");
+    label.SetTextHorzAlignment(2);
+    label.SetMultiLine(TRUE);
+    ASSERT_TRUE(label.SaveDocument(Path(dir, "label.shp").c_str()));
+    CQZPSimpleLabelShape back;
+    ASSERT_TRUE(back.OpenDocument(Path(dir, "label.shp").c_str()));
+    EXPECT_EQ(back.GetTextHorzAlignment(), 2);
+    EXPECT_TRUE(back.IsMultiLine());
+    EXPECT_EQ(back.GetObjectCaption(), "Flow");
+    // A file of another class does not load into a label.
+    CQZRectShape rect;
+    rect.Create(QZPRect(0, 0, 5, 5), "");
+    ASSERT_TRUE(rect.SaveDocument(Path(dir, "rect.shp").c_str()));
+    CQZPSimpleLabelShape other;
+    other.SetTextHorzAlignment(0);
+    EXPECT_FALSE(other.OpenDocument(Path(dir, "rect.shp").c_str()));
+    EXPECT_EQ(other.GetTextHorzAlignment(), 0);
 }
