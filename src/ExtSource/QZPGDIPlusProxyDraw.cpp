@@ -496,19 +496,27 @@ void CQZPGDIPlusProxy::DoDrawBitmap(CDC* pDC, CQZBitmap* pBitmap, CRect rcDest, 
     if (pBitmap->HasAlpha()) {
         key = pBitmap->GetPixelColor(0, 0);
         keyOn = 1;
-        // Unrotated pictures with their own alpha go through the library's alpha blend.
-        if (degrees == 0 && pDCGlyphs) {
-            CBitmap blend;
-            if (blend.CreateFromImage(pBitmap->GetImage())) {
-                CBitmap* pOld = pDCGlyphs->SelectObject(&blend);
+        // Unrotated pictures with their own alpha go through the library's alpha blend; the
+        // proxy's alpha does not apply there.
+        if (degrees == 0) {
+            CBitmap* pBlend = pBitmap->GetAlphaBitmap();
+            if (pBlend && pDCGlyphs) {
+                CBitmap* pOld = pDCGlyphs->SelectObject(pBlend);
                 DrawAlpha(pDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top,
                           pDCGlyphs, xSrc, ySrc, cxSrc, cySrc, 255);
-                pDCGlyphs->SelectObject(pOld);
+                if (pOld)
+                    pDCGlyphs->SelectObject(pOld);
                 return;
             }
         }
     }
-    Bitmap bitmap(pBitmap->GetImage());
+    // The GDI+ bitmap is made from the picture's device-independent form, as GDI+ reads it.
+    const BITMAPINFO* pInfo = pBitmap->GetDIBInfo();
+    if (!pInfo)
+        return;
+    Bitmap bitmap(pInfo, const_cast<void*>(pBitmap->GetDIBBits()));
+    if (bitmap.GetLastStatus() != Ok)
+        return;
     ImageAttributes attrs;
     if (keyOn == 1) {
         attrs.Reset();
