@@ -23,6 +23,7 @@ const char* KindName(Kind kind)
     switch (kind) {
     case Kind::String: return "string";
     case Kind::Dialog: return "dialog";
+    case Kind::Menu: return "menu";
     case Kind::Icon: return "icon";
     case Kind::Bitmap: return "bitmap";
     }
@@ -260,6 +261,73 @@ const DialogTemplate& Dialog(UINT id)
         throw MissingResource(Kind::Dialog, id);
     auto dlg = std::make_unique<DialogTemplate>(ParseDialogTemplate(*bytes, Path(Kind::Dialog, id), id));
     return *cache.emplace(id, std::move(dlg)).first->second;
+}
+
+MenuTemplate ParseMenuTemplate(const QByteArray& text, const QString& source, UINT id)
+{
+    MenuTemplate menu;
+    menu.id = id;
+    std::vector<std::vector<MenuItem>*> open{&menu.items};
+    std::vector<int> openedAt{0};
+    const QList<QByteArray> lines = text.split('\n');
+    int lineNo = 0;
+    for (const QByteArray& raw : lines) {
+        ++lineNo;
+        QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        std::vector<Token> t = Tokenize(line, source, lineNo);
+        const QString key = t[0].text;
+        if (key == "POPUP") {
+            if (t.size() < 2 || !t[1].quoted)
+                throw BadTemplate(source, lineNo, "expected POPUP \"<text>\"");
+            MenuItem item;
+            item.isPopup = true;
+            item.text = FromQString(t[1].text);
+            open.back()->push_back(std::move(item));
+            open.push_back(&open.back()->back().popup);
+            openedAt.push_back(lineNo);
+        } else if (key == "END") {
+            if (open.size() == 1)
+                throw BadTemplate(source, lineNo, "END without its POPUP");
+            open.pop_back();
+            openedAt.pop_back();
+        } else if (key == "MENUITEM") {
+            MenuItem item;
+            if (t.size() == 2 && !t[1].quoted && t[1].text == "SEPARATOR") {
+                item.separator = true;
+            } else {
+                if (t.size() < 3 || !t[1].quoted)
+                    throw BadTemplate(source, lineNo, "expected MENUITEM \"<text>\", <id> or MENUITEM SEPARATOR");
+                item.text = FromQString(t[1].text);
+                int cmd = Number(t[2], source, lineNo, "the command id");
+                if (cmd <= 0 || cmd > 0xFFFF)
+                    throw BadTemplate(source, lineNo, "a command id lies between 1 and 65535");
+                item.id = UINT(cmd);
+            }
+            open.back()->push_back(std::move(item));
+        } else {
+            throw BadTemplate(source, lineNo, QStringLiteral("unknown statement '%1'").arg(key));
+        }
+    }
+    if (open.size() != 1)
+        throw BadTemplate(source, openedAt.back(), "this POPUP has no END");
+    return menu;
+}
+
+const MenuTemplate& Menu(UINT id)
+{
+    static std::mutex mutex;
+    static std::map<UINT, std::unique_ptr<MenuTemplate>> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find(id);
+    if (it != cache.end())
+        return *it->second;
+    auto bytes = ReadResource(Kind::Menu, id);
+    if (!bytes)
+        throw MissingResource(Kind::Menu, id);
+    auto menu = std::make_unique<MenuTemplate>(ParseMenuTemplate(*bytes, Path(Kind::Menu, id), id));
+    return *cache.emplace(id, std::move(menu)).first->second;
 }
 
 static QImage ReadImage(Kind kind, UINT id)

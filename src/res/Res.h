@@ -5,6 +5,8 @@
 //   string/<id>   the text in UTF-8, taken whole (a "\n" separates the parts of a document
 //                 string, as in the string table); converted into the project code page
 //   dialog/<id>   a dialog template in the text form below
+//   menu/<id>     a menu template: POPUP "<text>" ... END blocks holding
+//                 MENUITEM "<text>", <id>  |  MENUITEM SEPARATOR  |  nested POPUP blocks
 //   icon/<id>     a PNG image
 //   bitmap/<id>   a PNG image; mask colours are exact pixel values
 //
@@ -38,7 +40,7 @@
 
 namespace res {
 
-enum class Kind { String, Dialog, Icon, Bitmap };
+enum class Kind { String, Dialog, Menu, Icon, Bitmap };
 const char* KindName(Kind kind);
 
 class MissingResource : public std::runtime_error {
@@ -84,6 +86,19 @@ struct DialogTemplate {
     const DialogItem* Item(int id) const;
 };
 
+struct MenuItem {
+    CString text;
+    UINT id = 0;          // 0 for a separator and a popup
+    bool separator = false;
+    std::vector<MenuItem> popup; // the items of a popup
+    bool isPopup = false;
+};
+
+struct MenuTemplate {
+    UINT id = 0;
+    std::vector<MenuItem> items; // the top level: popups, or items
+};
+
 // The path of a resource in the Qt resource system
 QString Path(Kind kind, UINT id);
 bool Exists(Kind kind, UINT id);
@@ -96,6 +111,9 @@ CString StringPart(UINT id, int n);
 const DialogTemplate& Dialog(UINT id);
 // Parses template text; source names it in errors
 DialogTemplate ParseDialogTemplate(const QByteArray& text, const QString& source, UINT id = 0);
+
+const MenuTemplate& Menu(UINT id);
+MenuTemplate ParseMenuTemplate(const QByteArray& text, const QString& source, UINT id = 0);
 
 QImage Icon(UINT id);
 QImage Bitmap(UINT id);

@@ -188,11 +188,61 @@ TEST(ResQrc, EveryResourceFileIsListed)
 {
     // A file added to a resource folder without running tools/res/make_qrc.py would be missing
     // at run time; every file in the folders must be reachable by its id.
-    for (const char* kind : {"string", "dialog", "icon", "bitmap"}) {
+    for (const char* kind : {"string", "dialog", "menu", "icon", "bitmap"}) {
         QDir dir(QStringLiteral(QM_SOURCE_DIR "/src/res/") + kind);
         for (const QString& name : dir.entryList(QDir::Files)) {
             SCOPED_TRACE(name.toStdString());
             EXPECT_TRUE(QFile::exists(QStringLiteral(":/res/%1/%2").arg(kind, name.section('.', 0, 0))));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ResMenu, ContextMenuPopupsInTheirOrder)
+{
+    const res::MenuTemplate& m = res::Menu(209);
+    ASSERT_EQ(m.items.size(), 3u);
+    EXPECT_EQ(m.items[0].text, "_dummy_");
+    EXPECT_EQ(m.items[1].text, "Popup");
+    EXPECT_EQ(m.items[2].text, "&File");
+    const auto& file = m.items[2].popup;
+    ASSERT_EQ(file.size(), 7u);
+    EXPECT_EQ(file[2].id, 32806u);
+    EXPECT_TRUE(file[4].isPopup);
+    EXPECT_EQ(file[4].text, "&Report");
+    EXPECT_EQ(file[4].popup.size(), 4u);
+    EXPECT_TRUE(file[5].separator);
+    EXPECT_EQ(file[6].id, 57665u);
+    EXPECT_EQ(m.items[1].popup[2].text, "Zoomto 100%"); // as stored
+    EXPECT_EQ(res::Menu(128).items.size(), 3u);
+}
+
+TEST(ResMenu, ParserReportsLineAndFault)
+{
+    struct Case {
+        const char* text;
+        int line;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"POPUP \"a\"\n", 1, "has no END"},
+        {"END\n", 1, "END without its POPUP"},
+        {"POPUP \"a\"\nMENUITEM \"x\"\nEND\n", 2, "expected MENUITEM"},
+        {"MENUITEM \"x\", 0\n", 1, "between 1 and 65535"},
+        {"MENUITEM \"x\", 70000\n", 1, "between 1 and 65535"},
+        {"MENU \"x\"\n", 1, "unknown statement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            res::ParseMenuTemplate(c.text, "m.mnu");
+            ADD_FAILURE() << "accepted";
+        } catch (const res::BadTemplate& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
         }
     }
 }

@@ -2,13 +2,14 @@
 """Writes src/res/quillmark_res.qrc from the resource folders.
 
 Each resource is reached as :/res/<kind>/<id>, whatever its file extension: string/7709 is
-string/7709.txt, dialog/189 is dialog/189.dlg, icon/128 and bitmap/22906 are PNG files. Run it
+string/7709.txt, dialog/189 is dialog/189.dlg, menu/128 is menu/128.mnu, icon/128 and
+bitmap/22906 are PNG files. Run it
 after adding or removing a resource file.
 """
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "res")
-KINDS = ("string", "dialog", "icon", "bitmap")
+KINDS = ("string", "dialog", "menu", "icon", "bitmap")
 
 
 def main():

@@ -6,6 +6,8 @@
 #include "platform/win/CWnd.h"
 #include "platform/win/ModalLoop.h"
 
+#include "res/Res.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -36,6 +38,61 @@ BOOL CMenu::DestroyMenu()
     m_items.clear();
     m_hMenu = nullptr;
     return TRUE;
+}
+
+static void AppendTemplate(CMenu& menu, const std::vector<res::MenuItem>& items)
+{
+    for (const res::MenuItem& it : items) {
+        if (it.separator) {
+            menu.AppendMenu(MF_SEPARATOR);
+        } else if (it.isPopup) {
+            CMenu sub;
+            sub.CreatePopupMenu();
+            AppendTemplate(sub, it.popup);
+            menu.AppendMenu(MF_POPUP, UINT_PTR(sub.m_hMenu), it.text);
+        } else {
+            menu.AppendMenu(MF_STRING, it.id, it.text);
+        }
+    }
+}
+
+BOOL CMenu::LoadMenu(UINT nIDResource)
+{
+    if (!res::Exists(res::Kind::Menu, nIDResource))
+        return FALSE;
+    try {
+        const res::MenuTemplate& t = res::Menu(nIDResource);
+        CreateMenu();
+        AppendTemplate(*this, t.items);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        DestroyMenu();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static constexpr UINT kDefaultFlag = 0x1000; // MF_DEFAULT
+
+BOOL CMenu::SetDefaultItem(UINT uItem, BOOL fByPos)
+{
+    CMenu* owner = nullptr;
+    int at = uItem == UINT(-1) ? -1 : Find(uItem, fByPos ? MF_BYPOSITION : MF_BYCOMMAND, &owner);
+    if (uItem != UINT(-1) && at < 0)
+        return FALSE;
+    for (Item& it : m_items)
+        it.flags &= ~kDefaultFlag;
+    if (at >= 0)
+        owner->m_items[size_t(at)].flags |= kDefaultFlag;
+    return TRUE;
+}
+
+UINT CMenu::GetDefaultItem(UINT, BOOL fByPos) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].flags & kDefaultFlag)
+            return fByPos ? UINT(i) : m_items[i].id;
+    return UINT(-1);
 }
 
 HMENU CMenu::Detach()
@@ -249,6 +306,11 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner, const std::function<void(UINT)>
         }
         QAction* a = menu->addAction(text);
         a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+        if (it.flags & kDefaultFlag) {
+            QFont f = a->font();
+            f.setBold(true);
+            a->setFont(f);
+        }
         if (it.flags & MF_CHECKED) {
             a->setCheckable(true);
             a->setChecked(true);

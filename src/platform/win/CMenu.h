@@ -34,6 +34,11 @@ public:
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
     BOOL DestroyMenu();
+    // The menu of a menu resource (res::Menu); FALSE when there is none
+    BOOL LoadMenu(UINT nIDResource);
+    // The default item is drawn bold and taken on a double click
+    BOOL SetDefaultItem(UINT uItem, BOOL fByPos = FALSE);
+    UINT GetDefaultItem(UINT gmdiFlags, BOOL fByPos = FALSE) const;
     HMENU Detach();
 
     // MF_POPUP items take nIDNewItem as the handle of the popup, whose items are copied (the

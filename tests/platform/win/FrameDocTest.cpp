@@ -305,6 +305,23 @@ TEST(Menu, PopupsAreCopiedAndFoundByCommand)
     EXPECT_EQ(bar.EnableMenuItem(4, MF_GRAYED), UINT(-1));
 }
 
+TEST(Menu, LoadMenuFromTheResources)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(209));
+    CMenu* file = menu.GetSubMenu(2);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetMenuItemID(0), 32795u);
+    EXPECT_EQ(file->GetMenuItemID(4), UINT(-1)); // the "&Report" popup
+    EXPECT_EQ(file->GetSubMenu(4)->GetMenuItemID(3), 32803u);
+    CMenu* alarms = menu.GetSubMenu(0);
+    EXPECT_TRUE(alarms->SetDefaultItem(33023));
+    EXPECT_EQ(alarms->GetDefaultItem(0), 33023u);
+    EXPECT_EQ(alarms->GetDefaultItem(0, TRUE), 0u);
+    CMenu missing;
+    EXPECT_FALSE(missing.LoadMenu(4));
+}
+
 // --- cursors and clipboard -----------------------------------------------------------------
 
 TEST(Cursor, WaitCursorCountsLevels)
