@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -43,6 +44,17 @@ public:
         return m_map->tab_bits[i];
     }
     int Requests() const { return m_requests; }
+    void SetRegister(int i, uint16_t v)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_map->tab_registers[i] = v;
+    }
+    // Function codes of the requests answered, in order of arrival.
+    std::vector<int> Functions()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_functions;
+    }
 
 protected:
     // Answers requests on ctx until stopped or the line fails; false when it failed.
@@ -53,6 +65,9 @@ protected:
             int rc = modbus_receive(ctx, query);
             if (rc > 0) {
                 std::lock_guard<std::mutex> g(m_lock);
+                const int header = modbus_get_header_length(ctx);
+                if (rc > header && m_functions.size() < 100000)
+                    m_functions.push_back(query[header]);
                 modbus_reply(ctx, query, rc, m_map);
                 ++m_requests;
             } else if (rc == -1 && errno != ETIMEDOUT) {
@@ -64,6 +79,7 @@ protected:
 
     modbus_mapping_t* m_map;
     std::mutex m_lock;
+    std::vector<int> m_functions;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_requests{0};
     std::thread m_thread;

@@ -77,10 +77,15 @@ TEST(DataFormat, ScaledValueAndWhatLeavesItAlone)
     ASSERT_TRUE(DecodeScaled(hundred, 1, "1bit", 0.1f, -5.0f, v));
     EXPECT_NEAR(v, 5.0, 1e-6);
 
-    // Single precision: 2^24 + 1 becomes 2^24.
+    // Double precision: 2^24 + 1 keeps its low bit, and a scale of 0.1 is 0.1.
     const BYTE big[4] = {0x01, 0x00, 0x00, 0x01};
     ASSERT_TRUE(DecodeScaled(big, 4, "4bit_unsigned", 1.0f, 0.0f, v));
-    EXPECT_EQ(v, 16777216.0);
+    EXPECT_EQ(v, 16777217.0);
+    const BYTE count[4] = {0x7F, 0xFF, 0xFF, 0xFF};
+    ASSERT_TRUE(DecodeScaled(count, 4, "4bit_unsigned", 0.1f, 0.0f, v));
+    EXPECT_EQ(v, 2147483647.0 * 0.1);
+    ASSERT_TRUE(DecodeScaled(hundred, 1, "1bit", 0.1f, 0.0f, v));
+    EXPECT_EQ(v, 10.0);
 
     struct Keep {
         std::vector<BYTE> bytes;

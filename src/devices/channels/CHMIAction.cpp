@@ -1,9 +1,11 @@
 #include "devices/channels/CHMIAction.h"
 
+#include "devices/channels/DataFormat.h"
 #include "platform/base/Clock.h"
 
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -171,5 +173,40 @@ void CHMIActionRunner::WriteAnalog(const CString& name, const CString& textIn, B
     if (v.DataType == "4bit_double" || v.DataType == "4bit_double4321" || v.DataType == "4bit_double1234" ||
         v.DataType == "4bit_double3412")
         command->m_fValue = q;
+    device->m_writeQueue.push_back(std::move(command));
+}
+
+void CHMIActionRunner::WriteAnalogValue(const CString& name, double value)
+{
+    if (name.IsEmpty())
+        return;
+    DeviceBinding v;
+    if (!m_variables.FindVariable(name, v))
+        return;
+    const CString block = GetBlockName(v.DevName);
+    if (block.IsEmpty())
+        return;
+    CDevice* device = m_manager.FindDeviceOfBlock(block);
+    if (!device)
+        return;
+    const double q = (value - WidenSingle(v.fOffset)) / WidenSingle(v.fScale);
+    if (!std::isfinite(q))
+        return;
+    const double rounded = q >= 0 ? std::trunc(q + 0.5) : std::trunc(q - 0.5);
+    // Up to 2^32 - 1 the raw value keeps its 32 bits, so that the unsigned 4-byte formats
+    // reach their whole range; beyond, it stops at the nearest end.
+    const int raw = rounded >= 4294967295.0 ? -1
+                    : rounded >= 2147483648.0 ? int(std::uint32_t(rounded))
+                    : rounded <= -2147483648.0 ? INT_MIN
+                                               : int(rounded);
+    auto command = std::make_unique<CHMIWriteCommand>();
+    command->m_nKind = 1;
+    command->m_nAddress = m_manager.GetBlockStart(block) + GetBlockIndex(v.DevName) / 2;
+    command->m_strBlock = block;
+    command->m_strDataType = v.DataType;
+    command->m_nWord = v.DataType == "1bit" ? (raw & 0xFF) : raw;
+    if (v.DataType == "4bit_double" || v.DataType == "4bit_double4321" || v.DataType == "4bit_double1234" ||
+        v.DataType == "4bit_double3412")
+        command->m_fValue = float(q);
     device->m_writeQueue.push_back(std::move(command));
 }

@@ -33,6 +33,7 @@ struct DeviceBinding {
     float fOffset = 0.0f;
     float fScale = 1.0f;
     double dCurValue = 0.0;
+    BOOL bBit = 0;     // the variable reads one bit of its byte (its TCP flag)
 };
 
 // The project's variables as the runner sees them; the application supplies them.
@@ -50,6 +51,9 @@ public:
     void Execute(const CHMIAction& action);
     void WriteDigital(const CString& name, const CString& value);
     void WriteAnalog(const CString& name, const CString& text, BOOL split);
+    // A word write of a number as it stands: (value - offset) / scale in double precision,
+    // rounded once, half away from zero; a float format carries the quotient itself.
+    void WriteAnalogValue(const CString& name, double value);
 
 private:
     CHMIChannelManager& m_manager;

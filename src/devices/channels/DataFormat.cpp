@@ -1,5 +1,7 @@
 #include "devices/channels/DataFormat.h"
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,11 +90,23 @@ BOOL DecodeScaled(const BYTE* p, int available, const CString& format, float sca
     double raw = 0;
     if (!DecodeRaw(p, available, format, raw))
         return FALSE;
-    const float result = float(raw) * scale + offset;
+    const double result = raw * WidenSingle(scale) + WidenSingle(offset);
     if (!std::isfinite(result))
         return FALSE;
     value = result;
     return TRUE;
+}
+
+double WidenSingle(float f)
+{
+    if (!std::isfinite(f))
+        return double(f);
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text - 1, f);
+    *r.ptr = 0;
+    double d = 0;
+    std::from_chars(text, r.ptr, d);
+    return d;
 }
 
 BOOL EncodeRaw(double raw, const CString& format, BYTE out[4], int& width)

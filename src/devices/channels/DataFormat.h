@@ -36,10 +36,13 @@ int DataFormatBytes(const CString& name);
 // The raw number of the bytes at p, of which available may be read. FALSE, and raw left
 // alone, for a name outside the table or fewer bytes than the format reads.
 BOOL DecodeRaw(const BYTE* p, int available, const CString& format, double& raw);
-// raw x scale + offset in single precision, as the variable refresh computes it. FALSE when
-// the value stays as it was: a name outside the table, too few bytes, or a result that is not
-// a finite number.
+// raw x scale + offset in double precision (a 32-bit count above 2^24 keeps its low bits);
+// scale and offset are stored as singles and widen by their shortest decimal form, so a scale
+// of 0.1 multiplies by 0.1 and not by 0.100000001. FALSE when the value stays as it was: a
+// name outside the table, too few bytes, or a result that is not a finite number.
 BOOL DecodeScaled(const BYTE* p, int available, const CString& format, float scale, float offset, double& value);
+// A stored single as the double of its shortest decimal form (0.1f gives 0.1).
+double WidenSingle(float f);
 // The bytes a raw number is stored as (the inverse of DecodeRaw; integers are rounded to the
 // nearest and cut to the format's width). FALSE for a name outside the table.
 BOOL EncodeRaw(double raw, const CString& format, BYTE out[4], int& width);

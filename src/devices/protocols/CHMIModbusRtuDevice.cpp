@@ -84,8 +84,14 @@ void CHMIModbusRtuDevice::BuildWrite(BYTE* txBuffer, int& txLength)
         txLength = modbus::BuildRtuWriteFloat(txBuffer, slave, address, command->m_fValue, command->m_strDataType);
         m_nLastFunction = 16;
     } else if (command->m_nKind == 1) {
-        txLength = modbus::BuildRtuWriteRegister(txBuffer, slave, address, WORD(command->m_nWord));
-        m_nLastFunction = 6;
+        WORD regs[2];
+        if (modbus::WordWriteRegisters(command->m_nWord, command->m_strDataType, regs) == 2) {
+            txLength = modbus::BuildRtuWriteRegisters2(txBuffer, slave, address, regs);
+            m_nLastFunction = 16;
+        } else {
+            txLength = modbus::BuildRtuWriteRegister(txBuffer, slave, address, regs[0]);
+            m_nLastFunction = 6;
+        }
     }
 }
 

@@ -156,7 +156,19 @@ void CHMIModbusTCPDevice::BuildWrite(BYTE* txBuffer, int& txLength)
         txLength = 12;
         m_nLastFunction = 0x44;
     } else {
-        const BYTE frame[12] = {0, 0, 0, 0, 0, 6, unit, 0x06, ah, al, BYTE(word >> 8), BYTE(word)};
+        // The registers carry the bytes the variable's format reads back, so a 32-bit value
+        // goes out whole in two registers instead of being cut to its low word.
+        WORD regs[2];
+        if (modbus::WordWriteRegisters(word, command->m_strDataType, regs) == 2) {
+            const BYTE frame[17] = {0,    0,  0,    0,  0,  0x0B, unit, 0x10, ah,
+                                    al,   0,  0x02, 0x04, BYTE(regs[0] >> 8), BYTE(regs[0]),
+                                    BYTE(regs[1] >> 8), BYTE(regs[1])};
+            std::memcpy(txBuffer, frame, sizeof frame);
+            txLength = 17;
+            m_nLastFunction = 16;
+            return;
+        }
+        const BYTE frame[12] = {0, 0, 0, 0, 0, 6, unit, 0x06, ah, al, BYTE(regs[0] >> 8), BYTE(regs[0])};
         std::memcpy(txBuffer, frame, sizeof frame);
         txLength = 12;
         m_nLastFunction = 6;

@@ -1,5 +1,6 @@
 #include "devices/protocols/ModbusFrame.h"
 
+#include "devices/channels/DataFormat.h"
 #include "devices/modbus/CHMIModbusCrc.h"
 
 #include <cstring>
@@ -101,6 +102,32 @@ int BuildRtuWriteFloat(BYTE* out, BYTE slave, WORD address, float value, const C
     out[5] = 0x02;
     out[6] = 0x04;
     FloatToFormatBytes(value, dataType, out + 7);
+    PutCrc(out, 11);
+    return 13;
+}
+
+int WordWriteRegisters(int raw, const CString& dataType, WORD regs[2])
+{
+    BYTE bytes[4];
+    int width = 0;
+    if (!EncodeRaw(double(raw), dataType, bytes, width)) {
+        regs[0] = WORD(raw);
+        return 1;
+    }
+    if (width == 4) {
+        regs[0] = WORD(bytes[0] << 8 | bytes[1]);
+        regs[1] = WORD(bytes[2] << 8 | bytes[3]);
+        return 2;
+    }
+    regs[0] = width == 2 ? WORD(bytes[0] << 8 | bytes[1]) : WORD(bytes[0]);
+    return 1;
+}
+
+int BuildRtuWriteRegisters2(BYTE* out, BYTE slave, WORD address, const WORD regs[2])
+{
+    const BYTE frame[11] = {slave, 0x10, BYTE(address >> 8), BYTE(address), 0x00, 0x02, 0x04,
+                            BYTE(regs[0] >> 8), BYTE(regs[0]), BYTE(regs[1] >> 8), BYTE(regs[1])};
+    std::memcpy(out, frame, sizeof frame);
     PutCrc(out, 11);
     return 13;
 }

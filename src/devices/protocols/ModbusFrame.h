@@ -37,6 +37,15 @@ int BuildRtuWriteCoil(BYTE* out, BYTE slave, WORD address, bool on);
 int BuildRtuWriteRegister(BYTE* out, BYTE slave, WORD address, WORD value);
 int BuildRtuWriteFloat(BYTE* out, BYTE slave, WORD address, float value, const CString& dataType);
 
+// The register contents of a word write of an integer raw value, laid out so that the
+// variable's data format reads the same value back from the block: a 4-byte integer format
+// takes two registers (its four bytes in the format's order), a 2-byte format one register in
+// its byte order, a 1-byte format the low byte of one register. A name outside the table
+// keeps the low 16 bits of raw in one register. Answers the register count, 1 or 2.
+int WordWriteRegisters(int raw, const CString& dataType, WORD regs[2]);
+// Function 16 with two registers (byte count 4), high byte first in each register.
+int BuildRtuWriteRegisters2(BYTE* out, BYTE slave, WORD address, const WORD regs[2]);
+
 // ASCII framing of a frame's bytes without their CRC: ':', two upper-case hexadecimal
 // characters per byte, the LRC as two more, CR LF. out needs 2n + 5 bytes.
 int AsciiWrap(const BYTE* bytes, int n, BYTE* out);
