@@ -163,3 +163,17 @@ TEST(KorvaneHelpers, PathTypesBecomeFlaggedPolygonsAndFlattenThroughTheirEnds)
     EXPECT_EQ(flat.GetPoints()[5].y, -10);
     EXPECT_EQ(poly.GetBoundRect(), QZPRect(0, -10, 30, 20));
 }
+
+TEST(KorvaneHelpers, PluginLoadingRefusesNamesOutsideTheFolderAndReportsMissingFiles)
+{
+    QTemporaryDir dir;
+    const QZ_GLOBAL saved = gfxData;
+    gfxData.m_strPluginPath = CString(dir.path().toStdString());
+    CString err;
+    EXPECT_EQ(QZLoadPluginLibrary("..\\evil.dll", &err), nullptr);
+    EXPECT_NE(err.Find("refused"), -1) << err.GetString();
+    err.Empty();
+    EXPECT_EQ(QZLoadPluginLibrary("Missing.dll", &err), nullptr);
+    EXPECT_FALSE(err.IsEmpty());
+    gfxData = saved;
+}
