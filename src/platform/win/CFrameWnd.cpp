@@ -77,6 +77,14 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) { return TRUE; }
 
+LPCTSTR CFrameWnd::GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource)
+{
+    if (CWinApp* app = AfxGetApp())
+        if (HICON icon = app->LoadIcon(nIDResource); icon && GetWidget())
+            SetIcon(icon, TRUE);
+    return AfxRegisterWndClass(0);
+}
+
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     auto* ctx = static_cast<CCreateContext*>(lpCreateStruct ? lpCreateStruct->lpCreateParams : nullptr);

@@ -52,6 +52,10 @@ public:
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
     CString GetTitle() const { return m_strTitle; }
     void RecalcLayout(BOOL bNotify = TRUE) {}
+    // The window class a frame of the style and icon resource is made with (a name only here)
+    LPCTSTR GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource);
+    // Accelerator tables are not kept: keys reach PreTranslateMessage and the menus' handlers
+    BOOL LoadAccelTable(LPCTSTR lpszResourceName) { return TRUE; }
     void EnableDocking(DWORD dwDockStyle) {}
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;

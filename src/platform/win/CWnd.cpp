@@ -1032,6 +1032,8 @@ BOOL CWnd::SetMenu(CMenu* pMenu)
 
 void CWnd::DrawMenuBar() { SetMenu(m_pMenu); }
 
+LPCTSTR AfxRegisterWndClass(UINT, HCURSOR, void*, HICON) { return "QmWnd"; }
+
 BOOL IsWindow(HWND hWnd) { return CWnd::FromHandle(hWnd) != nullptr; }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

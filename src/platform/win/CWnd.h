@@ -215,6 +215,9 @@ private:
     std::shared_ptr<int> m_alive; // tested by queued calls before they touch the CWnd
 };
 
+// Window classes carry no behaviour here; the name is kept for callers that pass it on
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr, HICON hIcon = nullptr);
+
 BOOL IsWindow(HWND hWnd);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

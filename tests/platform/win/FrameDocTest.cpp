@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -355,6 +356,39 @@ TEST(Clipboard, TextRoundTripInTheCodePage)
         GTEST_SKIP() << "no clipboard on this platform";
     EXPECT_TRUE(IsClipboardTextAvailable());
     EXPECT_EQ(GetClipboardText(), "Tank \xE9");
+}
+
+} // namespace
+
+namespace {
+
+class NotifiedFrame : public CFrameWnd {
+public:
+    std::vector<UINT> notes;
+    std::vector<BOOL> ncActivations;
+    void OnParentNotify(UINT message, LPARAM) override { notes.push_back(message); }
+    BOOL OnNcActivate(BOOL bActive) override
+    {
+        ncActivations.push_back(bActive);
+        return TRUE;
+    }
+};
+
+TEST(FrameWnd, AClickInAChildNotifiesTheFrame)
+{
+    auto* frame = new NotifiedFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "screen", WS_POPUP | WS_CAPTION));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame, 1));
+    EXPECT_EQ(child.GetParentFrame(), frame);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(child.GetWidget(), &press);
+    EXPECT_EQ(frame->notes, (std::vector<UINT>{WM_LBUTTONDOWN}));
+    // Sent by hand, as a frame deactivates the captions of its siblings
+    frame->SendMessage(WM_NCACTIVATE, FALSE);
+    EXPECT_EQ(frame->ncActivations.back(), FALSE);
+    child.DestroyWindow();
+    frame->DestroyWindow();
 }
 
 } // namespace
