@@ -10,7 +10,9 @@
 // frame. Shapes with their own points (lines, paths) keep them in canvas coordinates.
 //
 // Ownership: shapes are reference counted (AddRef/Release); a model holds one reference for
-// every shape it contains and composites one for every child.
+// every shape it contains and composites one for every child. A new shape has no reference;
+// inserting it into a model or composite takes one (or takes over the one the factory made).
+// A shape that belongs to a model or composite is given up with Release, never deleted.
 #include "korvane/QZFormat.h"
 #include "korvane/QZMatrix.h"
 #include "korvane/QZObserver.h"
@@ -292,6 +294,9 @@ public:
 
     // ---- model and canvas
     CQZPCanvasCore* GetParentWnd() const { return m_pCanvas; }
+    // Links the shape to its canvas (null: detached). The library's version gives back every
+    // timer the shape holds on a canvas it leaves; an override that does not call it stores
+    // the link in m_pCanvas itself and gives its own timer back.
     virtual void SetParentWnd(CQZPCanvasCore* pCanvas);
     // Asks the canvas for a periodic timer: returns its id (>= 1), or -1 without a canvas.
     int RegisterTimerEvent(CQZDrawShape* pShape, int nElapse);
