@@ -1,0 +1,106 @@
+#include "shapes/gauges/ExtEllipseShape.h"
+
+#include "korvane/QZPCanvasCore.h"
+#include "platform/archive/CArchive.h"
+#include "shapes/gauges/ShapeTimer.h"
+
+IMPLEMENT_SERIAL(CExtEllipseShape, CQZEllipseShape2, 0)
+
+CExtEllipseShape::CExtEllipseShape()
+{
+    SetType(kTypeId);
+    SetLineWidth(2);
+    SetBkColor(kBlinkOnColor);
+}
+
+CExtEllipseShape::CExtEllipseShape(const CExtEllipseShape& src) : CQZEllipseShape2()
+{
+    m_nTimerId = -1;
+    m_bBlinkOn = TRUE;
+    *this = src;
+}
+
+CExtEllipseShape::~CExtEllipseShape()
+{
+    hmishape::StopTimer(*this, m_nTimerId);
+}
+
+CExtEllipseShape& CExtEllipseShape::operator=(const CExtEllipseShape& src)
+{
+    CQZEllipseShape2::operator=(src);
+    return *this;
+}
+
+CQZDrawShape* CExtEllipseShape::Copy()
+{
+    return new CExtEllipseShape(*this);
+}
+
+void CExtEllipseShape::Serialize(CArchive& ar)
+{
+    CQZEllipseShape2::Serialize(ar);
+}
+
+void CExtEllipseShape::DoAddCustProp()
+{
+    CQZEllipseShape2::DoAddCustProp();
+    m_custProps.push_back({P_ID_ANIMATE_ON, QZMakeBoolValue(FALSE), CString()});
+}
+
+void CExtEllipseShape::SetParentWnd(CQZPCanvasCore* pCanvas)
+{
+    // The timer belongs to the canvas it was registered with: give it back before the link
+    // changes (also when the shape moves straight to another canvas).
+    if (m_pCanvas && m_pCanvas != pCanvas && m_nTimerId != -1)
+        hmishape::StopTimer(*this, m_nTimerId);
+    m_pCanvas = pCanvas;
+}
+
+void CExtEllipseShape::CheckAnimateTimer()
+{
+    hmishape::CheckTimerPlain(*this, m_nTimerId, kTimerPeriod);
+}
+
+void CExtEllipseShape::BlinkStep()
+{
+    m_bBlinkOn = !m_bBlinkOn;
+    SetBkColor(m_bBlinkOn ? kBlinkOnColor : kBlinkOffColor);
+}
+
+void CExtEllipseShape::OnTimer(UINT nID)
+{
+    if (m_nTimerId > 0 && nID == UINT(m_nTimerId)) {
+        BlinkStep();
+        UpdateControl();
+        return;
+    }
+    CQZEllipseShape2::OnTimer(nID);
+}
+
+int CExtEllipseShape::DoAnimate()
+{
+    BlinkStep();
+    return TRUE;
+}
+
+void CExtEllipseShape::DrawHook()
+{
+    BOOL bAnimate = TRUE;
+    GetPropBoolValue(bAnimate, P_ID_ANIMATE_ON);
+    if (bAnimate)
+        CheckAnimateTimer();
+}
+
+void CExtEllipseShape::OnDrawFlat(CDC* pDC)
+{
+    DrawHook();
+    CQZEllipseShape2::OnDrawFlat(pDC);
+}
+
+void CExtEllipseShape::OnDraw3d(CDC* pDC)
+{
+    DrawHook();
+    // The library's 3-D look of an ellipse is its flat body; calling it by name keeps the
+    // library's dispatch from running this class's hook a second time.
+    CQZEllipseShape2::OnDrawFlat(pDC);
+}

@@ -1,0 +1,79 @@
+#include "shapes/gauges/ShapeTimer.h"
+
+#include "korvane/QZDataModel.h"
+
+namespace hmishape {
+
+BOOL CanAnimateRect(const QZPRect& rcDraw)
+{
+    QZPRect rc(rcDraw);
+    rc.DeflateRect(1, 1);
+    if (rc.Height() < 20)
+        return FALSE;
+    return rc.Width() >= 20;
+}
+
+void StopTimer(CQZDrawShape& shape, int& nTimerId)
+{
+    if (nTimerId == -1)
+        return;
+    shape.UnregisterTimerEvent(nTimerId);
+    nTimerId = -1;
+}
+
+namespace {
+void Register(CQZDrawShape& shape, int& nTimerId, int nPeriod)
+{
+    // A stale non-positive id is given back first: the shape keeps at most one timer.
+    StopTimer(shape, nTimerId);
+    const int id = shape.RegisterTimerEvent(&shape, nPeriod);
+    if (id > 0) {
+        nTimerId = id;
+        return;
+    }
+    // No usable id: give back whatever the canvas may have made under it, and stay idle.
+    if (id != -1)
+        shape.UnregisterTimerEvent(id);
+    nTimerId = -1;
+}
+
+// Design mode: nothing may run while a screen is edited. TRUE when the shape is in design mode.
+BOOL StopInDesignMode(CQZDrawShape& shape, int& nTimerId)
+{
+    if (!shape.GetModel()->IsDesignMode())
+        return FALSE;
+    if (nTimerId != -1) {
+        StopTimer(shape, nTimerId);
+        shape.UpdateControl();
+    }
+    return TRUE;
+}
+}
+
+void CheckTimerPlain(CQZDrawShape& shape, int& nTimerId, int nPeriod)
+{
+    if (!shape.GetModel())
+        return;
+    if (StopInDesignMode(shape, nTimerId))
+        return;
+    if (nTimerId > 0)
+        return;
+    Register(shape, nTimerId, nPeriod);
+}
+
+void CheckTimerSized(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanAnimate)
+{
+    if (!shape.GetModel())
+        return;
+    if (StopInDesignMode(shape, nTimerId))
+        return;
+    if (nTimerId > 0) {
+        if (!bCanAnimate)
+            StopTimer(shape, nTimerId);
+        return;
+    }
+    if (bCanAnimate)
+        Register(shape, nTimerId, nPeriod);
+}
+
+}  // namespace hmishape

@@ -1,0 +1,145 @@
+#include "GaugeTestSupport.h"
+
+#include "platform/archive/CFile.h"
+#include "platform/gdiplus/CDC.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char arg0[] = "test_shapes";
+            static char* argv[] = {arg0, nullptr};
+            m_app = std::make_unique<QApplication>(argc, argv);
+        }
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+}
+
+namespace gaugetest {
+
+int FakeClockDriver::Start(int nElapse, std::function<void()> fn)
+{
+    const int h = m_next++;
+    m_timers[h] = {nElapse, m_now + nElapse, std::move(fn)};
+    ++m_nStarted;
+    return h;
+}
+
+void FakeClockDriver::Stop(int nHandle)
+{
+    m_timers.erase(nHandle);
+}
+
+void FakeClockDriver::Advance(int ms)
+{
+    const long long until = m_now + ms;
+    for (;;) {
+        int handle = -1;
+        long long due = until + 1;
+        for (auto& [h, t] : m_timers)
+            if (t.due < due) {
+                due = t.due;
+                handle = h;
+            }
+        if (handle < 0)
+            break;
+        m_now = due;
+        auto& t = m_timers[handle];
+        t.due += t.period;
+        auto fn = t.fn;
+        fn();
+    }
+    m_now = until;
+}
+
+Screen::Screen() : image(320, 240, QImage::Format_ARGB32)
+{
+    auto d = std::make_unique<FakeClockDriver>();
+    clock = d.get();
+    canvas.SetTimerDriver(std::move(d));
+    model.SetPagePosition(QZPRect(0, 0, 320, 240));
+    model.SetPageBkColor(RGB(255, 255, 255));
+    canvas.SetCurrentModel(&model);
+}
+
+void Screen::Paint()
+{
+    image.fill(Qt::white);
+    CDC dc(&image);
+    canvas.Draw(&dc);
+}
+
+std::vector<BYTE> SaveModel(CQZDataModel& model)
+{
+    CMemFile mem;
+    CArchive ar(&mem, CArchive::store);
+    int flags = 0;
+    model.SerializeS2(ar, flags);
+    ar.Close();
+    return mem.Detach();
+}
+
+void LoadModel(CQZDataModel& model, const std::vector<BYTE>& bytes)
+{
+    CMemFile mem(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    ar.m_strFileName = "screen.yjg";
+    int flags = 0;
+    model.SerializeS2(ar, flags);
+    ar.Close();
+}
+
+std::vector<BYTE> SaveObject(const CObject* pObj)
+{
+    CMemFile mem;
+    CArchive ar(&mem, CArchive::store);
+    ar.WriteObject(pObj);
+    ar.Close();
+    return mem.Detach();
+}
+
+CObject* LoadObject(const std::vector<BYTE>& bytes)
+{
+    CMemFile mem(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    ar.m_strFileName = "shape.bin";
+    CObject* p = ar.ReadObject(nullptr);
+    ar.Close();
+    return p;
+}
+
+std::string OutputDir()
+{
+    const char* env = std::getenv("QM_TEST_OUTPUT_DIR");
+    std::string dir = env && *env ? env : QM_TEST_OUTPUT_DIR;
+    dir += "/shapes";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+QRgb Px(const QImage& img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+QRgb Rgb(COLORREF cr)
+{
+    return qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)) & 0xFFFFFF;
+}
+
+}  // namespace gaugetest
