@@ -120,6 +120,10 @@ BOOL CDialog::CreateFromTemplate(const res::DialogTemplate& t, CWnd* pParentWnd)
 {
     if (m_hWnd || !qApp)
         return FALSE;
+    // Controls of an earlier DoModal lost their widgets with its window
+    for (auto& c : m_controls)
+        c->Detach();
+    m_controls.clear();
     CWnd* owner = pParentWnd ? pParentWnd : AfxGetMainWnd();
     if (owner == this)
         owner = nullptr;

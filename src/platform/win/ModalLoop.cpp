@@ -54,7 +54,11 @@ bool AnswerDefault()
     return v && std::strcmp(v, "default") == 0;
 }
 
-void ProcessEventsOnce() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessEventsOnce()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void OnNextModal(std::function<void(CWnd*)> fn) { Callbacks().push_back(std::move(fn)); }
 void ClearModalCallbacks() { Callbacks().clear(); }

@@ -310,3 +310,21 @@ TEST(Controls, SortedComboAndListKeepTheFrameworkOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DialogModal, TheSameDialogObjectRunsTwice)
+{
+    LoginLike dlg;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        win::OnNextModal([&](CWnd*) {
+            EXPECT_EQ(dlg.m_cbUser.GetCount(), 2); // its own controls, not the first run's
+            static_cast<CButton*>(dlg.GetDlgItem(IDOK))->Click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_strUser, "admin");
+    }
+}
+
+} // namespace
