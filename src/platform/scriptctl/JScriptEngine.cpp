@@ -1,0 +1,466 @@
+#include "platform/scriptctl/JScriptEngine.h"
+
+#include <QDateTime>
+#include <QJSValueIterator>
+#include <cmath>
+
+#include "platform/base/COleDateTime.h"
+
+using automation::DispatchPtr;
+using automation::ExcepInfo;
+using automation::Variant;
+
+namespace scriptctl {
+
+namespace {
+const char* kPrelude = R"JS(
+(function (bridge, G) {
+    var OP = Object.prototype;
+    var ids = new WeakMap();
+    var slice = Array.prototype.slice;
+    function makeProxy(id) {
+        var cache = Object.create(null);
+        function entry(k) {
+            var e = cache[k];
+            if (e !== undefined) return e;
+            var info = bridge.lookup(id, k);
+            if (info < 0) { cache[k] = null; return null; }
+            var d = info >> 2;
+            if ((info & 3) === 2) e = { d: d, p: true, f: null };
+            else e = { d: d, p: false, f: function (a, b, c) {
+                switch (arguments.length) {
+                case 0: return bridge.call0(id, d);
+                case 1: return bridge.call1(id, d, a);
+                case 2: return bridge.call2(id, d, a, b);
+                case 3: return bridge.call3(id, d, a, b, c);
+                default: return bridge.callN(id, d, slice.call(arguments));
+                } } };
+            cache[k] = e;
+            return e;
+        }
+        var p = new Proxy({}, {
+            get: function (t, n) {
+                if (typeof n !== 'string') return undefined;
+                var e = entry(n.toLowerCase());
+                if (e === null) {
+                    if (n in OP) return OP[n];
+                    if (n === 'then' || n === 'toJSON') return undefined;
+                    // Throwing here would be lost when the read is part of a call (the
+                    // engine drops an exception raised by a proxy trap before a call), so an
+                    // unknown name gives a function that raises when called or converted.
+                    var f = function () { return bridge.unknown(id, n); };
+                    f.valueOf = f;
+                    f.toString = f;
+                    return f;
+                }
+                return e.p ? bridge.get(id, e.d) : e.f;
+            },
+            set: function (t, n, v) {
+                if (typeof n !== 'string') return false;
+                var e = entry(n.toLowerCase());
+                if (e === null) { bridge.unknown(id, n); return true; }
+                bridge.put(id, e.d, v);
+                return true;
+            },
+            has: function (t, n) { return typeof n === 'string' && entry(n.toLowerCase()) !== null; }
+        });
+        ids.set(p, id);
+        return p;
+    }
+    var members = [];
+    var owners = Object.create(null);
+    function owner(k) {
+        var o = owners[k];
+        if (o !== undefined) return o;
+        o = null;
+        for (var i = 0; i < members.length; ++i) if (k in members[i]) { o = members[i]; break; }
+        owners[k] = o;
+        return o;
+    }
+    var scope = new Proxy({}, {
+        has: function (t, n) {
+            if (typeof n !== 'string' || (n in G)) return false;
+            return owner(n.toLowerCase()) !== null;
+        },
+        get: function (t, n) {
+            if (typeof n !== 'string') return undefined;
+            var o = owner(n.toLowerCase());
+            return o === null ? undefined : o[n];
+        },
+        set: function (t, n, v) {
+            var o = owner(n.toLowerCase());
+            if (o !== null) o[n] = v; else G[n] = v;
+            return true;
+        }
+    });
+    return {
+        makeProxy: makeProxy,
+        scope: scope,
+        addMembers: function (p) { members.push(p); owners = Object.create(null); },
+        idOf: function (v) { var i = ids.get(v); return i === undefined ? -1 : i; }
+    };
+})
+)JS";
+
+// Runs at global level, so that the direct eval declares the code's functions and variables on
+// the global object while they still see the with-scope.
+const char* kRunner = "with (__qm_scope) { eval(__qm_code); }";
+
+QDateTime DateToQt(DATE d)
+{
+    COleDateTime t(d);
+    if (t.GetStatus() != COleDateTime::valid) return QDateTime();
+    return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
+}
+DATE QtToDate(const QDateTime& q)
+{
+    const QDateTime l = q.toLocalTime();
+    COleDateTime t(l.date().year(), l.date().month(), l.date().day(), l.time().hour(), l.time().minute(),
+                   l.time().second());
+    return t.m_dt;
+}
+} // namespace
+
+// ---- bridge ----
+int JsBridge::lookup(int obj, const QString& lowerName)
+{
+    automation::IDispatch* d = m_e->Object(obj);
+    if (!d) return -1;
+    DISPID id;
+    if (FAILED(d->GetIDsOfNames(lowerName, id))) return -1;
+    const automation::MemberKind k = d->GetMemberKind(id);
+    return id * 4 + (k == automation::MemberKind::Property ? 2 : k == automation::MemberKind::Method ? 1 : 0);
+}
+QJSValue JsBridge::get(int obj, int dispid) { return m_e->Invoke(obj, dispid, DISPATCH_PROPERTYGET, nullptr, 0); }
+void JsBridge::put(int obj, int dispid, const QJSValue& v)
+{
+    const Variant a = m_e->FromJs(v);
+    m_e->Invoke(obj, dispid, DISPATCH_PROPERTYPUT, &a, 1);
+}
+QJSValue JsBridge::call0(int obj, int dispid)
+{
+    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, nullptr, 0);
+}
+QJSValue JsBridge::call1(int obj, int dispid, const QJSValue& a)
+{
+    const Variant v = m_e->FromJs(a);
+    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &v, 1);
+}
+QJSValue JsBridge::call2(int obj, int dispid, const QJSValue& a, const QJSValue& b)
+{
+    const Variant v[2] = {m_e->FromJs(a), m_e->FromJs(b)};
+    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 2);
+}
+QJSValue JsBridge::call3(int obj, int dispid, const QJSValue& a, const QJSValue& b, const QJSValue& c)
+{
+    const Variant v[3] = {m_e->FromJs(a), m_e->FromJs(b), m_e->FromJs(c)};
+    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 3);
+}
+QJSValue JsBridge::callN(int obj, int dispid, const QJSValue& args)
+{
+    std::vector<Variant> v;
+    const int n = args.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < n && i < 1024; ++i) v.push_back(m_e->FromJs(args.property(static_cast<quint32>(i))));
+    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v.data(), static_cast<int>(v.size()));
+}
+QJSValue JsBridge::unknown(int obj, const QString& name)
+{
+    return m_e->Throw(LanguageError(err::NoSuchMember),
+                      QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
+}
+
+// ---- engine ----
+JScriptEngine::JScriptEngine()
+{
+    m_js = std::make_unique<QJSEngine>();
+    m_bridge = std::make_unique<JsBridge>(this);
+    QJSValue bridge = m_js->newQObject(m_bridge.get());
+    QJSEngine::setObjectOwnership(m_bridge.get(), QJSEngine::CppOwnership);
+    m_api = m_js->evaluate(QString::fromUtf8(kPrelude), QStringLiteral("qm-prelude")).call({bridge, m_js->globalObject()});
+    m_js->globalObject().setProperty(QStringLiteral("__qm_scope"), m_api.property(QStringLiteral("scope")));
+    QJSValueIterator it(m_js->globalObject());
+    while (it.hasNext()) {
+        it.next();
+        m_baseline.insert(it.name());
+    }
+}
+
+JScriptEngine::~JScriptEngine()
+{
+    {
+        std::lock_guard<std::mutex> l(m_mx);
+        m_stop = true;
+    }
+    m_cv.notify_all();
+    if (m_watch.joinable()) m_watch.join();
+    m_proxies.clear();
+    m_api = QJSValue();
+    m_js.reset();
+}
+
+int JScriptEngine::ObjectId(const DispatchPtr& p)
+{
+    auto it = m_ids.constFind(p.get());
+    if (it != m_ids.constEnd()) return it.value();
+    const int id = static_cast<int>(m_objects.size());
+    m_objects.push_back(p);
+    m_ids.insert(p.get(), id);
+    m_proxies.push_back(m_api.property(QStringLiteral("makeProxy")).call({id}));
+    return id;
+}
+
+QJSValue JScriptEngine::ToJs(const Variant& v)
+{
+    if (v.IsArray()) {
+        const auto& a = v.arrVal();
+        const int n = a ? static_cast<int>(a->Size()) : 0;
+        QJSValue arr = m_js->newArray(static_cast<uint>(n));
+        for (int i = 0; i < n; ++i) arr.setProperty(static_cast<quint32>(i), ToJs(a->Data()[i]));
+        return arr;
+    }
+    switch (v.vt()) {
+    case VT_EMPTY: return QJSValue(QJSValue::UndefinedValue);
+    case VT_NULL: return QJSValue(QJSValue::NullValue);
+    case VT_I2: case VT_I4: case VT_UI1: case VT_ERROR: return QJSValue(v.intVal());
+    case VT_R4: case VT_R8: case VT_CY: return QJSValue(v.dblVal());
+    case VT_BOOL: return QJSValue(v.boolVal());
+    case VT_BSTR: return QJSValue(v.strVal());
+    case VT_DATE: return m_js->toScriptValue(DateToQt(v.dblVal()));
+    case VT_DISPATCH:
+        if (!v.dispVal()) return QJSValue(QJSValue::NullValue);
+        return m_proxies[static_cast<std::size_t>(ObjectId(v.dispVal()))];
+    default: return QJSValue(QJSValue::UndefinedValue);
+    }
+}
+
+Variant JScriptEngine::FromJs(const QJSValue& v)
+{
+    if (v.isUndefined()) return Variant();
+    if (v.isNull()) return Variant::Null();
+    if (v.isBool()) return Variant::Bool(v.toBool());
+    if (v.isNumber()) {
+        const double d = v.toNumber();
+        if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d)))
+            return Variant::I4(static_cast<std::int32_t>(d));
+        return Variant::R8(d);
+    }
+    if (v.isString()) return Variant::Str(v.toString());
+    if (v.isDate()) return Variant::Date(QtToDate(v.toDateTime()));
+    if (v.isArray()) {
+        const int n = v.property(QStringLiteral("length")).toInt();
+        auto a = automation::SafeArray::CreateVector(0, std::max(0, n));
+        if (!a) return Variant();
+        for (int i = 0; i < n; ++i) a->Data()[static_cast<std::size_t>(i)] = FromJs(v.property(static_cast<quint32>(i)));
+        return Variant::Array(a);
+    }
+    if (v.isObject()) {
+        const int id = m_api.property(QStringLiteral("idOf")).call({v}).toInt();
+        if (id >= 0 && id < static_cast<int>(m_objects.size())) return Variant::Dispatch(m_objects[static_cast<std::size_t>(id)]);
+        return Variant::Str(v.toString());
+    }
+    return Variant();
+}
+
+QJSValue JScriptEngine::Throw(std::int32_t number, const QString& description)
+{
+    QJSValue e = m_js->newErrorObject(QJSValue::GenericError, description);
+    e.setProperty(QStringLiteral("number"), number);
+    e.setProperty(QStringLiteral("description"), description);
+    m_js->throwError(e);
+    return QJSValue(QJSValue::UndefinedValue);
+}
+
+QJSValue JScriptEngine::Invoke(int obj, int dispid, std::uint16_t flags, const Variant* args, int n)
+{
+    automation::IDispatch* d = Object(obj);
+    if (!d) return Throw(LanguageError(err::ObjectRequired), ErrorDescription(err::ObjectRequired));
+    DispatchPtr keep(d); // the call may drop the engine's last other reference
+    Variant r;
+    ExcepInfo ex;
+    const HRESULT hr = d->Invoke(dispid, flags, args, n, &r, &ex);
+    if (FAILED(hr)) {
+        QString text = ex.description.isEmpty() ? automation::DescribeHResult(hr) : ex.description;
+        return Throw(ErrorNumberFromHResult(hr, ex), text);
+    }
+    return ToJs(r);
+}
+
+bool JScriptEngine::AddObject(const QString& name, const DispatchPtr& obj, bool addMembers, ScriptError& e)
+{
+    if (!obj || name.isEmpty()) {
+        e.set = true;
+        e.number = E_INVALIDARG;
+        e.description = QStringLiteral("Invalid object or name");
+        return false;
+    }
+    const int id = ObjectId(obj);
+    m_js->globalObject().setProperty(name, m_proxies[static_cast<std::size_t>(id)]);
+    m_baseline.insert(name);
+    if (addMembers) m_api.property(QStringLiteral("addMembers")).call({m_proxies[static_cast<std::size_t>(id)]});
+    return true;
+}
+
+void JScriptEngine::ArmWatchdog()
+{
+    if (m_timeoutMs <= 0) return;
+    std::lock_guard<std::mutex> l(m_mx);
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeoutMs);
+    m_armed = true;
+    m_timedOut = false;
+    if (!m_watch.joinable()) {
+        m_watch = std::thread([this] {
+            std::unique_lock<std::mutex> lk(m_mx);
+            while (!m_stop) {
+                if (!m_armed) {
+                    m_cv.wait(lk);
+                    continue;
+                }
+                if (m_cv.wait_until(lk, m_deadline) == std::cv_status::timeout && m_armed &&
+                    std::chrono::steady_clock::now() >= m_deadline) {
+                    m_timedOut = true;
+                    m_armed = false;
+                    m_js->setInterrupted(true);
+                }
+            }
+        });
+    }
+    m_cv.notify_all();
+}
+
+void JScriptEngine::DisarmWatchdog()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_armed = false;
+    m_cv.notify_all();
+}
+
+void JScriptEngine::FillError(const QJSValue& err, ScriptError& e, const QString* code)
+{
+    e.set = true;
+    const QString name = err.property(QStringLiteral("name")).toString();
+    const QJSValue num = err.property(QStringLiteral("number"));
+    const QJSValue desc = err.property(QStringLiteral("description"));
+    e.description = desc.isString() ? desc.toString() : err.property(QStringLiteral("message")).toString();
+    if (!err.isError() && !err.isObject()) e.description = err.toString();
+    if (num.isNumber()) e.number = static_cast<std::int32_t>(num.toNumber());
+    else if (name == QLatin1String("SyntaxError")) e.number = LanguageError(err::SyntaxError);
+    else if (name == QLatin1String("ReferenceError")) e.number = LanguageError(5009);
+    else if (name == QLatin1String("RangeError")) e.number = LanguageError(err::OutOfStack);
+    else if (name == QLatin1String("TypeError")) e.number = LanguageError(5002);
+    else e.number = LanguageError(5022); // exception thrown and not caught
+    e.source = name == QLatin1String("SyntaxError") ? QStringLiteral("Microsoft JScript compilation error")
+                                                    : QStringLiteral("Microsoft JScript runtime error");
+    e.line = err.property(QStringLiteral("lineNumber")).toInt();
+    // Errors raised by the bridge carry the prelude's line: take the innermost frame of the
+    // user's code from the stack instead ("name@eval code:LINE").
+    const QString stack = err.property(QStringLiteral("stack")).toString();
+    for (const QString& frame : stack.split(QLatin1Char('\n'))) {
+        const int at = frame.lastIndexOf(QLatin1String("eval code:"));
+        if (at < 0) continue;
+        bool ok = false;
+        const int l = frame.mid(at + 10).toInt(&ok);
+        if (ok) e.line = l;
+        break;
+    }
+    e.column = 0;
+    if (code && e.line > 0) {
+        const QStringList lines = code->split(QLatin1Char('\n'));
+        if (e.line <= lines.size()) e.text = lines[e.line - 1].trimmed();
+    }
+}
+
+bool JScriptEngine::RunGuarded(const std::function<QJSValue()>& body, QJSValue& out, ScriptError& e, const QString* code)
+{
+    const bool outer = m_depth == 0;
+    if (outer) ArmWatchdog();
+    ++m_depth;
+    out = body();
+    --m_depth;
+    bool timedOut = false;
+    if (outer) {
+        DisarmWatchdog();
+        std::lock_guard<std::mutex> l(m_mx);
+        timedOut = m_timedOut;
+        m_timedOut = false;
+        if (timedOut || m_js->isInterrupted()) m_js->setInterrupted(false);
+    }
+    if (timedOut) {
+        e.set = true;
+        e.number = LanguageError(err::Timeout);
+        e.description = ErrorDescription(err::Timeout);
+        e.source = QStringLiteral("Microsoft JScript runtime error");
+        return false;
+    }
+    if (out.isError() || m_js->hasError()) {
+        QJSValue errv = out.isError() ? out : m_js->catchError();
+        FillError(errv, e, code);
+        return false;
+    }
+    return true;
+}
+
+QJSValue JScriptEngine::RunCode(const QString& code)
+{
+    m_js->globalObject().setProperty(QStringLiteral("__qm_code"), code);
+    return m_js->evaluate(QString::fromUtf8(kRunner));
+}
+
+bool JScriptEngine::AddCode(const QString& code, ScriptError& e)
+{
+    QJSValue out;
+    return RunGuarded([&] { return RunCode(code); }, out, e, &code);
+}
+
+std::vector<ProcedureInfo> JScriptEngine::Procedures()
+{
+    std::vector<ProcedureInfo> r;
+    QJSValueIterator it(m_js->globalObject());
+    while (it.hasNext()) {
+        it.next();
+        if (m_baseline.contains(it.name()) || it.name().startsWith(QLatin1String("__qm_"))) continue;
+        const QJSValue v = it.value();
+        if (!v.isCallable()) continue;
+        ProcedureInfo p;
+        p.name = it.name();
+        p.numArgs = v.property(QStringLiteral("length")).toInt();
+        p.hasReturnValue = true;
+        r.push_back(p);
+    }
+    return r;
+}
+
+bool JScriptEngine::Run(const QString& name, const std::vector<Variant>& args, Variant& result, ScriptError& e)
+{
+    QJSValue fn = m_js->globalObject().property(name);
+    if (!fn.isCallable()) {
+        e.set = true;
+        e.number = LanguageError(err::NoSuchMember);
+        e.description = QStringLiteral("Procedure '%1' not found").arg(name);
+        e.source = QStringLiteral("Microsoft JScript runtime error");
+        return false;
+    }
+    QJSValueList a;
+    for (const auto& v : args) a.append(ToJs(v));
+    QJSValue out;
+    if (!RunGuarded([&] { return fn.call(a); }, out, e, nullptr)) return false;
+    result = FromJs(out);
+    return true;
+}
+
+bool JScriptEngine::ExecuteStatement(const QString& code, ScriptError& e)
+{
+    QJSValue out;
+    return RunGuarded([&] { return RunCode(code); }, out, e, &code);
+}
+
+bool JScriptEngine::Eval(const QString& expr, Variant& result, ScriptError& e)
+{
+    QJSValue out;
+    if (!RunGuarded([&] { return RunCode(expr); }, out, e, &expr)) return false;
+    result = FromJs(out);
+    return true;
+}
+
+std::unique_ptr<ScriptEngine> CreateJScriptEngine() { return std::make_unique<JScriptEngine>(); }
+
+} // namespace scriptctl

@@ -1,0 +1,93 @@
+#pragma once
+// JScript on QJSEngine. Each named object is a case-blind Proxy over its dispatch object; the
+// code runs at global level inside `with (scope)` (through a direct eval, so that function
+// declarations become globals and error lines count in the caller's code). The scope's `has`
+// answers true only for a member of a named object added with its members visible, matched
+// case-blind, that is not a property of the global object; objects are searched in the order
+// they were added.
+#include <QHash>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QObject>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/scriptctl/ScriptEngine.h"
+
+namespace scriptctl {
+
+class JScriptEngine;
+
+// The calls the proxies make into C++ (invoked from script only)
+class JsBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit JsBridge(JScriptEngine* e) : m_e(e) {}
+    Q_INVOKABLE int lookup(int obj, const QString& lowerName);
+    Q_INVOKABLE QJSValue get(int obj, int dispid);
+    Q_INVOKABLE void put(int obj, int dispid, const QJSValue& v);
+    Q_INVOKABLE QJSValue call0(int obj, int dispid);
+    Q_INVOKABLE QJSValue call1(int obj, int dispid, const QJSValue& a);
+    Q_INVOKABLE QJSValue call2(int obj, int dispid, const QJSValue& a, const QJSValue& b);
+    Q_INVOKABLE QJSValue call3(int obj, int dispid, const QJSValue& a, const QJSValue& b, const QJSValue& c);
+    Q_INVOKABLE QJSValue callN(int obj, int dispid, const QJSValue& args);
+    Q_INVOKABLE QJSValue unknown(int obj, const QString& name);
+
+private:
+    JScriptEngine* m_e;
+};
+
+class JScriptEngine : public ScriptEngine {
+public:
+    JScriptEngine();
+    ~JScriptEngine() override;
+    bool AddObject(const QString& name, const automation::DispatchPtr& obj, bool addMembers, ScriptError& e) override;
+    bool AddCode(const QString& code, ScriptError& e) override;
+    std::vector<ProcedureInfo> Procedures() override;
+    bool Run(const QString& name, const std::vector<automation::Variant>& args, automation::Variant& result,
+             ScriptError& e) override;
+    bool ExecuteStatement(const QString& code, ScriptError& e) override;
+    bool Eval(const QString& expr, automation::Variant& result, ScriptError& e) override;
+    void SetTimeout(int ms) override { m_timeoutMs = ms; }
+
+    // conversions (used by the bridge)
+    QJSValue ToJs(const automation::Variant& v);
+    automation::Variant FromJs(const QJSValue& v);
+    QJSValue Invoke(int obj, int dispid, std::uint16_t flags, const automation::Variant* args, int n);
+    QJSValue Throw(std::int32_t number, const QString& description);
+    automation::IDispatch* Object(int id) const
+    {
+        return id >= 0 && id < static_cast<int>(m_objects.size()) ? m_objects[id].get() : nullptr;
+    }
+
+private:
+    QJSValue RunCode(const QString& code);
+    int ObjectId(const automation::DispatchPtr& p);
+    bool RunGuarded(const std::function<QJSValue()>& body, QJSValue& out, ScriptError& e, const QString* code);
+    void FillError(const QJSValue& err, ScriptError& e, const QString* code);
+    void ArmWatchdog();
+    void DisarmWatchdog();
+
+    std::unique_ptr<QJSEngine> m_js;
+    std::unique_ptr<JsBridge> m_bridge;
+    QJSValue m_api;      // makeProxy, scope, addMembers, idOf
+    std::vector<automation::DispatchPtr> m_objects;
+    std::vector<QJSValue> m_proxies;
+    QHash<automation::IDispatch*, int> m_ids;
+    QSet<QString> m_baseline;
+    int m_depth = 0;
+    int m_timeoutMs = -1;
+
+    // watchdog: interrupts the engine when the outermost call passes its deadline
+    std::thread m_watch;
+    std::mutex m_mx;
+    std::condition_variable m_cv;
+    bool m_stop = false;
+    bool m_armed = false;
+    bool m_timedOut = false;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
+} // namespace scriptctl

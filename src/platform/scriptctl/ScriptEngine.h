@@ -1,0 +1,28 @@
+#pragma once
+// What the script control asks of a language engine. Engines report failures through
+// ScriptError and never let a C++ exception out.
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include "platform/automation/Dispatch.h"
+#include "platform/scriptctl/vbscript/ScriptErrors.h"
+
+namespace scriptctl {
+
+class ScriptEngine {
+public:
+    virtual ~ScriptEngine() = default;
+    virtual bool AddObject(const QString& name, const automation::DispatchPtr& obj, bool addMembers, ScriptError& e) = 0;
+    virtual bool AddCode(const QString& code, ScriptError& e) = 0;
+    virtual std::vector<ProcedureInfo> Procedures() = 0;
+    virtual bool Run(const QString& name, const std::vector<automation::Variant>& args, automation::Variant& result,
+                     ScriptError& e) = 0;
+    virtual bool ExecuteStatement(const QString& code, ScriptError& e) = 0;
+    virtual bool Eval(const QString& expr, automation::Variant& result, ScriptError& e) = 0;
+    // Milliseconds for each outermost call; -1 or 0: no limit
+    virtual void SetTimeout(int ms) = 0;
+};
+
+} // namespace scriptctl

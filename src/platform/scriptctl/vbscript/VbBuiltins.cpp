@@ -1,0 +1,653 @@
+// The built-in functions of VBScript 5 that project scripts use.
+#include <QDate>
+#include <QStringList>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "platform/base/COleDateTime.h"
+#include "platform/scriptctl/vbscript/VbRuntime.h"
+
+using automation::SafeArray;
+using automation::Variant;
+
+namespace vbscript {
+
+using namespace scriptctl;
+
+namespace {
+using Args = std::vector<Variant>;
+using I_ = Interpreter::Impl;
+
+bool Has(const Args& a, std::size_t i) { return a.size() > i && !a[i].IsEmpty() && !(a[i].vt() == VT_ERROR); }
+int OptInt(const Args& a, std::size_t i, int def) { return Has(a, i) ? ToLong(a[i]) : def; }
+bool AnyNull(const Args& a, std::size_t n) {
+    for (std::size_t i = 0; i < n && i < a.size(); ++i) if (a[i].IsNull()) return true;
+    return false;
+}
+
+// ---- strings ----
+Variant Len(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::I4(static_cast<int>(ToStr(a[0]).size())); }
+Variant Left(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const int n = ToLong(a[1]);
+    if (n < 0) Raise(err::InvalidCall);
+    return Variant::Str(ToStr(a[0]).left(n));
+}
+Variant Right(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const int n = ToLong(a[1]);
+    if (n < 0) Raise(err::InvalidCall);
+    return Variant::Str(ToStr(a[0]).right(n));
+}
+Variant Mid(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const QString s = ToStr(a[0]);
+    const int start = ToLong(a[1]);
+    if (start < 1) Raise(err::InvalidCall);
+    int len = Has(a, 2) ? ToLong(a[2]) : -1;
+    if (Has(a, 2) && len < 0) Raise(err::InvalidCall);
+    if (start > s.size()) return Variant::Str(QString());
+    return Variant::Str(s.mid(start - 1, len));
+}
+Qt::CaseSensitivity Cmp(const Args& a, std::size_t i) { return Has(a, i) && ToLong(a[i]) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive; }
+Variant InStr(I_&, Args& a)
+{
+    // InStr([start,] s1, s2[, compare])
+    std::size_t k = 0;
+    int start = 1;
+    if (a.size() >= 3) { if (a[0].IsNull()) Raise(94); start = ToLong(a[0]); k = 1; }
+    if (start < 1) Raise(err::InvalidCall);
+    if (a[k].IsNull() || a[k + 1].IsNull()) return Variant::Null();
+    const QString s = ToStr(a[k]), t = ToStr(a[k + 1]);
+    if (start > s.size() && !(t.isEmpty() && start == s.size() + 1)) return Variant::I4(0);
+    if (t.isEmpty()) return Variant::I4(start);
+    return Variant::I4(static_cast<int>(s.indexOf(t, start - 1, Cmp(a, k + 2)) + 1));
+}
+Variant InStrRev(I_&, Args& a)
+{
+    if (a[0].IsNull() || a[1].IsNull()) return Variant::Null();
+    const QString s = ToStr(a[0]), t = ToStr(a[1]);
+    int start = OptInt(a, 2, -1);
+    if (start == 0 || start < -1) Raise(err::InvalidCall);
+    if (start == -1) start = static_cast<int>(s.size());
+    if (start > s.size()) return Variant::I4(0);
+    if (t.isEmpty()) return Variant::I4(start);
+    const int from = start - static_cast<int>(t.size());
+    if (from < 0) return Variant::I4(0);
+    return Variant::I4(static_cast<int>(s.lastIndexOf(t, from, Cmp(a, 3)) + 1));
+}
+Variant Replace(I_& I, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    QString s = ToStr(a[0]);
+    const QString find = ToStr(a[1]), with = ToStr(a[2]);
+    const int start = OptInt(a, 3, 1);
+    const int count = OptInt(a, 4, -1);
+    if (start < 1 || count < -1) Raise(err::InvalidCall);
+    const Qt::CaseSensitivity cs = Cmp(a, 5);
+    QString head = s.mid(start - 1);
+    if (find.isEmpty() || count == 0) return Variant::Str(head);
+    QString out;
+    int pos = 0, done = 0;
+    for (;;) {
+        if (count >= 0 && done >= count) break;
+        const int i = static_cast<int>(head.indexOf(find, pos, cs));
+        if (i < 0) break;
+        out += head.mid(pos, i - pos);
+        out += with;
+        I.CheckString(out.size());
+        pos = i + static_cast<int>(find.size());
+        ++done;
+    }
+    out += head.mid(pos);
+    return Variant::Str(out);
+}
+QString TrimSp(const QString& s, bool left, bool right)
+{
+    int b = 0, e = static_cast<int>(s.size());
+    if (left) while (b < e && s[b] == u' ') ++b;
+    if (right) while (e > b && s[e - 1] == u' ') --e;
+    return s.mid(b, e - b);
+}
+Variant Trim(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::Str(TrimSp(ToStr(a[0]), true, true)); }
+Variant LTrim(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::Str(TrimSp(ToStr(a[0]), true, false)); }
+Variant RTrim(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::Str(TrimSp(ToStr(a[0]), false, true)); }
+Variant UCase(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::Str(ToStr(a[0]).toUpper()); }
+Variant LCase(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::Str(ToStr(a[0]).toLower()); }
+Variant Space(I_& I, Args& a)
+{
+    const int n = ToLong(a[0]);
+    if (n < 0) Raise(err::InvalidCall);
+    I.CheckString(n);
+    return Variant::Str(QString(n, u' '));
+}
+Variant String_(I_& I, Args& a)
+{
+    const int n = ToLong(a[0]);
+    if (n < 0) Raise(err::InvalidCall);
+    I.CheckString(n);
+    QChar c;
+    if (a[1].vt() == VT_BSTR) {
+        if (a[1].strVal().isEmpty()) Raise(err::InvalidCall);
+        c = a[1].strVal()[0];
+    } else {
+        c = QChar(static_cast<char16_t>(ToLong(a[1]) & 0xFF));
+    }
+    return Variant::Str(QString(n, c));
+}
+Variant StrReverse(I_&, Args& a)
+{
+    QString s = ToStr(a[0]);
+    std::reverse(s.begin(), s.end());
+    return Variant::Str(s);
+}
+Variant StrComp(I_&, Args& a)
+{
+    if (a[0].IsNull() || a[1].IsNull()) return Variant::Null();
+    const int c = ToStr(a[0]).compare(ToStr(a[1]), Cmp(a, 2));
+    return Variant::I2(static_cast<std::int16_t>(c < 0 ? -1 : c > 0 ? 1 : 0));
+}
+Variant MakeVector(I_& I, const QStringList& l)
+{
+    auto arr = I.NewArray({{0, static_cast<std::int32_t>(l.size())}});
+    for (int i = 0; i < l.size(); ++i) arr->Data()[i] = Variant::Str(l[i]);
+    return Variant::Array(arr);
+}
+Variant Split(I_& I, Args& a)
+{
+    const QString s = ToStr(a[0]);
+    const QString delim = Has(a, 1) ? ToStr(a[1]) : QStringLiteral(" ");
+    const int count = OptInt(a, 2, -1);
+    if (count < -1) Raise(err::InvalidCall);
+    if (s.isEmpty()) return Variant::Array(I.NewArray({{0, 0}}));
+    if (delim.isEmpty()) return MakeVector(I, {s});
+    QStringList parts;
+    int pos = 0;
+    for (;;) {
+        if (count >= 0 && parts.size() == count - 1) break;
+        const int i = static_cast<int>(s.indexOf(delim, pos, Cmp(a, 3)));
+        if (i < 0) break;
+        parts << s.mid(pos, i - pos);
+        pos = i + static_cast<int>(delim.size());
+    }
+    if (count != 0) parts << s.mid(pos);
+    return MakeVector(I, parts);
+}
+Variant Join(I_& I, Args& a)
+{
+    if (!a[0].IsArray()) Raise(err::TypeMismatch);
+    const QString delim = Has(a, 1) ? ToStr(a[1]) : QStringLiteral(" ");
+    QString out;
+    bool first = true;
+    for (const auto& v : a[0].arrVal()->Data()) {
+        if (!first) out += delim;
+        first = false;
+        out += v.IsNull() ? QString() : ToStr(v);
+        I.CheckString(out.size());
+    }
+    return Variant::Str(out);
+}
+Variant Filter(I_& I, Args& a)
+{
+    if (!a[0].IsArray()) Raise(err::TypeMismatch);
+    const QString what = ToStr(a[1]);
+    const bool include = Has(a, 2) ? ToBoolean(a[2]) : true;
+    QStringList l;
+    for (const auto& v : a[0].arrVal()->Data()) {
+        const QString s = ToStr(v);
+        if (s.contains(what, Cmp(a, 3)) == include) l << s;
+    }
+    return MakeVector(I, l);
+}
+Variant Asc(I_&, Args& a)
+{
+    const QString s = ToStr(a[0]);
+    if (s.isEmpty()) Raise(err::InvalidCall);
+    return Variant::I2(static_cast<std::int16_t>(s[0].unicode()));
+}
+Variant Chr(I_&, Args& a)
+{
+    const int c = ToLong(a[0]);
+    if (c < -32768 || c > 65535) Raise(err::InvalidCall);
+    return Variant::Str(QString(QChar(static_cast<char16_t>(c & 0xFFFF))));
+}
+
+// ---- conversion ----
+Variant Conv(const Variant& v, VARTYPE vt)
+{
+    const Variant d = Deref(v);
+    if (d.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
+    Variant r;
+    const HRESULT hr = automation::ChangeType(r, d, vt);
+    if (hr == DISP_E_OVERFLOW) Raise(err::Overflow);
+    if (FAILED(hr)) Raise(err::TypeMismatch);
+    return r;
+}
+Variant CInt(I_&, Args& a) { return Conv(a[0], VT_I2); }
+Variant CLng(I_&, Args& a) { return Conv(a[0], VT_I4); }
+Variant CDbl(I_&, Args& a) { return Conv(a[0], VT_R8); }
+Variant CSng(I_&, Args& a) { return Conv(a[0], VT_R4); }
+Variant CStr(I_&, Args& a) { return Conv(a[0], VT_BSTR); }
+Variant CBool(I_&, Args& a) { return Conv(a[0], VT_BOOL); }
+Variant CDate(I_&, Args& a) { return Conv(a[0], VT_DATE); }
+Variant CByte(I_&, Args& a) { return Conv(a[0], VT_UI1); }
+Variant KeepType(const Variant& v, double r)
+{
+    switch (v.vt()) {
+    case VT_I2: case VT_I4: case VT_UI1: case VT_BOOL: return v.vt() == VT_I4 ? Variant::I4(static_cast<int>(r)) : Variant::I2(static_cast<std::int16_t>(r));
+    case VT_R4: return Variant::R4(static_cast<float>(r));
+    case VT_DATE: return Variant::Date(r);
+    default: return Variant::R8(r);
+    }
+}
+Variant Int_(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return KeepType(Deref(a[0]), std::floor(ToNum(a[0]))); }
+Variant Fix(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return KeepType(Deref(a[0]), std::trunc(ToNum(a[0]))); }
+Variant Round(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const double x = ToNum(a[0]);
+    const int n = OptInt(a, 1, 0);
+    if (n < 0 || n > 15) Raise(err::InvalidCall);
+    const double p = std::pow(10.0, n);
+    const double r = automation::RoundHalfEven(x * p) / p;
+    return n == 0 ? KeepType(Deref(a[0]), r) : Variant::R8(r);
+}
+Variant Hex(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const Variant v = Deref(a[0]);
+    const std::int32_t n = ToLong(v);
+    if (v.vt() == VT_I2 || (n >= -32768 && n < 0 && v.vt() != VT_I4 && v.vt() != VT_R8))
+        return Variant::Str(QString::number(static_cast<std::uint16_t>(n), 16).toUpper());
+    return Variant::Str(QString::number(static_cast<std::uint32_t>(n), 16).toUpper());
+}
+Variant Oct(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const Variant v = Deref(a[0]);
+    const std::int32_t n = ToLong(v);
+    if (v.vt() == VT_I2) return Variant::Str(QString::number(static_cast<std::uint16_t>(n), 8));
+    return Variant::Str(QString::number(static_cast<std::uint32_t>(n), 8));
+}
+Variant IsNumeric(I_&, Args& a)
+{
+    const Variant& v = a[0];
+    if (v.vt() == VT_BOOL || v.IsNumeric()) return Variant::Bool(v.vt() != VT_DATE);
+    if (v.IsEmpty()) return Variant::Bool(true);
+    if (v.vt() == VT_BSTR) return Variant::Bool(IsNumericText(v));
+    return Variant::Bool(false);
+}
+Variant IsDate(I_&, Args& a)
+{
+    if (a[0].vt() == VT_DATE) return Variant::Bool(true);
+    if (a[0].vt() != VT_BSTR) return Variant::Bool(false);
+    Variant r;
+    return Variant::Bool(SUCCEEDED(automation::ChangeType(r, a[0], VT_DATE)));
+}
+Variant IsEmpty(I_&, Args& a) { return Variant::Bool(a[0].IsEmpty()); }
+Variant IsNull(I_&, Args& a) { return Variant::Bool(a[0].IsNull()); }
+Variant IsArray(I_&, Args& a) { return Variant::Bool(a[0].IsArray()); }
+Variant IsObject(I_&, Args& a) { return Variant::Bool(a[0].vt() == VT_DISPATCH); }
+Variant TypeName(I_&, Args& a) { return Variant::Str(automation::TypeNameOf(a[0])); }
+Variant VarType(I_&, Args& a)
+{
+    if (a[0].IsArray()) return Variant::I2(static_cast<std::int16_t>(VT_ARRAY | VT_VARIANT));
+    return Variant::I2(static_cast<std::int16_t>(a[0].vt()));
+}
+Variant FormatNumber(I_&, Args& a)
+{
+    const double x = ToNum(a[0]);
+    const int digits = OptInt(a, 1, 2);
+    if (digits < 0 || digits > 20) Raise(err::InvalidCall);
+    const int leading = OptInt(a, 2, -1);
+    const int parens = OptInt(a, 3, 0);
+    const int group = OptInt(a, 4, -1);
+    QString s = QString::number(std::fabs(x), 'f', digits);
+    if (group != 0) {
+        const int dot = s.indexOf(u'.');
+        int end = dot < 0 ? static_cast<int>(s.size()) : dot;
+        for (int i = end - 3; i > 0; i -= 3) s.insert(i, u',');
+    }
+    if (leading == 0 && s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+    const bool neg = x < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (neg) s = parens == -1 ? QStringLiteral("(%1)").arg(s) : QLatin1Char('-') + s;
+    return Variant::Str(s);
+}
+Variant Eval_Val(I_&, Args& a)
+{
+    // leading number of a text, as Val reads it (blanks ignored, &H and &O forms)
+    const QString s = ToStr(a[0]);
+    QString t;
+    for (QChar c : s) if (c != u' ' && c != u'\t') t += c;
+    int i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    while (i < t.size() && t[i].isDigit()) ++i;
+    if (i < t.size() && t[i] == u'.') { ++i; while (i < t.size() && t[i].isDigit()) ++i; }
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        int j = i + 1;
+        if (j < t.size() && (t[j] == u'+' || t[j] == u'-')) ++j;
+        if (j < t.size() && t[j].isDigit()) { i = j; while (i < t.size() && t[i].isDigit()) ++i; }
+    }
+    double d = 0;
+    if (!automation::ParseNumber(t.left(i), d)) d = 0;
+    return Variant::R8(d);
+}
+
+// ---- math ----
+Variant Abs(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const Variant v = Deref(a[0]);
+    if (v.vt() == VT_I2 || v.vt() == VT_I4) {
+        const long long x = std::llabs(static_cast<long long>(v.intVal()));
+        if (v.vt() == VT_I2 && x <= 32767) return Variant::I2(static_cast<std::int16_t>(x));
+        if (x <= 2147483647LL) return Variant::I4(static_cast<std::int32_t>(x));
+        return Variant::R8(static_cast<double>(x));
+    }
+    if (v.IsEmpty()) return Variant::I2(0);
+    return KeepType(v.vt() == VT_BSTR ? Variant::R8(0) : v, std::fabs(ToNum(v)));
+}
+Variant Sgn(I_&, Args& a) { const double x = ToNum(a[0]); return Variant::I2(static_cast<std::int16_t>(x > 0 ? 1 : x < 0 ? -1 : 0)); }
+Variant Sqr(I_&, Args& a) { const double x = ToNum(a[0]); if (x < 0) Raise(err::InvalidCall); return Variant::R8(std::sqrt(x)); }
+Variant Exp_(I_&, Args& a) { const double r = std::exp(ToNum(a[0])); if (!std::isfinite(r)) Raise(err::Overflow); return Variant::R8(r); }
+Variant Log_(I_&, Args& a) { const double x = ToNum(a[0]); if (x <= 0) Raise(err::InvalidCall); return Variant::R8(std::log(x)); }
+Variant Sin_(I_&, Args& a) { return Variant::R8(std::sin(ToNum(a[0]))); }
+Variant Cos_(I_&, Args& a) { return Variant::R8(std::cos(ToNum(a[0]))); }
+Variant Tan_(I_&, Args& a) { return Variant::R8(std::tan(ToNum(a[0]))); }
+Variant Atn(I_&, Args& a) { return Variant::R8(std::atan(ToNum(a[0]))); }
+// The 24-bit linear congruential generator of the Basic family
+Variant Rnd(I_& I, Args& a)
+{
+    if (Has(a, 0)) {
+        const double x = ToNum(a[0]);
+        if (x == 0) return Variant::R4(static_cast<float>(I.lastRnd));
+        if (x < 0) {
+            const float f = static_cast<float>(x);
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            I.rndState = (bits + (bits >> 24)) & 0xFFFFFF;
+        }
+    }
+    I.rndState = (I.rndState * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFF;
+    I.lastRnd = I.rndState / 16777216.0;
+    return Variant::R4(static_cast<float>(I.lastRnd));
+}
+Variant Randomize(I_& I, Args& a)
+{
+    double seed;
+    if (Has(a, 0)) seed = ToNum(a[0]);
+    else seed = static_cast<double>(COleDateTime::GetCurrentTime().m_dt) * 86400.0 + static_cast<double>(std::clock());
+    std::uint64_t bits;
+    std::memcpy(&bits, &seed, 8);
+    const std::uint32_t hi = static_cast<std::uint32_t>(bits >> 32);
+    I.rndState = (I.rndState & 0xFF) | (((hi ^ (hi >> 16)) & 0xFFFF) << 8);
+    I.rndState &= 0xFFFFFF;
+    return Variant();
+}
+
+// ---- dates ----
+COleDateTime Dt(const Variant& v) { return COleDateTime(ToDate(v)); }
+Variant Now(I_&, Args&) { return Variant::Date(COleDateTime::GetCurrentTime().m_dt); }
+Variant Date_(I_&, Args&) { return Variant::Date(std::floor(COleDateTime::GetCurrentTime().m_dt)); }
+Variant Time_(I_&, Args&)
+{
+    const COleDateTime n = COleDateTime::GetCurrentTime();
+    COleDateTime t;
+    t.SetTime(n.GetHour(), n.GetMinute(), n.GetSecond());
+    return Variant::Date(t.m_dt);
+}
+Variant Part(const Variant& v, int which)
+{
+    if (v.IsNull()) return v;
+    const COleDateTime t = Dt(v);
+    int r = 0;
+    switch (which) {
+    case 0: r = t.GetYear(); break;
+    case 1: r = t.GetMonth(); break;
+    case 2: r = t.GetDay(); break;
+    case 3: r = t.GetHour(); break;
+    case 4: r = t.GetMinute(); break;
+    case 5: r = t.GetSecond(); break;
+    }
+    return Variant::I2(static_cast<std::int16_t>(r));
+}
+Variant Year(I_&, Args& a) { return Part(a[0], 0); }
+Variant Month(I_&, Args& a) { return Part(a[0], 1); }
+Variant Day(I_&, Args& a) { return Part(a[0], 2); }
+Variant Hour(I_&, Args& a) { return Part(a[0], 3); }
+Variant Minute(I_&, Args& a) { return Part(a[0], 4); }
+Variant Second(I_&, Args& a) { return Part(a[0], 5); }
+int WeekdayOf(const COleDateTime& t, int first) { return (t.GetDayOfWeek() - first + 7) % 7 + 1; }
+Variant Weekday(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    int first = OptInt(a, 1, 1);
+    if (first == 0) first = 1;
+    if (first < 1 || first > 7) Raise(err::InvalidCall);
+    return Variant::I2(static_cast<std::int16_t>(WeekdayOf(Dt(a[0]), first)));
+}
+DATE Serial(int y, int m, int d)
+{
+    if (y >= 0 && y < 30) y += 2000;
+    else if (y >= 30 && y < 100) y += 1900;
+    // months and days outside their ranges roll over, as DateSerial does
+    y += (m - 1) / 12;
+    m = (m - 1) % 12;
+    if (m < 0) { m += 12; --y; }
+    const QDate base(y, m + 1, 1);
+    if (!base.isValid()) Raise(err::InvalidCall);
+    const QDate q = base.addDays(d - 1);
+    const QDate epoch(1899, 12, 30);
+    return static_cast<double>(epoch.daysTo(q));
+}
+Variant DateSerial(I_&, Args& a) { return Variant::Date(Serial(ToLong(a[0]), ToLong(a[1]), ToLong(a[2]))); }
+Variant TimeSerial(I_&, Args& a)
+{
+    const double secs = ToLong(a[0]) * 3600.0 + ToLong(a[1]) * 60.0 + ToLong(a[2]);
+    return Variant::Date(secs / 86400.0);
+}
+Variant DateValue(I_&, Args& a) { return Variant::Date(std::trunc(ToDate(a[0]))); }
+Variant TimeValue(I_&, Args& a)
+{
+    const double d = ToDate(a[0]);
+    return Variant::Date(std::fabs(d - std::trunc(d)));
+}
+QString MonthNameOf(int m, bool abbrev)
+{
+    static const char* names[] = {"January", "February", "March", "April", "May", "June", "July",
+                                  "August", "September", "October", "November", "December"};
+    if (m < 1 || m > 12) Raise(err::InvalidCall);
+    const QString n = QString::fromLatin1(names[m - 1]);
+    return abbrev ? n.left(3) : n;
+}
+Variant MonthName(I_&, Args& a) { return Variant::Str(MonthNameOf(ToLong(a[0]), Has(a, 1) && ToBoolean(a[1]))); }
+Variant WeekdayName(I_&, Args& a)
+{
+    static const char* names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const int w = ToLong(a[0]);
+    int first = OptInt(a, 2, 1);
+    if (first == 0) first = 1;
+    if (w < 1 || w > 7 || first < 1 || first > 7) Raise(err::InvalidCall);
+    const QString n = QString::fromLatin1(names[(w - 1 + first - 1) % 7]);
+    return Variant::Str(Has(a, 1) && ToBoolean(a[1]) ? n.left(3) : n);
+}
+enum class Unit { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
+Unit UnitOf(const Variant& v)
+{
+    const QString s = ToStr(v).toLower();
+    if (s == "yyyy") return Unit::Year;
+    if (s == "q") return Unit::Quarter;
+    if (s == "m") return Unit::Month;
+    if (s == "y") return Unit::DayOfYear;
+    if (s == "d") return Unit::Day;
+    if (s == "w") return Unit::Weekday;
+    if (s == "ww") return Unit::Week;
+    if (s == "h") return Unit::Hour;
+    if (s == "n") return Unit::Minute;
+    if (s == "s") return Unit::Second;
+    Raise(err::InvalidCall);
+}
+Variant DateAdd(I_&, Args& a)
+{
+    const Unit u = UnitOf(a[0]);
+    const double n = std::trunc(ToNum(a[1]));
+    const double d = ToDate(a[2]);
+    if (!(std::fabs(n) < 1e7)) Raise(err::InvalidCall);
+    double r = d;
+    const COleDateTime t(d);
+    auto addMonths = [&](int months) {
+        int y = t.GetYear(), m = t.GetMonth() - 1 + months;
+        y += m / 12;
+        m %= 12;
+        if (m < 0) { m += 12; --y; }
+        const QDate first(y, m + 1, 1);
+        if (!first.isValid()) Raise(err::InvalidCall);
+        const int day = std::min(t.GetDay(), first.daysInMonth());
+        const double whole = Serial(y, m + 1, day);
+        const double frac = std::fabs(d - std::trunc(d));
+        return whole >= 0 ? whole + frac : whole - frac;
+    };
+    switch (u) {
+    case Unit::Year: r = addMonths(static_cast<int>(n) * 12); break;
+    case Unit::Quarter: r = addMonths(static_cast<int>(n) * 3); break;
+    case Unit::Month: r = addMonths(static_cast<int>(n)); break;
+    case Unit::DayOfYear: case Unit::Day: case Unit::Weekday:
+        r = COleDateTime::DateFromLinear(COleDateTime::LinearFromDate(d) + n);
+        break;
+    case Unit::Week: r = COleDateTime::DateFromLinear(COleDateTime::LinearFromDate(d) + 7 * n); break;
+    case Unit::Hour: r = COleDateTime::DateFromLinear(COleDateTime::LinearFromDate(d) + n / 24.0); break;
+    case Unit::Minute: r = COleDateTime::DateFromLinear(COleDateTime::LinearFromDate(d) + n / 1440.0); break;
+    case Unit::Second: r = COleDateTime::DateFromLinear(COleDateTime::LinearFromDate(d) + n / 86400.0); break;
+    }
+    Variant out;
+    if (FAILED(automation::ChangeType(out, Variant::R8(r), VT_DATE))) Raise(err::InvalidCall);
+    return out;
+}
+Variant DateDiff(I_&, Args& a)
+{
+    const Unit u = UnitOf(a[0]);
+    const COleDateTime t1(ToDate(a[1])), t2(ToDate(a[2]));
+    const double l1 = COleDateTime::LinearFromDate(t1.m_dt), l2 = COleDateTime::LinearFromDate(t2.m_dt);
+    long long r = 0;
+    switch (u) {
+    case Unit::Year: r = t2.GetYear() - t1.GetYear(); break;
+    case Unit::Quarter: r = (t2.GetYear() * 4 + (t2.GetMonth() - 1) / 3) - (t1.GetYear() * 4 + (t1.GetMonth() - 1) / 3); break;
+    case Unit::Month: r = (t2.GetYear() * 12 + t2.GetMonth()) - (t1.GetYear() * 12 + t1.GetMonth()); break;
+    case Unit::DayOfYear: case Unit::Day: r = static_cast<long long>(std::floor(l2) - std::floor(l1)); break;
+    case Unit::Weekday: r = static_cast<long long>((std::floor(l2) - std::floor(l1)) / 7); break;
+    case Unit::Week: {
+        int first = OptInt(a, 3, 1);
+        if (first == 0) first = 1;
+        const double s1 = std::floor(l1) - (WeekdayOf(t1, first) - 1);
+        const double s2 = std::floor(l2) - (WeekdayOf(t2, first) - 1);
+        r = static_cast<long long>((s2 - s1) / 7);
+        break;
+    }
+    case Unit::Hour: r = static_cast<long long>(std::floor(l2 * 24 + 1e-9) - std::floor(l1 * 24 + 1e-9)); break;
+    case Unit::Minute: r = static_cast<long long>(std::floor(l2 * 1440 + 1e-7) - std::floor(l1 * 1440 + 1e-7)); break;
+    case Unit::Second: r = static_cast<long long>(std::llround(l2 * 86400) - std::llround(l1 * 86400)); break;
+    }
+    if (r > 2147483647LL || r < -2147483648LL) Raise(err::Overflow);
+    return Variant::I4(static_cast<std::int32_t>(r));
+}
+Variant DatePart(I_&, Args& a)
+{
+    const Unit u = UnitOf(a[0]);
+    const COleDateTime t(ToDate(a[1]));
+    int first = OptInt(a, 2, 1);
+    if (first == 0) first = 1;
+    int r = 0;
+    switch (u) {
+    case Unit::Year: r = t.GetYear(); break;
+    case Unit::Quarter: r = (t.GetMonth() - 1) / 3 + 1; break;
+    case Unit::Month: r = t.GetMonth(); break;
+    case Unit::DayOfYear: r = t.GetDayOfYear(); break;
+    case Unit::Day: r = t.GetDay(); break;
+    case Unit::Weekday: r = WeekdayOf(t, first); break;
+    case Unit::Week: {
+        COleDateTime jan1(t.GetYear(), 1, 1, 0, 0, 0);
+        r = (t.GetDayOfYear() - 1 + WeekdayOf(jan1, first) - 1) / 7 + 1;
+        break;
+    }
+    case Unit::Hour: r = t.GetHour(); break;
+    case Unit::Minute: r = t.GetMinute(); break;
+    case Unit::Second: r = t.GetSecond(); break;
+    }
+    return Variant::I4(r);
+}
+
+// ---- arrays ----
+Variant Array_(I_& I, Args& a)
+{
+    auto arr = I.NewArray({{0, static_cast<std::int32_t>(a.size())}});
+    for (std::size_t i = 0; i < a.size(); ++i) arr->Data()[i] = a[i];
+    return Variant::Array(arr);
+}
+Variant Bound(Args& a, bool upper)
+{
+    if (!a[0].IsArray() || !a[0].arrVal()) Raise(err::TypeMismatch);
+    const int dim = OptInt(a, 1, 1);
+    std::int32_t b;
+    if (!(upper ? a[0].arrVal()->GetUBound(dim, b) : a[0].arrVal()->GetLBound(dim, b))) Raise(err::SubscriptOutOfRange);
+    return Variant::I4(b);
+}
+Variant UBound(I_&, Args& a) { return Bound(a, true); }
+Variant LBound(I_&, Args& a) { return Bound(a, false); }
+
+// ---- user interface through the hooks ----
+Variant MsgBox(I_&, Args& a)
+{
+    const QString prompt = a[0].IsNull() ? QString() : ToStr(a[0]);
+    const int buttons = OptInt(a, 1, 0);
+    const QString title = Has(a, 2) ? ToStr(a[2]) : QString();
+    return Variant::I2(static_cast<std::int16_t>(CallMsgBox(prompt, buttons, title)));
+}
+Variant InputBox(I_&, Args& a)
+{
+    const QString prompt = ToStr(a[0]);
+    const QString title = Has(a, 1) ? ToStr(a[1]) : QString();
+    const QString def = Has(a, 2) ? ToStr(a[2]) : QString();
+    return Variant::Str(CallInputBox(prompt, title, def));
+}
+Variant ScriptEngine_(I_&, Args&) { return Variant::Str(QStringLiteral("VBScript")); }
+} // namespace
+
+const QHash<QString, Builtin>& Builtins()
+{
+    static const QHash<QString, Builtin> table = {
+        {"len", {1, 1, Len}}, {"left", {2, 2, Left}}, {"right", {2, 2, Right}}, {"mid", {2, 3, Mid}},
+        {"instr", {2, 4, InStr}}, {"instrrev", {2, 4, InStrRev}}, {"replace", {3, 6, Replace}},
+        {"trim", {1, 1, Trim}}, {"ltrim", {1, 1, LTrim}}, {"rtrim", {1, 1, RTrim}}, {"ucase", {1, 1, UCase}},
+        {"lcase", {1, 1, LCase}}, {"space", {1, 1, Space}}, {"string", {2, 2, String_}},
+        {"strreverse", {1, 1, StrReverse}}, {"strcomp", {2, 3, StrComp}}, {"split", {1, 4, Split}},
+        {"join", {1, 2, Join}}, {"asc", {1, 1, Asc}}, {"ascw", {1, 1, Asc}}, {"chr", {1, 1, Chr}},
+        {"chrw", {1, 1, Chr}}, {"filter", {2, 4, Filter}},
+        {"cint", {1, 1, CInt}}, {"clng", {1, 1, CLng}}, {"cdbl", {1, 1, CDbl}}, {"csng", {1, 1, CSng}},
+        {"cstr", {1, 1, CStr}}, {"cbool", {1, 1, CBool}}, {"cdate", {1, 1, CDate}}, {"cbyte", {1, 1, CByte}},
+        {"int", {1, 1, Int_}}, {"fix", {1, 1, Fix}}, {"round", {1, 2, Round}}, {"hex", {1, 1, Hex}},
+        {"oct", {1, 1, Oct}}, {"isnumeric", {1, 1, IsNumeric}}, {"isdate", {1, 1, IsDate}},
+        {"isempty", {1, 1, IsEmpty}}, {"isnull", {1, 1, IsNull}}, {"isarray", {1, 1, IsArray}},
+        {"isobject", {1, 1, IsObject}}, {"typename", {1, 1, TypeName}}, {"vartype", {1, 1, VarType}},
+        {"formatnumber", {1, 5, FormatNumber}}, {"val", {1, 1, Eval_Val}},
+        {"abs", {1, 1, Abs}}, {"sgn", {1, 1, Sgn}}, {"sqr", {1, 1, Sqr}}, {"exp", {1, 1, Exp_}},
+        {"log", {1, 1, Log_}}, {"sin", {1, 1, Sin_}}, {"cos", {1, 1, Cos_}}, {"tan", {1, 1, Tan_}},
+        {"atn", {1, 1, Atn}}, {"rnd", {0, 1, Rnd}}, {"randomize", {0, 1, Randomize}},
+        {"now", {0, 0, Now}}, {"date", {0, 0, Date_}}, {"time", {0, 0, Time_}}, {"year", {1, 1, Year}},
+        {"month", {1, 1, Month}}, {"day", {1, 1, Day}}, {"hour", {1, 1, Hour}}, {"minute", {1, 1, Minute}},
+        {"second", {1, 1, Second}}, {"weekday", {1, 2, Weekday}}, {"dateadd", {3, 3, DateAdd}},
+        {"datediff", {3, 5, DateDiff}}, {"datepart", {2, 4, DatePart}}, {"dateserial", {3, 3, DateSerial}},
+        {"timeserial", {3, 3, TimeSerial}}, {"datevalue", {1, 1, DateValue}}, {"timevalue", {1, 1, TimeValue}},
+        {"monthname", {1, 2, MonthName}}, {"weekdayname", {1, 3, WeekdayName}},
+        {"array", {0, 1 << 20, Array_}}, {"ubound", {1, 2, UBound}}, {"lbound", {1, 2, LBound}},
+        {"msgbox", {1, 5, MsgBox}}, {"inputbox", {1, 7, InputBox}}, {"scriptengine", {0, 0, ScriptEngine_}},
+    };
+    return table;
+}
+
+} // namespace vbscript

@@ -1,0 +1,115 @@
+#pragma once
+// Internals shared by the interpreter and its built-in functions.
+#include <QHash>
+#include <QSet>
+#include <chrono>
+#include <memory>
+
+#include "platform/scriptctl/vbscript/VbInterpreter.h"
+
+namespace vbscript {
+
+using automation::Variant;
+
+// A run-time error inside the interpreter; never leaves it (the entry points catch it).
+struct VbError {
+    std::int32_t number = 0; // full form (0x800A.... for the language's own numbers)
+    QString description;
+    QString source;
+    bool fatal = false;      // timeouts: On Error Resume Next does not swallow them
+    int line = -1;
+    std::shared_ptr<const Chunk> chunk;
+};
+
+[[noreturn]] void Raise(int code, const QString& description = QString());
+[[noreturn]] void RaiseNumber(std::int32_t number, const QString& description, const QString& source = QString());
+// The number Err.Number shows: the language's own errors as their small number
+std::int32_t DisplayNumber(std::int32_t full);
+std::int32_t FullNumber(std::int32_t display);
+
+// Coercions that raise the language's errors (13 type mismatch, 6 overflow, 94 invalid use of Null)
+double ToNum(const Variant& v);
+std::int32_t ToLong(const Variant& v);
+std::int16_t ToInt(const Variant& v);
+QString ToStr(const Variant& v);
+bool ToBoolean(const Variant& v);
+DATE ToDate(const Variant& v);
+bool IsNumericText(const Variant& v, double* out = nullptr);
+// Object values stand for their default property
+Variant Deref(const Variant& v);
+
+using Box = std::shared_ptr<Variant>;
+
+struct Frame {
+    const Proc* proc = nullptr; // null for global code
+    QHash<QString, Box> locals;
+    Box ret;
+    bool resumeNext = false;
+    std::shared_ptr<const Chunk> chunk;
+};
+
+struct ErrState {
+    std::int32_t number = 0; // display form
+    QString description;
+    QString source;
+    void Clear() { *this = ErrState(); }
+};
+
+struct Builtin {
+    int minArgs, maxArgs;
+    Variant (*fn)(Interpreter::Impl& I, std::vector<Variant>& a);
+};
+const QHash<QString, Builtin>& Builtins();
+
+struct Interpreter::Impl {
+    Interpreter* owner = nullptr;
+    QHash<QString, Box> globals;
+    QSet<QString> consts;
+    QHash<QString, std::shared_ptr<Proc>> procs;
+    std::vector<QString> procOrder;
+    struct Named {
+        QString name, lname;
+        automation::DispatchPtr obj;
+        bool members;
+    };
+    std::vector<Named> named;
+    QHash<QString, int> namedByName;
+    struct MemberRef {
+        int index;
+        DISPID id;
+    };
+    QHash<QString, MemberRef> memberCache;
+    bool optionExplicit = false;
+    ErrState err;
+    automation::DispatchPtr errObj;
+
+    // state of the outermost call
+    int entry = 0;
+    int depth = 0;
+    std::int64_t steps = 0;
+    bool hasDeadline = false;
+    std::chrono::steady_clock::time_point deadline;
+    const char* stackBase = nullptr;
+    std::size_t stackLimit = 2 * 1024 * 1024;
+
+    // Rnd
+    std::uint32_t rndState = 0x50000;
+    double lastRnd = 0.0;
+
+    std::int64_t maxArray() const { return owner->m_maxArray; }
+    int maxString() const { return owner->m_maxString; }
+    int maxDepth() const { return owner->m_maxDepth; }
+    void Tick();
+    void CheckString(qsizetype n) const;
+    std::shared_ptr<automation::SafeArray> NewArray(const std::vector<automation::SafeArray::Bound>& b) const;
+};
+
+Variant CallBuiltin(Interpreter::Impl& I, const QString& lname, std::vector<Variant>& args);
+
+// operators
+Variant BinaryOp(Op op, const Variant& a, const Variant& b, bool aLiteral, bool bLiteral, Interpreter::Impl& I);
+Variant UnaryOp(Op op, const Variant& a);
+// -1, 0, 1; Null (as false result) when either side is Null: returns 2
+int CompareValues(const Variant& a, const Variant& b, bool aLiteral, bool bLiteral);
+
+} // namespace vbscript
