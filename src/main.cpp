@@ -1,7 +1,20 @@
-#include <cstdio>
+// The player. Options: --home DIR (or QUILLMARK_HOME) names the program folder that holds
+// main.dat and the project. Without a display it runs offscreen. SIGTERM and SIGINT end the
+// run in the Exit command's order, without asking.
+#include "app/Quillmark.h"
+#include "platform/sys/Paths.h"
+#include "platform/win/CWinApp.h"
+
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    std::puts("quillmark");
-    return 0;
+    InitProgramFolder(argc, argv);
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    CQuillmarkApp::InstallShutdownSignals();
+    // The application object lives until the program ends; it is made here, not during static
+    // initialisation, so that the resources it reads exist already
+    static CQuillmarkApp theApp;
+    return AfxWinMain(argc, argv);
 }

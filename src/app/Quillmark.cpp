@@ -97,9 +97,7 @@ CScreenHost::~CScreenHost() { delete m_pRefreshTimer; }
 
 int CScreenHost::MessageBox(const CString& text, UINT type)
 {
-    if (qobject_cast<QCoreApplication*>(QCoreApplication::instance()) &&
-        QCoreApplication::instance()->inherits("QApplication"))
-        return AfxMessageBox(text.GetString(), type);
+    // No windows here: nobody could answer a box, so the text goes to the log
     std::fprintf(stderr, "Quillmark: %s\n", text.GetString());
     return DefaultMessageBoxAnswer(type);
 }

@@ -69,6 +69,19 @@ void CQuillmarkApp::RequestQuit()
 
 BOOL CQuillmarkApp::InitInstance()
 {
+    // A signal ends the run as the Exit command does, without asking
+    if (QCoreApplication::instance()) {
+        auto* watch = new QTimer(QCoreApplication::instance());
+        QObject::connect(watch, &QTimer::timeout, [this] {
+            if (!g_nShutdownSignal.load() || m_bQuitRequested)
+                return;
+            if (m_pCurrentUser)
+                LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
+                         "Exit by" + GetCurrentUserName());
+            RequestQuit();
+        });
+        watch->start(50);
+    }
     if (!CheckSingleInstance()) {
         std::fprintf(stderr, "Quillmark: another player runs on this program folder\n");
         return FALSE;
@@ -152,18 +165,5 @@ BOOL CQuillmarkApp::InitInstance()
     StartFlushTimer(1427, minutes * 60000);
     ShowWarning("HMI", 0x0E42FF, 0x00FFFF);
 
-    // A signal ends the run as the Exit command does, without asking
-    if (QCoreApplication::instance()) {
-        auto* watch = new QTimer(QCoreApplication::instance());
-        QObject::connect(watch, &QTimer::timeout, [this] {
-            if (!g_nShutdownSignal.load() || m_bQuitRequested)
-                return;
-            if (m_pCurrentUser)
-                LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
-                         "Exit by" + GetCurrentUserName());
-            RequestQuit();
-        });
-        watch->start(50);
-    }
     return TRUE;
 }
