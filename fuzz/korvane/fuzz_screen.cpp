@@ -1,0 +1,53 @@
+// Screen streams (the diagram library's part of a screen file) from arbitrary bytes; a model
+// that loads is drawn once and saved again.
+#include "korvane/QZDataModel.h"
+#include "korvane/QZPCanvasCore.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CException.h"
+#include "platform/archive/CFile.h"
+#include "platform/gdiplus/CDC.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "fuzz_screen";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CQZDataModel model;
+    try {
+        CMemFile mem(data, UINT(size));
+        CArchive ar(&mem, CArchive::load);
+        ar.m_strFileName = "fuzz.yjg";
+        int flags = 0;
+        model.SerializeS2(ar, flags);
+        ar.Close();
+    } catch (const CException&) {
+        return 0;
+    }
+    QImage image(320, 240, QImage::Format_ARGB32);
+    {
+        CQZPCanvasCore canvas;
+        canvas.SetCurrentModel(&model);
+        CDC dc(&image);
+        canvas.Draw(&dc);
+        canvas.SetCurrentModel(nullptr);
+    }
+    CMemFile out;
+    CArchive ar(&out, CArchive::store);
+    int flags = 0;
+    model.SerializeS2(ar, flags);
+    ar.Close();
+    return 0;
+}
