@@ -329,6 +329,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     if (style & WS_DISABLED)
         w->setEnabled(false);
+    if (!topLevel && !(style & WS_VISIBLE))
+        w->hide(); // a child made without WS_VISIBLE stays hidden when its parent shows
     if (OnCreate(&cs) == -1) {
         DestroyWindow();
         return FALSE;
@@ -447,7 +449,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     QWidget* w = GetWidget();
     if (!w)
         return FALSE;
-    BOOL wasVisible = w->isVisible();
+    // WS_VISIBLE is the window's own flag; a shown child of a hidden parent has it
+    BOOL wasVisible = !w->isHidden();
     switch (nCmdShow) {
     case SW_HIDE: w->hide(); break;
     case SW_SHOWMAXIMIZED: w->showMaximized(); break;
@@ -469,7 +472,7 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         }
         break;
     }
-    if (w->isVisible())
+    if (!w->isHidden())
         m_dwStyle |= WS_VISIBLE;
     else
         m_dwStyle &= ~WS_VISIBLE;
