@@ -1,0 +1,126 @@
+// The player's own program on a small project saved by the project's own code: it starts
+// offscreen, runs for a few seconds with the data plug-in feeding two variables in alarm, is
+// stopped with SIGTERM, and leaves its alarms, history samples and login and exit events in
+// the project's SQLite database.
+#include "EngineSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+using namespace engine_test;
+
+namespace {
+
+CParamObj* MakeVar(CWorkSpaceObj& ws, const char* name, int id)
+{
+    auto* p = new CParamObj;
+    p->strName = name;
+    p->m_nUniqueID = id;
+    p->m_value = QZ_VALUE(0);
+    p->m_bSaveData = 1;
+    p->m_bWarning = 1;
+    ws.AddParam(p);
+    return p;
+}
+
+// Waits for the child for up to limit; -1 when it is still running
+int WaitExit(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(EndToEnd, RunsOffscreenStopsOnSigtermAndLeavesItsRows)
+{
+    const std::string dir = NewProgramFolder("e2e");
+    {
+        CWorkSpaceObj ws;
+        ws.m_bLoginAtStart = 0;
+        ws.m_nTimer = 100;
+        ws.m_nTimerRefresh = 200;
+        ws.m_bSaveData = 1;
+        ws.m_bSaveAlarm = 1;
+        ws.m_nDesignScreenWidth = 1920;
+        ws.m_nDesignScreenHeight = 1080;
+        CParamObj* high = MakeVar(ws, "Tank1", 1095);  // the plug-in gives 95
+        high->m_bWarningHighHigh = 1;
+        high->m_dHighHighValue = 90;
+        CParamObj* low = MakeVar(ws, "Tank2", 1005);  // and 5
+        low->m_bWarningLowLow = 1;
+        low->m_dLowLowValue = 10;
+        low->m_dLowValue = 20;
+        ASSERT_TRUE(ws.SaveDocument(CString(dir.c_str()) + "/Fixture.qmp")) << ws.GetLastFileError().GetString();
+    }
+    WriteFile(dir + "/main.dat", "Fixture.qmp\n");
+    std::filesystem::copy_file(QM_TEST_PLUGIN, dir + "/" + kDataPluginName);
+
+    std::vector<std::string> args = {QM_PLAYER_EXE, "--home", dir};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, QM_PLAYER_EXE, nullptr, nullptr, argv.data(), environ), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_EQ(WaitExit(pid, std::chrono::milliseconds(0)), -1) << "the player ended on its own";
+    ::kill(pid, SIGTERM);
+    const int code = WaitExit(pid, std::chrono::milliseconds(10000));
+    if (code == -1) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_EQ(code, 0) << "SIGTERM ends the run normally";
+
+    CODBCDatabase db;
+    BOOL fresh = TRUE;
+    ASSERT_TRUE(db.OpenProjectDatabase("Fixture", (dir + "/Fixture.mdb").c_str(), fresh));
+    EXPECT_FALSE(fresh) << "the player made the database";
+    auto text = [&](int row, const char* col) {
+        CString s;
+        if (const CODBCRow* r = db.GetRow(row))
+            if (const CDBVariant* v = r->Lookup(col))
+                CODBCDatabase::DBVariantToString(*v, s);
+        return s;
+    };
+    auto num = [&](int row, const char* col) { return std::atof(text(row, col).GetString()); };
+
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Alarm ORDER BY TagName"), 2) << "one alarm per variable and value";
+    EXPECT_EQ(text(0, "TagName"), "tank1");
+    EXPECT_EQ(text(0, "Description"), "High High warning");
+    EXPECT_EQ(num(0, "CurrentValue"), 95.0);
+    EXPECT_EQ(num(0, "LimitValue"), 90.0);
+    EXPECT_EQ(num(0, "TypeID"), 1095.0);
+    EXPECT_EQ(text(0, "OperatorName"), CQuillmarkApp::BuiltInUserName());
+    EXPECT_EQ(text(1, "TagName"), "tank2");
+    EXPECT_EQ(text(1, "Description"), "Low Low warning");
+    EXPECT_EQ(num(1, "LimitValue"), 10.0);
+
+    // About 30 passes at 100 ms: each variable sampled on every eleventh of its visits
+    const int samples = db.ExecuteQuery("SELECT * FROM RealData WHERE TagName='tank1'");
+    EXPECT_GE(samples, 1);
+    EXPECT_LE(samples, 4);
+    EXPECT_GE(db.ExecuteQuery("SELECT * FROM RealData WHERE TagName='tank2' AND Quality=1"), 1);
+
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Events ORDER BY ID"), 2);
+    EXPECT_EQ(text(0, "Name"), "login");
+    EXPECT_EQ(text(0, "Description"), "Login with" + CQuillmarkApp::BuiltInUserName());
+    EXPECT_EQ(num(0, "TypeID"), 1001.0);
+    EXPECT_EQ(text(1, "Name"), "Exit Application");
+    EXPECT_EQ(text(1, "Description"), "Exit by" + CQuillmarkApp::BuiltInUserName());
+}
