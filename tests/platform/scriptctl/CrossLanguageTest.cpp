@@ -218,7 +218,9 @@ TEST_P(EscapingErrors, ReportLineNumberAndText)
     EXPECT_TRUE(e.set);
     EXPECT_EQ(e.line, c.line);
     EXPECT_EQ(e.number, c.number);
-    if (*c.text) EXPECT_EQ(e.text, QString::fromUtf8(c.text));
+    if (*c.text) {
+        EXPECT_EQ(e.text, QString::fromUtf8(c.text));
+    }
     EXPECT_EQ(w.app.log, QStringList{"before"});
 }
 

@@ -1,0 +1,211 @@
+// The script control's model in both languages: procedures, Eval and Execute, Reset, errors,
+// time limits, recursion, re-entrant runs and an engine released from inside its own call.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <fstream>
+
+#include "Fixture.h"
+#include "platform/scriptctl/ScriptControl.h"
+
+using namespace fixture;
+using automation::Variant;
+using scriptctl::CScriptControl;
+using scriptctl::LanguageError;
+
+namespace {
+
+struct Lang {
+    const char* name;
+    const char* twoProcs[2];
+    const char* infinite;
+    const char* recursion;
+    const char* reentrant;   // main: calls app.MsgBox, then logs
+    const char* timer;       // timer: bumps the counter
+    const char* selfRelease; // main: app.RunTimer, then logs
+    const char* counterProc; // bump(): counter + 1
+};
+
+const Lang kLangs[] = {
+    {"JScript",
+     {"function a(x) { return x + 1; }\n", "function b(x, y) { return x * y; }\n"},
+     "function main() { var i = 0; while (true) { i++; } }\n",
+     "function f(n) { return f(n + 1) + 1; }\n",
+     "function main() { var r = app.MsgBox('wait'); app.Log('main ' + r + ' ' + app.Counter); }\n",
+     "function timer() { app.Counter = app.Counter + 1; return app.Counter; }\n",
+     "function main() { app.RunTimer(); app.Log('still running'); }\n",
+     "function bump() { app.Counter = app.Counter + 1; }\n"},
+    {"VBScript",
+     {"Function a(x)\n a = x + 1\nEnd Function\n", "Function b(x, y)\n b = x * y\nEnd Function\n"},
+     "Sub main()\n Do\n i = i + 1\n Loop\nEnd Sub\n",
+     "Function f(n)\n f = f(n + 1) + 1\nEnd Function\n",
+     "Sub main()\n r = app.MsgBox(\"wait\")\n app.Log \"main \" & r & \" \" & app.Counter\nEnd Sub\n",
+     "Function timer()\n app.Counter = app.Counter + 1\n timer = app.Counter\nEnd Function\n",
+     "Sub main()\n app.RunTimer\n app.Log \"still running\"\nEnd Sub\n",
+     "Sub bump()\n app.Counter = app.Counter + 1\nEnd Sub\n"},
+};
+
+class Control : public ::testing::TestWithParam<Lang> {
+protected:
+    void SetUp() override
+    {
+        ctl = CScriptControl::Create();
+        ASSERT_TRUE(ctl->SetLanguage(GetParam().name));
+        app().vars = &vars;
+        ASSERT_TRUE(ctl->AddObject("app", appPtr, true));
+    }
+    void TearDown() override
+    {
+        if (ctl) ctl->Release();
+    }
+    App& app() { return *static_cast<App*>(appPtr.get()); }
+    std::map<QString, Var> vars;
+    DispatchPtr appPtr = automation::MakeDispatch<App>();
+    CScriptControl* ctl = nullptr;
+};
+
+TEST(ScriptControlDefaults, NewControlIsJScriptWithoutProcedures)
+{
+    CScriptControl* c = CScriptControl::Create();
+    EXPECT_EQ(c->GetLanguage(), "JScript");
+    EXPECT_TRUE(c->Procedures().empty());
+    EXPECT_FALSE(c->Error().set);
+    EXPECT_FALSE(c->SetLanguage("Perl"));
+    Variant r;
+    EXPECT_FALSE(c->Eval("1", r)); // no engine for that language: every call fails
+    EXPECT_TRUE(c->SetLanguage("vbscript"));
+    EXPECT_TRUE(c->Eval("1 + 1", r));
+    EXPECT_EQ(r.ToLong(), 2);
+    c->Release();
+}
+
+TEST_P(Control, CodeAccumulatesAndListsProceduresInOrder)
+{
+    ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
+    ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[1]));
+    const auto& p = ctl->Procedures();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].name, "a");
+    EXPECT_EQ(p[0].numArgs, 1);
+    EXPECT_EQ(p[1].name, "b");
+    EXPECT_EQ(p[1].numArgs, 2);
+    Variant r;
+    ASSERT_TRUE(ctl->Run("b", {Variant::I4(6), Variant::I4(7)}, r));
+    EXPECT_EQ(r.ToLong(), 42);
+    // adding the same definition again redefines it rather than piling up entries
+    ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
+    EXPECT_EQ(ctl->Procedures().size(), 2u);
+    ctl->Reset();
+    EXPECT_TRUE(ctl->Procedures().empty());
+    EXPECT_FALSE(ctl->Run("a", {Variant::I4(1)}, r));
+}
+
+TEST_P(Control, EvalAndExecuteShareTheGlobalNames)
+{
+    ASSERT_TRUE(ctl->ExecuteStatement("x = 5"));
+    Variant r;
+    ASSERT_TRUE(ctl->Eval("x * 2 + Add(1, 2)", r));
+    EXPECT_EQ(r.ToLong(), 13);
+    EXPECT_FALSE(ctl->Eval("Add(1)", r));
+    EXPECT_EQ(ctl->Error().number, LanguageError(450));
+    ctl->ClearError();
+    EXPECT_FALSE(ctl->Error().set);
+}
+
+TEST_P(Control, ARunawayScriptStopsAtTheTimeoutAndTheControlStaysUsable)
+{
+    ctl->SetTimeout(150);
+    ASSERT_TRUE(ctl->AddCode(GetParam().infinite));
+    ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
+    QElapsedTimer t;
+    t.start();
+    Variant r;
+    EXPECT_FALSE(ctl->Run("main", {}, r));
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(ctl->Error().number, LanguageError(scriptctl::err::Timeout));
+    ASSERT_TRUE(ctl->Run("a", {Variant::I4(1)}, r));
+    EXPECT_EQ(r.ToLong(), 2);
+}
+
+TEST_P(Control, DeepRecursionIsReportedNotFatal)
+{
+    ASSERT_TRUE(ctl->AddCode(GetParam().recursion));
+    ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
+    Variant r;
+    EXPECT_FALSE(ctl->Run("f", {Variant::I4(1)}, r));
+    EXPECT_EQ(ctl->Error().number, LanguageError(scriptctl::err::OutOfStack));
+    ASSERT_TRUE(ctl->Run("a", {Variant::I4(1)}, r));
+    EXPECT_EQ(r.ToLong(), 2);
+}
+
+TEST_P(Control, AHostCallThatRunsAnotherScriptOfTheSameEngine)
+{
+    ASSERT_TRUE(ctl->AddCode(GetParam().reentrant));
+    app().onMsgBox = [&](const QString&) {
+        // a timer fires while the message box waits: more code, and a run, on the same engine
+        EXPECT_TRUE(ctl->AddCode(GetParam().timer));
+        Variant r;
+        EXPECT_TRUE(ctl->Run("timer", {}, r));
+        EXPECT_TRUE(ctl->Run("timer", {}, r));
+        EXPECT_EQ(r.ToLong(), 2);
+        EXPECT_EQ(ctl->Busy(), 1);
+        return 6;
+    };
+    Variant r;
+    ASSERT_TRUE(ctl->Run("main", {}, r)) << ctl->Error().description.toStdString();
+    EXPECT_EQ(app().log, QStringList{"main 6 2"});
+    EXPECT_EQ(ctl->Busy(), 0);
+}
+
+TEST_P(Control, AnEngineReleasedDuringItsOwnCallIsDeletedAfterTheCall)
+{
+    ASSERT_TRUE(ctl->AddCode(GetParam().selfRelease));
+    const long before = appPtr->RefCount();
+    ASSERT_GT(before, 1); // the engine holds the app object
+    app().onRunTimer = [&] {
+        CScriptControl* c = ctl;
+        ctl = nullptr; // the owner closes its engines
+        c->Release();
+        EXPECT_GE(appPtr->RefCount(), before); // still alive: its call is running
+    };
+    CScriptControl* running = ctl;
+    running->AddRef(); // the caller's own reference for the duration, as a view's call holds
+    Variant r;
+    EXPECT_TRUE(running->Run("main", {}, r));
+    EXPECT_EQ(app().log, QStringList{"still running"});
+    running->Release(); // now the last one
+    EXPECT_EQ(appPtr->RefCount(), 1);
+}
+
+long RssKb()
+{
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, rss = 0;
+    f >> pages >> rss;
+    return rss * 4;
+}
+
+TEST_P(Control, ManyRunsKeepMemoryFlat)
+{
+    ASSERT_TRUE(ctl->AddCode(GetParam().counterProc));
+    Variant r;
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(ctl->Run("bump", {}, r));
+    const long before = RssKb();
+    for (int i = 0; i < 100000; ++i)
+        if (!ctl->Run("bump", {}, r)) FAIL() << ctl->Error().description.toStdString();
+    const long afterRuns = RssKb();
+    EXPECT_EQ(app().counter, 102000);
+    EXPECT_LT(afterRuns - before, 16 * 1024) << "kB grown over 100,000 runs";
+    // a view adds the same event code before each run: it must not pile up either
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(ctl->AddCode(GetParam().counterProc));
+        ASSERT_TRUE(ctl->Run("bump", {}, r));
+    }
+    EXPECT_EQ(ctl->Procedures().size(), 1u);
+    EXPECT_LT(RssKb() - afterRuns, 16 * 1024) << "kB grown over 3,000 additions";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Control, ::testing::ValuesIn(kLangs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
