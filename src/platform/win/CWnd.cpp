@@ -16,7 +16,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -487,7 +489,9 @@ CRect CWnd::NonClientMargins() const
 {
     if (!m_pWidget || !m_pWidget->isWindow())
         return CRect(0, 0, 0, 0);
-    return MarginsFor(m_dwStyle, m_dwExStyle, m_pMenu != nullptr);
+    // A frame draws its menu bar inside its widget, above the client area
+    const bool menuOutside = m_pMenu != nullptr && !qobject_cast<QMainWindow*>(m_pWidget.data());
+    return MarginsFor(m_dwStyle, m_dwExStyle, menuOutside);
 }
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
@@ -545,10 +549,17 @@ void CWnd::GetClientRect(LPRECT lpRect) const
     if (!lpRect)
         return;
     *lpRect = RECT{};
-    if (m_pWidget) {
-        lpRect->right = m_pWidget->width();
-        lpRect->bottom = m_pWidget->height();
+    if (!m_pWidget)
+        return;
+    QWidget* client = ChildParentWidget();
+    if (client && client != m_pWidget) {
+        if (m_pWidget->layout())
+            m_pWidget->layout()->activate(); // the client area's size follows the window's
+    } else {
+        client = m_pWidget;
     }
+    lpRect->right = client->width();
+    lpRect->bottom = client->height();
 }
 
 void CWnd::GetWindowRect(LPRECT lpRect) const

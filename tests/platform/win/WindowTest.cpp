@@ -1,11 +1,14 @@
 #include "WinTestSupport.h"
 
 #include "platform/win/CFrameWnd.h"
+#include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 
 namespace {
 
@@ -85,6 +88,29 @@ TEST(Window, StylesDriveTheWindowDecoration)
     EXPECT_TRUE(f->GetExStyle() & WS_EX_TOPMOST);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(f->ModifyStyle(0, 0)); // nothing changed
+    f->DestroyWindow();
+}
+
+TEST(Window, AFrameMenuBarLiesAboveTheClientArea)
+{
+    auto* f = new CFrameWnd;
+    ASSERT_TRUE(f->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+    CRect before;
+    f->GetClientRect(&before);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(128));
+    f->SetMenu(&menu);
+    EXPECT_EQ(f->GetMenu(), &menu);
+    auto* bar = static_cast<QMainWindow*>(f->GetWidget())->menuBar();
+    ASSERT_EQ(bar->actions().size(), 3);
+    EXPECT_EQ(bar->actions()[1]->text(), "&View");
+    f->ShowWindow(SW_SHOW);
+    CRect after;
+    f->GetClientRect(&after);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_LT(after.Height(), before.Height());
+    f->SetMenu(nullptr); // the frame without a menu
+    EXPECT_EQ(f->GetMenu(), nullptr);
     f->DestroyWindow();
 }
 
