@@ -1,5 +1,6 @@
 #include "platform/win/CWnd.h"
 
+#include "platform/base/Clock.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/gdiplus/FontMap.h"
 #include "platform/gdiplus/GdiObjects.h"
@@ -973,10 +974,11 @@ int CWnd::ClampTimerPeriod(UINT nElapse)
     return int(nElapse);
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer)
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD))
 {
     if (!m_hWnd || !qApp)
         return 0;
+    m_timerProcs[nIDEvent] = lpfnTimer;
     QTimer*& t = m_timers[nIDEvent];
     if (!t) {
         t = new QTimer;
@@ -984,8 +986,14 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer)
         HWND h = m_hWnd;
         unsigned long long serial = SerialOf(h);
         QObject::connect(t, &QTimer::timeout, t, [h, serial, nIDEvent] {
-            if (SerialOf(h) == serial)
-                static_cast<CWnd*>(h)->Dispatch(WM_TIMER, nIDEvent, 0);
+            if (SerialOf(h) != serial)
+                return;
+            CWnd* w = static_cast<CWnd*>(h);
+            auto proc = w->m_timerProcs.find(nIDEvent);
+            if (proc != w->m_timerProcs.end() && proc->second)
+                proc->second(h, WM_TIMER, nIDEvent, DWORD(GetTickCount()));
+            else
+                w->Dispatch(WM_TIMER, nIDEvent, 0);
         });
     }
     t->start(ClampTimerPeriod(nElapse)); // a live id restarts with the new period
@@ -1000,6 +1008,7 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
     it->second->stop();
     it->second->deleteLater(); // the handler may be running inside this timer's signal
     m_timers.erase(it);
+    m_timerProcs.erase(nIDEvent);
     return TRUE;
 }
 
@@ -1019,6 +1028,7 @@ void CWnd::DestroyTimers()
             delete t;
     }
     m_timers.clear();
+    m_timerProcs.clear();
 }
 
 // --- messages ------------------------------------------------------------------------------
@@ -1049,6 +1059,18 @@ void CWnd::DrawMenuBar() { SetMenu(m_pMenu); }
 LPCTSTR AfxRegisterWndClass(UINT, HCURSOR, void*, HICON) { return "QmWnd"; }
 
 BOOL IsWindow(HWND hWnd) { return CWnd::FromHandle(hWnd) != nullptr; }
+
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void (*lpTimerFunc)(HWND, UINT, UINT_PTR, DWORD))
+{
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->SetTimer(nIDEvent, uElapse, lpTimerFunc) : 0;
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent)
+{
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->KillTimer(uIDEvent) : FALSE;
+}
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -163,8 +163,8 @@ public:
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
     std::vector<CWnd*> GetChildWindows() const;
 
-    // Timers
-    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
+    // Timers; with a timer procedure, the procedure is called instead of OnTimer
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD) = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
     // The period a live timer runs with, 0 when the id has no timer (tests, diagnostics)
     int GetTimerPeriod(UINT_PTR nIDEvent) const;
@@ -212,6 +212,7 @@ private:
     CFont* m_pFont = nullptr;
     CMenu* m_pMenu = nullptr;
     std::map<UINT_PTR, QTimer*> m_timers;
+    std::map<UINT_PTR, void (*)(HWND, UINT, UINT_PTR, DWORD)> m_timerProcs;
     std::shared_ptr<int> m_alive; // tested by queued calls before they touch the CWnd
 };
 
@@ -219,6 +220,8 @@ private:
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr, HICON hIcon = nullptr);
 
 BOOL IsWindow(HWND hWnd);
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void (*lpTimerFunc)(HWND, UINT, UINT_PTR, DWORD));
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetDesktopWindow();

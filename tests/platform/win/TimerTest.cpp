@@ -98,6 +98,30 @@ TEST(WindowTimer, KillStopsAndDestroyEnds)
     EXPECT_EQ(w.GetTimerPeriod(6), 0);
 }
 
+int g_procCalls = 0;
+UINT_PTR g_procId = 0;
+void TimerProc(HWND, UINT msg, UINT_PTR id, DWORD)
+{
+    if (msg == WM_TIMER) {
+        ++g_procCalls;
+        g_procId = id;
+    }
+}
+
+TEST(WindowTimer, TimerProcedureInsteadOfOnTimer)
+{
+    TimerWnd w;
+    ASSERT_TRUE(w.Make());
+    EXPECT_EQ(::SetTimer(w.m_hWnd, 9, 10, TimerProc), 9u);
+    EXPECT_TRUE(WaitFor([&] { return g_procCalls >= 1; }));
+    EXPECT_EQ(g_procId, 9u);
+    EXPECT_EQ(w.ticks[9], 0);
+    w.SetTimer(9, 10); // the same id without a procedure: OnTimer again
+    EXPECT_TRUE(WaitFor([&] { return w.ticks[9] >= 1; }));
+    EXPECT_TRUE(::KillTimer(w.m_hWnd, 9));
+    EXPECT_FALSE(::KillTimer(nullptr, 9));
+}
+
 TEST(WindowTimer, NoWindowNoTimer)
 {
     TimerWnd w;
