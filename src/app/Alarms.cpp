@@ -21,6 +21,11 @@ void CQuillmarkApp::CheckAlarms(CParamObj* p)
     if (!p || !p->m_bWarning)
         return;
     std::lock_guard g(m_varLock);
+    CheckAlarmsLocked(p);
+}
+
+void CQuillmarkApp::CheckAlarmsLocked(CParamObj* p)
+{
     double v = p->dCurValue;
     if (v == 0.0)
         v = p->GetValueAsDouble();
@@ -61,10 +66,11 @@ void CQuillmarkApp::CheckAlarms(CParamObj* p)
     }
     if (!found)
         return;
+    // Most checks find the value reported already: the text is made only for a new one
+    if (!IsNewWarningValueLocked(p->m_nUniqueID, v))
+        return;
     CString text;
     text.Format(hit.message, p->strName.GetString(), hit.formatValue);
-    if (!IsNewWarningValue(p->m_nUniqueID, v))
-        return;
     ShowWarning(text, 0, hit.colour);
     const CString description = p->strOther.IsEmpty() ? CString(hit.description) : p->strOther;
     const COleDateTime now = COleDateTime::GetCurrentTime();

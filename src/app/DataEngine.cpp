@@ -245,6 +245,18 @@ void CQuillmarkApp::GenerateTagData(CString& name, int& id, QZ_VALUE& value, CPa
     param->dCurValue = v;
 }
 
+void CQuillmarkApp::GenerateTagDataLocked(CParamObj* p)
+{
+    double v = 0.0;
+    if (m_pfnGenData) {
+        int first = p->m_nUniqueID, second = p->m_nUniqueID;
+        m_pfnGenData(p->strName.GetString(), &first, &second, &v);
+        PluginWrite(p->m_value, v);
+    }
+    p->dPrevValue = p->dCurValue;
+    p->dCurValue = v;
+}
+
 CParamObj* CQuillmarkApp::FindParam(const CString& text) const
 {
     if (!m_pWorkSpace)
@@ -365,9 +377,9 @@ void CQuillmarkApp::UpdateSystemVars(BOOL withPlaybackTest)
             if (p->RTU || p->TCP)
                 UpdateFromDevice(p, manager);
             else if (!p->m_bOpc)
-                GenerateTagData(p->strName, p->m_nUniqueID, p->m_value, p);
+                GenerateTagDataLocked(p);
             if (!suspended && p->m_bWarning)
-                CheckAlarms(p);
+                CheckAlarmsLocked(p);
             if (p->m_bSaveData) {
                 unsigned char& c = m_sampleCounters[i];
                 if (c < 10)

@@ -41,7 +41,7 @@ void CQuillmarkApp::QueueRow(CPendingRow::Kind kind, const CString& sql)
     while (m_pending.size() > m_nPendingLimit && !m_pending.empty()) {
         m_pending.pop_front();
         ++m_nDroppedRows;
-        if (m_nDroppedRows == 1 || m_nDroppedRows % 1000 == 0)
+        if ((m_nDroppedRows & (m_nDroppedRows - 1)) == 0)  // 1, 2, 4, 8, ...
             std::fprintf(stderr, "Quillmark: the database does not answer; %zu waiting rows dropped so far\n",
                          m_nDroppedRows);
     }

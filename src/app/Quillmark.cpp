@@ -67,11 +67,20 @@ int CQuillmarkApp::FunctionKeyIndex(char key)
 
 BOOL CQuillmarkApp::IsNewWarningValue(const int& tagId, double value)
 {
-    constexpr double kAbsent = -1.1231;
     std::lock_guard g(m_varLock);
+    return IsNewWarningValueLocked(tagId, value);
+}
+
+BOOL CQuillmarkApp::IsNewWarningValueLocked(int tagId, double value)
+{
+    constexpr double kAbsent = -1.1231;
     auto it = m_mapLastWarned.find(tagId);
-    if (it == m_mapLastWarned.end() || it->second == kAbsent || it->second != value) {
-        m_mapLastWarned[tagId] = value;
+    if (it == m_mapLastWarned.end()) {
+        m_mapLastWarned.emplace(tagId, value);
+        return TRUE;
+    }
+    if (it->second == kAbsent || it->second != value) {
+        it->second = value;
         return TRUE;
     }
     return FALSE;

@@ -306,6 +306,10 @@ public:
 private:
     friend void ScanTimerProc(void* user, int id);
     void ResetSampleCounters();
+    // The same operations for a caller that holds the engine lock already
+    void CheckAlarmsLocked(CParamObj* param);
+    BOOL IsNewWarningValueLocked(int tagId, double value);
+    void GenerateTagDataLocked(CParamObj* param);
     void QueueRow(CPendingRow::Kind kind, const CString& sql);
     void UpdateSystemVariable(CParamObj* param, const COleDateTime& now);
 
