@@ -57,7 +57,7 @@ Variant IntResult(long long r, bool small)
 Variant Deref(const Variant& v)
 {
     if (v.vt() != VT_DISPATCH) return v;
-    if (!v.dispVal()) Raise(err::ObjectRequired, QStringLiteral("Object variable not set"));
+    if (!v.dispVal()) Raise(91, QStringLiteral("Object variable not set"));
     Variant r;
     automation::ExcepInfo ex;
     const HRESULT hr = v.dispVal()->Invoke(DISPID_VALUE, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, 0, &r, &ex);

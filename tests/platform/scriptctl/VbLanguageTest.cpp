@@ -1,0 +1,217 @@
+// The VBScript language and built-ins: each case runs a few statements, then evaluates an
+// expression; the result's text (or "ERR n" with the error number) is compared.
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/scriptctl/vbscript/VbInterpreter.h"
+
+using automation::Variant;
+
+namespace {
+
+struct VbCase {
+    const char* code;
+    const char* expr;
+    const char* expected;
+};
+
+QString RunVb(const char* code, const char* expr)
+{
+    vbscript::Interpreter vb;
+    vb.SetStepLimit(1000000);
+    scriptctl::ScriptError e;
+    if (!vb.AddCode(QString::fromUtf8(code), e)) return QStringLiteral("ERR %1").arg(e.number & 0xFFFF);
+    Variant r;
+    if (!vb.Eval(QString::fromUtf8(expr), r, e)) return QStringLiteral("ERR %1").arg(e.number & 0xFFFF);
+    if (r.IsArray()) return QStringLiteral("array");
+    if (r.IsNull()) return QStringLiteral("Null");
+    return TypeNameOf(r) + ":" + r.ToString();
+}
+
+class VbLanguage : public ::testing::TestWithParam<VbCase> {};
+
+TEST_P(VbLanguage, Evaluates)
+{
+    const VbCase& c = GetParam();
+    EXPECT_EQ(RunVb(c.code, c.expr).toStdString(), c.expected) << c.code << "\n=> " << c.expr;
+}
+
+// clang-format off
+const VbCase kStatements[] = {
+    {"Dim a, b : a = 1 : b = 2", "a + b", "Integer:3"},
+    {"Const K = 10\nx = K * 2", "x", "Integer:20"},
+    {"Const K = 10\nK = 3", "K", "ERR 501"},
+    {"Option Explicit\nDim a\na = 1\nb = 2", "a", "ERR 500"},
+    {"x = 1 + _\n  2 + _\n  3", "x", "Integer:6"},
+    {"x = 5 ' comment\nRem another\ny = x", "y", "Integer:5"},
+    {"If 1 > 2 Then x = 1 Else x = 2", "x", "Integer:2"},
+    {"If 1 < 2 Then x = 1 : y = 2 Else x = 3", "x * 10 + y", "Integer:12"},
+    {"n = 7\nIf n < 5 Then\n r = \"low\"\nElseIf n < 10 Then\n r = \"mid\"\nElse\n r = \"high\"\nEnd If", "r", "String:mid"},
+    {"Function f(v)\n Select Case v\n Case 1, 2\n f = \"a\"\n Case 3 To 5\n f = \"b\"\n Case Is > 100\n f = \"c\"\n Case Else\n f = \"d\"\n End Select\nEnd Function",
+     "f(2) & f(4) & f(101) & f(50)", "String:abcd"},
+    {"Select Case \"x\"\nCase \"y\": r = 1\nCase \"x\": r = 2\nEnd Select", "r", "Integer:2"},
+    {"For i = 1 To 10 Step 3 : s = s & i : Next", "s", "String:14710"},
+    {"For i = 10 To 1 Step -4\n s = s & i & \",\"\nNext\n", "s & i", "String:10,6,2,-2"},
+    {"For i = 1 To 100\n If i = 5 Then Exit For\nNext", "i", "Integer:5"},
+    {"a = Array(1, 2, 3)\nFor Each v In a\n s = s + v\nNext", "s", "Integer:6"},
+    {"i = 0\nDo While i < 5\n i = i + 1\nLoop", "i", "Integer:5"},
+    {"i = 0\nDo\n i = i + 2\nLoop Until i >= 7", "i", "Integer:8"},
+    {"i = 10\nDo Until i < 3\n i = i - 3\nLoop", "i", "Integer:1"},
+    {"i = 0\nDo\n i = i + 1\n If i = 4 Then Exit Do\nLoop", "i", "Integer:4"},
+    {"i = 0\nWhile i < 3\n i = i + 1\nWend", "i", "Integer:3"},
+    {"Sub s(x)\n x = x * 2\nEnd Sub\nv = 4\ns v\nCall s(v)", "v", "Integer:16"},
+    {"Sub s(ByVal x)\n x = x * 2\nEnd Sub\nv = 4\ns v", "v", "Integer:4"},
+    {"Function f(n)\n If n <= 1 Then\n  f = 1\n Else\n  f = n * f(n - 1)\n End If\nEnd Function", "f(10)", "Long:3628800"},
+    {"Function f()\n f = 1\n Exit Function\n f = 2\nEnd Function", "f()", "Integer:1"},
+    {"Dim a(2, 3)\na(1, 2) = \"x\"\na(2, 3) = 5", "a(1, 2) & UBound(a, 1) & UBound(a, 2) & LBound(a)", "String:x230"},
+    {"Dim a()\nReDim a(2)\na(2) = 9\nReDim Preserve a(4)", "a(2) & UBound(a)", "String:94"},
+    {"Dim a(2)\nReDim a(5)", "1", "ERR 10"},
+    {"Dim a(2)\nx = a(3)", "1", "ERR 9"},
+    {"a = Array(1, 2)\nb = a\nb(0) = 99", "a(0)", "Integer:1"},
+    {"On Error Resume Next\nx = 1 / 0\nn = Err.Number\nErr.Clear", "n & \"/\" & Err.Number", "String:11/0"},
+    {"On Error Resume Next\nErr.Raise 1000, \"me\", \"custom\"", "Err.Number & Err.Source & Err.Description", "String:1000mecustom"},
+    {"On Error Resume Next\nx = CInt(\"abc\")\nOn Error GoTo 0\ny = Err.Number", "y", "Long:0"},
+    {"Sub inner()\n x = 1 / 0\nEnd Sub\nOn Error Resume Next\ninner\nr = Err.Number", "r", "Long:11"},
+    {"x = 1 / 0", "1", "ERR 11"},
+    {"Set o = Nothing", "o Is Nothing", "Boolean:True"},
+    {"o = Nothing", "1", "ERR 91"},
+    {"Set o = 5", "1", "ERR 424"},
+    {"x = Undefinedfunc(1)", "1", "ERR 13"},
+    {"Sub s(a, b)\nEnd Sub\ns 1", "1", "ERR 450"},
+    {"x = 1 \nIf x Then y = 2 End If", "y", "ERR 1002"},
+    {"If x Then\n y = 1\n", "1", "ERR 1002"},
+    {"Dim a(10)\nFor i = 0 To 10 : a(i) = i * i : Next", "a(10) + a(3)", "Integer:109"},
+};
+
+const VbCase kOperators[] = {
+    {"", "7 \\ 2 & \",\" & 7 Mod 3 & \",\" & 2 ^ 10 & \",\" & 7 / 2", "String:3,1,1024,3.5"},
+    {"", "-2 ^ 2", "Double:-4"},
+    {"", "1 + 2 * 3 - 4 / 2", "Double:5"},
+    {"", "\"a\" & 1 & True", "String:a1True"},
+    {"", "\"1\" + 2", "Double:3"},
+    {"", "\"1\" + \"2\"", "String:12"},
+    {"", "\"a\" + 1", "ERR 13"},
+    {"", "32767 + 1", "Long:32768"},
+    {"", "2147483647 + 1", "Double:2147483648"},
+    {"", "Not 0", "Integer:-1"},
+    {"", "True And False Or True", "Boolean:True"},
+    {"", "5 And 3", "Integer:1"},
+    {"", "5 Xor 3", "Integer:6"},
+    {"", "True Eqv False", "Boolean:False"},
+    {"", "False Imp False", "Boolean:True"},
+    {"", "Null + 1", "Null"},
+    {"", "Null & \"x\"", "String:x"},
+    {"", "\"abc\" < \"abd\"", "Boolean:True"},
+    {"", "\"B\" = \"b\"", "Boolean:False"},
+    {"x = 10", "x = \"10\"", "Boolean:True"},     // a literal converts to the variable's type
+    {"x = 10 : s = \"10\"", "x = s", "Boolean:False"}, // two variables: a number is less than a string
+    {"x = 10 : s = \"9\"", "x < s", "Boolean:True"},
+    {"", "Empty = 0", "Boolean:True"},
+    {"", "Empty = \"\"", "Boolean:True"},
+    {"", "&HFF + &O10", "Integer:263"},
+    {"", "&HFFFF", "Integer:-1"},
+    {"", "TypeName(#2024-03-05# + 1) & CDbl(#2024-03-05# + 1)", "String:Date45357"},
+};
+
+const VbCase kBuiltins[] = {
+    {"", "Len(\"hello\") & Left(\"hello\", 2) & Right(\"hello\", 3) & Mid(\"hello\", 2, 3) & Mid(\"hello\", 4)", "String:5helloelllo"},
+    {"", "InStr(\"hello\", \"l\") & InStr(4, \"hello\", \"l\") & InStr(\"hello\", \"z\") & InStr(1, \"HeLLo\", \"ll\", 1)", "String:3403"},
+    {"", "InStrRev(\"a.b.c\", \".\")", "Long:4"},
+    {"", "Replace(\"a-b-c\", \"-\", \"+\") & Replace(\"aXbx\", \"x\", \"_\", 1, -1, 1)", "String:a+b+ca_b_"},
+    {"", "\"[\" & Trim(\"  x  \") & LTrim(\" y \") & RTrim(\" z \") & \"]\"", "String:[xy  z]"},
+    {"", "UCase(\"aB\") & LCase(\"aB\") & Space(2) & String(3, \"z\") & StrReverse(\"abc\")", "String:ABab  zzzcba"},
+    {"", "StrComp(\"a\", \"B\") & StrComp(\"a\", \"A\", 1)", "String:10"},
+    {"p = Split(\"a,b,,c\", \",\")", "UBound(p) & p(3) & Join(p, \"|\")", "String:3ca|b||c"},
+    {"p = Filter(Array(\"apple\", \"pear\", \"grape\"), \"ap\")", "Join(p, \",\")", "String:apple,grape"},
+    {"", "Asc(\"A\") & Chr(66)", "String:65B"},
+    {"", "CInt(2.5) & CInt(3.5) & CLng(\"12\") & CDbl(\"1.5\") * 2", "String:24123"},
+    {"", "CInt(40000)", "ERR 6"},
+    {"", "CInt(\"x\")", "ERR 13"},
+    {"", "CBool(\"True\") & CBool(0) & CStr(1.25) & CByte(255)", "String:TrueFalse1.25255"},
+    {"", "Int(-2.5) & Fix(-2.5) & Round(2.5) & Round(3.14159, 2)", "String:-3-223.14"},
+    {"", "Hex(255) & Oct(8) & Hex(-1)", "String:FF10FFFF"},
+    {"", "IsNumeric(\"12.5\") & IsNumeric(\"x\") & IsEmpty(y) & IsNull(Null) & IsArray(Array()) & IsObject(Nothing)", "String:TrueFalseTrueTrueTrueTrue"},
+    {"", "TypeName(1) & TypeName(100000) & TypeName(1.5) & TypeName(\"s\") & TypeName(True) & TypeName(Empty) & TypeName(Null) & TypeName(Array(1))", "String:IntegerLongDoubleStringBooleanEmptyNullVariant()"},
+    {"", "VarType(\"s\") & VarType(1) & VarType(Array(1))", "String:828204"},
+    {"", "FormatNumber(1234567.891) & \"|\" & FormatNumber(-0.5, 1) & \"|\" & FormatNumber(0.5, 0)", "String:1,234,567.89|-0.5|1"},
+    {"", "Val(\" 12 34abc\") + Val(\"1e2\")", "Double:1334"},
+    {"", "Abs(-3) & Sgn(-2) & Sqr(16) & Int(Exp(0)) & Log(1) & Sin(0) & Cos(0) & Tan(0) & Atn(0)", "String:3-14100100"},
+    {"", "Sqr(-1)", "ERR 5"},
+    {"Rnd -1\nRandomize 42\na = Rnd\nRnd -1\nRandomize 42\nb = Rnd", "a = b And a >= 0 And a < 1", "Boolean:True"},
+    {"", "Rnd(-1) = Rnd(-1)", "Boolean:True"},
+    {"d = DateSerial(2024, 2, 29) + TimeSerial(13, 45, 30)", "Year(d) & \"-\" & Month(d) & \"-\" & Day(d) & \" \" & Hour(d) & \":\" & Minute(d) & \":\" & Second(d) & \" \" & Weekday(d)", "String:2024-2-29 13:45:30 5"},
+    {"", "DateSerial(2024, 13, 1) = DateSerial(2025, 1, 1)", "Boolean:True"},
+    {"", "Day(DateSerial(2024, 3, 0))", "Integer:29"},
+    {"", "DateAdd(\"m\", 1, #2024-01-31#) = #2024-02-29#", "Boolean:True"},
+    {"", "DateAdd(\"d\", -1, #2024-03-01#) = #2024-02-29#", "Boolean:True"},
+    {"", "DateAdd(\"h\", 25, #2024-03-01#) = #2024-03-02 01:00#", "Boolean:True"},
+    {"", "DateDiff(\"d\", #2024-01-01#, #2024-03-01#) & \",\" & DateDiff(\"m\", #2023-12-31#, #2024-01-01#) & \",\" & DateDiff(\"yyyy\", #2020-06-01#, #2024-01-01#)", "String:60,1,4"},
+    {"", "DateDiff(\"n\", #2024-01-01 10:00#, #2024-01-01 11:30#)", "Long:90"},
+    {"", "DatePart(\"q\", #2024-08-15#) & DatePart(\"y\", #2024-02-01#) & DatePart(\"w\", #2024-08-15#)", "String:3325"},
+    {"", "MonthName(2) & MonthName(12, True) & WeekdayName(1) & WeekdayName(2, True)", "String:FebruaryDecSundayMon"},
+    {"", "DateValue(\"2024-03-05 10:20\") = #2024-03-05#", "Boolean:True"},
+    {"", "Hour(TimeValue(\"2024-03-05 10:20\"))", "Integer:10"},
+    {"", "IsDate(\"2024-03-05\") & IsDate(\"tomorrow\")", "String:TrueFalse"},
+    {"", "Year(Now) >= 2024 And Date <= Now", "Boolean:True"},
+    {"", "UBound(Array()) & LBound(Array(1, 2))", "String:-10"},
+    {"", "Left(\"x\", -1)", "ERR 5"},
+    {"", "Len(Null)", "Null"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Statements, VbLanguage, ::testing::ValuesIn(kStatements));
+INSTANTIATE_TEST_SUITE_P(Operators, VbLanguage, ::testing::ValuesIn(kOperators));
+INSTANTIATE_TEST_SUITE_P(Builtins, VbLanguage, ::testing::ValuesIn(kBuiltins));
+
+TEST(VbHooks, MsgBoxAndInputBoxGoThroughTheReplaceableHooks)
+{
+    QStringList seen;
+    vbscript::SetMsgBoxHook([&](const QString& p, int b, const QString& t) {
+        seen << QStringLiteral("%1/%2/%3").arg(p).arg(b).arg(t);
+        return 7;
+    });
+    vbscript::SetInputBoxHook([&](const QString& p, const QString&, const QString& def) { return p + def; });
+    vbscript::Interpreter vb;
+    scriptctl::ScriptError e;
+    ASSERT_TRUE(vb.AddCode("r = MsgBox(\"Stop?\", 4, \"Pump\")\nMsgBox \"done\"\ns = InputBox(\"Level\", \"t\", \"5\")", e));
+    Variant r;
+    ASSERT_TRUE(vb.Eval("r & s", r, e));
+    EXPECT_EQ(r.strVal(), "7Level5");
+    EXPECT_EQ(seen, (QStringList{"Stop?/4/Pump", "done/0/"}));
+    vbscript::SetMsgBoxHook(nullptr);
+    vbscript::SetInputBoxHook(nullptr);
+}
+
+TEST(VbLimits, HostileScriptsEndWithAnErrorNotACrash)
+{
+    struct Limit {
+        const char* code;
+        int number;
+    };
+    const Limit cases[] = {
+        {"Do\nLoop", scriptctl::err::Timeout},
+        {"s = \"x\"\nDo\n s = s & s\nLoop", scriptctl::err::OutOfMemory},
+        {"ReDim a(100000000)", scriptctl::err::OutOfMemory},
+        {"Sub r()\n r\nEnd Sub\nr", scriptctl::err::OutOfStack},
+        {"On Error Resume Next\nDo\nLoop", scriptctl::err::Timeout}, // a timeout is not swallowed
+    };
+    for (const auto& c : cases) {
+        vbscript::Interpreter vb;
+        vb.SetStepLimit(200000);
+        vb.SetMaxStringLength(1 << 20);
+        scriptctl::ScriptError e;
+        EXPECT_FALSE(vb.AddCode(c.code, e)) << c.code;
+        EXPECT_EQ(e.number & 0xFFFF, c.number) << c.code;
+    }
+    // nesting deeper than the parser allows is a syntax error
+    QString deep = QStringLiteral("x = ") + QString(500, u'(') + "1" + QString(500, u')');
+    vbscript::Interpreter vb;
+    scriptctl::ScriptError e;
+    EXPECT_FALSE(vb.AddCode(deep, e));
+    EXPECT_EQ(e.number & 0xFFFF, scriptctl::err::SyntaxError);
+    QString chain = QStringLiteral("x = 1");
+    for (int i = 0; i < 5000; ++i) chain += " + 1";
+    EXPECT_FALSE(vb.AddCode(chain, e));
+}
+
+} // namespace
