@@ -256,6 +256,10 @@ void CHMISocketChannel::ReceiveNow()
             return;
         }
         AppendReceived(local, count);
+        // A read that did not fill the buffer emptied the socket: asking again would only
+        // answer "no data"; what comes later is taken at the next step.
+        if (count < kBufferSize)
+            return;
     }
 }
 
