@@ -1,0 +1,119 @@
+#include "shapes/controls/HMIWndControlShape.h"
+
+#include "korvane/QZDataModel.h"
+#include "platform/win/CWnd.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+IMPLEMENT_DYNAMIC(CHMIWndControlShape, CQZWndControlShape)
+
+CHMIWndControlShape::CHMIWndControlShape() = default;
+
+CHMIWndControlShape::CHMIWndControlShape(const CHMIWndControlShape& src) : CQZWndControlShape()
+{
+    *this = src;
+}
+
+CHMIWndControlShape::~CHMIWndControlShape()
+{
+    // The library's destructor would reach only its own DestroyWnd, which knows no windows.
+    DestroyWnd();
+}
+
+CHMIWndControlShape& CHMIWndControlShape::operator=(const CHMIWndControlShape& src)
+{
+    CQZWndControlShape::operator=(src);
+    return *this;
+}
+
+BOOL CHMIWndControlShape::IsRunMode() const
+{
+    return GetModel() && !GetModel()->IsDesignMode();
+}
+
+int CHMIWndControlShape::CreateWnd(CWnd* pParent)
+{
+    if (!pParent || !IsRunMode())
+        return FALSE;
+    // Asked again while a window exists (the canvas's window changed): start from a fresh one.
+    DestroyWnd();
+    CWnd* pWnd = MakeWindow(pParent, GetDrawRect());
+    if (!pWnd)
+        return FALSE;
+    pWnd->EnableWindow(FALSE);
+    SetWnd(pWnd);
+    FillWindow(pWnd);
+    if (!IsVisible())
+        pWnd->ShowWindow(SW_HIDE);
+    pWnd->EnableWindow(TRUE);
+    return GetCreateResult();
+}
+
+void CHMIWndControlShape::DestroyWnd()
+{
+    CWnd* pWnd = GetWnd();
+    if (!pWnd)
+        return;
+    SetWnd(nullptr);
+    pWnd->ShowWindow(SW_HIDE);
+    pWnd->DestroyWindow();
+    // The window object may be the one whose handler led here (a notification that removed
+    // the shape): it is deleted once the current call has returned.
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [pWnd] { delete pWnd; }, Qt::QueuedConnection);
+    else
+        delete pWnd;
+}
+
+void CHMIWndControlShape::SetVisible(BOOL b)
+{
+    CQZWndControlShape::SetVisible(b);
+    if (CWnd* pWnd = GetWnd())
+        pWnd->ShowWindow(IsVisible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void CHMIWndControlShape::GeometryUpdated()
+{
+    CQZWndControlShape::GeometryUpdated();
+    if (CWnd* pWnd = GetWnd()) {
+        const QZPRect& rc = GetDrawRect();
+        pWnd->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+    }
+}
+
+void CHMIWndControlShape::SetParentWnd(CQZPCanvasCore* pCanvas)
+{
+    // The window is a child of the old canvas's window: it goes with the link.
+    if (GetParentWnd() != pCanvas)
+        DestroyWnd();
+    CQZWndControlShape::SetParentWnd(pCanvas);
+}
+
+void CHMIWndControlShape::SplitItemLines(const CString& strText, std::vector<CString>& items)
+{
+    items.clear();
+    CString rest = strText;
+    while (!rest.IsEmpty()) {
+        CString line;
+        const int p = rest.Find("\r\n");
+        if (p < 0) {
+            line = rest;
+            rest.Empty();
+        } else {
+            line = rest.Left(p);
+            rest = rest.Mid(p + 2);
+        }
+        line.TrimLeft();
+        line.TrimRight();
+        if (!line.IsEmpty())
+            items.push_back(line);
+    }
+}
+
+void CHMIWndControlShape::GetItemLines(std::vector<CString>& items) const
+{
+    CString text;
+    GetPropStringValue(text, P_ID_TEXT_LINES);
+    SplitItemLines(text, items);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What every window-hosting shape of the player does alike. The canvas asks the shape for its
+// window (CreateWnd, with the canvas window as parent) and takes it down with DestroyWnd; a
+// class supplies only its window: how it is made and set up (MakeWindow), how it is first filled
+// from the shape's properties (FillWindow), and the result CreateWnd reports.
+//
+// The window exists only while the shape is in run mode on a canvas: CreateWnd in design mode or
+// outside a model makes none. It is created disabled in the shape's drawing rectangle with the
+// shape's control id and, since it is only ever made for a running screen, enabled once filled.
+// It follows the shape: moved with its geometry, hidden and shown with its visibility, and
+// destroyed when the shape leaves its canvas, is removed from the model, or is destroyed.
+//
+// The class adds nothing to the library's screen-file record (CQZWndControlShape: the control
+// id); it is not itself a stored class.
+#include "korvane/QZWndControlShape.h"
+
+#include <vector>
+
+class CHMIWndControlShape : public CQZWndControlShape {
+    DECLARE_DYNAMIC(CHMIWndControlShape)
+public:
+    CHMIWndControlShape();
+    // Copies the library state and the class fields, never the window.
+    CHMIWndControlShape(const CHMIWndControlShape& src);
+    ~CHMIWndControlShape() override;
+    CHMIWndControlShape& operator=(const CHMIWndControlShape& src);
+
+    int CreateWnd(CWnd* pParent) override;
+    void DestroyWnd() override;
+    void SetVisible(BOOL b) override;
+    void GeometryUpdated() override;
+    void SetParentWnd(CQZPCanvasCore* pCanvas) override;
+
+    // Run mode: the shape belongs to a model that is not in design mode.
+    BOOL IsRunMode() const;
+
+    // The item lines of a text: cut at each "\r\n", each line trimmed of white space at both
+    // ends, empty lines skipped. A lone "\r" or "\n" stays inside its line.
+    static void SplitItemLines(const CString& strText, std::vector<CString>& items);
+    // The item lines of the shape's P_ID_TEXT_LINES.
+    void GetItemLines(std::vector<CString>& items) const;
+
+protected:
+    // Allocates the window, creates it as a child of pParent over rc with the class's style and
+    // GetCtrlID(), and sets it up; null (nothing kept) when creation fails.
+    virtual CWnd* MakeWindow(CWnd* pParent, const QZPRect& rc) = 0;
+    // First contents from the shape's properties; the window is already kept (GetWnd()).
+    virtual void FillWindow(CWnd* pWnd) {}
+    // What CreateWnd reports once the window is made (the callers read nothing from it).
+    virtual int GetCreateResult() const { return FALSE; }
+};
