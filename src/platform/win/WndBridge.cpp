@@ -185,6 +185,21 @@ bool QmWndBridge::FilterKey(QObject* watched, QEvent* event)
     return false;
 }
 
+// WM_PARENTNOTIFY goes up from the clicked child window through its parents, up to and
+// including the first top-level window; a click on a top-level window notifies nobody.
+static void NotifyParents(CWnd* clicked, QMouseEvent* me)
+{
+    if (!clicked->GetWidget() || clicked->GetWidget()->isWindow())
+        return;
+    const UINT what = me->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    for (CWnd* p = clicked->GetParent(); p; p = p->GetParent()) {
+        HWND h = p->m_hWnd;
+        SendMessage(h, WM_PARENTNOTIFY, what, PointParam(me->position()));
+        if (!IsWindow(h) || !p->GetWidget() || p->GetWidget()->isWindow())
+            break;
+    }
+}
+
 bool QmWndBridge::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -204,18 +219,17 @@ bool QmWndBridge::eventFilter(QObject* watched, QEvent* event)
     auto* w = static_cast<QWidget*>(watched);
     CWnd* wnd = CWnd::FromWidget(w, false);
     if (!wnd) {
+        // A click into a part of a control (the edit field of a combo box) counts as a click
+        // into the control, within the same window
         if (type == QEvent::MouseButtonPress && event != m_pLastPress) {
-            // A click into a widget without a CWnd (inside a control) still notifies parents
-            if (CWnd* up = CWnd::FromWidget(w, true)) {
-                m_pLastPress = event;
-                auto* me = static_cast<QMouseEvent*>(event);
-                for (CWnd* p = up; p; p = p->GetParent()) {
-                    if (p->GetWidget() && p->GetWidget()->isWindow()) {
-                        SendMessage(p->m_hWnd, WM_PARENTNOTIFY, WM_LBUTTONDOWN, PointParam(me->position()));
-                        break;
-                    }
-                    SendMessage(p->m_hWnd, WM_PARENTNOTIFY, WM_LBUTTONDOWN, PointParam(me->position()));
+            for (QWidget* p = w->parentWidget(); p && !w->isWindow(); p = p->parentWidget()) {
+                if (CWnd* up = CWnd::FromWidget(p, false)) {
+                    m_pLastPress = event;
+                    NotifyParents(up, static_cast<QMouseEvent*>(event));
+                    break;
                 }
+                if (p->isWindow())
+                    break;
             }
         }
         return false;
@@ -267,13 +281,7 @@ bool QmWndBridge::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         if (event != m_pLastPress) {
             m_pLastPress = event;
-            auto* me = static_cast<QMouseEvent*>(event);
-            for (CWnd* p = wnd->GetParent(); p && !(wnd->GetWidget() && wnd->GetWidget()->isWindow()); p = p->GetParent()) {
-                SendMessage(p->m_hWnd, WM_PARENTNOTIFY, me->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN,
-                            PointParam(me->position()));
-                if (p->GetWidget() && p->GetWidget()->isWindow())
-                    break;
-            }
+            NotifyParents(wnd, static_cast<QMouseEvent*>(event));
         }
         return false;
     case QEvent::ContextMenu:

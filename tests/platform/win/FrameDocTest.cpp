@@ -3,12 +3,15 @@
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DocView.h"
 #include "platform/win/PaintDC.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -384,6 +387,18 @@ TEST(FrameWnd, AClickInAChildNotifiesTheFrame)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(child.GetWidget(), &press);
     EXPECT_EQ(frame->notes, (std::vector<UINT>{WM_LBUTTONDOWN}));
+    // A click into the edit part of a combo box counts for the combo box
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWN | WS_VISIBLE, CRect(0, 60, 100, 80), frame, 2));
+    QWidget* edit = static_cast<QComboBox*>(combo.GetWidget())->lineEdit();
+    QMouseEvent press2(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press2);
+    EXPECT_EQ(frame->notes.size(), 2u);
+    // A click on the frame itself notifies nobody
+    QMouseEvent press3(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame->GetWidget(), &press3);
+    EXPECT_EQ(frame->notes.size(), 2u);
+    combo.DestroyWindow();
     // Sent by hand, as a frame deactivates the captions of its siblings
     frame->SendMessage(WM_NCACTIVATE, FALSE);
     EXPECT_EQ(frame->ncActivations.back(), FALSE);
