@@ -1,0 +1,305 @@
+// The refresh pass over the real application object: values, texts, second values, charts,
+// blinking, hiding, disabling, rotation by value and the rights check.
+#include "ScreenTestSupport.h"
+
+#include "korvane/QZLabelShape.h"
+#include "korvane/QZRectShape.h"
+#include "screens/PropIds.h"
+#include "screens/ShapeBinding.h"
+
+using namespace screens_test;
+using namespace screen_props;
+
+namespace {
+
+// A shape with a second value, standing for the image boxes: first value appended, second not.
+class TwoValueBox : public CQZRectShape {
+public:
+    double second = 0;
+    int secondWrites = 0;
+};
+CBindingKind TwoValueKind()
+{
+    CBindingKind k;
+    k.kind = CBindingKind::SecondValue;
+    k.bAppendFirst = true;
+    k.bAppendSecond = false;
+    k.pfnGetSecond = [](CQZDrawShape* s) { return static_cast<TwoValueBox*>(s)->second; };
+    k.pfnSetSecond = [](CQZDrawShape* s, double d) {
+        static_cast<TwoValueBox*>(s)->second = d;
+        ++static_cast<TwoValueBox*>(s)->secondWrites;
+    };
+    return k;
+}
+// A push chart stand-in that counts its refreshes.
+class PushChart : public CQZRectShape {
+public:
+    int refreshes = 0;
+};
+CBindingKind PushKind()
+{
+    CBindingKind k;
+    k.kind = CBindingKind::PushChart;
+    k.pfnRefresh = [](CQZDrawShape* s) {
+        ++static_cast<PushChart*>(s)->refreshes;
+        return TRUE;
+    };
+    return k;
+}
+const CBindingKind* TestKinds(CQZDrawShape* s)
+{
+    static const CBindingKind two = TwoValueKind(), push = PushKind();
+    if (dynamic_cast<TwoValueBox*>(s))
+        return &two;
+    if (dynamic_cast<PushChart*>(s))
+        return &push;
+    return nullptr;
+}
+
+class Binding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddBindingKindResolver(&TestKinds);
+        level = AddVar(app, "Level", 1001, QZ_VALUE(42.0));
+        alarm = AddVar(app, "Alarm", 1002, QZ_VALUE(0));
+        text = AddVar(app, "Message", 1003, QZ_VALUE("Pump running"));
+        canvas.SetTimerDriver(nullptr);
+        canvas.SetCurrentModel(&m);
+    }
+    void TearDown() override
+    {
+        canvas.SetCurrentModel(nullptr);
+        RemoveBindingKindResolver(&TestKinds);
+    }
+    template <class T = CQZRectShape>
+    T* Add(const char* key, const char* expr, const char* second = "")
+    {
+        auto* s = new T;
+        s->Create(QZPRect(10, 10, 60, 60), CString());
+        s->SetKeyId1(key);
+        s->PutPropBoolValue(PID_VALUE_BOUND, TRUE);
+        s->PutPropStringValue(PID_FIRST_VALUE_EXPR, expr);
+        s->PutPropStringValue(PID_SECOND_VALUE_EXPR, second);
+        m.InsertShape(s);
+        m.AddRuntimeShape(s);
+        return s;
+    }
+    int Pass()
+    {
+        changed.clear();
+        m.UpdateShapesFromTags(changed);
+        return int(changed.size());
+    }
+    CQuillmarkApp app;
+    CParamObj *level = nullptr, *alarm = nullptr, *text = nullptr;
+    CExtDataModel m;
+    ViewLikeCanvas canvas;
+    CQZCompList changed;
+};
+
+} // namespace
+
+TEST_F(Binding, BoundShapesTakeTheValueOnlyWhenItChanges)
+{
+    CQZRectShape* s = Add("Tank", "  LEVEL ");
+    CQZRectShape* twice = Add("Twice", "level * 2");
+    CQZRectShape* none = Add("None", "ID3");
+    CQZRectShape* unbound = Add("Unbound", "Level");
+    unbound->PutPropBoolValue(PID_VALUE_BOUND, FALSE);
+    EXPECT_EQ(Pass(), 2);
+    EXPECT_EQ(s->GetCurrentValue(), 42.0);
+    EXPECT_EQ(twice->GetCurrentValue(), 84.0);
+    EXPECT_EQ(none->GetCurrentValue(), 0.0);
+    EXPECT_EQ(unbound->GetCurrentValue(), 0.0);
+    EXPECT_EQ(Pass(), 0);
+    SetVar(level, 7);
+    EXPECT_EQ(Pass(), 2);
+    EXPECT_EQ(s->GetCurrentValue(), 7.0);
+    // The pending first value is handed over even when it equals what the shape shows, once.
+    s->SetForceUpdate(TRUE);
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(Pass(), 0);
+    // The value passes unchanged through a shape whose expression does not evaluate.
+    s->PutPropStringValue(PID_FIRST_VALUE_EXPR, "nosuchvar +");
+    SetVar(level, 9);
+    Pass();
+    EXPECT_EQ(s->GetCurrentValue(), 7.0);
+}
+
+TEST_F(Binding, LabelsShowTextsOfTextVariablesAndNumbersOtherwise)
+{
+    auto* label = Add<CQZPSimpleLabelShape>("L1", "message");
+    auto* num = Add<CQZPSimpleLabelShape>("L2", "Level");
+    auto* rect = Add("R", "Message");
+    EXPECT_EQ(Pass(), 2);
+    EXPECT_EQ(label->GetCurrentTextValue(), "Pump running");
+    EXPECT_EQ(num->GetCurrentValue(), 42.0);
+    EXPECT_EQ(rect->GetCurrentValue(), 0.0);  // a text changes nothing on a plain shape
+    EXPECT_EQ(Pass(), 0);
+    text->m_value.m_strValue = "Stopped";
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(label->GetCurrentTextValue(), "Stopped");
+}
+
+TEST_F(Binding, SecondValueShapesAreAppendedForTheFirstValueOnly)
+{
+    auto* box = Add<TwoValueBox>("Box", "Level", "Alarm");
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(box->secondWrites, 0);  // the second value already equals the variable's
+    SetVar(alarm, 1);
+    EXPECT_EQ(Pass(), 0);
+    EXPECT_EQ(box->second, 1.0);
+    EXPECT_EQ(box->secondWrites, 1);
+    SetVar(level, 43);
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(box->secondWrites, 1);
+    // The pending first value writes both, whatever the shape shows.
+    box->SetForceUpdate(TRUE);
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(box->secondWrites, 2);
+    // "ID3" with a second expression still passes the gate for the second value.
+    box->PutPropStringValue(PID_FIRST_VALUE_EXPR, "ID3");
+    SetVar(alarm, 0);
+    EXPECT_EQ(Pass(), 0);
+    EXPECT_EQ(box->second, 0.0);
+    EXPECT_EQ(box->GetCurrentValue(), 43.0);
+}
+
+TEST_F(Binding, PushChartsWithSeriesAreRefreshedAppendedAndTakeTheirValue)
+{
+    auto* chart = Add<PushChart>("Trend", "Level");
+    EXPECT_EQ(Pass(), 1);  // the value only: no series yet
+    EXPECT_EQ(chart->refreshes, 0);
+    chart->PutPropStringValue(PID_SERIES_DEFINITION, "Level");
+    SetVar(level, 5);
+    EXPECT_EQ(Pass(), 2);
+    EXPECT_EQ(chart->refreshes, 1);
+    EXPECT_EQ(chart->GetCurrentValue(), 5.0);
+}
+
+TEST_F(Binding, BlinkingShapesAreFiledByTheirSpeedClass)
+{
+    struct Case {
+        bool hasSpeed;
+        int speed;
+        CQZCompList CExtDataModel::*list;
+    };
+    const Case cases[] = {{false, 0, &CExtDataModel::m_listBlink},    {true, 0, &CExtDataModel::m_listBlinkSlow},
+                          {true, 1, &CExtDataModel::m_listBlink},     {true, 2, &CExtDataModel::m_listBlinkQuick},
+                          {true, 5, &CExtDataModel::m_listBlink},     {true, -1, &CExtDataModel::m_listBlink}};
+    CQZRectShape* s = Add("Lamp", "Level");
+    s->PutPropBoolValue(PID_BLINK_ENABLED, TRUE);
+    s->PutPropStringValue(PID_BLINK_CONDITION, " ALARM ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        if (c.hasSpeed)
+            s->PutPropIntValue(PID_BLINK_SPEED, c.speed);
+        SetVar(alarm, 1);
+        Pass();
+        EXPECT_EQ(m.*c.list, CQZCompList{s});
+        m.m_listBlink.clear();
+        m.m_listBlinkSlow.clear();
+        m.m_listBlinkQuick.clear();
+        SetVar(alarm, 0);
+        Pass();
+        EXPECT_TRUE(m.m_listBlink.empty() && m.m_listBlinkSlow.empty() && m.m_listBlinkQuick.empty());
+    }
+    s->PutPropBoolValue(PID_BLINK_ENABLED, FALSE);
+    canvas.blinkAsks = 0;
+    Pass();
+    EXPECT_EQ(canvas.blinkAsks, 0);
+}
+
+TEST_F(Binding, HideAndDisableConditions)
+{
+    CQZRectShape* s = Add("Valve", "ID3");
+    s->PutPropBoolValue(PID_VISIBLE_CONTROL, TRUE);
+    s->PutPropStringValue(PID_HIDE_CONDITION, "alarm");
+    s->PutPropBoolValue(PID_DISABLE_CONTROL, TRUE);
+    s->PutPropStringValue(PID_DISABLE_CONDITION, "alarm == 1");
+    canvas.LockUpdate(TRUE);
+    SetVar(alarm, 1);
+    EXPECT_EQ(Pass(), 1);  // disabled: appended; hidden: invalidated only
+    EXPECT_FALSE(s->IsVisible());
+    BOOL disabled = FALSE;
+    s->GetPropBoolValue(disabled, PID_SHAPE_DISABLED);
+    EXPECT_TRUE(disabled);
+    ASSERT_FALSE(canvas.lockedWhenInvalidated.empty());
+    EXPECT_FALSE(canvas.lockedWhenInvalidated.back());  // the lock is lifted around it
+    EXPECT_TRUE(canvas.IsLockUpdate());                 // and put back
+    EXPECT_EQ(Pass(), 0);
+    // Someone else showed it: the pass puts the remembered state back.
+    s->SetVisible(TRUE);
+    Pass();
+    EXPECT_FALSE(s->IsVisible());
+    SetVar(alarm, 0);
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_TRUE(s->IsVisible());
+    s->GetPropBoolValue(disabled, PID_SHAPE_DISABLED);
+    EXPECT_FALSE(disabled);
+    // A condition that fails to evaluate shows the shape.
+    SetVar(alarm, 1);
+    Pass();
+    s->PutPropStringValue(PID_HIDE_CONDITION, "(nosuchvar");
+    Pass();
+    EXPECT_TRUE(s->IsVisible());
+}
+
+TEST_F(Binding, RotationByValueIsTheValueTimesTheRoundedFactor)
+{
+    struct Case {
+        double lo, hi;
+        int span;
+        double value;
+        int expected;
+    };
+    const Case cases[] = {{0, 100, 3600, 50, 1800},  {0, 100, 3600, 150, 3600}, {0, 1000, 3600, 500, 2000},
+                          {20, 120, 3600, 20, 720},  {20, 120, 3600, 120, 4320}, {5, 5, 100, 5, 500},
+                          {0, 100, 3600, -10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CQZRectShape* s = Add("Needle", "ID3");
+        s->SetPolyObject(TRUE);
+        s->SetMinValue(c.lo);
+        s->SetMaxValue(c.hi);
+        s->PutPropBoolValue(PID_ROTATE_LOCKED, FALSE);
+        s->PutPropBoolValue(PID_ROTATE_BY_VALUE, TRUE);
+        s->PutPropIntValue(PID_ROTATE_SPAN, c.span);
+        s->PutPropStringValue(PID_ROTATE_EXPR, "Level");
+        SetVar(level, c.value);
+        EXPECT_EQ(Pass(), 0);  // a turn is redrawn by invalidation, not through the list
+        EXPECT_EQ(m.GetShapeState(s).nRotation, c.expected);
+        m.ClearRuntimeShapes();
+        m.RemoveShape(s);
+    }
+    // Without property 1539 the shape never turns.
+    CQZRectShape* s = Add("Locked", "ID3");
+    s->SetPolyObject(TRUE);
+    s->PutPropBoolValue(PID_ROTATE_BY_VALUE, TRUE);
+    s->PutPropIntValue(PID_ROTATE_SPAN, 3600);
+    s->PutPropStringValue(PID_ROTATE_EXPR, "Level");
+    Pass();
+    EXPECT_EQ(m.GetShapeState(s).nRotation, 0);
+    EXPECT_EQ(s->GetRotateAngle(), 0);
+}
+
+TEST_F(Binding, ShapesTheUserMayNotOperateKeepTheirState)
+{
+    auto* user = new CUserObj;
+    user->m_strName = "op";
+    user->SetAreaText("1");
+    app.m_pWorkSpace->AddUser(user);
+    app.SetCurrentUser(user);
+    CQZRectShape* mine = Add("Mine", "Level");
+    mine->PutPropStringValue(PID_ACCESS_AREAS, "3,1");
+    CQZRectShape* other = Add("Other", "Level");
+    other->PutPropStringValue(PID_ACCESS_AREAS, "2");
+    other->PutPropBoolValue(PID_VISIBLE_CONTROL, TRUE);
+    other->PutPropStringValue(PID_HIDE_CONDITION, "1");
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(mine->GetCurrentValue(), 42.0);
+    EXPECT_EQ(other->GetCurrentValue(), 0.0);
+    EXPECT_TRUE(other->IsVisible());
+    app.SetCurrentUser(nullptr);
+}

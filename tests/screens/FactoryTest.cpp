@@ -1,0 +1,127 @@
+// Shapes made by type id: the model's own table, default sizes for rectangles too small to be
+// meant, the plain-shape set-up, the library's ids and ids nobody knows.
+#include "ScreenTestSupport.h"
+
+#include "korvane/QZRectShape.h"
+#include "screens/PropIds.h"
+#include "screens/ShapeFactory.h"
+
+using namespace screens_test;
+
+namespace {
+
+// Stands in for a gauge class that has not joined the player yet.
+class FakeTankGauge : public CQZRectShape {
+public:
+    FakeTankGauge() { SetType(601); }
+};
+CQZDrawShape* MakeFakeTank()
+{
+    return new FakeTankGauge;
+}
+int g_samples = 0;
+void CountSample(CQZDrawShape*)
+{
+    ++g_samples;
+}
+
+QZPRect Made(CExtDataModel& m, UINT type, CRect rc, UINT* madeType = nullptr)
+{
+    CQZDrawShape* s = m.DoCreateShapeByType(type, rc, CString(), nullptr);
+    EXPECT_NE(s, nullptr) << type;
+    if (!s)
+        return QZPRect();
+    QZPRect r = s->GetDrawRect();
+    if (madeType)
+        *madeType = s->GetType();
+    s->Release();
+    return r;
+}
+
+} // namespace
+
+TEST(ShapeFactory, EveryTableIdWithAClassIsMadeWithItsTypeAndEveryOtherRowFallsThrough)
+{
+    CExtDataModel m;
+    int made = 0;
+    for (int i = 0; i < GetScreenShapeKindCount(); ++i) {
+        const CScreenShapeKind& k = GetScreenShapeKindAt(i);
+        CRect rc(10, 10, 200, 200);
+        CQZDrawShape* s = m.DoCreateShapeByType(k.nType, rc, CString(), nullptr);
+        if (k.pfnMake) {
+            ASSERT_NE(s, nullptr) << k.nType;
+            EXPECT_EQ(s->GetType(), k.nType);
+            EXPECT_EQ(s->GetRefCount(), 1);
+            EXPECT_FALSE(s->GetObjectName().IsEmpty());
+            EXPECT_TRUE(s->IsForceUpdate());
+            s->Release();
+            ++made;
+        } else {
+            // The library does not know the model's ids: nothing is made.
+            EXPECT_EQ(s, nullptr) << k.nType;
+        }
+    }
+    EXPECT_EQ(made, 2);  // the plain rectangle and ellipse are the classes that exist today
+    EXPECT_EQ(GetScreenShapeKindCount(), 24);
+}
+
+TEST(ShapeFactory, UnknownIdsAreRefusedAndLibraryIdsKeepTheCallersRectangle)
+{
+    CExtDataModel m;
+    for (UINT type : {0u, 8006u, 709u, 12345u, 0xFFFFFFFFu}) {
+        CRect rc(0, 0, 0, 0);
+        EXPECT_EQ(m.DoCreateShapeByType(type, rc, CString(), nullptr), nullptr) << type;
+        EXPECT_EQ(m.AddShapeByTypeNew(type, rc), nullptr) << type;
+    }
+    EXPECT_EQ(m.GetCompsCount(), 0);
+    UINT t = 0;
+    EXPECT_EQ(Made(m, QZ_TYPE_LABEL, CRect(5, 5, 9, 9), &t), QZPRect(5, 5, 9, 9));
+    EXPECT_EQ(t, QZ_TYPE_LABEL);
+}
+
+TEST(ShapeFactory, SmallRectanglesTakeTheDefaultSizeCentredOnTheFirstCorner)
+{
+    struct Case {
+        UINT type;
+        CRect rc;
+        QZPRect expected;
+    };
+    ASSERT_TRUE(SetScreenShapeMaker(601, &MakeFakeTank));
+    const Case cases[] = {
+        {601, CRect(100, 100, 100, 100), QZPRect(60, 20, 140, 180)},
+        {900, CRect(100, 100, 108, 115), QZPRect(65, 80, 135, 120)},  // 8 x 15: too small
+        {900, CRect(100, 100, 111, 115), QZPRect(100, 100, 111, 115)}, // 11 wide: meant
+        {900, CRect(100, 100, 110, 125), QZPRect(100, 100, 110, 125)}, // 20 high: meant
+        {901, CRect(100, 100, 95, 105), QZPRect(65, 80, 135, 120)},   // reversed: centred on (100, 100)
+        {901, CRect(300, 50, 100, 10), QZPRect(100, 10, 300, 50)},    // reversed, large: normalised
+    };
+    CExtDataModel m;
+    for (const Case& c : cases)
+        EXPECT_EQ(Made(m, c.type, c.rc), c.expected) << c.type << " " << c.rc.left << "," << c.rc.top;
+    SetScreenShapeMaker(601, nullptr);
+    CRect rc(100, 100, 100, 100);
+    EXPECT_EQ(m.DoCreateShapeByType(601, rc, CString(), nullptr), nullptr);
+}
+
+TEST(ShapeFactory, PlainShapesAndNamesAndSampleData)
+{
+    CExtDataModel m;
+    CQZDrawShape* a = m.AddShapeByTypeNew(900, CRect(0, 0, 50, 50));
+    CQZDrawShape* b = m.AddShapeByTypeNew(900, CRect(0, 0, 50, 50));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->GetObjectName(), b->GetObjectName());
+    EXPECT_NE(a->GetObjectCaption(), b->GetObjectCaption());
+    BOOL plain = FALSE;
+    EXPECT_TRUE(a->GetPropBoolValue(plain, screen_props::PID_PLAIN_SHAPE));
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(a->GetLineWidth(), 1);
+    EXPECT_EQ(a->GetPenStyle(), 1);
+    EXPECT_EQ(a->GetBrushType(), 0u);
+    EXPECT_EQ(dynamic_cast<CQZDrawPortsShape*>(a)->GetPortsCount(), 0);
+
+    ASSERT_TRUE(SetScreenShapeMaker(8013, &MakeFakeTank, &CountSample));
+    g_samples = 0;
+    EXPECT_NE(m.AddShapeByTypeNew(8013, CRect(0, 0, 0, 0)), nullptr);
+    EXPECT_EQ(g_samples, 1);
+    SetScreenShapeMaker(8013, nullptr);
+}
