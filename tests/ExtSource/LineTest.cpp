@@ -337,3 +337,53 @@ TEST(Lines, SwitchOffDrawsWithGdi)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lines, AngleArcWithAlphaDrawsTheArcAndATranslucentDisc)
+{
+    struct Row {
+        BYTE alpha;
+        int fill;
+        QColor centre;
+    };
+    // Opaque: the library draws its own arc first (no disc of ours); translucent: our arc and,
+    // with the fill flag, a translucent disc.
+    const Row rows[] = {{128, 1, QColor(127, 127, 255)}, {128, 0, QColor(255, 255, 255)}};
+    for (const Row& r : rows) {
+        auto proxy = MakeProxy(r.alpha);
+        Canvas canvas;
+        CPen pen(PS_SOLID, 3, RGB(0, 0, 0));
+        canvas.dc->SelectObject(&pen);
+        proxy->DoDrawArrowAngleArcLine(canvas.dc.get(), CPoint(150, 100), CPoint(100, 100), 50, 0.0f, 90.0f,
+                                       RGB(0, 0, 255), r.fill);
+        canvas.Save("angle_arc_alpha" + std::to_string(r.alpha) + "_fill" + std::to_string(r.fill));
+        EXPECT_LE(Diff(canvas.At(100, 100), r.centre), 2) << "fill " << r.fill;
+        // GDI+ sweeps clockwise on the screen: 0 to 90 degrees runs from the right to the bottom.
+        // Compared with the mirror points of the unarced quadrants.
+        EXPECT_LT(canvas.At(135, 135).green(), canvas.At(64, 135).green() - 40);
+        EXPECT_LE(Diff(canvas.At(135, 64), canvas.At(64, 64)), 3) << "no arc in the upper right";
+    }
+}
+
+TEST(Lines, PolyPolygonIsAlwaysGdi)
+{
+    auto proxy = MakeProxy(128);
+    Canvas canvas;
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush brush(RGB(0, 0, 255));
+    canvas.dc->SelectObject(&pen);
+    canvas.dc->SelectObject(&brush);
+    POINT pts[6] = {{20, 20}, {90, 30}, {40, 90}, {110, 110}, {180, 120}, {130, 180}};
+    int counts[2] = {3, 3};
+    proxy->DoDrawPolyPolygon(canvas.dc.get(), pts, counts, 2);
+    canvas.Finish();
+    EXPECT_EQ(canvas.At(50, 45), QColor(0, 0, 255)) << "opaque GDI fill whatever the proxy's alpha";
+    for (int y = 15; y < 185; ++y)
+        for (int x = 15; x < 185; ++x) {
+            const QColor c = canvas.At(x, y);
+            ASSERT_TRUE(c == QColor(Qt::black) || c == QColor(Qt::white) || c == QColor(0, 0, 255)) << x << ", " << y;
+        }
+}
+
+}  // namespace
