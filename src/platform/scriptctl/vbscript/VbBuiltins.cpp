@@ -23,10 +23,6 @@ using I_ = Interpreter::Impl;
 
 bool Has(const Args& a, std::size_t i) { return a.size() > i && !a[i].IsEmpty() && !(a[i].vt() == VT_ERROR); }
 int OptInt(const Args& a, std::size_t i, int def) { return Has(a, i) ? ToLong(a[i]) : def; }
-bool AnyNull(const Args& a, std::size_t n) {
-    for (std::size_t i = 0; i < n && i < a.size(); ++i) if (a[i].IsNull()) return true;
-    return false;
-}
 
 // ---- strings ----
 Variant Len(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::I4(static_cast<int>(ToStr(a[0]).size())); }
