@@ -228,3 +228,30 @@ TEST_F(Alarms, WarnedValuesMarkerCountsAsAbsent)
     EXPECT_TRUE(app.IsNewWarningValue(2, -1.1231));
     EXPECT_TRUE(app.IsNewWarningValue(2, -1.1231));
 }
+
+TEST_F(Alarms, RowsWaitWhileTheDatabaseIsGoneAndPlaybackShowsSamples)
+{
+    OpenDatabase("Gone.qmp");
+    app.m_database.Close();
+    EXPECT_EQ(Raise(95), 1);
+    app.FlushHistory();
+    EXPECT_EQ(app.GetPendingRowCount(), 1u) << "nothing is flushed into nothing";
+    OpenDatabase("Gone.qmp");
+    app.FlushHistory();
+    EXPECT_EQ(app.GetPendingRowCount(), 0u);
+    EXPECT_EQ(Rows("SELECT * FROM Alarm"), 1);
+
+    app.m_pWorkSpace->m_bSaveData = 1;
+    const COleDateTime at(2024, 3, 5, 7, 8, 9);
+    app.AddHistorySample(at, "boiler1", 1501, 33.0);
+    app.FlushHistory();
+    struct Obs : CQZObserver {
+        int UpdateObserver(CObject*, LONG code, CObject*) override { return ++n; }
+        int n = 0;
+    } obs;
+    app.AttachObserver(&obs);
+    app.ShowHistoryAt(at);
+    EXPECT_EQ(v->dCurValue, 33.0);
+    EXPECT_EQ(obs.n, 1);
+    app.DetachObserver(&obs);
+}
