@@ -90,6 +90,14 @@ void CHMIWndControlShape::SetParentWnd(CQZPCanvasCore* pCanvas)
     CQZWndControlShape::SetParentWnd(pCanvas);
 }
 
+void CHMIWndControlShape::OnPropertyChange(int nID)
+{
+    CQZWndControlShape::OnPropertyChange(nID);
+    if (nID == P_ID_TEXT_LINES)
+        if (CWnd* pWnd = GetWnd())
+            RefillWindow(pWnd);
+}
+
 void CHMIWndControlShape::SplitItemLines(const CString& strText, std::vector<CString>& items)
 {
     items.clear();

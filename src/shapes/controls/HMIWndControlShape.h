@@ -30,6 +30,8 @@ public:
     void SetVisible(BOOL b) override;
     void GeometryUpdated() override;
     void SetParentWnd(CQZPCanvasCore* pCanvas) override;
+    // A new P_ID_TEXT_LINES reaches an existing window through RefillWindow.
+    void OnPropertyChange(int nID) override;
 
     // Run mode: the shape belongs to a model that is not in design mode.
     BOOL IsRunMode() const;
@@ -46,6 +48,8 @@ protected:
     virtual CWnd* MakeWindow(CWnd* pParent, const QZPRect& rc) = 0;
     // First contents from the shape's properties; the window is already kept (GetWnd()).
     virtual void FillWindow(CWnd* pWnd) {}
+    // The item lines changed while the window exists (classes that show them refill it).
+    virtual void RefillWindow(CWnd* pWnd) {}
     // What CreateWnd reports once the window is made (the callers read nothing from it).
     virtual int GetCreateResult() const { return FALSE; }
 };

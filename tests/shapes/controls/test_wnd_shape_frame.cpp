@@ -88,6 +88,11 @@ protected:
         for (const CString& s : items)
             GetListBox()->AddString(s);
     }
+    void RefillWindow(CWnd* pWnd) override
+    {
+        GetListBox()->ResetContent();
+        FillWindow(pWnd);
+    }
 };
 IMPLEMENT_SERIAL(CTestListShape, CHMIWndControlShape, 0)
 
@@ -164,6 +169,9 @@ TEST(HMIWndControlShape, RunModeMakesTheWindowOverTheShape)
     EXPECT_FALSE(l->m_bEnabledWhenFilled) << "made disabled";
     EXPECT_TRUE(l->GetWnd()->IsWindowEnabled()) << "enabled for the running screen";
     EXPECT_EQ(Items(l), QStringList({"Pump 1", "Pump 2", "Pump 3"}));
+    l->PutPropStringValue(P_ID_TEXT_LINES, "Pump 1\r\n\r\n  Pump 4 ");
+    EXPECT_EQ(Items(l), QStringList({"Pump 1", "Pump 4"})) << "new lines refill the window";
+    l->PutPropStringValue(P_ID_TEXT_LINES, "Pump 1\r\nPump 2\r\nPump 3");
 
     // The window follows the shape's geometry and visibility.
     l->MoveShape(10, 5);

@@ -259,7 +259,9 @@ TEST(MyDeferentShape, ScrollsOnlyWhileTheValueIsOne)
         {1.0, 400, 15, TRUE, true},
     };
     for (const auto& st : steps) {
+        p->SetValueChanged(FALSE);
         p->SetCurrentValue(st.value);
+        EXPECT_TRUE(p->IsValueChanged()) << "every value is notified";
         s.clock->Advance(st.ms);
         const double v = st.value;
         EXPECT_EQ(p->GetFlowPhase(), st.phase) << v;

@@ -10,6 +10,7 @@
 #include "shapes/gauges/ExtEllipseShape.h"
 #include "shapes/gauges/MyDeferentShape.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -204,4 +205,9 @@ TEST(GaugeSerialize, SingleShapeFilesRoundTrip)
     EXPECT_EQ(q.GetBandLength(), 9);
     EXPECT_EQ(q.GetDrawRect(), p.GetDrawRect());
     EXPECT_FALSE(q.OpenDocument(dir.filePath("missing.shp").toStdString().c_str()));
+    // An empty file holds no shape: the load fails and the shape stays as it was.
+    const std::string empty = dir.filePath("empty.shp").toStdString();
+    { QFile f(QString::fromStdString(empty)); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    EXPECT_FALSE(q.OpenDocument(empty.c_str()));
+    EXPECT_EQ(q.GetBandLength(), 9);
 }
