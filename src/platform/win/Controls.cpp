@@ -3,7 +3,13 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/win/CWinApp.h"
 
+#include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/GdiObjects.h"
+#include "platform/gdiplus/SysColors.h"
+
 #include <QCheckBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
@@ -93,6 +99,65 @@ void Notify(QWidget* w, UINT code)
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(ctrl->GetDlgCtrlID()), WORD(code)), LPARAM(ctrl->m_hWnd));
 }
 
+// Hands the painting and sizing of an owner-drawn list box's items to its CListBox
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(QListWidget* list, bool variable) : QStyledItemDelegate(list), m_list(list), m_variable(variable) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* box = dynamic_cast<CListBox*>(CWnd::FromWidget(m_list));
+        if (!box) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QRect r = option.rect;
+        QImage img(r.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            CDC dc(&img);
+            dc.SetViewportOrg(-r.left(), -r.top());
+            if (CFont* f = box->GetFont())
+                dc.SelectObject(f); // the control's font is in the device context, as under Windows
+            DRAWITEMSTRUCT dis;
+            dis.CtlType = ODT_LISTBOX;
+            dis.CtlID = UINT(box->GetDlgCtrlID());
+            dis.itemID = UINT(index.row());
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
+                            ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
+                            ((option.state & QStyle::State_Enabled) ? 0 : ODS_DISABLED);
+            dis.hwndItem = box->m_hWnd;
+            dis.hDC = &dc;
+            dis.rcItem = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            dis.itemData = box->GetItemData(index.row());
+            box->DrawItem(&dis);
+            dc.Detach();
+        }
+        painter->drawImage(r.topLeft(), img);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* box = dynamic_cast<CListBox*>(CWnd::FromWidget(m_list));
+        if (!box)
+            return QStyledItemDelegate::sizeHint(option, index);
+        MEASUREITEMSTRUCT mis;
+        mis.CtlType = ODT_LISTBOX;
+        mis.CtlID = UINT(box->GetDlgCtrlID());
+        mis.itemID = m_variable ? UINT(index.row()) : 0;
+        mis.itemWidth = UINT(m_list->viewport()->width());
+        mis.itemHeight = UINT(QFontMetrics(m_list->font()).height());
+        mis.itemData = box->GetItemData(index.row());
+        box->MeasureItem(&mis);
+        return QSize(int(mis.itemWidth), int(mis.itemHeight));
+    }
+
+private:
+    QListWidget* m_list;
+    bool m_variable;
+};
+
 } // namespace
 
 // Makes the widget of a control of a Windows class ("STATIC", "BUTTON", "EDIT", "LISTBOX",
@@ -141,6 +206,10 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
         auto* l = new QListWidget(parent);
         l->setSelectionMode((style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) ? QAbstractItemView::ExtendedSelection
                                                                          : QAbstractItemView::SingleSelection);
+        if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+            l->setItemDelegate(new OwnerDrawDelegate(l, style & LBS_OWNERDRAWVARIABLE));
+            l->setUniformItemSizes(!(style & LBS_OWNERDRAWVARIABLE));
+        }
         QObject::connect(l, &QListWidget::currentRowChanged, l, [l, style](int) {
             if (!Quiet(l) && (style & LBS_NOTIFY))
                 Notify(l, LBN_SELCHANGE);
@@ -494,6 +563,36 @@ void CListBox::DoubleClickItem(int nIndex)
         return;
     ChooseItem(nIndex);
     emit l->itemDoubleClicked(l->item(nIndex));
+}
+
+void CListBox::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    CDC* dc = dis->hDC;
+    CRect r(dis->rcItem);
+    const bool selected = dis->itemState & ODS_SELECTED;
+    CBrush back(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    dc->FillRect(&r, &back);
+    CString text;
+    if (int(dis->itemID) < GetCount())
+        GetText(int(dis->itemID), text);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc->TextOut(r.left + 2, r.top + 1, text);
+}
+
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
+{
+    // The item height stays the font's line, the default Windows asks for
+}
+
+int CListBox::GetItemHeight(int nIndex) const
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || l->count() == 0)
+        return l ? QFontMetrics(l->font()).height() : LB_ERR;
+    if (nIndex < 0 || nIndex >= l->count())
+        return LB_ERR;
+    return l->visualItemRect(l->item(nIndex)).height();
 }
 
 // --- combo box -----------------------------------------------------------------------------

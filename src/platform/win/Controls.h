@@ -4,6 +4,7 @@
 // WM_COMMAND with the control's id and the notification code (BN_CLICKED, EN_CHANGE,
 // LBN_SELCHANGE, LBN_DBLCLK, CBN_SELCHANGE, CBN_EDITCHANGE, ...), for the operator's actions
 // as under Windows: setting a selection from code sends no selection notification.
+#include "platform/gdiplus/GdiDefs.h"
 #include "platform/win/CWnd.h"
 
 class QLabel;
@@ -25,6 +26,34 @@ constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8, LBS_OWN
 constexpr DWORD CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_AUTOHSCROLL = 0x40,
                 CBS_SORT = 0x100;
 constexpr DWORD DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, DS_CENTER = 0x800;
+
+// Owner drawing of list boxes (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE)
+constexpr UINT ODT_LISTBOX = 2, ODT_COMBOBOX = 3;
+constexpr UINT ODA_DRAWENTIRE = 0x1, ODA_SELECT = 0x2, ODA_FOCUS = 0x4;
+constexpr UINT ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem = nullptr;
+    HDC hDC = nullptr;
+    RECT rcItem;     // in the list's client coordinates; the device context draws there
+    DWORD_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
+struct MEASUREITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    DWORD_PTR itemData = 0;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 // The value of a style name of a template ("WS_TABSTOP", "ES_PASSWORD", ...); FALSE when unknown
 BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle);
@@ -99,6 +128,13 @@ public:
     // The operator's selection and double click: LBN_SELCHANGE (with LBS_NOTIFY), LBN_DBLCLK
     void ChooseItem(int nIndex);
     void DoubleClickItem(int nIndex);
+
+    // Owner-drawn list boxes draw and measure their items here, with the list box's own
+    // class taking the owner's part (message reflection). The defaults draw the text on the
+    // selection colours and measure one line of the font.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    int GetItemHeight(int nIndex) const;
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;

@@ -62,3 +62,69 @@ TEST(DialogRender, OperatorDialogsFitTheirClientArea)
 }
 
 } // namespace
+
+#include "platform/gdiplus/CDC.h"
+
+namespace {
+
+// An owner-drawn list box in the manner of the screen list: a mark beside each item
+class MarkedList : public CListBox {
+public:
+    int draws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        ++draws;
+        CDC* dc = dis->hDC;
+        CRect r(dis->rcItem);
+        CBrush back(dis->itemState & ODS_SELECTED ? RGB(0, 0, 128) : RGB(255, 255, 255));
+        dc->FillRect(&r, &back);
+        CBrush mark(RGB(255, 0, 0));
+        CRect m(r.left + 2, r.top + 2, r.left + 18, r.top + 18);
+        dc->FillRect(&m, &mark);
+        CString s;
+        GetText(int(dis->itemID), s);
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut(r.left + 22, r.top + 3, s);
+    }
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override { mis->itemHeight = 20; }
+};
+
+TEST(DialogRender, OwnerDrawnListBoxDrawsThroughItsClass)
+{
+    class ListDialog : public CDialog {
+    public:
+        ListDialog() : CDialog(188) {}
+        MarkedList m_list;
+        QImage shot;
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 1004, m_list); }
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            m_list.AddString("Main.yjg");
+            m_list.AddString("Pump.yjg");
+            m_list.SetCurSel(1);
+            return TRUE;
+        }
+    } dlg;
+    win::OnNextModal([&](CWnd*) {
+        dlg.shot = dlg.m_list.GetWidget()->grab().toImage();
+        EXPECT_EQ(dlg.m_list.GetItemHeight(0), 20);
+        dlg.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_FALSE(dlg.shot.isNull());
+    dlg.shot.save(QStringLiteral(QM_TEST_OUTPUT_DIR "/listbox-188.png"));
+    EXPECT_GE(dlg.m_list.draws, 2);
+    // The list's frame is a pixel or two; the marks sit 2 pixels into each 20-pixel row
+    auto red = [&](int y) {
+        for (int x = 0; x < 12; ++x)
+            if (dlg.shot.pixelColor(x, y) == QColor(255, 0, 0))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(red(10));
+    EXPECT_TRUE(red(30));
+    EXPECT_FALSE(red(60)); // no third item
+}
+
+} // namespace
