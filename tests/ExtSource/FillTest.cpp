@@ -256,6 +256,31 @@ TEST(Fills, CanShapeNeedsItsTwentyPointsAndShorterOnesFillAsPolygon)
     EXPECT_EQ(Diff(canvas.At(50, 50), QColor(255, 0, 0)), 0);
 }
 
+TEST(Fills, CanShapeIsItsBodyAndItsLid)
+{
+    auto proxy = MakeProxy();
+    Canvas canvas;
+    canvas.dc->SelectStockObject(NULL_PEN);
+    std::vector<POINT> pts(20, POINT{0, 0});
+    // Body: 19, 12, 6, 13; lid: Beziers 13 .. 19 over the top.
+    pts[19] = {40, 60};
+    pts[12] = {40, 160};
+    pts[6] = {160, 160};
+    pts[13] = {160, 60};
+    pts[14] = {160, 40};
+    pts[15] = {130, 30};
+    pts[16] = {100, 30};
+    pts[17] = {70, 30};
+    pts[18] = {40, 40};
+    proxy->FillCanShape(canvas.dc.get(), pts.data(), 20, kRed, kBlue, 2, nullptr);
+    canvas.Save("fill_can");
+    EXPECT_EQ(Diff(canvas.At(100, 120), QColor(0, 0, 255)), 0);
+    EXPECT_EQ(Diff(canvas.At(100, 45), QColor(0, 0, 255)), 0);
+    EXPECT_EQ(Diff(canvas.At(100, 25), Qt::white), 0);
+    EXPECT_EQ(Diff(canvas.At(30, 100), Qt::white), 0);
+    EXPECT_EQ(Diff(canvas.At(5, 5), Qt::white), 0) << "the unused points at the origin draw nothing";
+}
+
 TEST(Fills, SwitchOffHandsEveryFillToTheLibrary)
 {
     // The library's GDI drawing gives a gradient as one mixed colour: no GDI+ gradient.
@@ -295,6 +320,21 @@ TEST(Fills, SimpleFillsFillOverTheInnerHalfOfTheOutline)
     EXPECT_EQ(Diff(canvas.At(38, 80), Qt::black), 0) << "outer half stays";
     EXPECT_EQ(Diff(canvas.At(100, 165), Qt::white), 0) << "no-fill only outlines";
     EXPECT_LE(Diff(canvas.At(100, 140), Qt::black), 10);
+}
+
+TEST(Fills, SimpleRoundRectAndPolygonFillsInOneColour)
+{
+    auto proxy = MakeProxy(128);
+    Canvas canvas;
+    canvas.dc->SelectStockObject(NULL_PEN);
+    RECT rc = {20, 20, 100, 100};
+    proxy->S_RoundRect(canvas.dc.get(), &rc, CPoint(40, 40), kGreen, 0);
+    POINT tri[3] = {{110, 180}, {150, 110}, {190, 180}};
+    proxy->S_FillPolygon(canvas.dc.get(), tri, 3, kBlue, 0);
+    canvas.Save("fill_simple_round_poly");
+    EXPECT_LE(Diff(canvas.At(60, 60), QColor(127, 207, 127)), 2);
+    EXPECT_EQ(Diff(canvas.At(22, 22), Qt::white), 0);
+    EXPECT_LE(Diff(canvas.At(150, 160), QColor(127, 127, 255)), 2);
 }
 
 }  // namespace
