@@ -438,3 +438,18 @@ TEST(MyDeferentShape, PaintsItsBands)
     EXPECT_EQ(gaugetest::Px(s.image, 50, 50), yellow);
     EXPECT_EQ(h->GetFlowPhase(), 5);
 }
+
+TEST(MyDeferentShape, ThreeDStyleWalksTheBandsOncePerPaint)
+{
+    Screen s;
+    CMyDeferentShape* p = AddPipe(s, QZPRect(0, 0, 240, 60));
+    CExtEllipseShape* e = AddEllipse(s, QZPRect(0, 100, 80, 180));
+    p->SetFlat(FALSE);
+    e->SetFlat(FALSE);
+    s.Paint();
+    EXPECT_FALSE(p->GetBandColor()) << "eleven inversions, not twenty-two";
+    EXPECT_EQ(gaugetest::Px(s.image, 10, 30), gaugetest::Rgb(RGB(0, 0, 255)));
+    EXPECT_GT(e->GetTimerId(), 0);
+    EXPECT_EQ(gaugetest::Px(s.image, 40, 140), gaugetest::Rgb(0xFFCC00));
+    EXPECT_EQ(s.canvas.GetTimerCount(), 1);
+}
