@@ -136,9 +136,10 @@ QmWndBridge::QmWndBridge() = default;
 QmWndBridge* QmWndBridge::Instance()
 {
     static QmWndBridge* bridge = new QmWndBridge; // lives until the process ends
-    if (!bridge->m_bAppFilter && qApp) {
+    if (qApp && bridge->m_pFilteredApp != qApp) {
+        // (again for a new application object, after the first one was deleted)
         qApp->installEventFilter(bridge);
-        bridge->m_bAppFilter = true;
+        bridge->m_pFilteredApp = qApp;
     }
     return bridge;
 }

@@ -7,7 +7,9 @@
 #include "platform/win/WinDefs.h"
 
 #include <QEvent>
+#include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 class CWnd;
@@ -51,7 +53,7 @@ private:
     const QEvent* m_pLastKey = nullptr;
     QEvent::Type m_lastKeyType = QEvent::None;
     const QEvent* m_pLastPress = nullptr;
-    bool m_bAppFilter = false;
+    QPointer<QCoreApplication> m_pFilteredApp;
 };
 
 // Windows' virtual-key code of a Qt key (0 when it has none)
