@@ -1,0 +1,97 @@
+// Cost of drawing through the registered GDI+ proxy: a full 1920 x 1080 screen of 1,000 mixed
+// shapes (goal under 16 ms, as with the library's own drawing), and single small fills whose
+// pen and brush the one-slot caches hold (goal under 20 us each) or have to remake on every
+// call (alternating colours; shown for comparison).
+#include "ExtSource/render/NewVisualProxy.h"
+#include "korvane/QZDataModel.h"
+#include "korvane/QZGlobal.h"
+#include "korvane/QZLabelShape.h"
+#include "korvane/QZLineShape.h"
+#include "korvane/QZPCanvasCore.h"
+#include "korvane/QZRectShape.h"
+#include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/GdiObjects.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+void BuildScreen(CQZDataModel& model)
+{
+    model.SetPagePosition(QZPRect(0, 0, 1920, 1080));
+    for (int i = 0; i < 1000; ++i) {
+        const int x = (i % 40) * 48, y = (i / 40) * 43;
+        const QZPRect rc(x + 2, y + 2, x + 44, y + 38);
+        CQZDrawShape* s = nullptr;
+        switch (i % 4) {
+        case 0: s = new CQZRectShape; break;
+        case 1: s = new CQZEllipseShape2; break;
+        case 2: s = new CQZLineShape; break;
+        case 3: {
+            auto* label = new CQZPSimpleLabelShape;
+            label->SetCurrentTextValue("12.5");
+            s = label;
+            break;
+        }
+        }
+        s->Create(rc, "");
+        s->SetBkColor(RGB(i * 7 % 256, i * 13 % 256, 200));
+        model.InsertShape(s);
+    }
+}
+
+void BM_FullRedrawGdiPlus(benchmark::State& state)
+{
+    static CQZDataModel model;
+    static CQZPCanvasCore canvas;
+    static QImage img(1920, 1080, QImage::Format_ARGB32);
+    static bool built = false;
+    if (!built) {
+        BuildScreen(model);
+        canvas.SetCurrentModel(&model);
+        built = true;
+    }
+    for (auto _ : state) {
+        CDC dc(&img);
+        canvas.Draw(&dc);
+    }
+    state.counters["goal_ms"] = 16.0;
+}
+BENCHMARK(BM_FullRedrawGdiPlus)->Unit(benchmark::kMillisecond);
+
+// Argument 1: every call asks for the same pen and fill; 0: colours alternate, so each call
+// misses both caches.
+void BM_SmallFill(benchmark::State& state)
+{
+    QImage img(200, 200, QImage::Format_ARGB32);
+    CDC dc(&img);
+    CPen pens[2] = {CPen(PS_SOLID, 1, RGB(0, 0, 0)), CPen(PS_SOLID, 1, RGB(0, 0, 80))};
+    CQZPVisualProxy* proxy = YJDraw();
+    const bool same = state.range(0) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        const int k = same ? 0 : (i++ & 1);
+        dc.SelectObject(&pens[k]);
+        proxy->FillRect(&dc, QZPRect(10, 10, 40, 30), k ? RGB(255, 0, 0) : RGB(0, 255, 0), 0, 1, nullptr);
+    }
+    state.counters["goal_us"] = 20.0;
+}
+BENCHMARK(BM_SmallFill)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QZInit(RUNTIME_CLASS(CNewVisualProxy), QZ_GUI_GDIPLUS);
+    gfxData.m_bGDIPlus = TRUE;
+    std::printf("bench_ExtSource: goals: full redraw of 1920x1080 with 1000 shapes through the GDI+ proxy < 16 ms; "
+                "one cached small fill < 20 us\n");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
