@@ -302,10 +302,9 @@ Font* CGdiPlusFontCache::CreateFontEntry(const GdiPlusFontKey& key, CDC* pDC, co
 {
     auto entry = std::make_unique<GdiPlusFontEntry>();
     entry->key = key;
-    // The font selected into the device context is the one asked for; its record carries
-    // every LOGFONT field to the GDI+ font.
-    const LOGFONT* pSel = pDC ? pDC->SelectedFontRecord().get() : nullptr;
-    entry->font = std::make_unique<Font>(pDC ? pDC->GetSafeHdc() : nullptr, pSel ? pSel : &lf);
+    // Made from the whole LOGFONT (the proxy passes the font selected into pDC), so every
+    // field, not only those of the key's style bits, reaches the GDI+ font.
+    entry->font = std::make_unique<Font>(pDC ? pDC->GetSafeHdc() : nullptr, &lf);
     Font* font = entry->font.get();
     m_entries.push_back(std::move(entry));
     Trim(m_entries);
