@@ -91,6 +91,8 @@ void CQuillmarkApp::LogAlarm(const CString& tagName, const COleDateTime& time, c
     m_alarms.Add(CHMIAlarmRecord(tagName, time, id, description, value, limit, UINT(confirm), group, UINT(zone),
                                  operatorName));
     m_alarms.TrimOldest();
+    if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
+        RequestPendingWrite();
 }
 
 CHMIAlarmArray CQuillmarkApp::GetAlarmsCopy() const

@@ -122,6 +122,8 @@ void CQuillmarkApp::RunAssignmentScript(const CString& script)
 
 BOOL CQuillmarkApp::RunEventScripts()
 {
+    // One pass at a time, whichever thread asks: the scan tick and the views both run it
+    std::lock_guard g(m_varLock);
     m_bEventScriptsRunning = 1;
     BOOL result = FALSE;
     if (m_pWorkSpace) {
@@ -141,7 +143,6 @@ BOOL CQuillmarkApp::RunEventScripts()
             if (!fires)
                 continue;
             if (!c->KeyScript.IsEmpty()) {
-                std::lock_guard g(m_varLock);
                 m_strPendingGlobalScript = c->KeyScript;
                 m_strPendingGlobalScript.Trim();
                 result = TRUE;

@@ -112,17 +112,22 @@ void CQuillmarkApp::BindVariablesInAllParsers()
 
 HMICalcParser* CQuillmarkApp::GetFreeParser()
 {
-    std::lock_guard g(m_parserPoolLock);
-    for (HMICalcParser& parser : m_parsers)
-        if (parser.TryClaim())
-            return &parser;
-    for (auto& parser : m_extraParsers)
-        if (parser->TryClaim())
-            return parser.get();
+    {
+        std::lock_guard g(m_parserPoolLock);
+        for (HMICalcParser& parser : m_parsers)
+            if (parser.TryClaim())
+                return &parser;
+        for (auto& parser : m_extraParsers)
+            if (parser->TryClaim())
+                return parser.get();
+    }
+    // Made and bound outside the pool lock: binding takes the engine lock, which the scan
+    // tick holds while it asks the pool for a parser
     auto parser = std::make_unique<HMICalcParser>();
     InitParser(*parser);
     BindVariables(*parser);
     parser->TryClaim();
+    std::lock_guard g(m_parserPoolLock);
     m_extraParsers.push_back(std::move(parser));
     return m_extraParsers.back().get();
 }

@@ -56,6 +56,22 @@ size_t CQuillmarkApp::GetPendingRowCount() const
 void CQuillmarkApp::WritePendingRows()
 {
     std::lock_guard writer(m_flushMutex);
+    WritePendingRowsHeld();
+}
+
+void CQuillmarkApp::RequestPendingWrite()
+{
+    if (m_flushTimer.IsEnabled()) {
+        m_flushTimer.Trigger();
+        return;
+    }
+    std::unique_lock writer(m_flushMutex, std::try_to_lock);
+    if (writer.owns_lock())
+        WritePendingRowsHeld();
+}
+
+void CQuillmarkApp::WritePendingRowsHeld()
+{
     for (;;) {
         if (!m_database.IsConnected())
             return;
@@ -114,7 +130,6 @@ void CQuillmarkApp::WritePendingRows()
 void CQuillmarkApp::LogEvent(const CString& name, const COleDateTime& time, const UINT& typeId,
                              const CString& description)
 {
-    bool onlyEventsWaiting = false;
     {
         std::lock_guard g(m_varLock);
         if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
@@ -127,16 +142,8 @@ void CQuillmarkApp::LogEvent(const CString& name, const COleDateTime& time, cons
         r.m_strUserName = GetCurrentUserName();
         m_events.Add(r);
         m_events.TrimOldest();
-        onlyEventsWaiting = true;
-        for (const CPendingRow& p : m_pending)
-            if (p.kind == CPendingRow::Sample) {
-                onlyEventsWaiting = false;
-                break;
-            }
     }
-    // Operator events reach the database at once; samples wait for the flush timer
-    if (onlyEventsWaiting)
-        WritePendingRows();
+    RequestPendingWrite();
 }
 
 void CQuillmarkApp::DeleteEvents(UINT typeId, const COleDateTime& from, const COleDateTime& to)

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 static CQuillmarkApp* g_pQuillmarkApp = nullptr;
 
@@ -25,9 +26,12 @@ CQuillmarkApp::CQuillmarkApp()
 
 CQuillmarkApp::~CQuillmarkApp()
 {
-    // The timers go first: nothing below may be released under a running callback
+    // The timers go first: nothing below may be released under a running callback; a sound
+    // that still plays uses the outside-actions sink
     m_scanTimer.Destroy();
     m_flushTimer.Destroy();
+    while (m_bSoundPlaying.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (!m_bExited) {
         UnloadDataPlugin();
         delete m_pBuiltInUser;

@@ -311,6 +311,10 @@ private:
     BOOL IsNewWarningValueLocked(int tagId, double value);
     void GenerateTagDataLocked(CParamObj* param);
     void QueueRow(CPendingRow::Kind kind, const CString& sql);
+    // Gets the waiting rows written soon: by the flush timer's worker when it runs, else here
+    // when no other writer is busy
+    void RequestPendingWrite();
+    void WritePendingRowsHeld();
     void UpdateSystemVariable(CParamObj* param, const COleDateTime& now);
 
     CScreenHost m_headlessHost;

@@ -39,6 +39,15 @@ int CThreadTimer::Start(int timerId, int periodMs, Callback callback, void* user
     return timerId;
 }
 
+void CThreadTimer::Trigger()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_nEnabled != 1)
+        return;
+    m_due = std::chrono::steady_clock::now();
+    m_wake.notify_all();
+}
+
 void CThreadTimer::Stop()
 {
     std::unique_lock lock(m_mutex);

@@ -29,6 +29,8 @@ public:
     void Create();
     // Arms the timer: first call at once, then every period. Returns the id.
     int Start(int timerId, int periodMs, Callback callback, void* user);
+    // An armed timer calls at once instead of at its next deadline (then keeps its period).
+    void Trigger();
     // Disarms; returns after a callback running on another thread has returned.
     void Stop();
     int IsEnabled() const;

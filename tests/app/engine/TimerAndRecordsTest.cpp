@@ -178,3 +178,18 @@ TEST(RecordArray, AtOneHundredTheFiftyOldestGo)
     EXPECT_EQ(a.GetAt(0).m_nTypeID, 50u);
     EXPECT_EQ(a.GetAt(49).m_nTypeID, 99u);
 }
+
+TEST(ThreadTimer, TriggerCallsAtOnceOnlyWhenArmed)
+{
+    Counter c;
+    CThreadTimer t;
+    t.Create();
+    t.Trigger();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(c.calls, 0);
+    t.Start(1427, 60000, &Count, &c);
+    ASSERT_TRUE(WaitFor([&] { return c.calls == 1; }));
+    t.Trigger();
+    EXPECT_TRUE(WaitFor([&] { return c.calls == 2; }, 500ms)) << "no wait for the minute";
+    t.Destroy();
+}
