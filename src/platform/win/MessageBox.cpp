@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include <cstdio>
 #include <vector>
@@ -68,6 +69,16 @@ int QmMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType
         std::fprintf(stderr, "%s: %s\n", caption.GetString(), text.GetString());
         std::fflush(stderr);
         return DefaultMessageBoxAnswer(nType);
+    }
+    if (QThread::currentThread() != qApp->thread()) {
+        // Widgets live on the user-interface thread: a box asked for elsewhere is shown there
+        // while the asking thread waits, as the box's own loop would keep it waiting
+        int answer = IDCANCEL;
+        HWND hOwner = pOwner ? pOwner->m_hWnd : nullptr;
+        QMetaObject::invokeMethod(
+            qApp, [&] { answer = QmMessageBox(CWnd::FromHandle(hOwner), text, caption, nType); },
+            Qt::BlockingQueuedConnection);
+        return answer;
     }
     QWidget* owner = pOwner ? pOwner->GetWidget() : (AfxGetMainWnd() ? AfxGetMainWnd()->GetWidget() : nullptr);
     QMessageBox box(owner);

@@ -8,8 +8,11 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -187,6 +190,27 @@ TEST(ModalLoop, TimersAndPostedMessagesRunWhileABoxWaits)
     ASSERT_FALSE(w.messages.empty());
     EXPECT_EQ(w.messages[0], WM_USER + 5u);
     EXPECT_EQ(win::ModalDepth(), 0);
+}
+
+TEST(ModalLoop, ABoxAskedFromAWorkerThreadIsShownOnTheUiThread)
+{
+    ScopedAnswer interactive(nullptr);
+    std::atomic<int> answer{0};
+    bool onUiThread = false;
+    win::OnNextModal([&](CWnd*) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        onUiThread = box->thread() == QApplication::instance()->thread() &&
+                     QThread::currentThread() == QApplication::instance()->thread();
+        for (QAbstractButton* b : box->buttons())
+            if (b->property("qm_id").toInt() == IDCANCEL)
+                b->click();
+    });
+    std::thread worker([&] { answer = AfxMessageBox("from a worker", MB_OKCANCEL); });
+    ASSERT_TRUE(WaitFor([&] { return answer.load() != 0; }));
+    worker.join();
+    EXPECT_EQ(answer.load(), IDCANCEL);
+    EXPECT_TRUE(onUiThread);
 }
 
 TEST(ModalLoop, EndBeforeRunReturnsAtOnce)
