@@ -5,7 +5,6 @@
 #include "korvane/QZBackShape.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZPCanvasCore.h"
-#include "korvane/QZWndControlShape.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
 #include "screens/ModelServices.h"
@@ -278,8 +277,6 @@ void CExtDataModel::AddRuntimeShape(CQZDrawShape* pShape)
     key.Trim();
     if (!key.IsEmpty())
         m_mapKeyToShape[key] = pShape;
-    if (dynamic_cast<CQZWndControlShape*>(pShape))
-        m_listWndShapes.push_back(pShape);
 }
 
 void CExtDataModel::ClearRuntimeShapes()

@@ -90,7 +90,8 @@ public:
     CQZDrawShapeSet& GetRuntimeShapes() { return m_RuntimeShapes; }
     std::map<CString, CQZDrawShape*>& GetKeyMap() { return m_mapKeyToShape; }
     CQZCompList& GetWndShapes() { return m_listWndShapes; }
-    // Adds a shape to the runtime set and, with a non-empty key, to the key map.
+    // Adds a shape to the runtime set and, with a non-empty key, to the key map (the window
+    // shapes are the view's to file).
     void AddRuntimeShape(CQZDrawShape* pShape);
     void ClearRuntimeShapes();
     // The shape of the key, trimmed and lower-cased; null for an empty or unknown key.

@@ -15,12 +15,12 @@
 // Preview page SVG_Preview.html in the temporary folder, one line without a line end:
 //   <EMBED SRC="full path of the SVG file" WIDTH="canvas width" HEIGHT="canvas height">
 #include "korvane/QZDrawHelper.h"
+#include "platform/archive/CFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/win/MessageBox.h"
 #include "screens/ExtDataModel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -41,18 +41,23 @@ CString ToCrLf(const CString& s)
     return out;
 }
 
-bool WriteWhole(const QString& path, const std::string& bytes, CString& error)
+// FALSE with the file error's text when the file cannot be created; a failed write of the
+// created file is only traced, as the export always went on to the preview page.
+bool WriteWhole(const CString& path, const std::string& bytes, CString& error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = FromQString(path + ": " + f.errorString());
+    CFile f;
+    CFileException fe;
+    if (!f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, &fe)) {
+        error = fe.what();
         return false;
     }
-    if (f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !f.flush()) {
-        // The file exists but is short: only a trace, as a failed write of an open file is.
-        std::fprintf(stderr, "File %s creation error.\n", path.toLocal8Bit().constData());
+    try {
+        f.Write(bytes.data(), UINT(bytes.size()));
+        f.Close();
+    } catch (const CException&) {
+        f.Abort();
+        std::fprintf(stderr, "File %s creation error.\n", path.GetString());
     }
-    f.close();
     return true;
 }
 } // namespace
@@ -93,22 +98,21 @@ CString CExtDataModel::GenerateSvgDocument()
 BOOL CExtDataModel::ExportSvg(const CString& strPath)
 {
     m_strLastError.Empty();
-    const QString path = ToQString(strPath);
     const std::string svg = AnsiToUtf8(std::string_view(ToCrLf(GenerateSvgDocument()).GetString()));
     CString error;
-    if (!WriteWhole(path, svg, error)) {
+    if (!WriteWhole(strPath, svg, error)) {
         m_strLastError = error;
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    const QString full = QFileInfo(path).absoluteFilePath();
+    const QString full = QFileInfo(ToQString(strPath)).absoluteFilePath();
 
     const CString preview = GetPreviewPath();
     const CSize canvas = GetCanvasSize();
     CString line;
     line.Format("<EMBED SRC=\"%s\" WIDTH=\"%d\" HEIGHT=\"%d\">",
                 CQZDrawHelper::SVG_Escape(FromQString(full)).GetString(), int(canvas.cx), int(canvas.cy));
-    if (!WriteWhole(ToQString(preview), AnsiToUtf8(std::string_view(line.GetString())), error)) {
+    if (!WriteWhole(preview, AnsiToUtf8(std::string_view(line.GetString())), error)) {
         m_strLastError = error;
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     }

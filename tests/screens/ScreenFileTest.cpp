@@ -101,6 +101,9 @@ TEST_F(ScreenFile, SavedAndLoadedBackEqualAndSecondSaveIsByteIdentical)
 
     ASSERT_TRUE(b.SaveToFile(p2.c_str()));
     EXPECT_EQ(ReadFileBytes(p1), ReadFileBytes(p2));
+    // Kept beside the test output as a sample screen (the fuzz target's seed is one).
+    QDir().mkpath(QM_TEST_OUTPUT_DIR);
+    WriteFileBytes(std::string(QM_TEST_OUTPUT_DIR) + "/screens_rich.yjg", ReadFileBytes(p1));
     // Nothing of the safe save is left beside the file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
