@@ -310,8 +310,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     cs.hMenu = reinterpret_cast<HMENU>(UINT_PTR(nID));
     if (!PreCreateWindow(cs))
         return FALSE;
-    const DWORD style = DWORD(cs.style);
+    DWORD style = DWORD(cs.style);
     const bool topLevel = !(style & WS_CHILD);
+    if (topLevel && !(style & WS_POPUP))
+        style |= WS_CAPTION | WS_CLIPSIBLINGS; // an overlapped window always starts with a caption
     if (!topLevel && !pParentWnd)
         return FALSE;
     QWidget* parentWidget = !pParentWnd ? nullptr : topLevel ? pParentWnd->GetWidget() : pParentWnd->ChildParentWidget();
@@ -836,7 +838,7 @@ void CWnd::ApplyWindowFlags()
     if (!w || !w->isWindow())
         return;
     Qt::WindowFlags f = (w->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint;
-    if ((m_dwStyle & WS_CAPTION) != WS_CAPTION && (m_dwStyle & WS_POPUP))
+    if ((m_dwStyle & WS_CAPTION) != WS_CAPTION)
         f |= Qt::FramelessWindowHint;
     else {
         f |= Qt::WindowTitleHint;

@@ -91,6 +91,17 @@ TEST(Window, StylesDriveTheWindowDecoration)
     f->DestroyWindow();
 }
 
+TEST(Window, OverlappedWindowsStartWithACaption)
+{
+    auto* f = new CFrameWnd;
+    ASSERT_TRUE(f->Create(nullptr, "main", WS_OVERLAPPED | WS_SYSMENU));
+    EXPECT_EQ(f->GetStyle() & WS_CAPTION, WS_CAPTION);
+    EXPECT_FALSE(f->GetWidget()->windowFlags() & Qt::FramelessWindowHint);
+    f->ModifyStyle(WS_CAPTION, 0); // full screen takes the caption away
+    EXPECT_TRUE(f->GetWidget()->windowFlags() & Qt::FramelessWindowHint);
+    f->DestroyWindow();
+}
+
 TEST(Window, AFrameMenuBarLiesAboveTheClientArea)
 {
     auto* f = new CFrameWnd;
