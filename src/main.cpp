@@ -7,6 +7,11 @@
 
 #include <cstdlib>
 
+// The screens' host with real windows, when the screens are linked into the program; without
+// them (the engine alone) the application keeps its headless host
+class CFrameScreenHost;
+CFrameScreenHost& InstallFrameScreenHost(CQuillmarkApp& app) __attribute__((weak));
+
 int main(int argc, char** argv)
 {
     InitProgramFolder(argc, argv);
@@ -16,5 +21,7 @@ int main(int argc, char** argv)
     // The application object lives until the program ends; it is made here, not during static
     // initialisation, so that the resources it reads exist already
     static CQuillmarkApp theApp;
+    if (&InstallFrameScreenHost != nullptr)
+        InstallFrameScreenHost(theApp);
     return AfxWinMain(argc, argv);
 }
