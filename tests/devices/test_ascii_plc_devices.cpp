@@ -57,25 +57,37 @@ TEST(PanasonicDevice, RequestTexts)
     EXPECT_EQ(HexDigit(300), '0');
 }
 
+// The text, its exclusive-or check in two digits, then the end characters.
+std::string WithCheck(const std::string& text, const char* end)
+{
+    const BYTE check = XorCheck(reinterpret_cast<const BYTE*>(text.data()), int(text.size()));
+    return text + HexDigit(check >> 4) + HexDigit(check & 15) + end;
+}
+
 TEST(PanasonicDevice, Replies)
 {
     struct Case {
         const char* reply;
         bool stored;
         std::vector<BYTE> bytes;
+        bool check = true;  // append the right check characters and the carriage return
     } cases[] = {
-        {"%01$RC34127856xx\r", true, {0x34, 0x12, 0x78, 0x56}},
-        {"%01$RC3412785exx\r", true, {0x34, 0x12, 0x78, 0x50}},  // lower case counts as 0
-        {"%01!RC34127856xx\r", false, {}},                       // error reply
-        {"%01$RC3412xx\r", false, {}},                           // fewer words than asked for
-        {"@01$RC34127856xx\r", false, {}},
+        {"%01$RC34127856", true, {0x34, 0x12, 0x78, 0x56}},
+        {"%01$RC3412785e", true, {0x34, 0x12, 0x78, 0x50}},  // lower case counts as 0
+        {"%01$RC34127856**\r", true, {0x34, 0x12, 0x78, 0x56}, false},  // the controller's "no check"
+        {"%01!RC34127856", false, {}},                       // error reply
+        {"%01$RC3412", false, {}},                           // fewer words than asked for
+        {"@01$RC34127856", false, {}},
+        {"%01$RC3412785600\r", false, {}, false},  // wrong check characters
+        {"%02$RC34127856", false, {}},             // another station's reply
+        {"%01$RC34127856", false, {}, false},      // cut off before the check
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         CHMIPanasonicDevice d;
         CHMIDataBlock* b = AddBlock(d, "R", 0, 4);
         Request(d);
-        Reply(d, c.reply);
+        Reply(d, c.check ? WithCheck(c.reply, "\r").c_str() : c.reply);
         EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
         if (c.stored)
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), c.bytes);
@@ -101,14 +113,21 @@ TEST(OmronDevice, RequestTextsAndReplies)
     struct Case {
         const char* reply;
         bool stored;
-    } cases[] = {{"@00RD001234ABCD00*\r", true}, {"@00RD151234ABCD00*\r", false}, {"@00RD00", false},
-                 {"@00RD001234xx*\r", false}};
+        bool check = true;
+    } cases[] = {{"@00RD001234ABCD", true},
+                 {"@00RD151234ABCD", false},  // end code 15
+                 {"@00RD00", false, false},
+                 {"@00RD001234", false},                  // fewer words than asked for
+                 {"@00RD001234ABCD00*\r", false, false},  // wrong FCS
+                 {"@01RD001234ABCD", false},              // another unit
+                 {"@00RD001234ABCD", false, false}};      // no FCS, no end
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         CHMIOmronPlcDevice d;
+        d.m_nStation = 0;
         CHMIDataBlock* b = AddBlock(d, "DM", 0, 4);
         Request(d);
-        Reply(d, c.reply);
+        Reply(d, c.check ? WithCheck(c.reply, "*\r").c_str() : c.reply);
         EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
         if (c.stored)
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), (std::vector<BYTE>{0x12, 0x34, 0xAB, 0xCD}));

@@ -43,17 +43,27 @@ void Feed(CDevice& d, const std::vector<BYTE>& bytes)
 }
 
 // A data frame carrying the bytes as a successful item.
-std::vector<BYTE> DataFrame(const std::vector<BYTE>& data, BYTE returnCode = 0xFF)
+// The frame of station 2 to the master: 68 L L 68, L bytes from the destination on, their
+// sum, 16.
+std::vector<BYTE> DataFrame(const std::vector<BYTE>& data, BYTE returnCode = 0xFF, BYTE source = 2)
 {
     std::vector<BYTE> f(25, 0);
     f[0] = 0x68;
-    f[1] = BYTE(21 + data.size());
+    f[1] = f[2] = BYTE(21 + data.size());
+    f[3] = 0x68;
+    f[5] = source;
+    f[6] = 0x08;
+    f[7] = 0x32;
+    f[8] = 0x03;
     f[21] = returnCode;
     f[22] = 0x04;
     f[23] = BYTE((data.size() * 8) >> 8);
     f[24] = BYTE(data.size() * 8);
     f.insert(f.end(), data.begin(), data.end());
-    f.push_back(0);
+    BYTE fcs = 0;
+    for (size_t i = 4; i < f.size(); ++i)
+        fcs = BYTE(fcs + f[i]);
+    f.push_back(fcs);
     f.push_back(0x16);
     return f;
 }
@@ -105,10 +115,22 @@ TEST(PPIDevice, DataItemsThatAreNotTheBlocks)
                       f.resize(27);
                       return f;
                   }()},
-                 {"write answer", std::vector<BYTE>(24, 0)}};
+                 {"write answer", std::vector<BYTE>(24, 0)},
+                 {"bad frame check", [] {
+                      auto f = DataFrame({1, 2, 3, 4});
+                      f[f.size() - 2] ^= 0x01;
+                      return f;
+                  }()},
+                 {"no end delimiter", [] {
+                      auto f = DataFrame({1, 2, 3, 4});
+                      f.back() = 0x00;
+                      return f;
+                  }()},
+                 {"another station", DataFrame({1, 2, 3, 4}, 0xFF, 3)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CHMIPPIDevice d;
+        d.m_nStation = 2;
         CHMIDataBlock* v = AddBlock(d, "VB", "V", 0, 4);
         Request(d);
         Feed(d, {0xE5});

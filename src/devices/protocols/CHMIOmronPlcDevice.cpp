@@ -66,8 +66,16 @@ void CHMIOmronPlcDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (!m_pCurBlock || count < 7 || bytes[5] != '0' || bytes[6] != '0')
         return;
+    // The reply is this unit's and arrived intact: '@', its unit digits, the FCS over
+    // everything before it, then "*" and the carriage return.
+    if (count < 11 || bytes[0] != '@' || bytes[count - 2] != '*' || bytes[count - 1] != 0x0D ||
+        bytes[1] != BYTE(HexDigit(m_nStation / 16)) || bytes[2] != BYTE(HexDigit(m_nStation % 16)))
+        return;
+    const BYTE check = XorCheck(bytes, count - 4);
+    if (bytes[count - 4] != BYTE(HexDigit(check >> 4)) || bytes[count - 3] != BYTE(HexDigit(check & 15)))
+        return;
     BYTE data[256];
-    const int n = DecodeHexWords(bytes, count, 7, data);
+    const int n = DecodeHexWords(bytes, count - 3, 7, data);
     if (n == 0)
         return;
     // A DM read asks for whole words; a reply with fewer is cut off and is not the block's.

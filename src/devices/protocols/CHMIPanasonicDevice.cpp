@@ -99,8 +99,20 @@ void CHMIPanasonicDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (!m_pCurBlock || count < 4 || bytes[0] != '%' || bytes[3] != '$')
         return;
+    // The reply is this station's and arrived intact: its station digits, the carriage return
+    // and the block check character over everything before it ("**" is the controller's
+    // "no check"). A garbled reply would otherwise pass for the block's data.
+    if (count < 9 || bytes[count - 1] != 0x0D || bytes[1] != BYTE(HexDigit(m_nStation / 16)) ||
+        bytes[2] != BYTE(HexDigit(m_nStation % 16)))
+        return;
+    const BYTE c1 = bytes[count - 3], c2 = bytes[count - 2];
+    if (!(c1 == '*' && c2 == '*')) {
+        const BYTE check = XorCheck(bytes, count - 3);
+        if (c1 != BYTE(HexDigit(check >> 4)) || c2 != BYTE(HexDigit(check & 15)))
+            return;
+    }
     BYTE data[256];
-    const int n = DecodeHexWords(bytes, count, 6, data);
+    const int n = DecodeHexWords(bytes, count - 2, 6, data);
     // The reply must carry the words asked for: a shorter run (a cut-off reply) would fit
     // the block and pass for its data.
     const int expected = std::min(2 * (m_pCurBlock->m_nLength / 2), 254);
