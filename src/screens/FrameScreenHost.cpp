@@ -1,0 +1,214 @@
+#include "screens/FrameScreenHost.h"
+
+#include "app/Quillmark.h"
+#include "platform/sys/Paths.h"
+#include "platform/win/CWinApp.h"
+#include "screens/ExtDataModel.h"
+#include "screens/MainFrame.h"
+#include "screens/PropIds.h"
+#include "screens/QuillmarkDoc.h"
+#include "screens/QuillmarkView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsOffscreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+} // namespace
+
+CFrameScreenHost::CFrameScreenHost() = default;
+
+CFrameScreenHost::~CFrameScreenHost()
+{
+    // The template's documents and the frames go with the main frame's window
+    delete m_pTemplate;
+}
+
+BOOL CFrameScreenHost::CreateMainFrame(CQuillmarkApp& app)
+{
+    if (!m_pTemplate)
+        m_pTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CQuillmarkDoc), RUNTIME_CLASS(CChildFrame),
+                                            RUNTIME_CLASS(CQuillmarkView));
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainFrame = frame;
+    app.m_pMainWnd = frame;
+
+    if (IsOffscreen()) {
+        int seconds = 5;
+        if (const char* s = std::getenv("QUILLMARK_OFFSCREEN_SECONDS"))
+            seconds = std::atoi(s);
+        if (seconds > 0) {
+            QTimer::singleShot(seconds * 1000, [this, &app] {
+                QString dir = qEnvironmentVariable("QUILLMARK_EXPORT_DIR");
+                if (dir.isEmpty())
+                    dir = ProgramFolder() + QStringLiteral("/export");
+                const std::vector<CString> files = ExportOpenScreens(FromNativePath(dir));
+                std::printf("Quillmark: no display; wrote %zu files of the open screens into %s\n", files.size(),
+                            dir.toLocal8Bit().constData());
+                for (const CString& f : files)
+                    std::printf("  %s\n", f.GetString());
+                std::fflush(stdout);
+                app.RequestQuit();
+            });
+        }
+    }
+    return TRUE;
+}
+
+void CFrameScreenHost::ShowMainFrame()
+{
+    if (m_pMainFrame) {
+        m_pMainFrame->ShowWindow(SW_SHOW);
+        m_pMainFrame->UpdateWindow();
+    }
+}
+
+void CFrameScreenHost::DestroyMainFrame()
+{
+    if (m_pTemplate)
+        m_pTemplate->CloseAllDocuments(TRUE);
+    if (m_pMainFrame) {
+        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == m_pMainFrame)
+            app->m_pMainWnd = nullptr;
+        CMainFrame* f = m_pMainFrame;
+        m_pMainFrame = nullptr;
+        f->DestroyWindow();
+    }
+}
+
+void CFrameScreenHost::GetScreenSize(int& width, int& height)
+{
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0)
+        CScreenHost::GetScreenSize(width, height);
+}
+
+std::vector<CQuillmarkDoc*> CFrameScreenHost::GetDocuments() const
+{
+    std::vector<CQuillmarkDoc*> docs;
+    if (!m_pTemplate)
+        return docs;
+    for (POSITION pos = m_pTemplate->GetFirstDocPosition(); pos;)
+        if (auto* d = dynamic_cast<CQuillmarkDoc*>(m_pTemplate->GetNextDoc(pos)))
+            docs.push_back(d);
+    return docs;
+}
+
+std::vector<CScreenInfo> CFrameScreenHost::GetOpenScreens()
+{
+    std::vector<CScreenInfo> out;
+    for (CQuillmarkDoc* d : GetDocuments()) {
+        CScreenInfo info;
+        info.hDocument = d;
+        info.strPath = d->GetPathName();
+        CQuillmarkView* v = d->GetRuntimeView();
+        info.bVisible = v && v->IsPageVisible();
+        BOOL givesWay = TRUE;
+        d->GetModel()->GetPropBoolValue(givesWay, screen_props::PID_PAGE_GIVES_WAY);
+        info.bGivesWay = givesWay;
+        out.push_back(info);
+    }
+    return out;
+}
+
+BOOL CFrameScreenHost::OpenScreen(const CString& path)
+{
+    if (!m_pTemplate)
+        return FALSE;
+    const CString native = FromNativePath(ResolvePathCase(ToNativePath(path)));
+    CDocument* doc = m_pTemplate->OpenDocumentFile(native, TRUE);
+    return doc ? TRUE : FALSE;
+}
+
+namespace {
+CQuillmarkView* ViewOf(void* h)
+{
+    auto* d = static_cast<CQuillmarkDoc*>(h);
+    return d ? d->GetRuntimeView() : nullptr;
+}
+} // namespace
+
+void CFrameScreenHost::ReactivateScreen(void* hDocument)
+{
+    for (CQuillmarkDoc* d : GetDocuments())
+        if (d == hDocument)
+            if (CQuillmarkView* v = ViewOf(d))
+                v->ReactivatePage();
+}
+
+void CFrameScreenHost::ClosePage(void* hDocument)
+{
+    for (CQuillmarkDoc* d : GetDocuments())
+        if (d == hDocument)
+            if (CQuillmarkView* v = ViewOf(d))
+                v->ClosePage();
+}
+
+void CFrameScreenHost::CloseDocument(void* hDocument)
+{
+    for (CQuillmarkDoc* d : GetDocuments())
+        if (d == hDocument) {
+            d->OnCloseDocument();
+            return;
+        }
+}
+
+int CFrameScreenHost::ReadKeepOthersOpen(const CString& path)
+{
+    CExtDataModel model;
+    const CString native = FromNativePath(ResolvePathCase(ToNativePath(path)));
+    if (!model.OpenDocument(native))
+        return 0;
+    int n = 0;
+    model.GetPropIntValue(n, screen_props::PID_PAGE_KEEP_OTHERS);
+    return n;
+}
+
+std::vector<CString> CFrameScreenHost::ExportOpenScreens(const CString& folder)
+{
+    std::vector<CString> files;
+    QDir().mkpath(ToNativePath(folder));
+    for (CQuillmarkDoc* d : GetDocuments()) {
+        CQuillmarkView* v = d->GetRuntimeView();
+        if (!v || !v->IsPageVisible())
+            continue;
+        const CString base = PathJoin(folder, d->GetScreenName());
+        const CString svg = base + ".svg";
+        if (d->GetModel()->ExportSvg(svg)) {
+            files.push_back(svg);
+            // The preview page goes to the temporary folder; a copy sits beside the SVG
+            const QString html = ToNativePath(base + ".html");
+            QFile::remove(html);
+            if (QFile::copy(ToNativePath(CExtDataModel::GetPreviewPath()), html))
+                files.push_back(base + ".html");
+        }
+        const QImage image = v->RenderPage();
+        if (image.save(ToNativePath(base + ".png")))
+            files.push_back(base + ".png");
+    }
+    return files;
+}
+
+CFrameScreenHost& InstallFrameScreenHost(CQuillmarkApp& app)
+{
+    static CFrameScreenHost host;
+    app.SetScreenHost(&host);
+    return host;
+}

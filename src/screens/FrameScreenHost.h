@@ -1,0 +1,50 @@
+#pragma once
+// The screen host with real windows: the main frame, the screen document template and the
+// screens' frames and views. The program installs it before the application starts:
+//
+//     static CQuillmarkApp theApp;
+//     InstallFrameScreenHost(theApp);
+//     return AfxWinMain(argc, argv);
+//
+// On the offscreen platform (no display) the player runs for QUILLMARK_OFFSCREEN_SECONDS
+// (default 5), then writes, for every open screen, <name>.svg, <name>.html and <name>.png into
+// QUILLMARK_EXPORT_DIR (default: the "export" folder of the program folder), names them on
+// standard output and ends the run. QUILLMARK_OFFSCREEN_SECONDS=0 keeps it running.
+#include "app/ScreenHost.h"
+
+class CMainFrame;
+class CMultiDocTemplate;
+class CQuillmarkDoc;
+class CQuillmarkView;
+
+class CFrameScreenHost : public CScreenHost {
+public:
+    CFrameScreenHost();
+    ~CFrameScreenHost() override;
+
+    BOOL CreateMainFrame(CQuillmarkApp& app) override;
+    void ShowMainFrame() override;
+    void DestroyMainFrame() override;
+    void GetScreenSize(int& width, int& height) override;
+
+    std::vector<CScreenInfo> GetOpenScreens() override;
+    BOOL OpenScreen(const CString& path) override;
+    void ReactivateScreen(void* hDocument) override;
+    void ClosePage(void* hDocument) override;
+    void CloseDocument(void* hDocument) override;
+    int ReadKeepOthersOpen(const CString& path) override;
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    CMultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
+    std::vector<CQuillmarkDoc*> GetDocuments() const;
+
+    // Writes SVG, HTML and PNG of every open screen into the folder; returns the files written.
+    std::vector<CString> ExportOpenScreens(const CString& folder);
+
+private:
+    CMainFrame* m_pMainFrame = nullptr;
+    CMultiDocTemplate* m_pTemplate = nullptr;
+};
+
+// Installs the frame host into the application (the host lives as long as the program).
+CFrameScreenHost& InstallFrameScreenHost(CQuillmarkApp& app);

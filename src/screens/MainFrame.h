@@ -1,0 +1,48 @@
+#pragma once
+// CMainFrame: the player's main window. It takes its look from the project (full screen,
+// caption, menu, border, buttons, topmost), drives the value road with timer 1424 (the
+// application's polling step and refresh pass, then notification 3011 to the views), guards
+// how the player may be closed or moved, and owns the screens' popup frames.
+//
+// The report and viewer commands of the View menu (32794, 32800, 32802, 32803, 32805) open
+// dialogs that are not part of the player yet; they are not mapped.
+#include "screens/Frames.h"
+
+class CQuillmarkApp;
+struct tagMSG;
+
+constexpr UINT QM_TIMER_MAIN_REFRESH = 1424;
+constexpr UINT QM_ID_FULL_SCREEN = 32793;
+
+class CMainFrame : public CHMIFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void ApplyProjectWindowStyle();
+    void ShowFullScreen(BOOL bWithMenu);
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void RefreshData();
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnSysCommand(UINT nID, LPARAM lParam) override;
+    // Caption and sizing borders answer as client area: the window cannot be moved or sized.
+    static UINT MapHitTest(UINT nHit);
+
+    void OnClose() override;
+    void OnDestroy() override;
+
+    // Sends a number to the variable's device (the write dispatch of the device layer).
+    void WriteVarValue(const CString& strName, double dValue);
+
+    // Tests: the answer the exit question got last, and whether the window was closed.
+    BOOL m_bClosedByOperator = FALSE;
+
+private:
+    BOOL m_bFullScreen = FALSE;
+};

@@ -1,0 +1,943 @@
+// The run-time view: construction, page lifecycle, refresh, timers, blink, visibility,
+// disabling, motion and printing.
+#include "screens/QuillmarkView.h"
+
+#include "app/Quillmark.h"
+#include "korvane/QZCompositeShape.h"
+#include "korvane/QZDrawHelper.h"
+#include "korvane/QZLabelShape.h"
+#include "korvane/QZWndControlShape.h"
+#include "platform/gdiplus/CDC.h"
+#include "platform/win/PrintDialog.h"
+#include "screens/ExtDataModel.h"
+#include "screens/Frames.h"
+#include "screens/ModelServices.h"
+#include "screens/MotionShapes.h"
+#include "screens/PropIds.h"
+#include "screens/QuillmarkDoc.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace screen_props;
+
+IMPLEMENT_DYNCREATE(CQuillmarkView, CView)
+
+namespace {
+
+CScreenScriptRunner g_runner;
+
+bool IsComposite(CQZDrawShape* s) { return dynamic_cast<CQZCompositeShape*>(s) != nullptr; }
+bool IsTextShape(CQZDrawShape* s) { return dynamic_cast<CQZPSimpleLabelShape*>(s) != nullptr; }
+
+// The anchor point of a rotation centre on a rectangle: 0 top-left, clockwise to 7 left
+// centre; 8 and anything else the centre.
+POINT AnchorPoint(const QZPRect& r, int code)
+{
+    const LONG cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    switch (code) {
+    case 0: return {r.left, r.top};
+    case 1: return {cx, r.top};
+    case 2: return {r.right, r.top};
+    case 3: return {r.right, cy};
+    case 4: return {r.right, r.bottom};
+    case 5: return {cx, r.bottom};
+    case 6: return {r.left, r.bottom};
+    case 7: return {r.left, cy};
+    default: return {cx, cy};
+    }
+}
+
+CString PageString(CExtDataModel* m, int id)
+{
+    CString s;
+    if (m)
+        m->GetPropStringValue(s, id);
+    return s;
+}
+
+int PageInt(CExtDataModel* m, int id, int preset)
+{
+    int n = preset;
+    if (m)
+        m->GetPropIntValue(n, id);
+    return n;
+}
+
+void RunAssignments(const CString& list)
+{
+    if (list.IsEmpty())
+        return;
+    ScreenModelServices().RunAssignmentScript(list);
+}
+
+} // namespace
+
+void SetScreenScriptRunner(CScreenScriptRunner fn) { g_runner = std::move(fn); }
+
+// ---------------------------------------------------------------------------------------------
+// Canvas hooks
+
+int CRuntimeCanvas::UpdateObserver(CObject* pSender, LONG lCode, CObject* pHint)
+{
+    return m_pView->OnUpdateObserver(pSender, lCode, pHint);
+}
+
+void CRuntimeCanvas::UpdateVisibleShapes(const CQZCompList& list, const CPoint&) { m_pView->UpdateVisibleShapes(list); }
+
+void CRuntimeCanvas::DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue)
+{
+    m_pView->DoCurrentValueChange(pShape, dValue);
+}
+
+BOOL CRuntimeCanvas::DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr)
+{
+    return m_pView->DoBlinkShape(list, pShape, strExpr);
+}
+
+BOOL CRuntimeCanvas::DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr)
+{
+    return m_pView->DoVisibleShape(pShape, strExpr);
+}
+
+BOOL CRuntimeCanvas::DoDisableShape(CQZDrawShape* pShape, const CString& strExpr)
+{
+    return m_pView->DoDisableShape(pShape, strExpr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction and lifecycle
+
+CQuillmarkView::CQuillmarkView() : m_canvas(this) {}
+
+CQuillmarkView::~CQuillmarkView()
+{
+    if (m_bObserving)
+        if (CQuillmarkApp* app = GetQuillmarkApp())
+            app->DetachObserver(&m_canvas);
+    m_listChart.clear();
+    m_listBlinkA.clear();
+    m_listBlinkB.clear();
+    m_listBlinkC.clear();
+}
+
+CQuillmarkDoc* CQuillmarkView::GetDocument() const { return dynamic_cast<CQuillmarkDoc*>(m_pDocument); }
+
+CExtDataModel* CQuillmarkView::GetModel() const { return dynamic_cast<CExtDataModel*>(m_canvas.GetCurrentModel()); }
+
+CWorkSpaceObj* CQuillmarkView::WorkSpace() const
+{
+    CQuillmarkApp* app = GetQuillmarkApp();
+    return app ? app->m_pWorkSpace : nullptr;
+}
+
+void CQuillmarkView::OnInitialUpdate()
+{
+    CQuillmarkDoc* doc = GetDocument();
+    if (doc)
+        m_canvas.SetCurrentModel(doc->GetModel());
+    CView::OnInitialUpdate();
+    m_canvas.SetCanvasWnd(this);
+    m_canvas.SetInvalidateSink([this](const QZPRect& rc) {
+        if (!GetWidget())
+            return;
+        RECT r{rc.left, rc.top, rc.right, rc.bottom};
+        InvalidateRect(&r, FALSE);
+    });
+    m_canvas.LockUpdate(TRUE);
+    CExtDataModel* model = GetModel();
+    if (model) {
+        for (CQZDrawShape* s : model->GetShapes()) {
+            if (auto* wnd = dynamic_cast<CQZWndControlShape*>(s))
+                m_canvas.CreateCtrlWnd(wnd);
+            else if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
+                m_canvas.CreateCompositeCtrlWnd(comp);
+        }
+        // Paths inside a composite are linked now; the others find their shape by key when
+        // they first move, since the key map is filled only when the page opens.
+        std::function<void(CQZDrawShape*)> link = [&](CQZDrawShape* s) {
+            if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
+                for (CQZDrawShape* c : comp->GetChildren())
+                    link(c);
+            auto* path = dynamic_cast<CQZPMovePathShape*>(s);
+            if (!path)
+                return;
+            CString key;
+            path->GetPropStringValue(key, PID_MOTION_TARGET_KEY);
+            key.Trim();
+            if (key.IsEmpty())
+                return;
+            CQZDrawShape* target = nullptr;
+            if (auto* parent = dynamic_cast<CQZCompositeShape*>(path->GetParentComp()))
+                target = parent->FindShapeWithKey1(key);
+            else
+                target = model->FindRuntimeShape(key);
+            if (target)
+                path->SetMovingShape(target);
+        };
+        for (CQZDrawShape* s : model->GetShapes())
+            link(s);
+    }
+    EnterRunMode();
+    if (model) {
+        model->SetPageBkColor(model->GetBkColor());
+        if (doc && doc->GetTitle().IsEmpty())
+            doc->SetTitle(doc->GetScreenName());
+    }
+    if (CQuillmarkApp* app = GetQuillmarkApp()) {
+        app->AttachObserver(&m_canvas);
+        m_bObserving = TRUE;
+    }
+    m_canvas.LockUpdate(FALSE);
+    if (CWorkSpaceObj* ws = WorkSpace(); ws && ws->m_bWithFullScreen) {
+        ModifyStyle(WS_CAPTION | WS_THICKFRAME | WS_BORDER, 0);
+        ModifyStyleEx(WS_EX_WINDOWEDGE, 0);
+        ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    }
+}
+
+void CQuillmarkView::EnterRunMode()
+{
+    CExtDataModel* model = GetModel();
+    if (model)
+        model->SetDesignMode(FALSE);
+    ModifyStyle(WS_BORDER, 0);
+    ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_CONTEXTHELP | WS_EX_STATICEDGE | WS_EX_APPWINDOW, 0);
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame())) {
+        frame->m_pModel = model;
+        frame->ApplyPageStyle();
+    }
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (model && app && app->m_bScaleResolution) {
+        // The page fills the client area: the canvas zooms by the smaller of the two factors
+        CRect rc;
+        GetClientRect(&rc);
+        const QZPRect page = model->GetPagePosition();
+        if (page.Width() > 0 && page.Height() > 0 && rc.Width() > 0 && rc.Height() > 0) {
+            const double zx = 100.0 * rc.Width() / page.Width(), zy = 100.0 * rc.Height() / page.Height();
+            m_canvas.SetZoomScale(int(std::min(zx, zy)));
+        }
+    }
+}
+
+void CQuillmarkView::OnDraw(CDC* pDC)
+{
+    m_canvas.Draw(pDC);
+    if (m_bPageOpenPending) {
+        m_bPageOpenPending = FALSE;
+        OpenPage();
+    }
+}
+
+QImage CQuillmarkView::RenderPage()
+{
+    CExtDataModel* model = GetModel();
+    const QZPRect page = model ? model->GetPagePosition() : QZPRect(0, 0, 1, 1);
+    const int zoom = m_canvas.GetZoomPercent();
+    QImage image(std::max(1, int(page.Width() * zoom / 100)), std::max(1, int(page.Height() * zoom / 100)),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        CDC dc(&image);
+        OnDraw(&dc);
+    }
+    if (m_canvas.TakeInvalidRect().IsRectEmpty() == FALSE) {
+        // Opening the page may have changed shapes: draw the settled page
+        image.fill(Qt::white);
+        CDC dc(&image);
+        m_canvas.Draw(&dc);
+    }
+    return image;
+}
+
+void CQuillmarkView::PrepareRuntime()
+{
+    CExtDataModel* model = GetModel();
+    if (!model)
+        return;
+    model->BuildRuntimeShapeSet();
+    model->SetPageBkColor(model->GetBkColor());
+    for (CQZDrawShape* s : model->GetRuntimeShapes()) {
+        if (IsComposite(s)) {
+            InitShapeRuntime(s);
+            InitCompositeChildren(s);
+        } else {
+            InitShapeRuntime(s);
+        }
+    }
+}
+
+void CQuillmarkView::InitShapeRuntime(CQZDrawShape* pShape)
+{
+    if (!pShape)
+        return;
+    CExtDataModel* model = GetModel();
+    pShape->SetCurrentValue(0.0);
+    if (auto* comp = dynamic_cast<CQZCompositeShape*>(pShape))
+        for (CQZDrawShape* c : comp->GetChildren())
+            c->SetCurrentValue(0.0);
+    int anchor = 0;
+    pShape->GetPropIntValue(anchor, PID_ROTATE_ANCHOR);
+    CString refKey;
+    pShape->GetPropStringValue(refKey, PID_ROTATE_REF_KEY);
+    refKey.Trim();
+    refKey.MakeLower();
+    if (!model)
+        return;
+    CExtDataModel::ShapeState& st = model->GetShapeState(pShape);
+    st.bVisible = pShape->IsVisible();
+    CQZDrawShape* ref = nullptr;
+    if (!refKey.IsEmpty()) {
+        if (auto* parent = dynamic_cast<CQZCompositeShape*>(pShape->GetParentComp()))
+            ref = parent->FindShapeWithKey1(refKey);
+        else
+            ref = model->FindRuntimeShape(refKey);
+    }
+    if (!ref)
+        ref = pShape;
+    st.ptCentre = AnchorPoint(ref->GetSnapRect(), anchor);
+    st.bCentreSet = TRUE;
+}
+
+void CQuillmarkView::InitCompositeChildren(CQZDrawShape* pComposite)
+{
+    auto* comp = dynamic_cast<CQZCompositeShape*>(pComposite);
+    if (!comp)
+        return;
+    for (CQZDrawShape* c : comp->GetChildren()) {
+        if (IsComposite(c)) {
+            InitShapeRuntime(c);
+            InitCompositeChildren(c);
+        } else {
+            CString key = c->GetKeyId1();
+            key.Trim();
+            if (!key.IsEmpty())
+                InitShapeRuntime(c);
+        }
+    }
+}
+
+void CQuillmarkView::StartPageTimers(const CString& strTimer1Assign, const CString& strTimer2Assign)
+{
+    CExtDataModel* model = GetModel();
+    if (!model)
+        return;
+    if (!m_strPageTimerScript1.IsEmpty() || !strTimer1Assign.IsEmpty() || !model->GetTriggerList().empty())
+        SetTimer(QM_TIMER_PAGE1, UINT(PageInt(model, PID_PAGE_TIMER1_PERIOD, 1000)));
+    if (!m_strPageTimerScript2.IsEmpty() || !strTimer2Assign.IsEmpty())
+        SetTimer(QM_TIMER_PAGE2, UINT(PageInt(model, PID_PAGE_TIMER2_PERIOD, 1000)));
+    if (CWorkSpaceObj* ws = WorkSpace()) {
+        if (!ws->m_timerScript.IsEmpty())
+            SetTimer(QM_TIMER_GLOBAL, UINT(ws->m_nTimerRefresh));
+        SetTimer(QM_TIMER_BLINK, UINT(ws->m_nBlink));
+        SetTimer(QM_TIMER_BLINK_SLOW, UINT(ws->m_nBlinkSlow));
+        SetTimer(QM_TIMER_BLINK_QUICK, UINT(ws->m_nBlinkQuick));
+    } else {
+        SetTimer(QM_TIMER_BLINK, 500);
+        SetTimer(QM_TIMER_BLINK_SLOW, 1000);
+        SetTimer(QM_TIMER_BLINK_QUICK, 200);
+    }
+}
+
+void CQuillmarkView::StopPageTimers()
+{
+    for (UINT id = QM_TIMER_PAGE1; id <= QM_TIMER_BLINK_QUICK; ++id)
+        KillTimer(id);
+}
+
+void CQuillmarkView::OpenPage()
+{
+    CExtDataModel* model = GetModel();
+    const BOOL wasLocked = m_canvas.LockUpdate(TRUE);
+    PrepareRuntime();
+    ApplyInitialValues();
+    const CString openAssign = PageString(model, PID_PAGE_OPEN_ASSIGN);
+    const CString openScript = PageString(model, PID_PAGE_OPEN_SCRIPT);
+    const CString t1Assign = PageString(model, PID_PAGE_TIMER1_ASSIGN);
+    const CString t2Assign = PageString(model, PID_PAGE_TIMER2_ASSIGN);
+    RunAssignments(openAssign);
+    if (!openScript.IsEmpty())
+        RunShapeScript(QM_EVENT_PAGE_OPEN, CString(), nullptr, openScript, FALSE);
+    m_strPageTimerScript1 = PageString(model, PID_PAGE_TIMER1_SCRIPT);
+    m_strPageTimerScript2 = PageString(model, PID_PAGE_TIMER2_SCRIPT);
+    StartPageTimers(t1Assign, t2Assign);
+    BindScriptObjects();
+    if (CWorkSpaceObj* ws = WorkSpace(); ws && !ws->m_startUpScript.IsEmpty()) {
+        const CString script = ws->m_startUpScript;
+        // Once per run, on the first page that opens
+        ws->m_startUpScript.Empty();
+        RunShapeScript(QM_EVENT_START_SCRIPT, CString(), nullptr, script, FALSE);
+    }
+    m_canvas.LockUpdate(wasLocked);
+    RefreshFromData();
+}
+
+void CQuillmarkView::ReactivatePage()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame)
+        return;
+    const BOOL wasVisible = frame->IsWindowVisible();
+    frame->ShowWindow(SW_SHOW);
+    frame->ActivateFrame();
+    if (wasVisible)
+        return;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd && app->m_pMainWnd != frame) {
+        app->m_pMainWnd->ShowWindow(SW_SHOW);
+        if (auto* mf = dynamic_cast<CFrameWnd*>(app->m_pMainWnd))
+            mf->ActivateFrame();
+    }
+    CExtDataModel* model = GetModel();
+    if (!model)
+        return;
+    const CString openScript = PageString(model, PID_PAGE_OPEN_SCRIPT);
+    const CString t1Assign = PageString(model, PID_PAGE_TIMER1_ASSIGN);
+    const CString t2Assign = PageString(model, PID_PAGE_TIMER2_ASSIGN);
+    if (!openScript.IsEmpty())
+        RunShapeScript(QM_EVENT_PAGE_OPEN, CString(), nullptr, openScript, TRUE);
+    m_strPageTimerScript1 = PageString(model, PID_PAGE_TIMER1_SCRIPT);
+    m_strPageTimerScript2 = PageString(model, PID_PAGE_TIMER2_SCRIPT);
+    StartPageTimers(t1Assign, t2Assign);
+    SetFocus();
+}
+
+void CQuillmarkView::ClosePage()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || !frame->IsWindowVisible())
+        return;
+    CExtDataModel* model = GetModel();
+    RunAssignments(PageString(model, PID_PAGE_CLOSE_ASSIGN));
+    const CString closeScript = PageString(model, PID_PAGE_CLOSE_SCRIPT);
+    if (!closeScript.IsEmpty())
+        RunShapeScript(QM_EVENT_PAGE_CLOSE, CString(), nullptr, closeScript, FALSE);
+    frame->ShowWindow(SW_HIDE);
+    StopPageTimers();
+}
+
+void CQuillmarkView::OnDestroy()
+{
+    CExtDataModel* model = GetModel();
+    RunAssignments(PageString(model, PID_PAGE_CLOSE_ASSIGN));
+    const CString closeScript = PageString(model, PID_PAGE_CLOSE_SCRIPT);
+    if (!closeScript.IsEmpty())
+        RunShapeScript(QM_EVENT_PAGE_CLOSE, CString(), nullptr, closeScript, FALSE);
+    if (CWorkSpaceObj* ws = WorkSpace(); ws && !ws->m_exitScript.IsEmpty()) {
+        const CString script = ws->m_exitScript;
+        ws->m_exitScript.Empty();
+        RunShapeScript(QM_EVENT_EXIT_SCRIPT, CString(), nullptr, script, FALSE);
+    }
+    if (m_bObserving) {
+        if (CQuillmarkApp* app = GetQuillmarkApp())
+            app->DetachObserver(&m_canvas);
+        m_bObserving = FALSE;
+    }
+    StopPageTimers();
+    m_canvas.SetInvalidateSink(nullptr);
+    CView::OnDestroy();
+}
+
+void CQuillmarkView::RunShapeScript(int nEventId, const CString& strKey, CQZDrawShape* pShape,
+                                    const CString& strScript, BOOL bVisibleOnly)
+{
+    if (strScript.IsEmpty() || (bVisibleOnly && !IsPageVisible()))
+        return;
+    CScreenScriptRun run;
+    run.pView = this;
+    run.nEventId = nEventId;
+    run.strKey = strKey;
+    run.pShape = pShape;
+    run.strScript = strScript;
+    if (g_runner)
+        g_runner(run);
+    else if (std::getenv("QUILLMARK_TRACE_SCRIPTS"))
+        std::fprintf(stderr, "Quillmark: script of event %d not run (no script engine)\n", nEventId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh and timers
+
+int CQuillmarkView::OnUpdateObserver(CObject* pSender, LONG lCode, CObject* pHint)
+{
+    if (lCode == QM_NOTIFY_DATA_CHANGED) {
+        if (m_bRefreshReady)
+            RefreshFromData();
+        return TRUE;
+    }
+    return m_canvas.BaseUpdateObserver(pSender, lCode, pHint);
+}
+
+BOOL CQuillmarkView::IsPageVisible() const
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        return frame->IsWindowVisible();
+    return IsWindowVisible();
+}
+
+void CQuillmarkView::HandOverBlinkList(CQZCompList& from, CQZCompList& to, int nPhase)
+{
+    if (from.empty() || nPhase != 0)
+        return;
+    to = from;
+    from.clear();
+}
+
+void CQuillmarkView::RefreshFromData()
+{
+    CExtDataModel* model = GetModel();
+    if (!model)
+        return;
+    CFrameWnd* frame = GetParentFrame();
+    if (frame && !frame->IsWindowVisible()) {
+        // A hidden page only keeps its charts going
+        for (CQZDrawShape* s : m_listChart) {
+            if (!ScreenModelServices().CheckShapeAccess(s))
+                continue;
+            CString series;
+            s->GetPropStringValue(series, PID_SERIES_DEFINITION);
+            (void)series;  // no chart shapes in the player yet
+        }
+        return;
+    }
+    m_bRefreshReady = FALSE;
+    const BOOL wasLocked = m_canvas.IsLockUpdate();
+    m_canvas.LockUpdate(TRUE);
+    CQZCompList changed;
+    changed.reserve(10);
+    model->UpdateShapesFromTags(changed);
+    m_canvas.LockUpdate(FALSE);
+    if (IsWindowVisible() || !frame)
+        UpdateVisibleShapes(changed);
+    m_canvas.LockUpdate(wasLocked);
+    CQuillmarkApp* app = GetQuillmarkApp();
+    const CString pending = ScreenModelServices().GetPendingGlobalScript();
+    if (!pending.IsEmpty()) {
+        RunShapeScript(QM_EVENT_PENDING_GLOBAL, CString(), nullptr, pending, TRUE);
+        ScreenModelServices().SetPendingGlobalScript(CString());
+    }
+    (void)app;
+    HandOverBlinkList(model->m_listBlink, m_listBlinkA, m_nBlinkPhaseA);
+    HandOverBlinkList(model->m_listBlinkSlow, m_listBlinkB, m_nBlinkPhaseB);
+    HandOverBlinkList(model->m_listBlinkQuick, m_listBlinkC, m_nBlinkPhaseC);
+    m_bRefreshReady = TRUE;
+}
+
+void CQuillmarkView::OnTimer(UINT_PTR nIDEvent)
+{
+    const UINT id = UINT(nIDEvent);
+    OnPageTimer1(id);
+    OnPageTimer2(id);
+    OnGlobalTimer(id);
+    OnBlinkTimer1(id);
+    OnBlinkTimer2(id);
+    OnBlinkTimer3(id);
+    m_canvas.DoTimerEvent(id);
+}
+
+namespace {
+void PageTimerTick(CQuillmarkView& v, double& counter, int limitProp, int varId, int assignProp, int eventId,
+                   const CString& script, bool triggers)
+{
+    CExtDataModel* model = v.GetModel();
+    counter += 1.0;
+    if (PageInt(model, limitProp, 50) < counter)
+        counter = 1.0;
+    if (CQuillmarkApp* app = GetQuillmarkApp(); app && app->m_pWorkSpace) {
+        if (CParamObj* p = app->m_pWorkSpace->FindParamByID(varId)) {
+            std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
+            p->m_value = QZ_VALUE(int(counter));
+            p->dPrevValue = p->dCurValue;
+            p->dCurValue = counter;
+        }
+    }
+    RunAssignments(PageString(model, assignProp));
+    if (triggers && model && !model->m_bTriggersBusy)
+        model->EvaluateScreenTriggers();
+    if (!script.IsEmpty())
+        v.RunShapeScript(eventId, CString(), nullptr, script, TRUE);
+}
+} // namespace
+
+void CQuillmarkView::OnPageTimer1(UINT nID)
+{
+    if (nID == QM_TIMER_PAGE1)
+        PageTimerTick(*this, m_dPageCounter1, PID_PAGE_COUNTER1_LIMIT, 30020, PID_PAGE_TIMER1_ASSIGN,
+                      QM_EVENT_PAGE_TIMER1, m_strPageTimerScript1, true);
+}
+
+void CQuillmarkView::OnPageTimer2(UINT nID)
+{
+    if (nID == QM_TIMER_PAGE2)
+        PageTimerTick(*this, m_dPageCounter2, PID_PAGE_COUNTER2_LIMIT, 30021, PID_PAGE_TIMER2_ASSIGN,
+                      QM_EVENT_PAGE_TIMER2, m_strPageTimerScript2, false);
+}
+
+void CQuillmarkView::OnGlobalTimer(UINT nID)
+{
+    if (nID != QM_TIMER_GLOBAL)
+        return;
+    if (CWorkSpaceObj* ws = WorkSpace(); ws && !ws->m_timerScript.IsEmpty()) {
+        CString s = ws->m_timerScript;
+        s.Trim();
+        RunShapeScript(QM_EVENT_GLOBAL_TIMER, CString(), nullptr, s, TRUE);
+    }
+}
+
+void CQuillmarkView::OnBlinkTimer1(UINT nID)
+{
+    if (nID == QM_TIMER_BLINK)
+        BlinkTick(m_listBlinkA, m_nBlinkPhaseA);
+}
+
+void CQuillmarkView::OnBlinkTimer2(UINT nID)
+{
+    if (nID == QM_TIMER_BLINK_SLOW)
+        BlinkTick(m_listBlinkB, m_nBlinkPhaseB);
+}
+
+void CQuillmarkView::OnBlinkTimer3(UINT nID)
+{
+    if (nID == QM_TIMER_BLINK_QUICK)
+        BlinkTick(m_listBlinkC, m_nBlinkPhaseC);
+}
+
+void CQuillmarkView::BlinkTick(CQZCompList& list, int& nPhase)
+{
+    if (list.empty())
+        return;
+    const BOOL wasLocked = m_canvas.LockUpdate(FALSE);
+    CQZCompList local;
+    local.reserve(10);
+    auto cycleComposite = [this](CQZDrawShape* s) {
+        QZPRect before = s->GetBoundRect();
+        s->DoCycleAnimate();
+        QZPRect after = s->GetBoundRect();
+        m_canvas.InvalidateRectExtend(CQZDrawHelper::GetMaxRectExt(before, after));
+    };
+    if (nPhase == 0) {
+        for (CQZDrawShape* s : list) {
+            if (!s->m_bBlinking || IsComposite(s))
+                continue;
+            s->m_crBlinkSavedLine = IsTextShape(s) ? s->GetFontColor() : s->GetLineColor();
+            s->m_crBlinkSavedBack = s->GetBkColor();
+            s->m_crBlinkSavedPattern = s->GetPatternColor();
+            s->m_nBlinkSavedLineWidth = s->GetLineWidth();
+            local.push_back(s);
+        }
+        for (CQZDrawShape* s : list) {
+            if (!s->m_bBlinking)
+                continue;
+            if (IsComposite(s)) {
+                cycleComposite(s);
+                continue;
+            }
+            COLORREF cr = RGB(255, 0, 0);
+            s->GetPropColorValue(cr, PID_BLINK_COLOR);
+            if (IsTextShape(s))
+                s->SetFontColor(cr);
+            else
+                s->SetLineColor(cr);
+            s->SetBkColor(cr);
+            s->SetPatternColor(cr);
+            s->SetLineWidth(s->GetLineWidth() + 2);
+        }
+        if (!local.empty())
+            UpdateVisibleShapes(local);
+        nPhase = 1;
+    } else {
+        for (CQZDrawShape* s : list) {
+            if (!s->m_bBlinking)
+                continue;
+            if (IsComposite(s)) {
+                cycleComposite(s);
+                continue;
+            }
+            if (IsTextShape(s))
+                s->SetFontColor(s->m_crBlinkSavedLine);
+            else
+                s->SetLineColor(s->m_crBlinkSavedLine);
+            s->SetBkColor(s->m_crBlinkSavedBack);
+            s->SetPatternColor(s->m_crBlinkSavedPattern);
+            s->SetLineWidth(s->m_nBlinkSavedLineWidth);
+            local.push_back(s);
+        }
+        if (!local.empty())
+            UpdateVisibleShapes(local);
+        nPhase = 0;
+    }
+    m_canvas.LockUpdate(wasLocked);
+}
+
+BOOL CQuillmarkView::EvaluateExpression(CQZDrawShape*, const CString& strText)
+{
+    double d = 0.0;
+    if (strText.IsEmpty() || !ScreenModelServices().EvaluateExpression(strText, d))
+        return TRUE;
+    return d == 1.0 ? FALSE : TRUE;
+}
+
+void CQuillmarkView::ApplyInitialValues()
+{
+    m_listChart.clear();
+    CExtDataModel* model = GetModel();
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!model || !app)
+        return;
+    for (CQZDrawShape* s : model->GetRuntimeShapes()) {
+        CString key = s->GetKeyId3();
+        key.Trim();
+        if (key.IsEmpty() || key == kNoVariable)
+            continue;
+        if (CParamObj* p = app->FindParam(key))
+            s->SetCurrentValue(p->GetValueAsDouble());
+    }
+}
+
+void CQuillmarkView::UpdateVisibleShapes(const CQZCompList& list)
+{
+    CFrameWnd* frame = GetParentFrame();
+    if ((frame && !frame->IsWindowVisible()) || list.empty() || m_canvas.IsLockUpdate())
+        return;
+    CExtDataModel* model = GetModel();
+    const BOOL design = model && model->IsDesignMode();
+    QZPRect all;
+    bool any = false;
+    for (CQZDrawShape* s : list) {
+        if (!s || dynamic_cast<CQZWndControlShape*>(s) || !s->IsShown())
+            continue;
+        QZPRect rc = design ? s->GetBoundRect() : s->GetSnapRect();
+        const int extra = s->CalcExtraBorder();
+        rc.InflateRect(extra, extra);
+        all = any ? CQZDrawHelper::GetMaxRectExt(all, rc) : rc;
+        any = true;
+    }
+    if (any)
+        m_canvas.InvalidateRectExtend(all);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blink, visibility and disabling
+
+BOOL CQuillmarkView::DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr)
+{
+    if (strExpr.IsEmpty() || !pShape)
+        return TRUE;
+    double d = 0.0;
+    if (!ScreenModelServices().EvaluateExpression(strExpr, d))
+        return TRUE;
+    if (d == 1.0) {
+        list.push_back(pShape);
+        pShape->m_bBlinking = TRUE;
+        return FALSE;
+    }
+    const BOOL was = pShape->m_bBlinking;
+    pShape->m_bBlinking = FALSE;
+    if (was && !IsComposite(pShape)) {
+        if (IsTextShape(pShape))
+            pShape->SetFontColor(pShape->m_crBlinkSavedLine);
+        else
+            pShape->SetLineColor(pShape->m_crBlinkSavedLine);
+        pShape->SetBkColor(pShape->m_crBlinkSavedBack);
+        pShape->SetPatternColor(pShape->m_crBlinkSavedPattern);
+        pShape->SetLineWidth(pShape->m_nBlinkSavedLineWidth);
+        pShape->UpdateControl();
+    }
+    return TRUE;
+}
+
+BOOL CQuillmarkView::DoVisibleShape(CQZDrawShape*, const CString& strExpr)
+{
+    if (strExpr.IsEmpty())
+        return TRUE;
+    double d = 0.0;
+    return ScreenModelServices().EvaluateExpression(strExpr, d) && d == 1.0 ? FALSE : TRUE;
+}
+
+BOOL CQuillmarkView::DoDisableShape(CQZDrawShape*, const CString& strExpr)
+{
+    if (strExpr.IsEmpty())
+        return TRUE;
+    double d = 0.0;
+    return ScreenModelServices().EvaluateExpression(strExpr, d) && d == 1.0 ? FALSE : TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Motion
+
+BOOL CQuillmarkView::FindPolylineSegment(const std::vector<POINT>& pts, POINT& p1, POINT& p2, double& dRemain,
+                                         double dLength)
+{
+    double sum = 0.0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const double seg = CQZDrawHelper::Distance(pts[i - 1], pts[i]);
+        if (sum + seg >= dLength) {
+            p1 = pts[i - 1];
+            p2 = pts[i];
+            dRemain = dLength - sum;
+            return TRUE;
+        }
+        sum += seg;
+    }
+    return FALSE;
+}
+
+void CQuillmarkView::PointAlongPolyline(const std::vector<POINT>& pts, double dValue, POINT& ptOut, double dRatio)
+{
+    POINT p1{0, 0}, p2{0, 0};
+    double r = 0.0;
+    if (pts.empty())
+        return;
+    if (!FindPolylineSegment(pts, p1, p2, r, dValue * dRatio)) {
+        ptOut = pts.back();
+        return;
+    }
+    const long dx = p2.x - p1.x, dy = p2.y - p1.y;
+    if (dx != 0) {
+        const int x = CQZDrawHelper::RoundValue(p1.x + dx * r / std::sqrt(double(dx) * dx + double(dy) * dy));
+        const long step = (long(x) - p1.x) * dy / dx;  // integer division, truncated toward zero
+        ptOut.x = x;
+        ptOut.y = CQZDrawHelper::RoundValue(double(p1.y + step));
+    } else {
+        ptOut.x = p1.x;
+        ptOut.y = dy < 0 ? CQZDrawHelper::RoundValue(p1.y - r) : CQZDrawHelper::RoundValue(p1.y + r);
+    }
+}
+
+void CQuillmarkView::RectAroundPoint(double x, double y, RECT& rc, double w, double h)
+{
+    rc.left = LONG(x - w * 0.5);
+    rc.top = LONG(y - h * 0.5);
+    rc.right = LONG(x + w * 0.5);
+    rc.bottom = LONG(y + h * 0.5);
+}
+
+double CQuillmarkView::TextToNumber(const CString& s) { return std::atof(s.GetString()); }
+
+void CQuillmarkView::MirrorShapeValue(const CString& strKey, double dValue)
+{
+    CString key = strKey;
+    key.Trim();
+    if (key.IsEmpty() || key == kNoVariable)
+        return;
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!app || !app->FindParam(key))
+        return;
+    CString stmt;
+    stmt.Format("%s,%.17g", key.GetString(), dValue);
+    app->RunAssignmentScript(stmt);
+}
+
+void CQuillmarkView::DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue)
+{
+    CExtDataModel* model = GetModel();
+    if (!pShape || !ScreenModelServices().CheckShapeAccess(pShape) || !model || model->IsDesignMode())
+        return;
+    const double range = pShape->GetMaxValue() - pShape->GetMinValue();
+    auto finish = [&](const QZPRect& area) {
+        MirrorShapeValue(pShape->GetKeyId3(), dValue);
+        const BOOL was = m_canvas.LockUpdate(FALSE);
+        m_canvas.InvalidateRectExtend(area);
+        m_canvas.LockUpdate(was);
+    };
+    if (auto* path = dynamic_cast<CQZPMovePathShape*>(pShape)) {
+        CQZDrawShape* target = path->GetMovingShape();
+        if (!target && !path->GetLinkPathShape().IsEmpty())
+            target = model->FindRuntimeShape(path->GetLinkPathShape());
+        if (!target) {
+            CString key;
+            path->GetPropStringValue(key, PID_MOTION_TARGET_KEY);
+            key.Trim();
+            if (!key.IsEmpty())
+                target = model->FindRuntimeShape(key);
+        }
+        if (!target || range == 0.0 || path->GetPointCount() < 1)
+            return;
+        const QZPRect snap = target->GetSnapRect();
+        std::vector<POINT> pts(path->GetPoints(), path->GetPoints() + path->GetPointCount());
+        double len = 0.0;
+        for (size_t i = 1; i < pts.size(); ++i)
+            len += CQZDrawHelper::Distance(pts[i - 1], pts[i]);
+        const double ratio = len / range;
+        POINT p = pts.back();
+        if (dValue < range)
+            PointAlongPolyline(pts, dValue, p, ratio);
+        RECT nr;
+        RectAroundPoint(p.x, p.y, nr, snap.Width(), snap.Height());
+        const QZPRect oldBound = target->GetBoundRect();
+        target->MoveCenterTo(POINT{(nr.left + nr.right) / 2, (nr.top + nr.bottom) / 2});
+        QZPRect newBound = target->GetBoundRect();
+        QZPRect area;
+        if (dValue < range) {
+            newBound.InflateRect(5, 5);
+            area = CQZDrawHelper::GetMaxRectExt(newBound, oldBound);
+        } else {
+            area = CQZDrawHelper::GetMaxRectExt(oldBound, newBound);
+            area.InflateRect(5, 5);
+        }
+        finish(area);
+        return;
+    }
+    if (auto* scale = dynamic_cast<CQZPScaleRefShape*>(pShape)) {
+        const CString key = scale->GetLinkPathShape();
+        CQZDrawShape* target = key.IsEmpty() ? nullptr : model->FindRuntimeShape(key);
+        if (!target || range == 0.0)
+            return;
+        const QZPRect T = target->GetSnapRect();
+        const QZPRect oldBound = target->GetBoundRect();
+        int dir = 0, anchor = 0;
+        scale->GetPropIntValue(dir, PID_SCALE_DIRECTION);
+        scale->GetPropIntValue(anchor, PID_SCALE_ANCHOR);
+        const QZPRect S = scale->GetSnapRect();
+        int h = CQZDrawHelper::RoundValue(S.Height() * dValue / range);
+        int w = CQZDrawHelper::RoundValue(S.Width() * dValue / range);
+        if (h < 5)
+            h = 4;
+        if (w < 5)
+            w = 4;
+        if (dir < 0 || dir > 2 || anchor < 0 || anchor > 2)
+            return;
+        QZPRect N = T;
+        const LONG cx = (S.left + S.right) / 2, cy = (S.top + S.bottom) / 2;
+        if (dir == 0 || dir == 2) {
+            if (anchor == 0) { N.top = S.top; N.bottom = S.top + h; }
+            else if (anchor == 1) { N.top = S.bottom - h; N.bottom = S.bottom; }
+            else { N.top = cy - h / 2; N.bottom = cy + h / 2; }
+        }
+        if (dir == 1 || dir == 2) {
+            if (anchor == 0) { N.left = S.left; N.right = S.left + w; }
+            else if (anchor == 1) { N.left = S.right - w; N.right = S.right; }
+            else { N.left = cx - w / 2; N.right = cx + w / 2; }
+        }
+        target->PositionShape(N);
+        finish(CQZDrawHelper::GetMaxRectExt(oldBound, target->GetBoundRect()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+void CQuillmarkView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CExtDataModel* model = GetModel();
+    QPainter* painter = pDC ? pDC->Painter() : nullptr;
+    if (!model || !painter)
+        return;
+    // The page fitted into the printable area, keeping its proportions
+    const QZPRect page = model->GetPagePosition();
+    const QRect area = pInfo && !pInfo->m_rectDraw.IsRectEmpty()
+                           ? QRect(pInfo->m_rectDraw.left, pInfo->m_rectDraw.top, pInfo->m_rectDraw.Width(),
+                                   pInfo->m_rectDraw.Height())
+                           : painter->viewport();
+    if (page.Width() <= 0 || page.Height() <= 0 || area.isEmpty())
+        return;
+    const double k = std::min(double(area.width()) / page.Width(), double(area.height()) / page.Height());
+    painter->save();
+    painter->translate(area.left(), area.top());
+    painter->scale(k, k);
+    m_canvas.Draw(pDC);
+    painter->restore();
+}

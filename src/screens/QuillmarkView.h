@@ -1,0 +1,161 @@
+#pragma once
+// CQuillmarkView: the run-time view of one screen. Its canvas draws the screen model and
+// reports shape events to the view; the view turns the library page into a run-time page at
+// its initial update, opens the page at its first paint (page properties, assignment lists,
+// page scripts, the six view timers, the project's start script), answers the data-changed
+// notification with the model's refresh pass, blinks, hides and disables shapes, moves the
+// shapes that motion paths and scale references drive, and hides (rather than destroys) a page
+// that closes.
+//
+// View timers (window timers of the view, running only while the page is open and visible):
+//   1123 page timer 1 (page property 2123)   1124 page timer 2 (2132)
+//   1125 project timer (m_nTimerRefresh)     1126 / 1127 / 1128 blink lists A / B / C
+//        (m_nBlink / m_nBlinkSlow / m_nBlinkQuick)
+//
+// Page and project scripts run through a replaceable runner (SetScreenScriptRunner): the
+// per-event script engines of the view are not part of the player yet, so without a runner a
+// script is only logged as skipped.
+#include "korvane/QZPCanvasCore.h"
+#include "platform/win/DocView.h"
+
+#include <functional>
+#include <vector>
+
+class CExtDataModel;
+class CQuillmarkDoc;
+class CQuillmarkView;
+class CQuillmarkApp;
+class CWorkSpaceObj;
+class QImage;
+
+// View timer ids.
+constexpr UINT QM_TIMER_PAGE1 = 1123, QM_TIMER_PAGE2 = 1124, QM_TIMER_GLOBAL = 1125, QM_TIMER_BLINK = 1126,
+               QM_TIMER_BLINK_SLOW = 1127, QM_TIMER_BLINK_QUICK = 1128;
+// Script event ids the view runs page and project scripts on.
+constexpr int QM_EVENT_START_SCRIPT = 1000, QM_EVENT_PAGE_OPEN = 1001, QM_EVENT_PAGE_CLOSE = 1002,
+              QM_EVENT_EXIT_SCRIPT = 1003, QM_EVENT_PAGE_TIMER1 = 1011, QM_EVENT_PAGE_TIMER2 = 1012,
+              QM_EVENT_GLOBAL_TIMER = 1013, QM_EVENT_PENDING_GLOBAL = 1014;
+
+// One script run of a view: the event id names the engine, the key and shape are the shape's
+// (empty and null for page scripts).
+struct CScreenScriptRun {
+    CQuillmarkView* pView = nullptr;
+    int nEventId = 0;
+    CString strKey;
+    CQZDrawShape* pShape = nullptr;
+    CString strScript;
+};
+using CScreenScriptRunner = std::function<void(const CScreenScriptRun&)>;
+// Installs the runner for every view; an empty function restores the logging default.
+void SetScreenScriptRunner(CScreenScriptRunner fn);
+
+// The canvas of a run-time view: the library canvas whose event hooks go to the view.
+class CRuntimeCanvas : public CQZPCanvasCore {
+public:
+    explicit CRuntimeCanvas(CQuillmarkView* pView) : m_pView(pView) {}
+    int UpdateObserver(CObject* pSender, LONG lCode, CObject* pHint) override;
+    void UpdateVisibleShapes(const CQZCompList& list, const CPoint& ptOffset) override;
+    void DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue) override;
+    BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr) override;
+    BOOL DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr) override;
+    BOOL DoDisableShape(CQZDrawShape* pShape, const CString& strExpr) override;
+    int BaseUpdateObserver(CObject* pSender, LONG lCode, CObject* pHint)
+    {
+        return CQZPCanvasCore::UpdateObserver(pSender, lCode, pHint);
+    }
+
+private:
+    CQuillmarkView* m_pView;
+};
+
+class CQuillmarkView : public CView {
+    DECLARE_DYNCREATE(CQuillmarkView)
+public:
+    CQuillmarkView();
+    ~CQuillmarkView() override;
+
+    CQuillmarkDoc* GetDocument() const;
+    CRuntimeCanvas& GetCanvas() { return m_canvas; }
+    CExtDataModel* GetModel() const;
+
+    // ---- lifecycle
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override { return CView::PreCreateWindow(cs); }
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    virtual void OpenPage();
+    virtual void PrepareRuntime();
+    void InitShapeRuntime(CQZDrawShape* pShape);
+    void InitCompositeChildren(CQZDrawShape* pComposite);
+    void EnterRunMode();
+    void BindScriptObjects() { m_bScriptObjectsBound = TRUE; }
+    virtual void ReactivatePage();
+    virtual void ClosePage();
+    void OnDestroy() override;
+    BOOL IsPageOpenPending() const { return m_bPageOpenPending; }
+
+    // ---- refresh and timers
+    virtual void RefreshFromData();
+    void OnTimer(UINT_PTR nIDEvent) override;
+    virtual void OnPageTimer1(UINT nID);
+    virtual void OnPageTimer2(UINT nID);
+    virtual void OnGlobalTimer(UINT nID);
+    virtual void OnBlinkTimer1(UINT nID);
+    virtual void OnBlinkTimer2(UINT nID);
+    virtual void OnBlinkTimer3(UINT nID);
+    virtual BOOL EvaluateExpression(CQZDrawShape* pShape, const CString& strText);
+    void ApplyInitialValues();
+    BOOL IsPageVisible() const;
+    void UpdateVisibleShapes(const CQZCompList& list);
+    int OnUpdateObserver(CObject* pSender, LONG lCode, CObject* pHint);
+
+    // ---- blink, visibility, disabling
+    BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr);
+    BOOL DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr);
+    BOOL DoDisableShape(CQZDrawShape* pShape, const CString& strExpr);
+
+    // ---- motion
+    void DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue);
+    // Copies a driving shape's value into the variable its third key names.
+    virtual void MirrorShapeValue(const CString& strKey, double dValue);
+    static BOOL FindPolylineSegment(const std::vector<POINT>& pts, POINT& p1, POINT& p2, double& dRemain,
+                                    double dLength);
+    static void PointAlongPolyline(const std::vector<POINT>& pts, double dValue, POINT& ptOut, double dRatio);
+    static void RectAroundPoint(double x, double y, RECT& rc, double w, double h);
+    static double TextToNumber(const CString& s);
+
+    // ---- scripts (the per-event engines come later; see SetScreenScriptRunner)
+    virtual void RunShapeScript(int nEventId, const CString& strKey, CQZDrawShape* pShape, const CString& strScript,
+                                BOOL bVisibleOnly);
+
+    // ---- printing: the canvas prints the page fitted into the printable area
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC*, CPrintInfo*) override {}
+    void PrintPage() { OnFilePrint(FALSE); }
+
+    // Draws the page as it shows now into an image of the page's size (opening the page when
+    // it has not been painted yet, as the first paint would).
+    QImage RenderPage();
+
+    // State other parts and tests read
+    CQZCompList m_listChart;
+    CQZCompList m_listBlinkA, m_listBlinkB, m_listBlinkC;
+    int m_nBlinkPhaseA = 0, m_nBlinkPhaseB = 0, m_nBlinkPhaseC = 0;
+    CString m_strPageTimerScript1, m_strPageTimerScript2;
+    int m_nTimerStep = 0;
+    double m_dPageCounter1 = 1.0, m_dPageCounter2 = 1.0;
+    BOOL m_bRefreshReady = TRUE;
+    BOOL m_bScriptObjectsBound = FALSE;
+    BOOL m_bFocusFrames = TRUE;
+
+protected:
+    void StartPageTimers(const CString& strTimer1Assign, const CString& strTimer2Assign);
+    void StopPageTimers();
+    void BlinkTick(CQZCompList& list, int& nPhase);
+    void HandOverBlinkList(CQZCompList& from, CQZCompList& to, int nPhase);
+    CWorkSpaceObj* WorkSpace() const;
+
+private:
+    CRuntimeCanvas m_canvas;
+    BOOL m_bPageOpenPending = TRUE;
+    BOOL m_bObserving = FALSE;
+};
