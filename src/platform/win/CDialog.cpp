@@ -73,7 +73,7 @@ public:
     static void Bind(CWnd* wnd, QWidget* w, DWORD style, int id)
     {
         wnd->Attach(w);
-        wnd->ModifyStyle(~0u, style | WS_CHILD | WS_VISIBLE);
+        wnd->ModifyStyle(~0u, style | WS_CHILD);
         wnd->SetDlgCtrlID(id);
     }
 };
@@ -95,8 +95,11 @@ CDialog::~CDialog()
 
 CSize CDialog::BaseUnitsFor(const CString& face, int points)
 {
-    if (points == 8 && face.CompareNoCase("MS Sans Serif") == 0)
+    // The classic dialog font's own units at 96 dots per inch
+    if (face.CompareNoCase("MS Sans Serif") == 0 && points == 8)
         return CSize(6, 13);
+    if (face.CompareNoCase("MS Sans Serif") == 0 && points == 10)
+        return CSize(7, 16);
     // Other fonts: the average width of the letters and the height of the mapped face
     LOGFONT lf{};
     lf.lfHeight = -MulDiv(points, 96, 72);
@@ -154,13 +157,22 @@ BOOL CDialog::CreateFromTemplate(const res::DialogTemplate& t, CWnd* pParentWnd)
                 kind = &k;
         if (!kind)
             continue;
-        DWORD cstyle = kind->style, cex = 0;
-        for (const CString& s : item.styles)
-            if (!StyleFromName(s, &cstyle, &cex))
-                std::fprintf(stderr, "dialog %u: control %d: unknown style %s\n", t.id, item.id, s.GetString());
+        DWORD cstyle = kind->style | WS_VISIBLE, cex = 0;
+        for (size_t si = 0; si < item.styles.size(); ++si) {
+            // "NOT WS_VISIBLE" takes a default style away, as in resource scripts
+            bool remove = item.styles[si] == "NOT" && si + 1 < item.styles.size();
+            const CString& name = remove ? item.styles[++si] : item.styles[si];
+            DWORD bits = 0, exBits = 0;
+            if (!StyleFromName(name, &bits, &exBits))
+                std::fprintf(stderr, "dialog %u: control %d: unknown style %s\n", t.id, item.id, name.GetString());
+            if (remove)
+                cstyle &= ~bits, cex &= ~exBits;
+            else
+                cstyle |= bits, cex |= exBits;
+        }
         QWidget* w = QmCreateControlWidget(kind->cls, cstyle, dlg);
         std::unique_ptr<CWnd> wnd(kind->make());
-        TemplateControl::Bind(wnd.get(), w, cstyle, item.id);
+        TemplateControl::Bind(wnd.get(), w, cstyle & ~WS_VISIBLE, item.id);
         wnd->ModifyStyleEx(0, cex);
         wnd->SetFont(&m_font, FALSE);
         // The dialog manager converts position and size each on its own (not the corners)
@@ -186,9 +198,13 @@ BOOL CDialog::CreateFromTemplate(const res::DialogTemplate& t, CWnd* pParentWnd)
         w->setGeometry(r.left, r.top, r.Width(), r.Height());
         if (cstyle & WS_DISABLED)
             w->setEnabled(false);
-        if (auto* g = qobject_cast<QGroupBox*>(w))
-            g->lower();
-        w->show();
+        if (qobject_cast<QGroupBox*>(w) || (kind->cls == CString("STATIC") && (cstyle & SS_TYPEMASK) >= SS_BLACKFRAME &&
+                                              (cstyle & SS_TYPEMASK) != SS_ICON))
+            w->lower(); // frames and group boxes lie behind the controls they surround
+        if (cstyle & WS_VISIBLE)
+            wnd->ModifyStyle(0, WS_VISIBLE); // shown with the dialog
+        else
+            w->hide(); // stays hidden when the dialog shows
         m_controls.push_back(std::move(wnd));
     }
     return TRUE;

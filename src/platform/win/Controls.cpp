@@ -48,6 +48,8 @@ BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle)
         {"DS_SETFONT", DS_SETFONT, false},       {"DS_CENTER", DS_CENTER, false},
         {"SS_LEFT", SS_LEFT, false},             {"SS_CENTER", SS_CENTER, false},
         {"SS_RIGHT", SS_RIGHT, false},           {"SS_ICON", SS_ICON, false},
+        {"SS_BLACKFRAME", SS_BLACKFRAME, false}, {"SS_ETCHEDHORZ", SS_ETCHEDHORZ, false},
+        {"SS_ETCHEDVERT", SS_ETCHEDVERT, false}, {"SS_ETCHEDFRAME", SS_ETCHEDFRAME, false},
         {"SS_NOPREFIX", SS_NOPREFIX, false},     {"SS_NOTIFY", SS_NOTIFY, false},
         {"BS_PUSHBUTTON", BS_PUSHBUTTON, false}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON, false},
         {"BS_CHECKBOX", BS_CHECKBOX, false},     {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX, false},
@@ -242,7 +244,13 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
     }
     // STATIC
     auto* l = new QLabel(parent);
-    DWORD kind = style & 0x1F;
+    DWORD kind = style & SS_TYPEMASK;
+    if (kind == SS_ETCHEDHORZ || kind == SS_ETCHEDVERT || kind == SS_ETCHEDFRAME || kind == SS_BLACKFRAME) {
+        l->setFrameStyle((kind == SS_ETCHEDHORZ ? QFrame::HLine : kind == SS_ETCHEDVERT ? QFrame::VLine : QFrame::Box) |
+                         (kind == SS_BLACKFRAME ? QFrame::Plain : QFrame::Sunken));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents); // a frame is drawn behind the controls
+        return l;
+    }
     l->setAlignment(Qt::AlignTop | (kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft));
     l->setWordWrap(kind != SS_ICON);
     l->setTextFormat(Qt::PlainText);

@@ -128,3 +128,63 @@ TEST(DialogRender, OwnerDrawnListBoxDrawsThroughItsClass)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DialogRender, KeyboardCalculatorListAndPopupTemplates)
+{
+    struct Case {
+        UINT id;
+        int controls;
+        QSize client; // from the 10-point base units 7 x 16, or 6 x 13 for 8 points
+    };
+    const Case cases[] = {
+        {140, 2 + 47 + 5 + 1 + 2 + 1, QSize(634, 436)},
+        {139, 4 + 1 + 6 + 9 + 3 + 2 + 2, QSize(502, 474)},
+        {143, 3, QSize(385, 284)},
+        {102, 1, QSize(579, 460)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        RenderDialog dlg(c.id);
+        win::OnNextModal([&](CWnd*) {
+            dlg.shot = dlg.GetWidget()->grab().toImage();
+            dlg.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+        ASSERT_FALSE(dlg.shot.isNull());
+        dlg.shot.save(QStringLiteral(QM_TEST_OUTPUT_DIR "/dialog-%1.png").arg(c.id));
+        EXPECT_EQ(int(dlg.rects.size()), c.controls);
+        EXPECT_EQ(dlg.shot.size(), c.client);
+        const QRect client(QPoint(0, 0), c.client);
+        // (the keyboard's separator line runs one unit past the right edge, as laid out; the
+        // dialog clips it)
+        for (auto& [id, r] : dlg.rects)
+            if (id != -1)
+                EXPECT_TRUE(client.contains(r)) << id;
+    }
+}
+
+TEST(DialogRender, HiddenControlsOfATemplateStayHidden)
+{
+    class Probe : public CDialog {
+    public:
+        Probe() : CDialog(140) {}
+        bool checkHidden = false, editShown = false;
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            return TRUE;
+        }
+    } dlg;
+    win::OnNextModal([&](CWnd*) {
+        dlg.checkHidden = !dlg.GetDlgItem(2005)->IsWindowVisible() && !(dlg.GetDlgItem(2005)->GetStyle() & WS_VISIBLE);
+        dlg.editShown = dlg.GetDlgItem(2004)->IsWindowVisible() && (dlg.GetDlgItem(2004)->GetStyle() & WS_VISIBLE);
+        dlg.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.checkHidden);
+    EXPECT_TRUE(dlg.editShown);
+}
+
+} // namespace
