@@ -259,7 +259,13 @@ void CQuillmarkView::PrepareRuntime()
     CExtDataModel* model = GetModel();
     if (!model)
         return;
+    // The runtime set and key map (the script objects of the shapes come later)
+    model->ClearRuntimeShapes();
     model->BuildRuntimeShapeSet();
+    const CQZDrawShapeSet set = model->GetRuntimeShapes();
+    model->ClearRuntimeShapes();
+    for (CQZDrawShape* s : set)
+        model->AddRuntimeShape(s);
     model->SetPageBkColor(model->GetBkColor());
     for (CQZDrawShape* s : model->GetRuntimeShapes()) {
         if (IsComposite(s)) {
