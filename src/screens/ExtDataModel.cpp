@@ -166,6 +166,9 @@ void CExtDataModel::SerializeS2(CArchive& ar, int& nFlags)
     m_nBackImageMode = backMode;
     if (version >= kScreenVersionBackImage)
         ApplyBackImage();
+    // The screen read brings its own triggers: appending them to those of a screen read
+    // before would make every trigger of a reloaded screen fire twice.
+    RemoveAllTriggers();
     m_listTriggers.insert(m_listTriggers.end(), triggers.begin(), triggers.end());
     m_DefaultStyle = style;
     // Freshly read shapes take their first value even when it equals what they show.

@@ -28,7 +28,9 @@
 // The writer always writes all four fields whatever version it stamps. A load reads the whole
 // record (library part and trailer) before it changes anything: a damaged or short stream
 // raises CArchiveException with the offset and what was expected, and the model keeps what it
-// had.
+// had. A load replaces the trigger list with the file's (none before version 14); the
+// background name and mode and the default style stay as they were when the file is older than
+// their versions.
 #include "app/YjgFileObj.h"
 #include "korvane/QZDataModel.h"
 #include "screens/ShapeDefaultStyle.h"

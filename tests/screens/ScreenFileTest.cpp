@@ -168,6 +168,9 @@ TEST_F(ScreenFile, OlderVersionsReadOnlyTheFieldsTheyHave)
         EXPECT_EQ(m.GetBackImageMode(), c.back ? 2 : 1);
         EXPECT_EQ(m.GetTriggerList().size(), c.triggers ? 2u : 0u);
         EXPECT_EQ(m.GetDefaultStyle() == src.GetDefaultStyle(), c.style);
+        // Reading the screen again replaces its triggers rather than adding to them.
+        ASSERT_TRUE(LoadFromBytes(m, stream));
+        EXPECT_EQ(m.GetTriggerList().size(), c.triggers ? 2u : 0u);
         // The writer always writes every field, whatever version it read.
         CExtDataModel again;
         ASSERT_TRUE(LoadFromBytes(again, SaveToBytes(m)));
@@ -361,4 +364,42 @@ TEST_F(ScreenFile, BackgroundPicturesResolveInsideTheMediaFolderOnly)
         EXPECT_EQ(back.GetBackImage(), name);
     }
     gfxData.m_strMediaPath = oldMedia;
+}
+
+TEST_F(ScreenFile, EverySingleByteChangeEitherFailsCleanlyOrReadsBackStable)
+{
+    CExtDataModel src;
+    BuildRichScreen(src);
+    const Bytes good = SaveToBytes(src);
+    CExtDataModel m;
+    m.AddShapeByTypeNew(900, CRect(1, 1, 50, 50));
+    m.AddTrigger(MakeTrigger("old", 0, "", ""));
+    const Bytes before = SaveToBytes(m);
+    int loaded = 0, failed = 0;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (BYTE v : {BYTE(0x00), BYTE(0xFF), BYTE(good[i] ^ 0x01), BYTE(0x80)}) {
+            if (v == good[i])
+                continue;
+            Bytes b = good;
+            b[i] = v;
+            CExtDataModel probe;
+            if (!LoadFromBytes(m, b)) {
+                ++failed;
+                const Bytes now = SaveToBytes(m);
+                size_t d = 0;
+                while (d < now.size() && d < before.size() && now[d] == before[d])
+                    ++d;
+                ASSERT_EQ(now, before) << "byte " << i << " = " << int(v) << ", differs from offset " << d
+                                       << " of " << before.size() << "/" << now.size();
+                continue;
+            }
+            ++loaded;
+            const Bytes first = SaveToBytes(m);
+            ASSERT_TRUE(LoadFromBytes(probe, first)) << "byte " << i;
+            ASSERT_EQ(SaveToBytes(probe), first) << "byte " << i;
+            ASSERT_TRUE(LoadFromBytes(m, before));
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(failed, 0);
 }
