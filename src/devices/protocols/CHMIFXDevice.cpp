@@ -173,6 +173,10 @@ void CHMIFXDevice::ParseResponse(const BYTE* bytes, int count)
     // The sum check reads up to byte 4n + 3: a shorter reply is a bad one.
     if (n <= 0 || count < 4 * n + 4)
         return;
+    // The reply is exactly one frame, STX to sum: bytes after it (a line that keeps sending)
+    // mean the exchange is not the one asked for.
+    if (count != 4 * n + 4 || bytes[0] != 0x02 || bytes[4 * n + 1] != 0x03)
+        return;
     unsigned sum = 0;
     for (int i = 1; i <= 4 * n + 1; ++i)
         sum += bytes[i];

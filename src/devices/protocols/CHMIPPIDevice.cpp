@@ -158,7 +158,7 @@ void CHMIPPIDevice::ParseResponse(const BYTE* bytes, int count)
     // A data frame of this station that arrived whole: 68 L L 68, L bytes from the
     // destination on, their sum, 16; from the station to the master.
     const int length = bytes[1];
-    if (bytes[0] != 0x68 || bytes[2] != bytes[1] || bytes[3] != 0x68 || count < length + 6 ||
+    if (bytes[0] != 0x68 || bytes[2] != bytes[1] || bytes[3] != 0x68 || count != length + 6 ||
         bytes[length + 5] != 0x16 || bytes[5] != BYTE(m_nStation))
         return;
     BYTE fcs = 0;
@@ -166,7 +166,6 @@ void CHMIPPIDevice::ParseResponse(const BYTE* bytes, int count)
         fcs = BYTE(fcs + bytes[i]);
     if (bytes[4 + length] != fcs)
         return;
-    count = length + 6;
     // Only a successful data item is the block's data, and only when it is the run the read
     // asked for: an error answer or a shorter run would otherwise pass as valid data.
     if (bytes[21] != 0xFF || bytes[22] != 0x04)
