@@ -64,6 +64,7 @@ const Kind kKinds[] = {
     {"AUTOCHECKBOX", "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, [] { return static_cast<CWnd*>(new CButton); }},
     {"RADIOBUTTON", "BUTTON", BS_RADIOBUTTON, [] { return static_cast<CWnd*>(new CButton); }},
     {"GROUPBOX", "BUTTON", BS_GROUPBOX, [] { return static_cast<CWnd*>(new CButton); }},
+    {"PROGRESS", "msctls_progress32", WS_BORDER, [] { return static_cast<CWnd*>(new CProgressCtrl); }},
 };
 
 // A control of a template gets its widget here rather than through Create, since the dialog

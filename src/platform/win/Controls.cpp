@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -28,6 +29,7 @@ IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 
 BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle)
 {
@@ -241,6 +243,13 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
                 Notify(b, CBN_SELCHANGE);
         });
         return b;
+    }
+    if (c == "MSCTLS_PROGRESS32") {
+        auto* p = new QProgressBar(parent);
+        p->setRange(0, 100);
+        p->setValue(0);
+        p->setTextVisible(false);
+        return p;
     }
     // STATIC
     auto* l = new QLabel(parent);
@@ -814,4 +823,66 @@ void CComboBox::ChooseItem(int nIndex)
         return;
     b->setCurrentIndex(nIndex);
     emit b->activated(nIndex);
+}
+
+// --- progress bar --------------------------------------------------------------------------
+
+static QProgressBar* BarOf(QWidget* w) { return qobject_cast<QProgressBar*>(w); }
+
+QWidget* CProgressCtrl::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidget("msctls_progress32", GetStyle(), parent); }
+
+BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("msctls_progress32", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+void CProgressCtrl::SetRange32(int nLower, int nUpper)
+{
+    if (QProgressBar* p = BarOf(GetWidget()))
+        p->setRange(std::min(nLower, nUpper), std::max(nLower, nUpper));
+}
+
+void CProgressCtrl::GetRange(int& nLower, int& nUpper) const
+{
+    QProgressBar* p = BarOf(GetWidget());
+    nLower = p ? p->minimum() : 0;
+    nUpper = p ? p->maximum() : 0;
+}
+
+int CProgressCtrl::SetPos(int nPos)
+{
+    QProgressBar* p = BarOf(GetWidget());
+    if (!p)
+        return 0;
+    int old = p->value();
+    p->setValue(std::clamp(nPos, p->minimum(), p->maximum()));
+    return old;
+}
+
+int CProgressCtrl::GetPos() const
+{
+    QProgressBar* p = BarOf(GetWidget());
+    return p ? p->value() : 0;
+}
+
+int CProgressCtrl::OffsetPos(int nPos) { return SetPos(GetPos() + nPos); }
+
+int CProgressCtrl::SetStep(int nStep)
+{
+    int old = m_nStep;
+    m_nStep = nStep;
+    return old;
+}
+
+int CProgressCtrl::StepIt()
+{
+    QProgressBar* p = BarOf(GetWidget());
+    if (!p)
+        return 0;
+    int old = p->value();
+    int next = old + m_nStep;
+    if (next > p->maximum())
+        next = p->minimum(); // past the end the bar starts over
+    p->setValue(std::clamp(next, p->minimum(), p->maximum()));
+    return old;
 }

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QLineEdit;
 class QListWidget;
 class QComboBox;
+class QProgressBar;
 
 // Control styles by family (values of the Win32 API)
 constexpr DWORD SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3, SS_BLACKFRAME = 0x7, SS_ETCHEDHORZ = 0x10,
@@ -169,4 +170,25 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+};
+
+class CProgressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CProgressCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetRange(short nLower, short nUpper) { SetRange32(nLower, nUpper); }
+    void SetRange32(int nLower, int nUpper);
+    void GetRange(int& nLower, int& nUpper) const;
+    // Each returns the position before
+    int SetPos(int nPos);
+    int GetPos() const;
+    int OffsetPos(int nPos);
+    int SetStep(int nStep);
+    int StepIt(); // past the upper bound it starts over at the lower one
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+
+private:
+    int m_nStep = 10;
 };

@@ -143,6 +143,8 @@ TEST(DialogRender, KeyboardCalculatorListAndPopupTemplates)
         {139, 4 + 1 + 6 + 9 + 3 + 2 + 2, QSize(502, 474)},
         {143, 3, QSize(385, 284)},
         {102, 1, QSize(579, 460)},
+        {28177, 15, QSize(513, 392)},
+        {144, 6, QSize(457, 150)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -185,6 +187,38 @@ TEST(DialogRender, HiddenControlsOfATemplateStayHidden)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(dlg.checkHidden);
     EXPECT_TRUE(dlg.editShown);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Controls, ProgressBarOfTheExportDialog)
+{
+    class ProgressDialog : public CDialog {
+    public:
+        ProgressDialog() : CDialog(144) {}
+        CProgressCtrl m_bar;
+        std::vector<int> seen;
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 2013, m_bar); }
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            SetWindowText("Export");
+            m_bar.SetRange32(0, 25);
+            m_bar.SetStep(10);
+            for (int i = 0; i < 3; ++i) {
+                m_bar.StepIt();
+                seen.push_back(m_bar.GetPos());
+            }
+            EXPECT_EQ(m_bar.SetPos(99), 0);
+            seen.push_back(m_bar.GetPos());
+            EndDialog(IDOK);
+            return TRUE;
+        }
+    } dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.seen, (std::vector<int>{10, 20, 0, 25})); // past the top it starts over; a position is clamped
 }
 
 } // namespace
