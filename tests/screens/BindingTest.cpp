@@ -303,3 +303,57 @@ TEST_F(Binding, ShapesTheUserMayNotOperateKeepTheirState)
     EXPECT_TRUE(other->IsVisible());
     app.SetCurrentUser(nullptr);
 }
+
+TEST_F(Binding, ShapesWithoutACanvasAreOnlyGivenValues)
+{
+    CExtDataModel bare;
+    auto* s = new CQZRectShape;
+    s->Create(QZPRect(0, 0, 20, 20), CString());
+    s->PutPropBoolValue(PID_VALUE_BOUND, TRUE);
+    s->PutPropStringValue(PID_FIRST_VALUE_EXPR, "Level");
+    s->PutPropBoolValue(PID_VISIBLE_CONTROL, TRUE);
+    s->PutPropStringValue(PID_HIDE_CONDITION, "1");
+    s->PutPropBoolValue(PID_DISABLE_CONTROL, TRUE);
+    s->PutPropStringValue(PID_DISABLE_CONDITION, "1");
+    s->PutPropBoolValue(PID_BLINK_ENABLED, TRUE);
+    s->PutPropStringValue(PID_BLINK_CONDITION, "1");
+    bare.InsertShape(s);
+    bare.AddRuntimeShape(s);
+    CQZCompList list;
+    bare.UpdateShapesFromTags(list);
+    EXPECT_EQ(list, CQZCompList{s});
+    EXPECT_EQ(s->GetCurrentValue(), 42.0);
+    EXPECT_TRUE(s->IsVisible());
+    EXPECT_TRUE(bare.m_listBlink.empty());
+    BOOL disabled = FALSE;
+    s->GetPropBoolValue(disabled, PID_SHAPE_DISABLED);
+    EXPECT_FALSE(disabled);
+}
+
+TEST_F(Binding, DirectValuesByNameAndRotationAnchors)
+{
+    auto* label = Add<CQZPSimpleLabelShape>("L", "Message");
+    auto* lamp = Add("Lamp", "PUMP");
+    auto* other = Add("Other", "Level");
+    CQZCompList list;
+    m.ApplyVariableValue("message", QZ_VALUE("Hello"), list);
+    m.ApplyVariableValue("pump", QZ_VALUE(TRUE), list);
+    m.ApplyVariableValue("pump", QZ_VALUE("text"), list);  // a text goes to labels only
+    EXPECT_EQ(list, (CQZCompList{label, lamp}));
+    EXPECT_EQ(label->GetCurrentTextValue(), "Hello");
+    EXPECT_EQ(lamp->GetCurrentValue(), 1.0);
+    EXPECT_EQ(other->GetCurrentValue(), 0.0);
+
+    const struct {
+        int anchor;
+        POINT pt;
+    } anchors[] = {{0, {10, 10}}, {1, {35, 10}}, {2, {60, 10}}, {3, {60, 35}}, {4, {60, 60}},
+                   {5, {35, 60}}, {6, {10, 60}}, {7, {10, 35}}, {8, {35, 35}}, {42, {35, 35}}};
+    for (const auto& a : anchors) {
+        other->PutPropIntValue(PID_ROTATE_ANCHOR, a.anchor);
+        const POINT p = m.GetRotationAnchorPoint(other);
+        EXPECT_TRUE(p.x == a.pt.x && p.y == a.pt.y) << a.anchor << ": " << p.x << "," << p.y;
+    }
+    EXPECT_EQ(CExtDataModel::TextToDouble("12.5abc"), 12.5);
+    EXPECT_EQ(CExtDataModel::TextToDouble("abc"), 0.0);
+}

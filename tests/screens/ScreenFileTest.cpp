@@ -5,6 +5,7 @@
 
 #include "korvane/QZGlobal.h"
 #include "korvane/QZLabelShape.h"
+#include "korvane/QZRectShape.h"
 #include "screens/PropIds.h"
 
 #include <QFile>
@@ -402,4 +403,36 @@ TEST_F(ScreenFile, EverySingleByteChangeEitherFailsCleanlyOrReadsBackStable)
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(failed, 0);
+}
+
+namespace {
+// A shape whose record cannot be written: the save breaks half-way through the file.
+class UnwritableShape : public CQZRectShape {
+    DECLARE_SERIAL(UnwritableShape)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CQZRectShape::Serialize(ar);
+        if (ar.IsStoring())
+            AfxThrowArchiveException(CArchiveException::genericException, "unwritable");
+    }
+};
+IMPLEMENT_SERIAL(UnwritableShape, CQZRectShape, 0)
+} // namespace
+
+TEST_F(ScreenFile, ASaveThatBreaksHalfWayLeavesTheFormerFileWhole)
+{
+    CExtDataModel m;
+    BuildRichScreen(m);
+    const std::string target = Path("screen.yjg");
+    ASSERT_TRUE(m.SaveToFile(target.c_str()));
+    const Bytes saved = ReadFileBytes(target);
+    auto* bad = new UnwritableShape;
+    bad->Create(QZPRect(0, 0, 10, 10), CString());
+    m.InsertShape(bad);
+    EXPECT_FALSE(m.SaveToFile(target.c_str()));
+    EXPECT_NE(std::string(m.GetLastError().GetString()).find("unwritable"), std::string::npos)
+        << m.GetLastError().GetString();
+    EXPECT_EQ(ReadFileBytes(target), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
