@@ -95,9 +95,14 @@ private:
                 loop.quit();
         });
         QTimer stopCheck;
+        int waitedMs = 0;
         QObject::connect(&stopCheck, &QTimer::timeout, &loop, [&] {
+            waitedMs += 50;
             if (m_generation != generation) {
                 effect.stop();
+                loop.quit();
+            } else if (!effect.isPlaying() && waitedMs > 5000) {
+                ok = false; // the sound never started (no audio output, a file it cannot read)
                 loop.quit();
             }
         });

@@ -159,3 +159,30 @@ TEST_F(SinkTest, StartProgramUsesTheSink)
 }
 
 } // namespace
+
+#include "SysTestApp.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+TEST(PlayerSoundSink, AFileThatIsNoSoundFailsWithoutHanging)
+{
+    EnsureCoreApp();
+    QTemporaryDir dir;
+    QFile f(dir.filePath("broken.wav"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a wave file");
+    f.close();
+    SetSoundSink(nullptr);
+    QElapsedTimer t;
+    t.start();
+    testing::internal::CaptureStderr();
+    BOOL ok = PlaySound(dir.filePath("broken.wav").toLocal8Bit().constData(), nullptr, SND_SYNC | SND_FILENAME);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+    EXPECT_LT(t.elapsed(), 8000);
+    EXPECT_FALSE(PlaySound(dir.filePath("missing.wav").toLocal8Bit().constData(), nullptr, SND_SYNC));
+}
+
+} // namespace
