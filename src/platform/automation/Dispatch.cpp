@@ -58,23 +58,18 @@ HRESULT InvokeEntry(const QString& entryName, MemberKind kind, VARTYPE result, c
         }
         const int want = kind == MemberKind::Property ? 0 : static_cast<int>(params.size());
         if (nArgs != want) return Fail(ex, DISP_E_BADPARAMCOUNT, DescribeHResult(DISP_E_BADPARAMCOUNT));
-        Variant local[8];
-        std::vector<Variant> heap;
-        Variant* conv = local;
-        if (want > 8) {
-            heap.resize(static_cast<std::size_t>(want));
-            conv = heap.data();
-        }
         bool same = true;
         for (int i = 0; i < want; ++i)
             if (params[i] != VT_VARIANT && args[i].vt() != params[i]) same = false;
         const Variant* use = args;
+        std::vector<Variant> conv;
         if (!same) {
+            conv.resize(static_cast<std::size_t>(want));
             for (int i = 0; i < want; ++i) {
                 const HRESULT hr = ChangeType(conv[i], args[i], params[i]);
                 if (FAILED(hr)) return Fail(ex, hr, DescribeHResult(hr));
             }
-            use = conv;
+            use = conv.data();
         }
         Variant r = call(use);
         if (out) {

@@ -79,6 +79,8 @@ public:
                            ExcepInfo* ex) = 0;
     // Lets engines tell a property read from a method reference; Unknown when not declared.
     virtual MemberKind GetMemberKind(DISPID) { return MemberKind::Unknown; }
+    // Declared number of parameters of a method; -1 when not declared
+    virtual int GetParamCount(DISPID) { return -1; }
     // Members in DISPID order when the object can enumerate them (for the engines' name
     // tables); empty otherwise.
     virtual std::vector<QString> GetMemberNames() { return {}; }
@@ -240,6 +242,11 @@ public:
     {
         const auto* e = T::Map().At(id);
         return e ? e->kind : MemberKind::Unknown;
+    }
+    int GetParamCount(DISPID id) override
+    {
+        const auto* e = T::Map().At(id);
+        return e ? static_cast<int>(e->params.size()) : -1;
     }
     std::vector<QString> GetMemberNames() override
     {

@@ -17,49 +17,66 @@ const char* kPrelude = R"JS(
 (function (bridge, G) {
     var OP = Object.prototype;
     var ids = new WeakMap();
-    var slice = Array.prototype.slice;
+    var resolvers = [];
+    // Method references taken once: looking a method up on the bridge costs more than calling it.
+    var lookup = bridge.lookup, bget = bridge.get, bput = bridge.put, unknown = bridge.unknown;
+    var call0 = bridge.call0, call1 = bridge.call1, call2 = bridge.call2, call3 = bridge.call3, callN = bridge.callN;
+    // A member function: positional parameters, one more than the declared count, so that the
+    // usual call reaches the bridge without an arguments object; any other count goes the slow
+    // way (trailing undefined arguments count as missing) and gets the host's own count check.
+    function slow(id, d, a) {
+        var n = a.length;
+        while (n > 0 && a[n - 1] === undefined) --n;
+        return callN(id, d, a.slice(0, n));
+    }
+    function caller(id, d, k) {
+        switch (k) {
+        case 0: return function (x) { return x === undefined ? call0(id, d) : slow(id, d, [x]); };
+        case 1: return function (a, x) { return x === undefined && a !== undefined ? call1(id, d, a) : slow(id, d, [a, x]); };
+        case 2: return function (a, b, x) { return x === undefined && b !== undefined ? call2(id, d, a, b) : slow(id, d, [a, b, x]); };
+        case 3: return function (a, b, c, x) { return x === undefined && c !== undefined ? call3(id, d, a, b, c) : slow(id, d, [a, b, c, x]); };
+        default: return function (a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x) { return slow(id, d, [a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x]); };
+        }
+    }
     function makeProxy(id) {
         var cache = Object.create(null);
+        var exact = Object.create(null);
         function entry(k) {
             var e = cache[k];
             if (e !== undefined) return e;
-            var info = bridge.lookup(id, k);
+            var info = lookup(id, k);
             if (info < 0) { cache[k] = null; return null; }
-            var d = info >> 2;
+            var d = info >> 6, n = (info >> 2) & 15;
             if ((info & 3) === 2) e = { d: d, p: true, f: null };
-            else e = { d: d, p: false, f: function (a, b, c) {
-                switch (arguments.length) {
-                case 0: return bridge.call0(id, d);
-                case 1: return bridge.call1(id, d, a);
-                case 2: return bridge.call2(id, d, a, b);
-                case 3: return bridge.call3(id, d, a, b, c);
-                default: return bridge.callN(id, d, slice.call(arguments));
-                } } };
+            else e = { d: d, p: false, f: caller(id, d, n) };
             cache[k] = e;
             return e;
         }
+        resolvers[id] = entry;
         var p = new Proxy({}, {
             get: function (t, n) {
                 if (typeof n !== 'string') return undefined;
-                var e = entry(n.toLowerCase());
+                // names as written hit this cache; other spellings go through lower case once
+                var e = exact[n];
+                if (e === undefined) { e = entry(n.toLowerCase()); exact[n] = e; }
                 if (e === null) {
                     if (n in OP) return OP[n];
                     if (n === 'then' || n === 'toJSON') return undefined;
                     // Throwing here would be lost when the read is part of a call (the
                     // engine drops an exception raised by a proxy trap before a call), so an
                     // unknown name gives a function that raises when called or converted.
-                    var f = function () { return bridge.unknown(id, n); };
+                    var f = function () { return unknown(id, n); };
                     f.valueOf = f;
                     f.toString = f;
                     return f;
                 }
-                return e.p ? bridge.get(id, e.d) : e.f;
+                return e.p ? bget(id, e.d) : e.f;
             },
             set: function (t, n, v) {
                 if (typeof n !== 'string') return false;
                 var e = entry(n.toLowerCase());
-                if (e === null) { bridge.unknown(id, n); return true; }
-                bridge.put(id, e.d, v);
+                if (e === null) { unknown(id, n); return true; }
+                bput(id, e.d, v);
                 return true;
             },
             has: function (t, n) { return typeof n === 'string' && entry(n.toLowerCase()) !== null; }
@@ -69,34 +86,50 @@ const char* kPrelude = R"JS(
     }
     var members = [];
     var owners = Object.create(null);
-    function owner(k) {
-        var o = owners[k];
+    var ownersExact = Object.create(null);
+    function owner(n) {
+        var o = ownersExact[n];
         if (o !== undefined) return o;
-        o = null;
-        for (var i = 0; i < members.length; ++i) if (k in members[i]) { o = members[i]; break; }
-        owners[k] = o;
+        var k = n.toLowerCase();
+        o = owners[k];
+        if (o === undefined) {
+            o = null;
+            for (var i = 0; i < members.length; ++i) {
+                var e = resolvers[members[i]](k);
+                if (e !== null) { o = { id: members[i], e: e }; break; }
+            }
+            owners[k] = o;
+        }
+        ownersExact[n] = o;
         return o;
     }
-    var scope = new Proxy({}, {
+    var scopeTraps = new Proxy({}, {
         has: function (t, n) {
             if (typeof n !== 'string' || (n in G)) return false;
-            return owner(n.toLowerCase()) !== null;
+            return owner(n) !== null;
         },
         get: function (t, n) {
             if (typeof n !== 'string') return undefined;
-            var o = owner(n.toLowerCase());
-            return o === null ? undefined : o[n];
+            var o = owner(n);
+            if (o === null) return undefined;
+            return o.e.p ? bget(o.id, o.e.d) : o.e.f;
         },
         set: function (t, n, v) {
-            var o = owner(n.toLowerCase());
-            if (o !== null) o[n] = v; else G[n] = v;
+            var o = typeof n === 'string' ? owner(n) : null;
+            if (o === null) G[n] = v;
+            else if (o.e.p) bput(o.id, o.e.d, v);
+            else unknown(o.id, n);
             return true;
         }
     });
+    // The with-object holds the named objects themselves as own properties (found without a
+    // trap) and asks the trapping proxy behind it only about other names.
+    var scope = Object.create(scopeTraps);
     return {
         makeProxy: makeProxy,
         scope: scope,
-        addMembers: function (p) { members.push(p); owners = Object.create(null); },
+        addName: function (name, p) { Object.defineProperty(scope, name, { value: p, writable: false, enumerable: false, configurable: true }); },
+        addMembers: function (id) { members.push(id); owners = Object.create(null); ownersExact = Object.create(null); },
         idOf: function (v) { var i = ids.get(v); return i === undefined ? -1 : i; }
     };
 })
@@ -129,44 +162,46 @@ int JsBridge::lookup(int obj, const QString& lowerName)
     DISPID id;
     if (FAILED(d->GetIDsOfNames(lowerName, id))) return -1;
     const automation::MemberKind k = d->GetMemberKind(id);
-    return id * 4 + (k == automation::MemberKind::Property ? 2 : k == automation::MemberKind::Method ? 1 : 0);
+    const int n = d->GetParamCount(id);
+    const int params = n < 0 || n > 15 ? 15 : n;
+    return (id * 16 + params) * 4 + (k == automation::MemberKind::Property ? 2 : k == automation::MemberKind::Method ? 1 : 0);
 }
-QJSValue JsBridge::get(int obj, int dispid) { return m_e->Invoke(obj, dispid, DISPATCH_PROPERTYGET, nullptr, 0); }
-void JsBridge::put(int obj, int dispid, const QJSValue& v)
+QVariant JsBridge::get(int obj, int dispid) { return m_e->Invoke(obj, dispid, DISPATCH_PROPERTYGET, nullptr, 0); }
+void JsBridge::put(int obj, int dispid, const QVariant& v)
 {
-    const Variant a = m_e->FromJs(v);
+    const Variant a = m_e->FromQt(v);
     m_e->Invoke(obj, dispid, DISPATCH_PROPERTYPUT, &a, 1);
 }
-QJSValue JsBridge::call0(int obj, int dispid)
+QVariant JsBridge::call0(int obj, int dispid)
 {
     return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, nullptr, 0);
 }
-QJSValue JsBridge::call1(int obj, int dispid, const QJSValue& a)
+QVariant JsBridge::call1(int obj, int dispid, const QVariant& a)
 {
-    const Variant v = m_e->FromJs(a);
+    const Variant v = m_e->FromQt(a);
     return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &v, 1);
 }
-QJSValue JsBridge::call2(int obj, int dispid, const QJSValue& a, const QJSValue& b)
+QVariant JsBridge::call2(int obj, int dispid, const QVariant& a, const QVariant& b)
 {
-    const Variant v[2] = {m_e->FromJs(a), m_e->FromJs(b)};
+    const Variant v[2] = {m_e->FromQt(a), m_e->FromQt(b)};
     return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 2);
 }
-QJSValue JsBridge::call3(int obj, int dispid, const QJSValue& a, const QJSValue& b, const QJSValue& c)
+QVariant JsBridge::call3(int obj, int dispid, const QVariant& a, const QVariant& b, const QVariant& c)
 {
-    const Variant v[3] = {m_e->FromJs(a), m_e->FromJs(b), m_e->FromJs(c)};
+    const Variant v[3] = {m_e->FromQt(a), m_e->FromQt(b), m_e->FromQt(c)};
     return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 3);
 }
-QJSValue JsBridge::callN(int obj, int dispid, const QJSValue& args)
+QVariant JsBridge::callN(int obj, int dispid, const QVariantList& args)
 {
     std::vector<Variant> v;
-    const int n = args.property(QStringLiteral("length")).toInt();
-    for (int i = 0; i < n && i < 1024; ++i) v.push_back(m_e->FromJs(args.property(static_cast<quint32>(i))));
+    for (int i = 0; i < args.size() && i < 1024; ++i) v.push_back(m_e->FromQt(args[i]));
     return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v.data(), static_cast<int>(v.size()));
 }
-QJSValue JsBridge::unknown(int obj, const QString& name)
+QVariant JsBridge::unknown(int obj, const QString& name)
 {
-    return m_e->Throw(LanguageError(err::NoSuchMember),
-                      QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
+    m_e->Throw(LanguageError(err::NoSuchMember),
+               QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
+    return QVariant();
 }
 
 // ---- engine ----
@@ -261,28 +296,67 @@ Variant JScriptEngine::FromJs(const QJSValue& v)
     return Variant();
 }
 
-QJSValue JScriptEngine::Throw(std::int32_t number, const QString& description)
+void JScriptEngine::Throw(std::int32_t number, const QString& description)
 {
     QJSValue e = m_js->newErrorObject(QJSValue::GenericError, description);
     e.setProperty(QStringLiteral("number"), number);
     e.setProperty(QStringLiteral("description"), description);
     m_js->throwError(e);
-    return QJSValue(QJSValue::UndefinedValue);
 }
 
-QJSValue JScriptEngine::Invoke(int obj, int dispid, std::uint16_t flags, const Variant* args, int n)
+QVariant JScriptEngine::Invoke(int obj, int dispid, std::uint16_t flags, const Variant* args, int n)
 {
     automation::IDispatch* d = Object(obj);
-    if (!d) return Throw(LanguageError(err::ObjectRequired), ErrorDescription(err::ObjectRequired));
+    if (!d) {
+        Throw(LanguageError(err::ObjectRequired), ErrorDescription(err::ObjectRequired));
+        return QVariant();
+    }
     DispatchPtr keep(d); // the call may drop the engine's last other reference
     Variant r;
     ExcepInfo ex;
     const HRESULT hr = d->Invoke(dispid, flags, args, n, &r, &ex);
     if (FAILED(hr)) {
         QString text = ex.description.isEmpty() ? automation::DescribeHResult(hr) : ex.description;
-        return Throw(ErrorNumberFromHResult(hr, ex), text);
+        Throw(ErrorNumberFromHResult(hr, ex), text);
+        return QVariant();
     }
-    return ToJs(r);
+    return ToQt(r);
+}
+
+QVariant JScriptEngine::ToQt(const Variant& v)
+{
+    switch (v.vt()) {
+    case VT_EMPTY: return QVariant();
+    case VT_NULL: return QVariant::fromValue(nullptr);
+    case VT_I2: case VT_I4: case VT_UI1: case VT_ERROR: return QVariant(v.intVal());
+    case VT_R4: case VT_R8: case VT_CY: return QVariant(v.dblVal());
+    case VT_BOOL: return QVariant(v.boolVal());
+    case VT_BSTR: return QVariant(v.strVal());
+    case VT_DATE: return QVariant(DateToQt(v.dblVal()));
+    default: return QVariant::fromValue(ToJs(v)); // objects and arrays
+    }
+}
+
+Variant JScriptEngine::FromQt(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: return Variant();
+    case QMetaType::Nullptr: return Variant::Null();
+    case QMetaType::Bool: return Variant::Bool(v.toBool());
+    case QMetaType::Int: return Variant::I4(v.toInt());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d)))
+            return Variant::I4(static_cast<std::int32_t>(d));
+        return Variant::R8(d);
+    }
+    case QMetaType::QString: return Variant::Str(v.toString());
+    case QMetaType::QDateTime: return Variant::Date(QtToDate(v.toDateTime()));
+    default:
+        if (v.canConvert<QJSValue>()) return FromJs(v.value<QJSValue>());
+        if (v.canConvert<double>()) return Variant::R8(v.toDouble());
+        return Variant::Str(v.toString());
+    }
 }
 
 bool JScriptEngine::AddObject(const QString& name, const DispatchPtr& obj, bool addMembers, ScriptError& e)
@@ -295,8 +369,9 @@ bool JScriptEngine::AddObject(const QString& name, const DispatchPtr& obj, bool 
     }
     const int id = ObjectId(obj);
     m_js->globalObject().setProperty(name, m_proxies[static_cast<std::size_t>(id)]);
+    m_api.property(QStringLiteral("addName")).call({QJSValue(name), m_proxies[static_cast<std::size_t>(id)]});
     m_baseline.insert(name);
-    if (addMembers) m_api.property(QStringLiteral("addMembers")).call({m_proxies[static_cast<std::size_t>(id)]});
+    if (addMembers) m_api.property(QStringLiteral("addMembers")).call({id});
     return true;
 }
 

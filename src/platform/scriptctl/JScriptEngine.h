@@ -25,15 +25,17 @@ class JsBridge : public QObject {
     Q_OBJECT
 public:
     explicit JsBridge(JScriptEngine* e) : m_e(e) {}
+    // QVariant parameters and results: much cheaper to cross than QJSValue ones; JS objects and
+    // arrays arrive as a QJSValue inside the QVariant, so proxies keep their identity.
     Q_INVOKABLE int lookup(int obj, const QString& lowerName);
-    Q_INVOKABLE QJSValue get(int obj, int dispid);
-    Q_INVOKABLE void put(int obj, int dispid, const QJSValue& v);
-    Q_INVOKABLE QJSValue call0(int obj, int dispid);
-    Q_INVOKABLE QJSValue call1(int obj, int dispid, const QJSValue& a);
-    Q_INVOKABLE QJSValue call2(int obj, int dispid, const QJSValue& a, const QJSValue& b);
-    Q_INVOKABLE QJSValue call3(int obj, int dispid, const QJSValue& a, const QJSValue& b, const QJSValue& c);
-    Q_INVOKABLE QJSValue callN(int obj, int dispid, const QJSValue& args);
-    Q_INVOKABLE QJSValue unknown(int obj, const QString& name);
+    Q_INVOKABLE QVariant get(int obj, int dispid);
+    Q_INVOKABLE void put(int obj, int dispid, const QVariant& v);
+    Q_INVOKABLE QVariant call0(int obj, int dispid);
+    Q_INVOKABLE QVariant call1(int obj, int dispid, const QVariant& a);
+    Q_INVOKABLE QVariant call2(int obj, int dispid, const QVariant& a, const QVariant& b);
+    Q_INVOKABLE QVariant call3(int obj, int dispid, const QVariant& a, const QVariant& b, const QVariant& c);
+    Q_INVOKABLE QVariant callN(int obj, int dispid, const QVariantList& args);
+    Q_INVOKABLE QVariant unknown(int obj, const QString& name);
 
 private:
     JScriptEngine* m_e;
@@ -55,8 +57,10 @@ public:
     // conversions (used by the bridge)
     QJSValue ToJs(const automation::Variant& v);
     automation::Variant FromJs(const QJSValue& v);
-    QJSValue Invoke(int obj, int dispid, std::uint16_t flags, const automation::Variant* args, int n);
-    QJSValue Throw(std::int32_t number, const QString& description);
+    QVariant ToQt(const automation::Variant& v);
+    automation::Variant FromQt(const QVariant& v);
+    QVariant Invoke(int obj, int dispid, std::uint16_t flags, const automation::Variant* args, int n);
+    void Throw(std::int32_t number, const QString& description);
     automation::IDispatch* Object(int id) const
     {
         return id >= 0 && id < static_cast<int>(m_objects.size()) ? m_objects[id].get() : nullptr;
