@@ -80,6 +80,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CHMIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     EnableDocking(0);
+    m_pMenu = std::make_unique<CMenu>();
+    if (m_pMenu->LoadMenu(128))
+        SetMenu(m_pMenu.get());
+    else
+        m_pMenu.reset();
     CWorkSpaceObj* ws = WorkSpace();
     const DWORD exStyles = WS_EX_APPWINDOW | WS_EX_STATICEDGE | WS_EX_CONTEXTHELP | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE;
     if (ws && ws->m_bWithFullScreen) {

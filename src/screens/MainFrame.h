@@ -8,7 +8,10 @@
 // dialogs that are not part of the player yet; they are not mapped.
 #include "screens/Frames.h"
 
+#include <memory>
+
 class CQuillmarkApp;
+class CMenu;
 struct tagMSG;
 
 constexpr UINT QM_TIMER_MAIN_REFRESH = 1424;
@@ -45,4 +48,5 @@ public:
 
 private:
     BOOL m_bFullScreen = FALSE;
+    std::unique_ptr<CMenu> m_pMenu;  // menu resource 128
 };

@@ -185,8 +185,13 @@ void CQuillmarkView::OnInitialUpdate()
     EnterRunMode();
     if (model) {
         model->SetPageBkColor(model->GetBkColor());
-        if (doc && doc->GetTitle().IsEmpty())
-            doc->SetTitle(doc->GetScreenName());
+        // The document's title is the page's caption, else the screen's name
+        CString caption;
+        model->GetPropStringValue(caption, PID_PAGE_CAPTION);
+        if (caption.IsEmpty() && doc)
+            caption = doc->GetScreenName();
+        if (doc)
+            doc->SetTitle(caption);
     }
     if (CQuillmarkApp* app = GetQuillmarkApp()) {
         app->AttachObserver(&m_canvas);
