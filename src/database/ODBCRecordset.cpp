@@ -17,7 +17,7 @@ using namespace odbc::detail;
 namespace {
 const CODBCFieldValue& NullField()
 {
-    static const CODBCFieldValue v;
+    static const CODBCFieldValue v{};
     return v;
 }
 
