@@ -145,9 +145,24 @@ TEST(Iec104Device, PointsTotalsAndRubbish)
     // A sequence of three points from address 2.
     Feed(d, "68 10 06 00 00 00 01 83 03 00 01 00 02 00 00 07 08 09");
     EXPECT_EQ(std::vector<BYTE>(yx->m_data + 1, yx->m_data + 4), Hex("07 08 09"));
-    // An object count beyond the frame stores only the objects that are there.
-    Feed(d, "68 0E 08 00 00 00 01 7F 03 00 01 00 08 00 00 0A");
-    EXPECT_EQ(yx->m_data[7], 0x0A);
+    // An object count the length octet does not agree with marks a corrupt frame: nothing
+    // of it is stored, and the frame behind it is found.
+    Feed(d, "68 0E 08 00 00 00 01 7F 03 00 01 00 08 00 00 0A"
+            " 68 0E 08 00 00 00 01 01 03 00 01 00 07 00 00 0B");
+    EXPECT_EQ(yx->m_data[7], 0x00);
+    EXPECT_EQ(yx->m_data[6], 0x0B);
+    // Length octets no frame has (below 4, above 253), and a length that runs past the
+    // frame's objects: resynchronised at the next start octet, not waited on.
+    Feed(d, "68 FF 01 02 03 68 02 00 00 68 0E 08 00 00 00 01 01 03 00 01 00 06 00 00 0C");
+    EXPECT_EQ(yx->m_data[5], 0x0C);
+    Feed(d, "68 30 08 00 00 00 01 01 03 00 01 00 06 00 00 0D");
+    EXPECT_EQ(yx->m_data[5], 0x0C);  // waits: the long frame may still be coming
+    Feed(d, std::string(30 * 3, ' ') + "68 0E 08 00 00 00 01 01 03 00 01 00 06 00 00 0E 68 0E 08 00 00 00 01 01 03 00 01 00 06 00 00 0F "
+            "68 0E 08 00 00 00 01 01 03 00 01 00 06 00 00 10 68 0E 08 00 00 00 01 01 03 00 01 00 06 00 00 11");
+    EXPECT_EQ(yx->m_data[5], 0x11);  // the frames behind the corrupt length all arrived
+    // Another station's objects (common address 2) are not this device's.
+    Feed(d, "68 0E 08 00 00 00 01 01 03 00 02 00 06 00 00 55");
+    EXPECT_EQ(yx->m_data[5], 0x11);
     // An unknown type is consumed without an acknowledgement.
     d.m_bAckPending = 0;
     Feed(d, "68 0E 0A 00 00 00 2D 01 03 00 01 00 01 00 00 01");

@@ -135,6 +135,14 @@ void CChannel::NotifyMonitor(int direction, const BYTE* bytes, int count)
         m_pMonitor->OnTraffic(direction, bytes, count);
 }
 
+BOOL CChannel::ParsesOnReceive() const
+{
+    if (m_bParseOnReceive)
+        return TRUE;
+    const CDevice* device = CurrentDevice();
+    return device && device->ParsesStream();
+}
+
 void CChannel::Poll()
 {
     if (CountEnabledDevices() == 0)
@@ -167,7 +175,7 @@ void CChannel::Poll()
         std::memcpy(m_rxBuffer + m_nRxLength, local, size_t(received));
         m_nRxLength += received;
         m_bDataPending = 1;
-        if (!m_bParseOnReceive) {
+        if (!ParsesOnReceive()) {
             m_nSilenceTicks = 0;
             return;
         }
@@ -181,7 +189,7 @@ void CChannel::Poll()
         device->m_nFailCount = 0;
         m_bDataPending = 0;
         m_nRxLength = 0;
-        if (!m_bParseOnReceive) {
+        if (!ParsesOnReceive()) {
             m_bAwaitingReply = 0;
             m_nSilenceTicks = 0;
             if (device->m_bOnline == 0)
@@ -189,7 +197,7 @@ void CChannel::Poll()
             NextDevice();
         }
     } else {
-        if (m_bAwaitingReply && !m_bParseOnReceive) {
+        if (m_bAwaitingReply && !ParsesOnReceive()) {
             const int limit = 5000 / EffectivePeriod();
             if (m_nSilenceTicks < limit) {
                 ++m_nSilenceTicks;
@@ -206,7 +214,7 @@ void CChannel::Poll()
             m_nRxLength = 0;
         } else {
             NextDevice();
-            if (!m_bParseOnReceive)
+            if (!ParsesOnReceive())
                 m_nRxLength = 0;
         }
     }
@@ -232,7 +240,7 @@ void CChannel::SendRequest()
         device->m_bCommunicated = 1;
         int sendLength = m_nTxLength;
         Send(m_txBuffer, sendLength);
-        if (!m_bParseOnReceive) {
+        if (!ParsesOnReceive()) {
             m_nRxLength = 0;
             if (expectReply) {
                 m_bDataPending = 0;

@@ -50,6 +50,10 @@ public:
         return FALSE;
     }
     virtual void SetOffline();
+    // TRUE for a protocol that reassembles its own frames from a byte stream (a station that
+    // sends unasked): the channel hands it every piece as it arrives instead of waiting for a
+    // quiet step, which a continuously sending station would never give.
+    virtual BOOL ParsesStream() const { return FALSE; }
 
     CHMIDataBlock* FindBlockByName(const CString& name) const;
     CHMIDataBlock* FindBlockByArea(const CString& area) const;

@@ -172,6 +172,32 @@ void CHMIIec104Device::Consume(int n)
     m_nRxCount -= n;
 }
 
+int CHMIIec104Device::LengthAgrees(const BYTE* frame, int length) const
+{
+    int element = 0;
+    switch (frame[6]) {
+    case 1:
+    case 3:
+    case 100:
+    case 101: element = 1; break;
+    case 21: element = 2; break;
+    case 9: element = 3; break;
+    case 13:
+    case 15: element = 5; break;
+    case 103: element = 7; break;
+    case 30:
+    case 31: element = 8; break;
+    default: return -1;
+    }
+    const int cotSize = m_nCotSize == 2 ? 2 : 1;
+    const int caSize = m_nCaSize == 2 ? 2 : 1;
+    const int ioaSize = m_nIoaSize == 3 ? 3 : 2;
+    const int objects = frame[7] & 0x7F;
+    const bool sequence = (frame[7] & 0x80) != 0;
+    const int body = objects == 0 ? 0 : sequence ? ioaSize + objects * element : objects * (ioaSize + element);
+    return length == 4 + 2 + cotSize + caSize + body ? 1 : 0;
+}
+
 void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
 {
     m_tLastRx = NowSeconds();
@@ -188,9 +214,20 @@ void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
         if (m_nRxCount < 2)
             return;
         const int length = m_rxFrames[1];
+        // A length octet no frame can have (an APDU is 4 to 253 octets) is a corrupt one: the
+        // start octet is dropped and the next one looked for, instead of waiting for octets
+        // that belong to the frames behind it.
+        if (length < 4 || length > 253) {
+            Consume(1);
+            continue;
+        }
         if (length > m_nRxCount - 2)
             return;  // incomplete: wait for more
         const BYTE* frame = m_rxFrames;
+        if (length > 4 && LengthAgrees(frame, length) == 0) {
+            Consume(1);
+            continue;
+        }
         if (length <= 4) {
             if (length >= 1) {
                 if (frame[2] == 0x0B)
@@ -237,6 +274,11 @@ void CHMIIec104Device::ForEachObject(const BYTE* frame, int length, int elementL
     const int cotSize = m_nCotSize == 2 ? 2 : 1;
     const int caSize = m_nCaSize == 2 ? 2 : 1;
     const int ioaSize = m_nIoaSize == 3 ? 3 : 2;
+    // Only the station this device addresses (common address 1) fills its blocks; objects of
+    // another station behind the same link are not its values.
+    const int commonAddress = caSize == 2 ? frame[8 + cotSize] | frame[9 + cotSize] << 8 : frame[8 + cotSize];
+    if (commonAddress != 1 || length < 8 + cotSize + caSize)
+        return;
     int p = 8 + cotSize + caSize;
     // Every object must lie inside the frame; a count that promises more ends the walk.
     auto address = [&](int at) { return frame[at] | frame[at + 1] << 8; };

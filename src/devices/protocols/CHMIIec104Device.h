@@ -25,6 +25,10 @@ public:
     void ResetLink() override;
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
     void ParseResponse(const BYTE* bytes, int count) override;
+    BOOL ParsesStream() const override { return TRUE; }
+    // For an I frame of a type this device knows: whether the length octet agrees with the
+    // number and size of its objects. -1 for a type whose layout is not known here.
+    int LengthAgrees(const BYTE* frame, int length) const;
 
     int BuildStartDt(BYTE* out) const;
     int BuildTestAct(BYTE* out) const;
