@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -771,6 +772,37 @@ CWnd* CWnd::SetFocus()
 }
 
 CWnd* CWnd::GetFocus() { return qApp ? FromWidget(QApplication::focusWidget(), true) : nullptr; }
+
+static HWND g_capture = nullptr;
+
+CWnd* CWnd::SetCapture()
+{
+    CWnd* old = GetCapture();
+    g_capture = m_hWnd;
+    return old;
+}
+
+CWnd* CWnd::GetCapture() { return FromHandle(g_capture); }
+
+BOOL ReleaseCapture()
+{
+    g_capture = nullptr;
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+    if (!lpPoint)
+        return FALSE;
+    QPoint p = QCursor::pos();
+    lpPoint->x = p.x();
+    lpPoint->y = p.y();
+    return TRUE;
+}
+
+HINSTANCE AfxGetInstanceHandle() { return nullptr; }
+HINSTANCE AfxGetResourceHandle() { return nullptr; }
+LPCTSTR AfxGetAppName() { return AfxGetApp() ? AfxGetApp()->m_pszAppName : "Quillmark"; }
 
 CWnd* CWnd::GetActiveWindow() { return qApp ? FromWidget(QApplication::activeWindow(), true) : nullptr; }
 

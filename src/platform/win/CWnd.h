@@ -138,6 +138,10 @@ public:
     BOOL IsWindowEnabled() const;
     CWnd* SetFocus();
     static CWnd* GetFocus();
+    // Mouse capture: Qt already sends a pressed button's moves to the pressed window; the
+    // capture is kept so that callers can ask who holds it
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
     static CWnd* GetActiveWindow();
     CWnd* SetActiveWindow();
     BOOL SetForegroundWindow();
@@ -220,6 +224,11 @@ private:
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr, HICON hIcon = nullptr);
 
 BOOL IsWindow(HWND hWnd);
+BOOL ReleaseCapture();
+BOOL GetCursorPos(LPPOINT lpPoint);
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+LPCTSTR AfxGetAppName();
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void (*lpTimerFunc)(HWND, UINT, UINT_PTR, DWORD));
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

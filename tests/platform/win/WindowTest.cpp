@@ -160,3 +160,23 @@ TEST(Window, FamilyTextAndState)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Window, CaptureIsKeptUntilReleasedOrDestroyed)
+{
+    CWnd a;
+    ASSERT_TRUE(a.CreateEx(0, nullptr, "a", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_EQ(a.SetCapture(), nullptr);
+    EXPECT_EQ(CWnd::GetCapture(), &a);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    a.SetCapture();
+    a.DestroyWindow();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr); // a destroyed window holds nothing
+    POINT p{-1, -1};
+    EXPECT_TRUE(GetCursorPos(&p));
+    EXPECT_STREQ(AfxGetAppName(), "Quillmark");
+}
+
+} // namespace
