@@ -6,6 +6,8 @@
 #include "korvane/QZRectShape.h"
 #include "screens/ExtDataModel.h"
 #include "screens/PropIds.h"
+#include "shapes/gauges/ExtEllipseShape.h"
+#include "shapes/gauges/MyDeferentShape.h"
 
 #include <new>
 
@@ -28,7 +30,7 @@ CScreenShapeKind g_kinds[] = {
     {677, nullptr, 500, 320},   // CHMITimeChartShape, one sample series
     {802, nullptr, 120, 160},   // CAnchorShape
     {803, nullptr, 160, 160},   // CExtMeterShape
-    {804, nullptr, 160, 160},   // CExtEllipseShape
+    {804, &Make<CExtEllipseShape>, 160, 160},
     {900, &Make<CQZRectShape>, 70, 40, true},
     {901, &Make<CQZEllipseShape2>, 70, 40, true},
     {8001, nullptr, 0, 0},      // CTankShape
@@ -43,7 +45,7 @@ CScreenShapeKind g_kinds[] = {
     {8011, nullptr, 40, 160},   // CMyVertSliderShape
     {8012, nullptr, 160, 40},   // CMyHorzSliderShape
     {8013, nullptr, 500, 320},  // CMyPushChartShape, two lines and eight sample values
-    {8014, nullptr, 240, 60},   // CMyDeferentShape
+    {8014, &Make<CMyDeferentShape>, 240, 60},
     {8015, nullptr, 40, 40},    // CMySwitchShape3
 };
 

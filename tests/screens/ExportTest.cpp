@@ -63,6 +63,8 @@ protected:
         e->SetBrushType(1);
         e->SetBkColor(RGB(255, 200, 0));
         e->SetLineColor(RGB(200, 0, 0));
+        // The flow pipe draws its own bands.
+        ASSERT_NE(m.AddShapeByTypeNew(8014, CRect(20, 140, 380, 180)), nullptr);
         CQZDrawShape* l = m.AddShapeByTypeNew(QZ_TYPE_LABEL, CRect(20, 200, 380, 260));
         l->SetObjectCaption("Pump \xC4 <1> & \"2\"");  // windows-1252 A umlaut and XML specials
         l->SetPointSize(20);
@@ -98,7 +100,7 @@ TEST_F(Export, DocumentParsesBackWithTheShapesAndRenders)
     EXPECT_EQ(root.namespaceURI(), "http://www.w3.org/2000/svg");
     EXPECT_EQ(root.attribute("width"), "400");
     EXPECT_EQ(root.attribute("height"), "300");
-    EXPECT_EQ(doc.elementsByTagName("rect").count(), 1);
+    EXPECT_GE(doc.elementsByTagName("rect").count(), 3);  // the rectangle and the pipe's bands
     EXPECT_EQ(doc.elementsByTagName("ellipse").count(), 1);
     ASSERT_GE(doc.elementsByTagName("text").count(), 1);
     EXPECT_EQ(doc.elementsByTagName("text").at(0).toElement().text(), QString::fromUtf8("Pump \xC3\x84 <1> & \"2\""));
@@ -115,7 +117,7 @@ TEST_F(Export, DocumentParsesBackWithTheShapesAndRenders)
     img.save(QString(QM_TEST_OUTPUT_DIR) + "/screens_export.png");
     EXPECT_EQ(img.pixelColor(100, 70), QColor(0, 120, 215));  // inside the rectangle
     EXPECT_EQ(img.pixelColor(300, 100), QColor(255, 200, 0)); // inside the ellipse
-    EXPECT_EQ(img.pixelColor(200, 180), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(200, 192), QColor(Qt::white));
 }
 
 TEST_F(Export, PreviewEmbedsTheFullPathAndExportingAgainOverwrites)

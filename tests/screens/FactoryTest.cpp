@@ -5,6 +5,8 @@
 #include "korvane/QZRectShape.h"
 #include "screens/PropIds.h"
 #include "screens/ShapeFactory.h"
+#include "shapes/gauges/ExtEllipseShape.h"
+#include "shapes/gauges/MyDeferentShape.h"
 
 using namespace screens_test;
 
@@ -61,8 +63,24 @@ TEST(ShapeFactory, EveryTableIdWithAClassIsMadeWithItsTypeAndEveryOtherRowFallsT
             EXPECT_EQ(s, nullptr) << k.nType;
         }
     }
-    EXPECT_EQ(made, 2);  // the plain rectangle and ellipse are the classes that exist today
+    EXPECT_EQ(made, 4);  // the classes that are part of the player today
     EXPECT_EQ(GetScreenShapeKindCount(), 24);
+}
+
+TEST(ShapeFactory, TheClassesOfTheTableKeepTheirOwnDefaults)
+{
+    CExtDataModel m;
+    CRect rc(100, 100, 100, 100);
+    CQZDrawShape* e = m.DoCreateShapeByType(804, rc, CString(), nullptr);
+    ASSERT_NE(dynamic_cast<CExtEllipseShape*>(e), nullptr);
+    EXPECT_EQ(e->GetLineWidth(), 2);
+    EXPECT_EQ(e->GetDrawRect(), QZPRect(20, 20, 180, 180));
+    e->Release();
+    CQZDrawShape* d = m.DoCreateShapeByType(8014, rc, CString(), nullptr);
+    ASSERT_NE(dynamic_cast<CMyDeferentShape*>(d), nullptr);
+    EXPECT_EQ(d->GetDrawRect(), QZPRect(-20, 70, 220, 130));
+    EXPECT_EQ(d->GetType(), 8014u);
+    d->Release();
 }
 
 TEST(ShapeFactory, UnknownIdsAreRefusedAndLibraryIdsKeepTheCallersRectangle)
