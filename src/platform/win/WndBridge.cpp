@@ -166,6 +166,10 @@ bool QmWndBridge::FilterKey(QObject* watched, QEvent* event)
     if (!vk)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
+    // Keys for windows of Qt's own (message boxes, file dialogs, menus) are theirs, as a
+    // message box's loop does not run the frame's pre-translation either
+    if (!w || !CWnd::FromWidget(w->window(), false))
+        return false;
     CWnd* target = CWnd::FromWidget(w, true);
     if (!target)
         return false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -211,6 +212,36 @@ TEST(ModalLoop, ABoxAskedFromAWorkerThreadIsShownOnTheUiThread)
     worker.join();
     EXPECT_EQ(answer.load(), IDCANCEL);
     EXPECT_TRUE(onUiThread);
+}
+
+TEST(ModalLoop, AFrameThatEatsEscapeLeavesEscapeToTheBox)
+{
+    ScopedAnswer interactive(nullptr);
+    class EscapeEater : public CWnd {
+    public:
+        int eaten = 0;
+        BOOL PreTranslateMessage(MSG* pMsg) override
+        {
+            if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+                ++eaten;
+                return TRUE;
+            }
+            return FALSE;
+        }
+    } frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "main", WS_POPUP | WS_CAPTION, CRect(0, 0, 100, 100), nullptr, 0));
+    frame.ShowWindow(SW_SHOW);
+    win::OnNextModal([&](CWnd*) {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &esc);
+    });
+    EXPECT_EQ(frame.MessageBox("Leave?", nullptr, MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(frame.eaten, 0);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(frame.GetWidget(), &esc);
+    EXPECT_EQ(frame.eaten, 1);
 }
 
 TEST(ModalLoop, EndBeforeRunReturnsAtOnce)
