@@ -8,6 +8,7 @@
 
 #include "devices/channels/CDevice.h"
 #include "devices/channels/DataFormat.h"
+#include "korvane/QZGlobal.h"
 #include "platform/base/Rand.h"
 #include "platform/sys/Paths.h"
 #include "res/Res.h"
@@ -91,10 +92,13 @@ BOOL CQuillmarkApp::InitInstance()
     for (const DriverInfo& d : GetDriverList())
         RegisterDeviceType(d.m_nFlag1, d.m_nFlag2, d.m_strGroup, d.m_strDriver);
     crt_srand(unsigned(std::time(nullptr)));
+    gfxData.InitGUIType(1);
     int w = 0, h = 0;
     m_pHost->GetScreenSize(w, h);
-    m_dScreenWidth = w;
-    m_dScreenHeight = h;
+    gfxData.m_nScreenWidth = w;
+    gfxData.m_nScreenHeight = h;
+    m_dScreenWidth = gfxData.m_nScreenWidth;
+    m_dScreenHeight = gfxData.m_nScreenHeight;
     for (HMICalcParser& parser : m_parsers)
         InitParser(parser);
 
@@ -112,6 +116,8 @@ BOOL CQuillmarkApp::InitInstance()
                 MessageBox("Failed to open media data file!", MB_ICONSTOP);
                 return FALSE;
             }
+            gfxData.m_bWithPort = m_pWorkSpace->m_bWithPort;
+            gfxData.m_strMediaPath = FromNativePath(ProgramFolder() + "/MediaFiles");
             PrepareVariableLists();
             BindVariablesInAllParsers();
             RunAssignmentScript(m_pWorkSpace->strExpOpen);
@@ -120,6 +126,8 @@ BOOL CQuillmarkApp::InitInstance()
 
     // Failures here are not reported: without a connection the rows wait (History.cpp)
     OpenProjectDatabase();
+
+    gfxData.m_strPluginPath = FromNativePath(ProgramFolder() + "/ExtendLib");
 
     if (!LoginAtStart())
         return FALSE;

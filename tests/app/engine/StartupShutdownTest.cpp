@@ -2,6 +2,8 @@
 // that records what it is asked; and the engine lock under two writing threads.
 #include "EngineSupport.h"
 
+#include "korvane/QZGlobal.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -58,6 +60,9 @@ TEST(Startup, LoadsTheProjectRunsItsScriptsAndOpensTheStartScreens)
     EXPECT_TRUE(std::filesystem::exists(dir + "/Site.mdb"));
     EXPECT_EQ(app.m_drivers.size(), 37u);
     EXPECT_EQ(app.m_arrDataFormatNames.size(), 16u);
+    EXPECT_EQ(gfxData.m_strMediaPath, FromNativePath(QString::fromStdString(dir) + "/MediaFiles"));
+    EXPECT_EQ(gfxData.m_strPluginPath, FromNativePath(QString::fromStdString(dir) + "/ExtendLib"));
+    EXPECT_EQ(app.m_dScreenWidth, 1920.0);
 
     // A second player on the same folder ends at once
     CQuillmarkApp second;
