@@ -1,0 +1,22 @@
+#include "script/ScriptErrors.h"
+
+namespace scripterrors {
+
+void RaiseNotAvailable(const char* object, const QString& entry)
+{
+    throw automation::DispatchError(
+        kNotAvailable,
+        QStringLiteral("%1.%2 is not available in the run-time player").arg(QString::fromLatin1(object), entry),
+        QString::fromLatin1(object));
+}
+
+void RaisePermissionDenied(const char* object, const char* entry)
+{
+    throw automation::DispatchError(
+        kPermissionDenied,
+        QStringLiteral("Permission denied: %1.%2 needs a user with administrative rights")
+            .arg(QString::fromLatin1(object), QString::fromLatin1(entry)),
+        QString::fromLatin1(object));
+}
+
+} // namespace scripterrors

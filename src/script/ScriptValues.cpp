@@ -1,0 +1,77 @@
+#include "script/ScriptValues.h"
+
+#include "platform/codepage/CodePage.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace scriptvalues {
+
+int TruncateToInt(double x)
+{
+    if (std::isnan(x)) return 0;
+    if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(x);
+}
+
+void StoreNumber(CParamObj* p, double x, TextForm form)
+{
+    if (!p) return;
+    QZ_VALUE& v = p->m_value;
+    double cur = x;
+    switch (v.GetType()) {
+    case QZ_VALUE::QZ_VT_BOOL:
+        v.m_bValue = x > 0.0 ? 1 : 0;
+        cur = x > 0.0 ? 1.0 : 0.0;
+        break;
+    case QZ_VALUE::QZ_VT_STRING: {
+        CString t;
+        if (form == TextForm::TextPrefix) t.Format("Text%u", static_cast<unsigned>(TruncateToInt(x)));
+        else t.Format("%.2f", x);
+        v.m_strValue = t;
+        break;
+    }
+    case QZ_VALUE::QZ_VT_INT: v.m_nValue = TruncateToInt(x); break;
+    case QZ_VALUE::QZ_VT_FLOAT: v.m_fValue = static_cast<float>(x); break;
+    case QZ_VALUE::QZ_VT_DOUBLE: v.m_dValue = x; break;
+    default: break;
+    }
+    p->dPrevValue = p->dCurValue;
+    p->dCurValue = cur;
+}
+
+void StoreText(CParamObj* p, const CString& text)
+{
+    if (!p) return;
+    const double x = std::atof(text.GetString());
+    if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) {
+        p->m_value.m_strValue = text;
+        p->dPrevValue = p->dCurValue;
+        p->dCurValue = x;
+        return;
+    }
+    StoreNumber(p, x, TextForm::TwoDecimals);
+}
+
+double ReadNumber(const CParamObj* p)
+{
+    if (!p) return 0.0;
+    if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) return std::atof(p->m_value.m_strValue.GetString());
+    return p->dCurValue;
+}
+
+CString ReadText(const CParamObj* p)
+{
+    if (!p) return CString();
+    if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) return p->m_value.m_strValue;
+    CString t;
+    t.Format("%.2f", p->dCurValue);
+    return t;
+}
+
+CString ToAnsi(const QString& s) { return FromQString(s); }
+QString FromAnsi(const CString& s) { return ToQString(s); }
+
+} // namespace scriptvalues
