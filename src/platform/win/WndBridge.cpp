@@ -249,9 +249,11 @@ bool QmWndBridge::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::Resize: {
-        auto* re = static_cast<QResizeEvent*>(event);
+        // WM_SIZE carries the client area (a frame's lies below its menu bar)
         UINT kind = w->isMinimized() ? SIZE_MINIMIZED : w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        SendMessage(h, WM_SIZE, kind, MAKELPARAM(WORD(re->size().width()), WORD(re->size().height())));
+        CRect client;
+        wnd->GetClientRect(&client);
+        SendMessage(h, WM_SIZE, kind, MAKELPARAM(WORD(client.Width()), WORD(client.Height())));
         return false;
     }
     case QEvent::Move:

@@ -180,3 +180,26 @@ TEST(Window, CaptureIsKeptUntilReleasedOrDestroyed)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Window, SizeMessagesCarryTheClientArea)
+{
+    class Sized : public CWnd {
+    public:
+        CSize last;
+        void OnSize(UINT, int cx, int cy) override { last = CSize(cx, cy); }
+    };
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "f", WS_POPUP | WS_CAPTION, CRect(0, 0, 300, 200)));
+    frame->ShowWindow(SW_SHOW);
+    Sized child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 3));
+    child.MoveWindow(5, 5, 30, 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child.last, CSize(30, 40));
+    child.DestroyWindow();
+    frame->DestroyWindow();
+}
+
+} // namespace
