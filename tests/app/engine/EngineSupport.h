@@ -92,6 +92,19 @@ public:
         std::erase_if(screens, [h](const CScreenInfo& s) { return s.hDocument == h; });
     }
     int ReadKeepOthersOpen(const CString& path) override { return keepOthers; }
+    BOOL ChooseScreenToOpen(CQuillmarkApp&, CString& name) override
+    {
+        name = chosen;
+        return !chosen.IsEmpty();
+    }
+    BOOL ChooseScreenToClose(CQuillmarkApp&, const std::vector<CString>& names, CString& name) override
+    {
+        offeredToClose = names;
+        name = chosen;
+        return !chosen.IsEmpty();
+    }
+    CString chosen;
+    std::vector<CString> offeredToClose;
     void GetScreenSize(int& w, int& h) override
     {
         w = 1920;

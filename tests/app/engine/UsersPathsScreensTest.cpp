@@ -251,3 +251,40 @@ TEST_F(AppServices, ScalingAboutTheCentreKeepsTheCentre)
     EXPECT_EQ(out.left, 200);
     EXPECT_EQ(out.top, 50);
 }
+
+TEST_F(AppServices, LoginCommandReplacesTheBuiltInUser)
+{
+    app.m_pWorkSpace->m_bLoginAtStart = 0;
+    app.LoginAtStart();
+    host.loginName = "";
+    app.OnLogin();
+    EXPECT_TRUE(app.IsBuiltInUser(app.GetCurrentUser())) << "cancel changes nothing";
+    host.loginName = "Anna";
+    app.OnLogin();
+    EXPECT_EQ(app.GetCurrentUser(), anna);
+    EXPECT_FALSE(app.IsBuiltInUser(app.GetCurrentUser()));
+    EXPECT_EQ(app.GetEventsCopy().GetAt(1).m_strDescription, "Login withAnna");
+    host.loginName = "vantor";
+    app.OnLogin();
+    EXPECT_EQ(app.GetCurrentUser(), vantorUser) << "a project user of that name has only its own rights";
+    EXPECT_FALSE(app.CheckShapeAccessText("2"));
+    EXPECT_EQ(app.m_pWorkSpace->m_Users.size(), 2u) << "no project user is deleted";
+}
+
+TEST_F(AppServices, OpenAndCloseWindowCommands)
+{
+    WriteFile(dir + "/YjgFiles/main.yjg", "x");
+    WriteFile(dir + "/YjgFiles/notes.txt", "x");
+    app.m_strProjectFile = "Plant.qmp";
+    app.m_pWorkSpace->m_bReuseOpenScreen = 0;
+    host.chosen = "notes.txt";
+    app.OnOpenWindow();
+    EXPECT_TRUE(host.opened.empty()) << "not a screen file";
+    host.chosen = "main.yjg";
+    app.OnOpenWindow();
+    ASSERT_EQ(host.opened.size(), 1u);
+    app.OnCloseWindow();
+    ASSERT_EQ(host.offeredToClose.size(), 1u);
+    EXPECT_EQ(host.offeredToClose[0], "main.yjg");
+    EXPECT_EQ(host.closedDocs.size(), 1u);
+}
