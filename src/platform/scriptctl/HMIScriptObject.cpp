@@ -50,6 +50,7 @@ CHMIScriptObject::~CHMIScriptObject()
 {
     // a run of this engine may still be on the stack (a host closed its engines from inside a
     // script): the control goes when that run returns
+    *m_alive = false;
     if (m_control) m_control->Release();
 }
 
@@ -74,8 +75,9 @@ BOOL CHMIScriptObject::AddScript(const char* code)
     if (!m_control || !code) return FALSE;
     scriptctl::CScriptControl* c = m_control;
     c->AddRef();
+    const std::shared_ptr<bool> alive = m_alive;
     const bool ok = c->AddCode(ToQString(code));
-    RefreshProcedureList(); // a failed addition leaves the list as it was; a run-time error may not
+    if (*alive) RefreshProcedureList(); // a failed addition leaves the list as it was; a run-time error may not
 
     c->Release();
     return ok ? TRUE : FALSE;

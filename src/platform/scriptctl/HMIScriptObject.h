@@ -63,6 +63,9 @@ public:
 
 private:
     scriptctl::CScriptControl* m_control = nullptr;
+    // false once the wrapper is destroyed: a call of it that is still running (the owner closed
+    // its engines from inside the script) must not touch it after the control returns
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<CString> m_procedures;
     CString m_language = "JScript";
     CString m_errorText;

@@ -117,3 +117,44 @@ TEST(HMIScriptObject, ScriptFilesAndStatements)
 }
 
 } // namespace
+
+namespace {
+
+// The owner deletes the wrapper from inside a host call of its own script (a script that adds
+// a variable makes the view close its engines): the call returns normally.
+TEST(HMIScriptObject, DeletedFromInsideItsOwnRun)
+{
+    for (const char* lang : {"JScript", "VBScript"}) {
+        for (bool duringAdd : {false, true}) {
+            std::map<QString, fixture::Var> vars;
+            fixture::DispatchPtr appPtr = automation::MakeDispatch<fixture::App>();
+            auto& app = *static_cast<fixture::App*>(appPtr.get());
+            app.vars = &vars;
+            auto* e = new CHMIScriptObject;
+            e->SetLanguage(lang);
+            ASSERT_TRUE(e->AddObject("app", appPtr.get(), TRUE));
+            app.onRunTimer = [&] {
+                delete e;
+                e = nullptr;
+            };
+            const bool js = CString(lang) == "JScript";
+            const char* code = js ? "function main() { app.RunTimer(); app.Log('after'); }\n"
+                                  : "Sub main()\n app.RunTimer\n app.Log \"after\"\nEnd Sub\n";
+            const char* immediate = js ? "app.RunTimer(); app.Log('after');\n" : "app.RunTimer\napp.Log \"after\"\n";
+            if (duringAdd) {
+                EXPECT_TRUE(e->AddScript(immediate));
+            } else {
+                ASSERT_TRUE(e->AddScript(code));
+                CHMISafeArray args;
+                args.Create(VT_VARIANT, 1, 0, 0);
+                Variant r;
+                EXPECT_TRUE(e->RunProcedure("main", args.GetSafeArray(), r));
+            }
+            EXPECT_EQ(e, nullptr);
+            EXPECT_EQ(app.log, QStringList{"after"}) << lang;
+            EXPECT_EQ(appPtr->RefCount(), 1) << lang; // the control is gone with its objects
+        }
+    }
+}
+
+} // namespace
