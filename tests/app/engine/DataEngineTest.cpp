@@ -268,3 +268,17 @@ TEST_F(Engine, ObserversAreToldAfterEveryPass)
     EXPECT_EQ(a.codes, (std::vector<long>{3011, 3011}));
     EXPECT_EQ(b.codes, (std::vector<long>{3011}));
 }
+
+TEST_F(Engine, APluginWithoutItsGeneratorIsReportedAndGivesNoValues)
+{
+    std::filesystem::copy_file(QM_TEST_PLUGIN_NOGEN, dir + "/" + kDataPluginName);
+    CParamObj* p = AddVar(app, "p", 1042, QZ_VALUE(3));
+    app.PrepareVariableLists();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].Left(39), "Get API HMIGenData - Error !!-- Error: ");
+    p->dCurValue = 3;
+    app.GenerateTagData(p->strName, p->m_nUniqueID, p->m_value, p);
+    EXPECT_EQ(p->dCurValue, 0.0);
+    EXPECT_EQ(p->m_value.m_nValue, 3);
+    app.UnloadDataPlugin();
+}

@@ -1,0 +1,2 @@
+/* A data plug-in without its generator entry point. */
+void HMIDataInit(void) {}
