@@ -187,6 +187,9 @@ long RssKb()
 
 TEST_P(Control, ManyRunsKeepMemoryFlat)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
     ASSERT_TRUE(ctl->AddCode(GetParam().counterProc));
     Variant r;
     for (int i = 0; i < 2000; ++i) ASSERT_TRUE(ctl->Run("bump", {}, r));
