@@ -41,7 +41,6 @@
 
 class CQZBackShape;
 class CQZToolBoxItem;
-struct tagQZ_PORTVALUE;
 
 using CConditionObjList = std::vector<CConditionObj*>;
 
@@ -85,6 +84,7 @@ public:
     // ---- factory (ShapeFactory.cpp)
     CQZDrawShape* DoCreateShapeByType(UINT nType, CRect& rc, CString strFile, CQZToolBoxItem* pItem) override;
     void DoInitCreateShape(CQZDrawShape* pShape) override;
+    // The port values are the library's array of port records, handed through untouched.
     virtual CQZCompositeShape* DoCreateCompositeShapeByType(UINT nType, CRect& rc, void* pPortValues,
                                                              CString strFile, UINT nResID, CQZToolBoxItem* pItem);
 
