@@ -174,7 +174,7 @@ bool IsControlKind(const QString& k)
 {
     static const char* kinds[] = {"LTEXT",      "CTEXT",         "RTEXT",    "EDITTEXT",     "COMBOBOX",
                                   "LISTBOX",    "PUSHBUTTON",    "DEFPUSHBUTTON", "CHECKBOX", "AUTOCHECKBOX",
-                                  "RADIOBUTTON", "GROUPBOX",     "ICON",     "PROGRESS"};
+                                  "RADIOBUTTON", "GROUPBOX",     "ICON",     "PROGRESS", "DATETIMEPICKER"};
     for (const char* kind : kinds)
         if (k == QLatin1String(kind))
             return true;

@@ -25,7 +25,7 @@
 //   <kind> <id> <x> <y> <cx> <cy> "<text>" [<style name> ...]
 //
 // with <kind> one of LTEXT CTEXT RTEXT EDITTEXT COMBOBOX LISTBOX PUSHBUTTON DEFPUSHBUTTON
-// CHECKBOX AUTOCHECKBOX RADIOBUTTON GROUPBOX ICON PROGRESS. An ICON's text is the id of its icon.
+// CHECKBOX AUTOCHECKBOX RADIOBUTTON GROUPBOX ICON PROGRESS DATETIMEPICKER. An ICON's text is the id of its icon.
 // A style name after NOT is taken away from the kind's default styles (NOT WS_VISIBLE).
 // Positions and sizes are dialog units; the dialog layer turns them into pixels from the
 // base units of the font (6 x 13 pixels for 8-point "MS Sans Serif").

@@ -65,6 +65,7 @@ const Kind kKinds[] = {
     {"RADIOBUTTON", "BUTTON", BS_RADIOBUTTON, [] { return static_cast<CWnd*>(new CButton); }},
     {"GROUPBOX", "BUTTON", BS_GROUPBOX, [] { return static_cast<CWnd*>(new CButton); }},
     {"PROGRESS", "msctls_progress32", WS_BORDER, [] { return static_cast<CWnd*>(new CProgressCtrl); }},
+    {"DATETIMEPICKER", "SysDateTimePick32", WS_TABSTOP, [] { return static_cast<CWnd*>(new CDateTimeCtrl); }},
 };
 
 // A control of a template gets its widget here rather than through Create, since the dialog
@@ -517,6 +518,23 @@ void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
     else
         l->setCurrentRow(index);
 }
+
+template <class T>
+static void DateTimeExchange(CDataExchange* pDX, int nIDC, T& value)
+{
+    auto* c = dynamic_cast<CDateTimeCtrl*>(pDX->PrepareCtrl(nIDC));
+    if (!c)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        c->GetTime(value);
+    else if constexpr (std::is_same_v<T, CTime>)
+        c->SetTime(&value);
+    else
+        c->SetTime(value);
+}
+
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value) { DateTimeExchange(pDX, nIDC, value); }
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value) { DateTimeExchange(pDX, nIDC, value); }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {

@@ -9,6 +9,7 @@
 // members exchanged into them. IDOK and IDCANCEL (the default button, Enter, Escape, the
 // close box through WM_CLOSE) come to OnOK and OnCancel. Data exchange follows the
 // framework's DDX_ functions; a failed validation keeps the dialog open.
+#include "platform/base/COleDateTime.h"
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/ModalLoop.h"
@@ -51,6 +52,8 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value);
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value);
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 
 class CDialog : public CWnd {

@@ -11,6 +11,7 @@
 #include "platform/win/WndBridge.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -677,6 +678,8 @@ void CWnd::GetWindowText(CString& rString) const
         s = l->text();
     else if (auto* g = qobject_cast<QGroupBox*>(w))
         s = g->title();
+    else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
+        s = sb->text(); // a date or time picker shows its value
     else if (w->isWindow())
         s = w->windowTitle();
     else

@@ -8,6 +8,7 @@
 #include "platform/gdiplus/SysColors.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QComboBox>
@@ -30,6 +31,7 @@ IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CDateTimeCtrl, CWnd)
 
 BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle)
 {
@@ -68,7 +70,9 @@ BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle)
         {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT, false}, {"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL, false},
         {"CBS_SIMPLE", CBS_SIMPLE, false},       {"CBS_DROPDOWN", CBS_DROPDOWN, false},
         {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST, false}, {"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL, false},
-        {"CBS_SORT", CBS_SORT, false},           {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE, true},
+        {"CBS_SORT", CBS_SORT, false},           {"DTS_SHORTDATEFORMAT", DTS_SHORTDATEFORMAT, false},
+        {"DTS_UPDOWN", DTS_UPDOWN, false},       {"DTS_SHOWNONE", DTS_SHOWNONE, false},
+        {"DTS_LONGDATEFORMAT", DTS_LONGDATEFORMAT, false}, {"DTS_TIMEFORMAT", DTS_TIMEFORMAT, false},           {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE, true},
         {"WS_EX_STATICEDGE", WS_EX_STATICEDGE, true}, {"WS_EX_TOPMOST", WS_EX_TOPMOST, true},
         {"WS_EX_CONTEXTHELP", WS_EX_CONTEXTHELP, true},
     };
@@ -243,6 +247,14 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
                 Notify(b, CBN_SELCHANGE);
         });
         return b;
+    }
+    if (c == "SYSDATETIMEPICK32") {
+        auto* d = new QDateTimeEdit(parent);
+        const bool time = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
+        d->setDisplayFormat(time ? QStringLiteral("HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(!time && !(style & DTS_UPDOWN));
+        d->setDateTime(QDateTime::currentDateTime());
+        return d;
     }
     if (c == "MSCTLS_PROGRESS32") {
         auto* p = new QProgressBar(parent);
@@ -885,4 +897,55 @@ int CProgressCtrl::StepIt()
         next = p->minimum(); // past the end the bar starts over
     p->setValue(std::clamp(next, p->minimum(), p->maximum()));
     return old;
+}
+
+// --- date and time picker ------------------------------------------------------------------
+
+static QDateTimeEdit* PickerOf(QWidget* w) { return qobject_cast<QDateTimeEdit*>(w); }
+
+QWidget* CDateTimeCtrl::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidget("SysDateTimePick32", GetStyle(), parent); }
+
+BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("SysDateTimePick32", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+BOOL CDateTimeCtrl::SetTime(const COleDateTime& t)
+{
+    QDateTimeEdit* d = PickerOf(GetWidget());
+    if (!d || t.GetStatus() != COleDateTime::valid)
+        return FALSE;
+    QDateTime v(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
+    if (!v.isValid())
+        return FALSE;
+    d->setDateTime(v);
+    return TRUE;
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
+{
+    if (!pTimeNew)
+        return FALSE;
+    const CTime& t = *pTimeNew;
+    return SetTime(COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(), t.GetSecond()));
+}
+
+DWORD CDateTimeCtrl::GetTime(COleDateTime& t) const
+{
+    QDateTimeEdit* d = PickerOf(GetWidget());
+    if (!d)
+        return GDT_ERROR;
+    QDateTime v = d->dateTime();
+    t.SetDateTime(v.date().year(), v.date().month(), v.date().day(), v.time().hour(), v.time().minute(), v.time().second());
+    return GDT_VALID;
+}
+
+DWORD CDateTimeCtrl::GetTime(CTime& t) const
+{
+    COleDateTime o;
+    DWORD r = GetTime(o);
+    if (r != GDT_VALID)
+        return r;
+    t = CTime(o.GetYear(), o.GetMonth(), o.GetDay(), o.GetHour(), o.GetMinute(), o.GetSecond());
+    return GDT_VALID;
 }

@@ -4,6 +4,7 @@
 // WM_COMMAND with the control's id and the notification code (BN_CLICKED, EN_CHANGE,
 // LBN_SELCHANGE, LBN_DBLCLK, CBN_SELCHANGE, CBN_EDITCHANGE, ...), for the operator's actions
 // as under Windows: setting a selection from code sends no selection notification.
+#include "platform/base/COleDateTime.h"
 #include "platform/gdiplus/GdiDefs.h"
 #include "platform/win/CWnd.h"
 
@@ -192,3 +193,22 @@ protected:
 private:
     int m_nStep = 10;
 };
+
+// Date and time pickers: a date shown as yyyy-MM-dd, a time (DTS_TIMEFORMAT) as HH:mm:ss
+constexpr DWORD DTS_SHORTDATEFORMAT = 0x0, DTS_UPDOWN = 0x1, DTS_SHOWNONE = 0x2, DTS_LONGDATEFORMAT = 0x4,
+                DTS_TIMEFORMAT = 0x9;
+constexpr DWORD GDT_VALID = 0, GDT_NONE = 1, GDT_ERROR = DWORD(-1);
+
+class CDateTimeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CDateTimeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL SetTime(const COleDateTime& timeNew);
+    BOOL SetTime(const CTime* pTimeNew);
+    DWORD GetTime(COleDateTime& timeDest) const;
+    DWORD GetTime(CTime& timeDest) const;
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+};
+

@@ -1,10 +1,12 @@
 #include "WinTestSupport.h"
 
 #include "platform/win/CDialog.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/win/Controls.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
 #include <QDir>
 
 namespace {
@@ -145,6 +147,7 @@ TEST(DialogRender, KeyboardCalculatorListAndPopupTemplates)
         {102, 1, QSize(579, 460)},
         {28177, 15, QSize(513, 392)},
         {144, 6, QSize(457, 150)},
+        {28178, 17, QSize(473, 296)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -219,6 +222,40 @@ TEST(Controls, ProgressBarOfTheExportDialog)
     } dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.seen, (std::vector<int>{10, 20, 0, 25})); // past the top it starts over; a position is clamped
+}
+
+} // namespace
+
+namespace {
+
+TEST(Controls, DateAndTimePickersExchangeTheirValues)
+{
+    class QueryDialog : public CDialog {
+    public:
+        QueryDialog() : CDialog(28178) {}
+        COleDateTime m_dateFrom{2024, 3, 5, 0, 0, 0};
+        CTime m_timeFrom{2024, 3, 5, 8, 7, 9};
+        CString shownDate, shownTime;
+        void DoDataExchange(CDataExchange* pDX) override
+        {
+            DDX_DateTimeCtrl(pDX, 2018, m_dateFrom);
+            DDX_DateTimeCtrl(pDX, 2019, m_timeFrom);
+        }
+    } dlg;
+    win::OnNextModal([&](CWnd*) {
+        dlg.GetDlgItem(2018)->GetWindowText(dlg.shownDate);
+        dlg.GetDlgItem(2019)->GetWindowText(dlg.shownTime);
+        auto* d = static_cast<CDateTimeCtrl*>(dlg.GetDlgItem(2018));
+        EXPECT_TRUE(d->SetTime(COleDateTime(2025, 12, 31, 0, 0, 0)));
+        static_cast<CButton*>(dlg.GetDlgItem(IDOK))->Click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.shownDate, "2024-03-05");
+    EXPECT_EQ(dlg.shownTime, "08:07:09");
+    EXPECT_EQ(dlg.m_dateFrom.GetYear(), 2025);
+    EXPECT_EQ(dlg.m_dateFrom.GetMonth(), 12);
+    EXPECT_EQ(dlg.m_timeFrom.GetHour(), 8);
+    EXPECT_EQ(dlg.m_timeFrom.GetSecond(), 9);
 }
 
 } // namespace
