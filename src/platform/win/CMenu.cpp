@@ -297,8 +297,7 @@ void CMenu::FillQMenu(QMenu* menu, CWnd* pOwner, const std::function<void(UINT)>
             menu->addSeparator();
             continue;
         }
-        QString text = ToQString(it.text);
-        text.replace('\t', "\t"); // accelerator texts stay after the tab, as Qt shows them
+        const QString text = ToQString(it.text); // an accelerator text after a tab shows at the right, in Qt too
         if (it.popup) {
             QMenu* sub = menu->addMenu(text);
             it.popup->FillQMenu(sub, pOwner, onChoose);
