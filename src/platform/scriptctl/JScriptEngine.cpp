@@ -4,6 +4,7 @@
 #include <QJSValueIterator>
 #include <cmath>
 
+#include "platform/automation/ProgIdRegistry.h"
 #include "platform/base/COleDateTime.h"
 
 using automation::DispatchPtr;
@@ -125,6 +126,10 @@ const char* kPrelude = R"JS(
     // The with-object holds the named objects themselves as own properties (found without a
     // trap) and asks the trapping proxy behind it only about other names.
     var scope = Object.create(scopeTraps);
+    // new ActiveXObject(progId): objects of the player's own factories
+    var create = bridge.create;
+    Object.defineProperty(G, 'ActiveXObject', { value: function ActiveXObject(progId) { return create(String(progId)); },
+                                                writable: false, enumerable: false, configurable: false });
     return {
         makeProxy: makeProxy,
         scope: scope,
@@ -202,6 +207,16 @@ QVariant JsBridge::unknown(int obj, const QString& name)
     m_e->Throw(LanguageError(err::NoSuchMember),
                QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
     return QVariant();
+}
+
+QVariant JsBridge::create(const QString& progId)
+{
+    DispatchPtr p = automation::ProgIdRegistry::Global().Create(progId);
+    if (!p) {
+        m_e->Throw(LanguageError(429), QStringLiteral("Automation server can't create object: '%1'").arg(progId));
+        return QVariant();
+    }
+    return m_e->ToQt(Variant::Dispatch(p));
 }
 
 // ---- engine ----

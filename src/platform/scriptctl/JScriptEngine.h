@@ -36,6 +36,7 @@ public:
     Q_INVOKABLE QVariant call3(int obj, int dispid, const QVariant& a, const QVariant& b, const QVariant& c);
     Q_INVOKABLE QVariant callN(int obj, int dispid, const QVariantList& args);
     Q_INVOKABLE QVariant unknown(int obj, const QString& name);
+    Q_INVOKABLE QVariant create(const QString& progId);
 
 private:
     JScriptEngine* m_e;

@@ -255,3 +255,38 @@ TEST(ScriptSyntaxErrors, ReportTheLineOfTheBadCodeAndKeepEarlierProcedures)
 }
 
 } // namespace
+
+#include "platform/automation/ProgIdRegistry.h"
+
+namespace {
+
+TEST(ProgIdObjects, ScriptsCreateObjectsOfRegisteredFactoriesOnly)
+{
+    static std::map<QString, Var> vars;
+    vars["x"] = Var{"x", 4.5, 0, 4, {}};
+    automation::ProgIdRegistry::Global().Register("Quillmark.TestApp", [] {
+        DispatchPtr p = automation::MakeDispatch<App>();
+        static_cast<App*>(p.get())->vars = &vars;
+        return p;
+    });
+    struct Row {
+        const char* lang;
+        const char* good;
+        const char* bad;
+    };
+    const Row rows[] = {
+        {"JScript", "var o = new ActiveXObject('quillmark.testapp'); o.GetVarValue('x')", "new ActiveXObject('Scripting.FileSystemObject')"},
+        {"VBScript", "CreateObject(\"Quillmark.TestApp\").GetVarValue(\"x\")", "CreateObject(\"Scripting.FileSystemObject\")"},
+    };
+    for (const auto& r : rows) {
+        World w(r.lang);
+        Variant v;
+        ASSERT_TRUE(w.ctl->Eval(r.good, v)) << w.ctl->Error().description.toStdString();
+        EXPECT_EQ(v.ToDouble(), 4.5);
+        EXPECT_FALSE(w.ctl->Eval(r.bad, v));
+        EXPECT_EQ(w.ctl->Error().number, scriptctl::LanguageError(429)) << r.lang;
+    }
+    automation::ProgIdRegistry::Global().Unregister("Quillmark.TestApp");
+}
+
+} // namespace

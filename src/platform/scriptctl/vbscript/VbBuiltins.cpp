@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/automation/ProgIdRegistry.h"
 #include "platform/base/COleDateTime.h"
 #include "platform/scriptctl/vbscript/VbRuntime.h"
 
@@ -611,6 +612,14 @@ Variant InputBox(I_&, Args& a)
     const QString def = Has(a, 2) ? ToStr(a[2]) : QString();
     return Variant::Str(CallInputBox(prompt, title, def));
 }
+// Objects by ProgID come from the player's own factories only
+Variant CreateObject(I_&, Args& a)
+{
+    const QString progId = ToStr(a[0]);
+    automation::DispatchPtr p = automation::ProgIdRegistry::Global().Create(progId);
+    if (!p) Raise(429, QStringLiteral("ActiveX component can't create object: '%1'").arg(progId));
+    return Variant::Dispatch(p);
+}
 Variant ScriptEngine_(I_&, Args&) { return Variant::Str(QStringLiteral("VBScript")); }
 } // namespace
 
@@ -642,6 +651,7 @@ const QHash<QString, Builtin>& Builtins()
         {"monthname", {1, 2, MonthName}}, {"weekdayname", {1, 3, WeekdayName}},
         {"array", {0, 1 << 20, Array_}}, {"ubound", {1, 2, UBound}}, {"lbound", {1, 2, LBound}},
         {"msgbox", {1, 5, MsgBox}}, {"inputbox", {1, 7, InputBox}}, {"scriptengine", {0, 0, ScriptEngine_}},
+        {"createobject", {1, 2, CreateObject}},
     };
     return table;
 }

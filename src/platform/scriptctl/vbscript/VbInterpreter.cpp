@@ -375,8 +375,8 @@ struct Runner {
             Raise(err::TypeMismatch, QStringLiteral("Type mismatch: '%1'").arg(c.name));
         }
         if (c.kind == ExprKind::Member) {
-            IDispatch* o = ObjectOf(Eval(*c.a, f));
-            DispatchPtr keep(o);
+            const Variant ov = Eval(*c.a, f); // holds the object for the whole call
+            IDispatch* o = ObjectOf(ov);
             const DISPID id = MemberId(o, c);
             std::vector<Variant> args = EvalArgs(e.args, f);
             return Invoke(o, id, c.name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.data(), static_cast<int>(args.size()));
@@ -392,8 +392,8 @@ struct Runner {
         case ExprKind::Literal: return e.value;
         case ExprKind::Name: return EvalName(e, f);
         case ExprKind::Member: {
-            IDispatch* o = ObjectOf(Eval(*e.a, f));
-            DispatchPtr keep(o);
+            const Variant ov = Eval(*e.a, f); // holds the object for the whole call
+            IDispatch* o = ObjectOf(ov);
             return Invoke(o, MemberId(o, e), e.name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, 0);
         }
         case ExprKind::Apply: return EvalApply(e, f);
@@ -440,8 +440,8 @@ struct Runner {
             return;
         }
         if (t.kind == ExprKind::Member) {
-            IDispatch* o = ObjectOf(Eval(*t.a, f));
-            DispatchPtr keep(o);
+            const Variant ov = Eval(*t.a, f); // holds the object for the whole call
+            IDispatch* o = ObjectOf(ov);
             Invoke(o, MemberId(o, t), t.name, putFlags, &value, 1);
             return;
         }
@@ -474,8 +474,8 @@ struct Runner {
                 return;
             }
             if (c.kind == ExprKind::Member) {
-                IDispatch* o = ObjectOf(Eval(*c.a, f));
-                DispatchPtr keep(o);
+                const Variant ov = Eval(*c.a, f); // holds the object for the whole call
+                IDispatch* o = ObjectOf(ov);
                 args.push_back(value);
                 Invoke(o, MemberId(o, c), c.name, putFlags, args.data(), static_cast<int>(args.size()));
                 return;
