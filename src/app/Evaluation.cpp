@@ -5,6 +5,9 @@
 #include "app/Quillmark.h"
 
 #include <cstdio>
+#include <functional>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -79,6 +82,10 @@ void CQuillmarkApp::BindVariables(HMICalcParser& parser)
 void CQuillmarkApp::BindVariablesInAllParsers()
 {
     m_bindFailures.clear();
+    {
+        std::lock_guard g(m_parserPoolLock);
+        m_parserOfText.clear();
+    }
     for (HMICalcParser& parser : m_parsers)
         parser.UndefineAllVars();
     if (!m_pWorkSpace)
@@ -110,10 +117,14 @@ void CQuillmarkApp::BindVariablesInAllParsers()
     }
 }
 
-HMICalcParser* CQuillmarkApp::GetFreeParser()
+HMICalcParser* CQuillmarkApp::GetFreeParser() { return GetFreeParser(size_t(-1)); }
+
+HMICalcParser* CQuillmarkApp::GetFreeParser(size_t preferred)
 {
     {
         std::lock_guard g(m_parserPoolLock);
+        if (preferred < std::size(m_parsers) && m_parsers[preferred].TryClaim())
+            return &m_parsers[preferred];
         for (HMICalcParser& parser : m_parsers)
             if (parser.TryClaim())
                 return &parser;
@@ -163,14 +174,39 @@ BOOL CQuillmarkApp::Evaluate(CString text, double* out)
             return TRUE;
         }
     }
-    HMICalcParser* parser = GetFreeParser();
-    try {
-        // Evaluate gives the parser back to the pool when it returns or throws
-        *out = parser->Evaluate(text);
-        return TRUE;
-    } catch (const HMICalcException&) {
-        return FALSE;
-    } catch (const std::exception&) {
-        return FALSE;
+    // The member parsers keep the program of the text each compiled last; a text finds its
+    // parser again through m_parserOfText and runs that program instead of compiling anew.
+    // A text without a free parser of its own takes the next free one in turn.
+    HMICalcParser* parser = nullptr;
+    {
+        std::lock_guard g(m_parserPoolLock);
+        auto it = m_parserOfText.find(text);
+        if (it != m_parserOfText.end() && m_parsers[it->second].TryClaim())
+            parser = &m_parsers[it->second];
+        for (size_t k = 0; !parser && k < std::size(m_parsers); ++k) {
+            const size_t i = (m_nNextParser + k) % std::size(m_parsers);
+            if (m_parsers[i].TryClaim()) {
+                parser = &m_parsers[i];
+                m_nNextParser = (i + 1) % std::size(m_parsers);
+                m_parserOfText.erase(parser->GetExpression());
+                m_parserOfText[text] = i;
+            }
+        }
     }
+    if (!parser)
+        parser = GetFreeParser();
+    BOOL ok = TRUE;
+    try {
+        if (!(parser->GetExpression() == text))
+            parser->Compile(text);
+        *out = parser->EvaluateCompiled();
+    } catch (const HMICalcException&) {
+        parser->Reset();
+        ok = FALSE;
+    } catch (const std::exception&) {
+        parser->Reset();
+        ok = FALSE;
+    }
+    parser->Release();
+    return ok;
 }

@@ -182,6 +182,8 @@ public:
     void BindVariables(HMICalcParser& parser);
     void BindVariablesInAllParsers();
     HMICalcParser* GetFreeParser();
+    // The same, trying the member parser of that index first
+    HMICalcParser* GetFreeParser(size_t preferred);
     BOOL EvaluateExpression(const CString& text, double* out);
     BOOL Evaluate(CString text, double* out);
     // Names that could not be bound at the last binding (logged once each).
@@ -337,6 +339,8 @@ private:
 
     std::vector<CString> m_bindFailures;
     mutable std::mutex m_parserPoolLock;
+    std::unordered_map<CString, size_t> m_parserOfText;  // text -> member parser that compiled it
+    size_t m_nNextParser = 0;
 
     void* m_hDataPlugin = nullptr;
     HMIGenDataProc m_pfnGenData = nullptr;

@@ -189,3 +189,22 @@ TEST_F(Eval, ScanTickRunsTheTimerScriptAndConditions)
     app.ScanTimerTick();
     EXPECT_EQ(count->m_value.m_nValue, 2);
 }
+
+TEST_F(Eval, ARepeatedTextReadsTheVariablesAnewAndAFailureStaysAFailure)
+{
+    double out = 0;
+    for (double t : {1.0, 2.0, 3.0}) {
+        temp->dCurValue = t;
+        ASSERT_TRUE(app.EvaluateExpression("temp1*10+a", &out));
+        EXPECT_EQ(out, t * 10 + 2);
+    }
+    for (int i = 0; i < 3; ++i) {
+        out = -5;
+        EXPECT_FALSE(app.Evaluate("(a", &out)) << i;
+        EXPECT_EQ(out, -5);
+    }
+    EXPECT_TRUE(app.EvaluateExpression("temp1*10+a", &out));
+    EXPECT_EQ(out, 32.0);
+    for (HMICalcParser& p : app.m_parsers)
+        EXPECT_TRUE(p.IsIdle());
+}
