@@ -10,6 +10,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <map>
 #include <mutex>
@@ -38,10 +43,68 @@ CWinApp::~CWinApp()
 CWinApp* AfxGetApp() { return g_pApp; }
 CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
 
+namespace {
+
+// A signal handler may only write to a pipe; the loop reads it and calls the application.
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+class ShutdownSignals {
+public:
+    explicit ShutdownSignals(CWinApp* app)
+    {
+        if (::pipe(g_signalPipe) != 0)
+            return;
+        ::fcntl(g_signalPipe[0], F_SETFD, FD_CLOEXEC);
+        ::fcntl(g_signalPipe[1], F_SETFD, FD_CLOEXEC);
+        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [app] {
+            char buf[16];
+            [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], buf, sizeof buf);
+            app->OnShutdownSignal();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = OnSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, &m_oldTerm);
+        ::sigaction(SIGINT, &sa, &m_oldInt);
+        m_installed = true;
+    }
+    ~ShutdownSignals()
+    {
+        if (m_installed) {
+            ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+            ::sigaction(SIGINT, &m_oldInt, nullptr);
+        }
+        m_notifier.reset();
+        for (int& fd : g_signalPipe)
+            if (fd >= 0) {
+                ::close(fd);
+                fd = -1;
+            }
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_oldTerm {}, m_oldInt {};
+    bool m_installed = false;
+};
+
+} // namespace
+
+void CWinApp::OnShutdownSignal() { AfxPostQuitMessage(0); }
+
 int CWinApp::Run()
 {
     if (qApp) {
         qApp->setQuitOnLastWindowClosed(false);
+        ShutdownSignals guard(this);
         m_nExitCode = QCoreApplication::exec();
     }
     return ExitInstance();

@@ -26,6 +26,9 @@ public:
     virtual int ExitInstance() { return m_nExitCode; }
     // The message loop; ends with the main window (or AfxPostQuitMessage), then ExitInstance
     virtual int Run();
+    // SIGTERM or SIGINT arrived (on the user-interface thread, from the loop): the player
+    // shuts down as its Exit command does, without asking. The default ends the loop.
+    virtual void OnShutdownSignal();
     // The message pre-translation: the walk from the target window up to the main window
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     static BOOL WalkPreTranslateTree(CWnd* pTarget, MSG* pMsg);

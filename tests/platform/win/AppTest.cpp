@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <csignal>
+
 #include <vector>
 
 namespace {
@@ -75,6 +77,29 @@ TEST(WinApp, ExitInstanceRunsAfterAFailedInit)
     TestApp app(false);
     EXPECT_EQ(AfxWinMain(0, nullptr), 5);
     EXPECT_EQ(app.steps, (std::vector<std::string>{"init", "exit"}));
+}
+
+TEST(WinApp, SigtermShutsTheLoopDownThroughTheApplication)
+{
+    class SignalApp : public CWinApp {
+    public:
+        int signalCount = 0;
+        BOOL InitInstance() override
+        {
+            QTimer::singleShot(20, [] { ::raise(SIGTERM); });
+            return TRUE;
+        }
+        void OnShutdownSignal() override
+        {
+            ++signalCount;
+            CWinApp::OnShutdownSignal();
+        }
+        int ExitInstance() override { return 3; }
+    } app;
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(AfxWinMain(0, nullptr), 3);
+    EXPECT_EQ(app.signalCount, 1);
+    EXPECT_EQ(app.m_nExitCode, 0);
 }
 
 TEST(WinApp, IconsComeFromTheResources)
