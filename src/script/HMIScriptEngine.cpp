@@ -1,0 +1,177 @@
+#include "script/HMIScriptEngine.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/scriptctl/HMIScriptObject.h"
+
+#include <QStringList>
+#include <vector>
+
+using automation::DispatchPtr;
+using automation::Variant;
+using scriptctl::ScriptError;
+
+struct CHMIScriptEngine::State {
+    std::unique_ptr<CHMIScriptObject> engine = std::make_unique<CHMIScriptObject>();
+    BOOL vb = FALSE;
+    struct Named {
+        CString name;
+        DispatchPtr obj;
+        BOOL members;
+    };
+    std::vector<Named> objects;
+    CString globalLoaded;
+    CString lastBody;
+    size_t loadedBytes = 0;
+    size_t codeLimit = CHMIScriptEngine::kCodeLimit;
+    int restarts = 0;
+
+    scriptctl::CScriptControl* Control() const { return engine->Control(); }
+    BOOL Add(const CString& code)
+    {
+        const BOOL ok = engine->AddScript(code);
+        if (ok) loadedBytes += static_cast<size_t>(code.GetLength());
+        return ok;
+    }
+    void Restart()
+    {
+        if (!Control() || Control()->Busy()) return; // never under a running call
+        engine->ResetEngine();
+        for (const auto& o : objects) engine->AddObject(o.name, o.obj.get(), o.members);
+        globalLoaded.Empty();
+        lastBody.Empty();
+        loadedBytes = 0;
+        ++restarts;
+    }
+};
+
+namespace {
+
+CString CutToBytes(const QString& text, int maxBytes)
+{
+    CString all = FromQString(text);
+    if (all.GetLength() <= maxBytes) return all;
+    CString out;
+    for (int i = 0; i < text.size();) {
+        const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const CString piece = FromQString(text.mid(i, n));
+        if (out.GetLength() + piece.GetLength() > maxBytes) break;
+        out += piece;
+        i += n;
+    }
+    return out;
+}
+
+CString ErrorLine(const ScriptError& e, int line)
+{
+    return CutToBytes(QStringLiteral("Error: ") + e.description + QStringLiteral(", ") + e.text +
+                          QStringLiteral("; in line ") + QString::number(line),
+                      256);
+}
+
+constexpr int kHeaderLines = 2; // the procedure's first two lines come before the body
+
+} // namespace
+
+CHMIScriptEngine::CHMIScriptEngine(BOOL bVBScript) : m_p(std::make_shared<State>())
+{
+    m_p->vb = bVBScript;
+    m_p->engine->SetLanguage(bVBScript ? "VBScript" : "JScript");
+}
+
+CHMIScriptEngine::~CHMIScriptEngine() = default;
+
+BOOL CHMIScriptEngine::AddObject(const char* name, const DispatchPtr& object, BOOL addMembers)
+{
+    if (!name || !object) return FALSE;
+    if (!m_p->engine->AddObject(name, object.get(), addMembers)) return FALSE;
+    m_p->objects.push_back({CString(name), object, addMembers});
+    return TRUE;
+}
+
+BOOL CHMIScriptEngine::IsVBScript() const { return m_p->vb; }
+CHMIScriptObject& CHMIScriptEngine::Object() { return *m_p->engine; }
+size_t CHMIScriptEngine::GetLoadedCodeSize() const { return m_p->loadedBytes; }
+void CHMIScriptEngine::SetCodeLimit(size_t bytes) { m_p->codeLimit = bytes; }
+int CHMIScriptEngine::GetRestartCount() const { return m_p->restarts; }
+
+CString CHMIScriptEngine::WrapEventBody(const CString& body, BOOL bVBScript)
+{
+    CString b = body;
+    b.Trim();
+    if (bVBScript) return "Function main(strShapeKey1, shape)\r\n\r\n" + b + "\r\nEnd Function\r\n";
+    return "function main(strShapeKey1, shape)\r\n{\r\n" + b + "\r\n}\r\n";
+}
+
+CHMIScriptEngine::EventResult CHMIScriptEngine::RunEventScript(const CString& body, const CString& globalScript,
+                                                               const CString& key, LONG shape, CString& strError)
+{
+    strError.Empty();
+    const std::shared_ptr<State> s = m_p; // this engine may be deleted by the script it runs
+    CString trimmed = body;
+    trimmed.Trim();
+    if (trimmed.IsEmpty()) return EventEmpty;
+    scriptctl::CScriptControl* control = s->Control();
+    if (!control) {
+        strError = "Error: the script engine could not be created; in line 0";
+        return EventNoEngine;
+    }
+    const CString wrapped = WrapEventBody(trimmed, s->vb);
+    if (s->loadedBytes > s->codeLimit) s->Restart();
+
+    CString global = globalScript;
+    global.Trim();
+    if (!global.IsEmpty() && global != s->globalLoaded) {
+        if (!s->Add(global)) {
+            const ScriptError& e = control->Error();
+            strError = ErrorLine(e, e.line);
+            control->ClearError();
+            return EventLoadFailed;
+        }
+        s->globalLoaded = global;
+        s->lastBody.Empty();
+    }
+    if (wrapped != s->lastBody) {
+        s->lastBody.Empty();
+        if (!s->Add(wrapped)) {
+            const ScriptError& e = control->Error();
+            strError = ErrorLine(e, e.line > kHeaderLines ? e.line - kHeaderLines : 1);
+            control->ClearError();
+            return EventLoadFailed;
+        }
+        s->lastBody = wrapped;
+    }
+    CHMIScriptObject& eng = *s->engine;
+    CString proc;
+    for (int i = 0; i < eng.GetProcedureCount(); ++i)
+        if (eng.GetProcedureName(i).CompareNoCase("main") == 0) {
+            proc = eng.GetProcedureName(i);
+            break;
+        }
+    if (proc.IsEmpty() && eng.GetProcedureCount() > 0) proc = eng.GetProcedureName(0);
+    if (proc.IsEmpty()) return EventNoProcedure;
+
+    CHMISafeArray args;
+    args.Create(VT_VARIANT, 1, 0, 2);
+    args.PutElement(0, Variant::Str(ToQString(key)));
+    args.PutElement(1, Variant::I4(shape));
+    Variant result;
+    if (eng.RunProcedure(proc, args.GetSafeArray(), result)) return EventRan;
+
+    ScriptError e = control->Error();
+    int line = e.line;
+    // A line of the body's block counts from the body's first line; any other error is in
+    // the global script and keeps its line there. An engine that names no source line is
+    // taken at its line number when that falls inside the body
+    const QStringList lines = ToQString(wrapped).split(QStringLiteral("\r\n"));
+    const int bodyEnd = static_cast<int>(lines.size()) - 2; // the closing line and the empty rest
+    if (line > kHeaderLines && line <= bodyEnd) {
+        const QString source = lines.at(line - 1).trimmed();
+        if (e.text.trimmed().isEmpty() || e.text.trimmed() == source) {
+            line -= kHeaderLines;
+            if (e.text.trimmed().isEmpty()) e.text = source;
+        }
+    }
+    strError = ErrorLine(e, line);
+    control->ClearError();
+    return EventRunFailed;
+}
