@@ -121,6 +121,34 @@ public:
         return S_OK;
     }
 
+    BOOL HasAsyncIO2() const override { return m_server.m_bAsyncIO2; }
+    HRESULT Refresh2(DWORD, DWORD transactionId) override
+    {
+        if (!HasAsyncIO2())
+            return E_NOINTERFACE;
+        std::lock_guard<std::recursive_mutex> g(m_server.m_lock);
+        if (!m_active || !m_callback || m_itemIds.empty())
+            return E_FAIL;
+        std::vector<OPCHANDLE> clients;
+        std::vector<QVariant> values;
+        std::vector<WORD> qualities;
+        std::vector<FILETIME> times;
+        for (auto& [h, id] : m_itemIds) {
+            const Item& item = m_server.m_items[id];
+            clients.push_back(m_clientHandles[h]);
+            values.push_back(item.value);
+            qualities.push_back(item.quality);
+            times.push_back(item.timeStamp);
+        }
+        std::shared_ptr<IOPCDataCallback> callback = m_callback;
+        const OPCHANDLE group = m_clientGroup;
+        PostToUiThread([=] {
+            callback->OnDataChange(transactionId, group, S_OK, S_OK, clients, values, qualities, times,
+                                   std::vector<HRESULT>(clients.size(), S_OK));
+        });
+        return S_OK;
+    }
+
     // Called under the server lock: the change of one item, for the callback if this group
     // holds it.
     void Notify(const CString& id, const Item& item, HRESULT error)
@@ -224,7 +252,7 @@ HRESULT COpcMemoryServer::AddGroup(const CString&, BOOL active, DWORD requestedR
     serverGroup = h;
     revisedRate = requestedRate < 10 ? 10 : requestedRate;
     group = created;
-    return S_OK;
+    return m_hrAddGroup;
 }
 
 HRESULT COpcMemoryServer::RemoveGroup(OPCHANDLE serverGroup, BOOL)

@@ -35,6 +35,9 @@ public:
     BOOL m_bDataCallbackPoint = TRUE;
     BOOL m_bSyncIO = TRUE;
     BOOL m_bFailAddGroup = FALSE;
+    BOOL m_bAsyncIO2 = TRUE;
+    HRESULT m_hrAddGroup = S_OK;  // a success code AddGroup answers (OPC_S_UNSUPPORTEDRATE, ...)
+    DWORD m_dwState = OPC_STATUS_RUNNING;
     CString m_strCreatedOn;  // the computer the client asked for
 
     HRESULT AddGroup(const CString& name, BOOL active, DWORD requestedRate, OPCHANDLE clientGroup,
@@ -44,6 +47,11 @@ public:
     BOOL HasConnectionPoints() const override { return m_bConnectionPoints; }
     HRESULT AdviseShutdown(std::shared_ptr<IOPCShutdown> sink, DWORD& cookie) override;
     HRESULT UnadviseShutdown(DWORD cookie) override;
+    HRESULT GetStatus(DWORD& serverState) override
+    {
+        serverState = m_dwState;
+        return S_OK;
+    }
 
 private:
     class Group;

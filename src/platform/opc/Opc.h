@@ -50,6 +50,11 @@ constexpr HRESULT CONNECT_E_NOCONNECTION = HRESULT(0x80040200);
 constexpr HRESULT OPC_E_INVALIDHANDLE = HRESULT(0xC0040001);
 constexpr HRESULT OPC_E_BADTYPE = HRESULT(0xC0040004);
 constexpr HRESULT OPC_E_UNKNOWNITEMID = HRESULT(0xC0040007);
+constexpr HRESULT OPC_S_UNSUPPORTEDRATE = HRESULT(0x0004000D);
+
+constexpr DWORD OPC_STATUS_RUNNING = 1;
+constexpr DWORD OPC_STATUS_FAILED = 2;
+constexpr DWORD OPC_DS_CACHE = 1;
 
 constexpr WORD OPC_QUALITY_BAD = 0x00;
 constexpr WORD OPC_QUALITY_UNCERTAIN = 0x40;
@@ -115,6 +120,9 @@ public:
                           std::vector<HRESULT>& errors) = 0;
     virtual HRESULT AdviseDataCallback(std::shared_ptr<IOPCDataCallback> callback, DWORD& cookie) = 0;
     virtual HRESULT UnadviseDataCallback(DWORD cookie) = 0;
+    // Asynchronous refresh: the values of all active items come through OnDataChange.
+    virtual BOOL HasAsyncIO2() const = 0;
+    virtual HRESULT Refresh2(DWORD source, DWORD transactionId) = 0;
 };
 
 class IOPCServer {
@@ -127,6 +135,7 @@ public:
     virtual BOOL HasConnectionPoints() const = 0;
     virtual HRESULT AdviseShutdown(std::shared_ptr<IOPCShutdown> sink, DWORD& cookie) = 0;
     virtual HRESULT UnadviseShutdown(DWORD cookie) = 0;
+    virtual HRESULT GetStatus(DWORD& serverState) = 0;
 };
 
 // Server creation by class id. computer is the node the server runs on; a local creation
