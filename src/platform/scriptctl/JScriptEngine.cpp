@@ -56,9 +56,10 @@ const char* kPrelude = R"JS(
         resolvers[id] = entry;
         var p = new Proxy({}, {
             get: function (t, n) {
-                if (typeof n !== 'string') return undefined;
-                // names as written hit this cache; other spellings go through lower case once
+                // names as written hit this cache first; other spellings go through lower case once
                 var e = exact[n];
+                if (e) return e.p ? bget(id, e.d) : e.f;
+                if (typeof n !== 'string') return undefined;
                 if (e === undefined) { e = entry(n.toLowerCase()); exact[n] = e; }
                 if (e === null) {
                     if (n in OP) return OP[n];
@@ -110,8 +111,10 @@ const char* kPrelude = R"JS(
             return owner(n) !== null;
         },
         get: function (t, n) {
+            var o = ownersExact[n];
+            if (o) return o.e.p ? bget(o.id, o.e.d) : o.e.f;
             if (typeof n !== 'string') return undefined;
-            var o = owner(n);
+            o = owner(n);
             if (o === null) return undefined;
             return o.e.p ? bget(o.id, o.e.d) : o.e.f;
         },
