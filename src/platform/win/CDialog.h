@@ -9,6 +9,7 @@
 // members exchanged into them. IDOK and IDCANCEL (the default button, Enter, Escape, the
 // close box through WM_CLOSE) come to OnOK and OnCancel. Data exchange follows the
 // framework's DDX_ functions; a failed validation keeps the dialog open.
+#include "platform/archive/CException.h"
 #include "platform/base/COleDateTime.h"
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/win/CWnd.h"
@@ -24,11 +25,7 @@ struct DialogTemplate;
 
 class CDialog;
 
-// Thrown by CDataExchange::Fail and caught by UpdateData
-class CUserException : public std::runtime_error {
-public:
-    CUserException() : std::runtime_error("data exchange failed") {}
-};
+// CDataExchange::Fail throws the framework's CUserException, which UpdateData catches
 
 class CDataExchange {
 public:

@@ -58,6 +58,11 @@ class ShutdownSignals {
 public:
     explicit ShutdownSignals(CWinApp* app)
     {
+        // A program that handles the signals itself keeps its own handling
+        struct sigaction current {};
+        ::sigaction(SIGTERM, nullptr, &current);
+        if (current.sa_handler != SIG_DFL)
+            return;
         if (::pipe(g_signalPipe) != 0)
             return;
         ::fcntl(g_signalPipe[0], F_SETFD, FD_CLOEXEC);

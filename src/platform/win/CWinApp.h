@@ -27,7 +27,8 @@ public:
     // The message loop; ends with the main window (or AfxPostQuitMessage), then ExitInstance
     virtual int Run();
     // SIGTERM or SIGINT arrived (on the user-interface thread, from the loop): the player
-    // shuts down as its Exit command does, without asking. The default ends the loop.
+    // shuts down as its Exit command does, without asking. The default ends the loop. Run
+    // installs the handlers only where the program has none of its own.
     virtual void OnShutdownSignal();
     // The message pre-translation: the walk from the target window up to the main window
     virtual BOOL PreTranslateMessage(MSG* pMsg);
