@@ -67,7 +67,8 @@ Variant Deref(const Variant& v)
 
 double ToNum(const Variant& v0)
 {
-    const Variant v = Deref(v0);
+    Variant tmpv;
+    const Variant& v = DerefRef(v0, tmpv);
     if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
     if (v.vt() == VT_BSTR) {
         double d;
@@ -80,7 +81,8 @@ double ToNum(const Variant& v0)
 
 std::int32_t ToLong(const Variant& v0)
 {
-    const Variant v = Deref(v0);
+    Variant tmpv;
+    const Variant& v = DerefRef(v0, tmpv);
     if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
     Variant r;
     const HRESULT hr = ChangeType(r, v, VT_I4);
@@ -90,7 +92,8 @@ std::int32_t ToLong(const Variant& v0)
 
 std::int16_t ToInt(const Variant& v0)
 {
-    const Variant v = Deref(v0);
+    Variant tmpv;
+    const Variant& v = DerefRef(v0, tmpv);
     if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
     Variant r;
     const HRESULT hr = ChangeType(r, v, VT_I2);
@@ -100,7 +103,8 @@ std::int16_t ToInt(const Variant& v0)
 
 QString ToStr(const Variant& v0)
 {
-    const Variant v = Deref(v0);
+    Variant tmpv;
+    const Variant& v = DerefRef(v0, tmpv);
     if (v.vt() == VT_BSTR) return v.strVal();
     if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
     Variant r;
@@ -110,7 +114,8 @@ QString ToStr(const Variant& v0)
 
 bool ToBoolean(const Variant& v0)
 {
-    const Variant v = Deref(v0);
+    Variant tmpv;
+    const Variant& v = DerefRef(v0, tmpv);
     if (v.IsNull()) return false;
     Variant r;
     if (FAILED(ChangeType(r, v, VT_BOOL))) Raise(err::TypeMismatch);
@@ -119,7 +124,8 @@ bool ToBoolean(const Variant& v0)
 
 DATE ToDate(const Variant& v0)
 {
-    const Variant v = Deref(v0);
+    Variant tmpv;
+    const Variant& v = DerefRef(v0, tmpv);
     if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
     Variant r;
     const HRESULT hr = ChangeType(r, v, VT_DATE);
@@ -142,7 +148,9 @@ bool IsNumericText(const Variant& v, double* out)
 
 int CompareValues(const Variant& a0, const Variant& b0, bool aLit, bool bLit)
 {
-    const Variant a = Deref(a0), b = Deref(b0);
+    Variant tmpa, tmpb;
+    const Variant& a = DerefRef(a0, tmpa);
+    const Variant& b = DerefRef(b0, tmpb);
     if (a.IsNull() || b.IsNull()) return 2;
     if (a.IsArray() || b.IsArray()) Raise(err::TypeMismatch);
     const bool as = a.vt() == VT_BSTR, bs = b.vt() == VT_BSTR;
@@ -176,7 +184,8 @@ int CompareValues(const Variant& a0, const Variant& b0, bool aLit, bool bLit)
 
 Variant UnaryOp(Op op, const Variant& a0)
 {
-    const Variant a = Deref(a0);
+    Variant tmpa;
+    const Variant& a = DerefRef(a0, tmpa);
     if (a.IsNull()) return a;
     if (op == Op::Neg) {
         switch (a.vt()) {
@@ -198,7 +207,9 @@ Variant BinaryOp(Op op, const Variant& a0, const Variant& b0, bool aLit, bool bL
 {
     switch (op) {
     case Op::Concat: {
-        const Variant a = Deref(a0), b = Deref(b0);
+        Variant tmpa, tmpb;
+    const Variant& a = DerefRef(a0, tmpa);
+    const Variant& b = DerefRef(b0, tmpb);
         if (a.IsNull() && b.IsNull()) return a;
         QString s = a.IsNull() ? QString() : ToStr(a);
         const QString t = b.IsNull() ? QString() : ToStr(b);
@@ -227,7 +238,9 @@ Variant BinaryOp(Op op, const Variant& a0, const Variant& b0, bool aLit, bool bL
     default: break;
     }
 
-    const Variant a = Deref(a0), b = Deref(b0);
+    Variant tmpa, tmpb;
+    const Variant& a = DerefRef(a0, tmpa);
+    const Variant& b = DerefRef(b0, tmpb);
     if (op == Op::And || op == Op::Or || op == Op::Xor || op == Op::Eqv || op == Op::Imp) {
         if (a.IsNull() || b.IsNull()) {
             // the cases Null cannot change

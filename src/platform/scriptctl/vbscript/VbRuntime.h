@@ -37,6 +37,13 @@ DATE ToDate(const Variant& v);
 bool IsNumericText(const Variant& v, double* out = nullptr);
 // Object values stand for their default property
 Variant Deref(const Variant& v);
+// The same without a copy for values that are not objects
+inline const Variant& DerefRef(const Variant& v, Variant& tmp)
+{
+    if (v.vt() != VT_DISPATCH) return v;
+    tmp = Deref(v);
+    return tmp;
+}
 
 using Box = std::shared_ptr<Variant>;
 
