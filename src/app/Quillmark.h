@@ -90,6 +90,8 @@ public:
     // Installs handlers so that SIGTERM and SIGINT end the run as the Exit command does,
     // without asking; they take effect once the message loop runs.
     static void InstallShutdownSignals();
+    // The signal's work on the user-interface thread: the exit event, then the end of the run.
+    void OnShutdownSignal() override;
     // The run ends through the framework (message loop left, ExitInstance follows).
     void RequestQuit();
     BOOL IsQuitRequested() const { return m_bQuitRequested; }

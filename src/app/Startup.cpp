@@ -28,7 +28,7 @@ namespace {
 
 std::atomic<int> g_nShutdownSignal{0};
 
-extern "C" void OnShutdownSignal(int sig) { g_nShutdownSignal.store(sig); }
+extern "C" void PlayerShutdownSignal(int sig) { g_nShutdownSignal.store(sig); }
 
 // Holds the guard's lock for the life of the process
 int g_nInstanceLock = -1;
@@ -54,10 +54,19 @@ BOOL CheckSingleInstance()
 void CQuillmarkApp::InstallShutdownSignals()
 {
     struct sigaction sa = {};
-    sa.sa_handler = &OnShutdownSignal;
+    sa.sa_handler = &PlayerShutdownSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+}
+
+void CQuillmarkApp::OnShutdownSignal()
+{
+    if (m_bQuitRequested)
+        return;
+    if (m_pCurrentUser)
+        LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Exit by" + GetCurrentUserName());
+    RequestQuit();
 }
 
 void CQuillmarkApp::RequestQuit()
@@ -74,12 +83,8 @@ BOOL CQuillmarkApp::InitInstance()
     if (QCoreApplication::instance()) {
         auto* watch = new QTimer(QCoreApplication::instance());
         QObject::connect(watch, &QTimer::timeout, [this] {
-            if (!g_nShutdownSignal.load() || m_bQuitRequested)
-                return;
-            if (m_pCurrentUser)
-                LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
-                         "Exit by" + GetCurrentUserName());
-            RequestQuit();
+            if (g_nShutdownSignal.exchange(0))
+                OnShutdownSignal();
         });
         watch->start(50);
     }

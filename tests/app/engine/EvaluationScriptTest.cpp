@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 using namespace engine_test;
 
 namespace {
@@ -205,6 +209,29 @@ TEST_F(Eval, ARepeatedTextReadsTheVariablesAnewAndAFailureStaysAFailure)
     }
     EXPECT_TRUE(app.EvaluateExpression("temp1*10+a", &out));
     EXPECT_EQ(out, 32.0);
+    for (HMICalcParser& p : app.m_parsers)
+        EXPECT_TRUE(p.IsIdle());
+}
+
+TEST_F(Eval, ThreadsShareThePoolWithoutSharingAParser)
+{
+    const char* texts[] = {"a+b", "b*2", "max(a,b)-a", "temp1+0", "(a+b)*(a-b)", "a/b", "sin(0)+a", "b-a",
+                           "a*a", "b*b", "a+b+1", "a+b+2", "a+b+3"};
+    const double expected[] = {7, 10, 3, 3.5, -21, 0.4, 2, 3, 4, 25, 8, 9, 10};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3000; ++i) {
+                const int k = (i * 7 + t) % int(std::size(texts));
+                double out = 0;
+                if (!app.EvaluateExpression(texts[k], &out) || std::abs(out - expected[k]) > 1e-12)
+                    ++wrong;
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(wrong, 0);
     for (HMICalcParser& p : app.m_parsers)
         EXPECT_TRUE(p.IsIdle());
 }
