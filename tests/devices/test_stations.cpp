@@ -259,6 +259,21 @@ TEST(Stations, PpiReadsAndWritesWordsLongsAndBits)
     vars.vars["Count"] = big;
     WriteVarValue(line->m, vars, "Count", -2);
     ASSERT_TRUE(line->Until([&] { return line->Read("VB[0]", "2bit_int") == -2; }));
+    // Writes land on the variable's own byte (not on the byte of index / 2), in its format.
+    DeviceBinding real;
+    real.DevName = "VB[2]";
+    real.DataType = "4bit_double4321";
+    vars.vars["Flow"] = real;
+    WriteVarValue(line->m, vars, "Flow", 6.5);
+    ASSERT_TRUE(line->Until([&] { return line->Read("VB[2]", "4bit_double4321") == 6.5; }));
+    DeviceBinding low;
+    low.DevName = "VB[6]";
+    low.DataType = "2bit_low";
+    vars.vars["Low"] = low;
+    WriteVarValue(line->m, vars, "Low", 0x1234);
+    ASSERT_TRUE(line->Until([&] { return line->Read("VB[6]", "2bit_low") == 0x1234; }));
+    EXPECT_EQ(station.Byte(106), 0x34);
+    EXPECT_EQ(line->Read("VB[2]", "4bit_double4321"), 6.5);
     EXPECT_EQ(station.Rejected(), 0);
 }
 

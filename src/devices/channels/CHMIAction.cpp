@@ -153,6 +153,7 @@ void CHMIActionRunner::WriteAnalog(const CString& name, const CString& textIn, B
     auto command = std::make_unique<CHMIWriteCommand>();
     command->m_nKind = 1;
     command->m_nAddress = m_manager.GetBlockStart(block) + GetBlockIndex(v.DevName) / 2;
+    command->m_nByteIndex = GetBlockIndex(v.DevName);
     command->m_strBlock = block;
     command->m_strDataType = v.DataType;
     if (split && std::uint32_t(raw) > 255) {
@@ -202,6 +203,7 @@ void CHMIActionRunner::WriteAnalogValue(const CString& name, double value)
     auto command = std::make_unique<CHMIWriteCommand>();
     command->m_nKind = 1;
     command->m_nAddress = m_manager.GetBlockStart(block) + GetBlockIndex(v.DevName) / 2;
+    command->m_nByteIndex = GetBlockIndex(v.DevName);
     command->m_strBlock = block;
     command->m_strDataType = v.DataType;
     command->m_nWord = v.DataType == "1bit" ? (raw & 0xFF) : raw;

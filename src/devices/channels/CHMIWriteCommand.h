@@ -12,4 +12,6 @@ public:
     float m_fValue = 0.0f;  // kind 1 with a float data format: the value in device units
     CString m_strDataType;  // kind 1: data-format name of the variable
     CString m_strBlock;     // block the write belongs to
+    int m_nByteIndex = -1;  // kind 1: the variable's byte index in its block, for byte-addressed
+                            // controllers (m_nAddress counts 16-bit units); -1 when not known
 };

@@ -1,5 +1,8 @@
 #include "devices/protocols/CHMIPPIDevice.h"
 
+#include "devices/channels/DataFormat.h"
+#include "devices/protocols/ModbusFrame.h"
+
 IMPLEMENT_SERIAL(CHMIPPIDevice, CDevice, 0)
 
 CHMIPPIDevice::CHMIPPIDevice()
@@ -108,8 +111,29 @@ void CHMIPPIDevice::BuildWrite(BYTE* txBuffer, int& txLength)
     BYTE transport = 0, bits = 0;
     BYTE data[4] = {};
     int dataLength = 2;
-    unsigned address = unsigned(c->m_nAddress) * 8;
-    if (bit) {
+    // The controller addresses bytes: a runner's write says which byte of the block the
+    // variable reads, where the word address (index / 2) would land on another byte.
+    unsigned address = c->m_nByteIndex >= 0 ? unsigned(block->m_nStart + c->m_nByteIndex) * 8
+                                            : unsigned(c->m_nAddress) * 8;
+    const int format = DataFormatIndex(c->m_strDataType);
+    if (!bit && format >= 11 && format <= 14) {
+        // A float goes out as its four bytes in the variable's order, not as one rounded byte.
+        fourBytes = true;
+        transport = 0x06;
+        bits = 0x20;
+        dataLength = 4;
+        modbus::FloatToFormatBytes(c->m_fValue, c->m_strDataType, data);
+    } else if (!bit && format >= 0 && c->m_nByteIndex >= 0) {
+        // A runner's integer write: the bytes the variable's format reads back.
+        int width = 0;
+        EncodeRaw(double(c->m_nWord), c->m_strDataType, data, width);
+        fourBytes = width == 4;
+        transport = width == 1 ? 0x02 : width == 2 ? 0x04 : 0x06;
+        bits = BYTE(width * 8);
+        dataLength = width == 4 ? 4 : 2;
+        if (width == 1)
+            data[1] = 0x00;
+    } else if (bit) {
         transport = 0x01;
         bits = 0x01;
         address = unsigned(c->m_nAddress);
