@@ -4,6 +4,7 @@
 #include "platform/scriptctl/HMIScriptObject.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 using automation::DispatchPtr;
@@ -115,11 +116,28 @@ CHMIScriptEngine::EventResult CHMIScriptEngine::RunEventScript(const CString& bo
         strError = "Error: the script engine could not be created; in line 0";
         return EventNoEngine;
     }
-    const CString wrapped = WrapEventBody(trimmed, s->vb);
-    if (s->loadedBytes > s->codeLimit) s->Restart();
-
     CString global = globalScript;
     global.Trim();
+    if (s->loadedBytes > s->codeLimit) s->Restart();
+    // The body's block starts with as many empty lines as the global script has, so that a
+    // line number tells which of the two texts it is in, whichever engine reports it
+    const int globalLines = global.IsEmpty() ? 0 : ToQString(global).count(QLatin1Char('\n')) + 1;
+    CString wrapped;
+    for (int i = 0; i < globalLines; ++i) wrapped += "\r\n";
+    wrapped += WrapEventBody(trimmed, s->vb);
+    const int bodyFirst = globalLines + kHeaderLines + 1;
+    const int bodyLines = ToQString(trimmed).count(QLatin1Char('\n')) + 1;
+    const QStringList bodyText = ToQString(trimmed).split(QLatin1Char('\n'));
+    // The error line in the text the user wrote
+    auto userLine = [&](ScriptError& e) {
+        int line = e.line;
+        if (line >= bodyFirst) {
+            line = std::min(line - bodyFirst + 1, bodyLines);
+            if (e.text.trimmed().isEmpty()) e.text = bodyText.at(line - 1).trimmed();
+        }
+        return line < 1 ? 1 : line;
+    };
+
     if (!global.IsEmpty() && global != s->globalLoaded) {
         if (!s->Add(global)) {
             const ScriptError& e = control->Error();
@@ -133,8 +151,10 @@ CHMIScriptEngine::EventResult CHMIScriptEngine::RunEventScript(const CString& bo
     if (wrapped != s->lastBody) {
         s->lastBody.Empty();
         if (!s->Add(wrapped)) {
-            const ScriptError& e = control->Error();
-            strError = ErrorLine(e, e.line > kHeaderLines ? e.line - kHeaderLines : 1);
+            // a syntax error: the main of an earlier load must not run in its place
+            ScriptError e = control->Error();
+            const int line = userLine(e);
+            strError = ErrorLine(e, line);
             control->ClearError();
             return EventLoadFailed;
         }
@@ -158,19 +178,7 @@ CHMIScriptEngine::EventResult CHMIScriptEngine::RunEventScript(const CString& bo
     if (eng.RunProcedure(proc, args.GetSafeArray(), result)) return EventRan;
 
     ScriptError e = control->Error();
-    int line = e.line;
-    // A line of the body's block counts from the body's first line; any other error is in
-    // the global script and keeps its line there. An engine that names no source line is
-    // taken at its line number when that falls inside the body
-    const QStringList lines = ToQString(wrapped).split(QStringLiteral("\r\n"));
-    const int bodyEnd = static_cast<int>(lines.size()) - 2; // the closing line and the empty rest
-    if (line > kHeaderLines && line <= bodyEnd) {
-        const QString source = lines.at(line - 1).trimmed();
-        if (e.text.trimmed().isEmpty() || e.text.trimmed() == source) {
-            line -= kHeaderLines;
-            if (e.text.trimmed().isEmpty()) e.text = source;
-        }
-    }
+    const int line = userLine(e);
     strError = ErrorLine(e, line);
     control->ClearError();
     return EventRunFailed;
