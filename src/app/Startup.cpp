@@ -72,8 +72,9 @@ void CQuillmarkApp::OnShutdownSignal()
 void CQuillmarkApp::RequestQuit()
 {
     m_bQuitRequested = true;
+    // exit, not quit: quit would first close the windows, and the main frame's close asks
     if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
                                   Qt::QueuedConnection);
 }
 
