@@ -196,7 +196,19 @@ protected:
         if (b.size() < 2)
             return 0;
         const BYTE cmd = b[1];
-        const size_t length = cmd == '0' ? 11 : cmd == '1' ? 15 : (cmd == '7' || cmd == '8') ? 9 : 0;
+        size_t length = cmd == '0' ? 11 : cmd == '1' ? 15 : (cmd == '7' || cmd == '8') ? 9 : 0;
+        if (cmd == '1') {
+            // A write carries as many bytes as its count says, 1 to 64.
+            if (b.size() < 8)
+                return 0;
+            const long count = HexField(&b[6], 2);
+            if (count < 1 || count > 64) {
+                ++m_rejected;
+                reply = {0x15};
+                return 1;
+            }
+            length = 11 + 2 * size_t(count);
+        }
         if (length == 0) {
             ++m_rejected;
             reply = {0x15};
@@ -229,14 +241,20 @@ protected:
             PutHex(reply, s & 0xFF, 2);
         } else if (cmd == '1') {
             const long address = HexField(&b[2], 4), count = HexField(&b[6], 2);
-            const long lo = HexField(&b[8], 2), hi = HexField(&b[10], 2);
-            if (address < 0 || count != 2 || lo < 0 || hi < 0) {
+            std::vector<BYTE> data;
+            for (long i = 0; i < count; ++i) {
+                const long v = HexField(&b[8 + 2 * size_t(i)], 2);
+                if (v < 0)
+                    break;
+                data.push_back(BYTE(v));
+            }
+            if (address < 0 || long(data.size()) != count) {
                 ++m_rejected;
                 reply = {0x15};
                 return length;
             }
-            m_memory[size_t(address) & 0xFFFF] = BYTE(lo);
-            m_memory[size_t(address + 1) & 0xFFFF] = BYTE(hi);
+            for (long i = 0; i < count; ++i)
+                m_memory[size_t(address + i) & 0xFFFF] = data[size_t(i)];
             reply = {0x06};
         } else {
             // The bit address travels low byte first.

@@ -205,6 +205,28 @@ TEST(Stations, FxReadsWordsFloatsAndBitsAndWrites)
         int b = 0;
         return line->m.ReadBlockBit("MB[1]", 3, b) && b == 1;
     }));
+    // One byte at an odd index leaves the other byte of its word alone; a float and a 32-bit
+    // count go out whole.
+    DeviceBinding byte;
+    byte.DevName = "DB[9]";
+    byte.DataType = "1bit";
+    vars.vars["Byte"] = byte;
+    DeviceBinding real;
+    real.DevName = "DB[4]";
+    real.DataType = "4bit_double1234";
+    vars.vars["Real"] = real;
+    DeviceBinding count;
+    count.DevName = "DB[12]";
+    count.DataType = "4bit_unsigned";
+    vars.vars["Count"] = count;
+    WriteVarValue(line->m, vars, "Byte", 99);
+    WriteVarValue(line->m, vars, "Real", -7.25);
+    WriteVarValue(line->m, vars, "Count", 3000000000.0);
+    ASSERT_TRUE(line->Until([&] {
+        return line->Read("DB[9]", "1bit") == 99 && line->Read("DB[4]", "4bit_double1234") == -7.25 &&
+               line->Read("DB[12]", "4bit_unsigned") == 3000000000.0;
+    }));
+    EXPECT_EQ(line->Read("DB[8]", "BCD"), 42);
     EXPECT_EQ(station.Rejected(), 0);
     line.reset();
 }

@@ -1,5 +1,8 @@
 #include "devices/protocols/CHMIFXDevice.h"
 
+#include "devices/channels/DataFormat.h"
+#include "devices/protocols/ModbusFrame.h"
+
 IMPLEMENT_SERIAL(CHMIFXDevice, CDevice, 0)
 
 CHMIFXDevice::CHMIFXDevice()
@@ -141,7 +144,30 @@ void CHMIFXDevice::BuildWrite(BYTE* txBuffer, int& txLength)
     const CString area = AreaOfBlock(c->m_strBlock);
     txLength = 0;
     int n = 0;
-    if (c->m_nKind == 1) {
+    const int format = DataFormatIndex(c->m_strDataType);
+    if (c->m_nKind == 1 && c->m_nByteIndex >= 0 && format >= 0) {
+        // A runner's write: exactly the bytes the variable reads, at its own byte (the '1'
+        // command takes a byte count), so a one-byte value leaves its neighbour alone and a
+        // 32-bit or float value goes out whole instead of as one rounded word.
+        BYTE bytes[4] = {};
+        int width = 0;
+        if (format >= 11 && format <= 14) {
+            modbus::FloatToFormatBytes(c->m_fValue, c->m_strDataType, bytes);
+            width = 4;
+        } else {
+            EncodeRaw(double(c->m_nWord), c->m_strDataType, bytes, width);
+        }
+        const unsigned address = ByteAddress(c->m_nAddress & 0xFFFF, area) + (width == 1 ? (c->m_nByteIndex & 1) : 0);
+        txBuffer[n++] = 0x02;
+        txBuffer[n++] = '1';
+        n = PutHex(txBuffer, n, address & 0xFFFF, 4);
+        n = PutHex(txBuffer, n, unsigned(width), 2);
+        for (int i = 0; i < width; ++i)
+            n = PutHex(txBuffer, n, bytes[i], 2);
+        txBuffer[n++] = 0x03;
+        txLength = PutSum(txBuffer, n);
+        m_bLastWasWrite = 1;
+    } else if (c->m_nKind == 1) {
         txBuffer[n++] = 0x02;
         txBuffer[n++] = '1';
         n = PutHex(txBuffer, n, ByteAddress(c->m_nAddress & 0xFFFF, area), 4);
