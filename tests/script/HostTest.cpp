@@ -1,0 +1,326 @@
+// The script objects called directly and from scripts: dispatch positions, variable objects,
+// the app entries on variables, timers and users, and xmain's users, rights, files and shell.
+#include "Support.h"
+
+#include "platform/automation/HandleRegistry.h"
+#include "script/ScriptErrors.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace scripttest;
+using automation::CallByName;
+using automation::ExcepInfo;
+using automation::Variant;
+
+namespace {
+
+Variant Call(automation::IDispatch& obj, const char* name, std::vector<Variant> args, HRESULT* hr = nullptr,
+             ExcepInfo* ex = nullptr)
+{
+    Variant r;
+    const HRESULT h = CallByName(&obj, QString::fromLatin1(name), DISPATCH_METHOD, args, &r, ex);
+    if (hr) *hr = h;
+    return r;
+}
+
+std::vector<CString> EventTexts(CQuillmarkApp& app)
+{
+    std::vector<CString> out;
+    const CHMIEventArray ev = app.GetEventsCopy();
+    for (int i = 0; i < ev.GetSize(); ++i) out.push_back(ev.ElementAt(i).m_strName + "|" + ev.ElementAt(i).m_strDescription);
+    return out;
+}
+
+TEST(DispatchMaps, EntriesKeepTheirPositions)
+{
+    CHMIScriptMethodHost app;
+    CHMIApplicationHostObj xmain;
+    EXPECT_EQ(CHMIScriptMethodHost::Map().Entries().size(), 598u);
+    EXPECT_EQ(CHMIApplicationHostObj::Map().Entries().size(), 167u);
+    const std::pair<const char*, DISPID> appIds[] = {
+        {"Test", 1},          {"GetTotalSelect", 200},   {"gettotalselect", 200}, {"ConvertToMapLog", 520},
+        {"GetVarValue", 531}, {"CloseThisDialog", 538},  {"ShowYjgInDialog", 539}, {"ShowHistoryReport", 553},
+        {"UpdatePlayer", 565}, {"GetTagValue", 585},     {"DeleteTagWithId", 592}, {"msgbox", 595},
+        {"PrintScreen", 598},
+    };
+    for (const auto& [name, id] : appIds) {
+        DISPID got = 0;
+        EXPECT_EQ(app.GetIDsOfNames(QString::fromLatin1(name), got), S_OK) << name;
+        EXPECT_EQ(got, id) << name;
+    }
+    const std::pair<const char*, DISPID> xmainIds[] = {
+        {"QZSetDefaultFontFaceName1", 1}, {"CenterPage", 90}, {"TestMsg", 91},        {"SelectScreen", 122},
+        {"SQLConnect", 123},              {"SQLRemoveDSN", 161}, {"GETUSERTYPE", 167},
+    };
+    for (const auto& [name, id] : xmainIds) {
+        DISPID got = 0;
+        EXPECT_EQ(xmain.GetIDsOfNames(QString::fromLatin1(name), got), S_OK) << name;
+        EXPECT_EQ(got, id) << name;
+    }
+}
+
+TEST(DispatchMaps, EntriesNotInThisPlayerRaiseAnErrorNamingThem)
+{
+    Project p(false);
+    const std::pair<const char*, std::vector<Variant>> cases[] = {
+        {"GetCanvasWidth", {}},
+        {"CloseThisDialog", {}},
+        {"ShowYjgInDialog", {Variant("a.yjg")}},
+        {"ShowWarnReport", {}},
+        {"ShowTrendDlg", {}},
+        {"ShowHistoryReport", {}},
+        {"RotateFromCenter", {Variant::I4(1), Variant::I4(90)}},
+    };
+    for (const auto& [name, args] : cases) {
+        HRESULT hr = S_OK;
+        ExcepInfo ex;
+        Call(p.view->App(), name, args, &hr, &ex);
+        EXPECT_EQ(hr, DISP_E_EXCEPTION) << name;
+        EXPECT_EQ(ex.scode, scripterrors::kNotAvailable) << name;
+        EXPECT_TRUE(ex.description.contains(QStringLiteral("app.") + QString::fromLatin1(name))) << name;
+    }
+    HRESULT hr = S_OK;
+    ExcepInfo ex;
+    Call(p.view->Xmain(), "SetDefaultStartArrow", {Variant::I2(-1)}, &hr, &ex);
+    EXPECT_EQ(hr, DISP_E_EXCEPTION);
+    EXPECT_TRUE(ex.description.contains(QStringLiteral("xmain.SetDefaultStartArrow")));
+}
+
+TEST(VariableObject, WritesByValueType)
+{
+    Project p(false);
+    CHMIVarHost h;
+    h.SetTag(p.Var("b1"));
+    h.SetValue(0.5);
+    EXPECT_EQ(p.Var("b1")->m_value.m_bValue, 1);
+    EXPECT_EQ(p.Var("b1")->dCurValue, 1.0);
+    h.SetValue(-3);
+    EXPECT_EQ(p.Var("b1")->m_value.m_bValue, 0);
+    EXPECT_EQ(p.Var("b1")->dCurValue, 0.0);
+    EXPECT_EQ(p.Var("b1")->dPrevValue, 1.0);
+
+    h.SetTag(p.Var("t1"));
+    h.SetValue(12.7);
+    EXPECT_EQ(p.Var("t1")->m_value.m_strValue, "Text12");
+    EXPECT_EQ(p.Var("t1")->dCurValue, 12.7);
+    EXPECT_EQ(h.GetValue(), 0.0);
+    h.SetText("42abc");
+    EXPECT_EQ(p.Var("t1")->dCurValue, 42.0);
+    EXPECT_EQ(h.GetValue(), 42.0);
+    EXPECT_EQ(h.GetText(), "42abc");
+
+    h.SetTag(p.Var("i1"));
+    h.SetText("3.99");
+    EXPECT_EQ(p.Var("i1")->m_value.m_nValue, 3);
+    EXPECT_EQ(p.Var("i1")->dCurValue, 3.99);
+    EXPECT_EQ(h.GetText(), "3.99");
+    h.SetTagType(-1);
+    EXPECT_EQ(p.Var("i1")->m_varType, -1);
+    EXPECT_TRUE(h.GetHasRight()); // zone -1
+
+    p.Var("i1")->m_nSafetyZone = 3;
+    EXPECT_FALSE(h.GetHasRight()); // Admin has areas 1 and 2
+    p.Var("i1")->m_nSafetyZone = 2;
+    EXPECT_TRUE(h.GetHasRight());
+
+    CHMIVarHost unbound;
+    unbound.SetValue(5);
+    EXPECT_EQ(unbound.GetValue(), 0.0);
+    EXPECT_EQ(unbound.GetText(), "");
+    EXPECT_FALSE(unbound.GetHasRight());
+}
+
+TEST(AppVariables, ReadsAndTagEntries)
+{
+    Project p(false);
+    CHMIScriptMethodHost& a = p.view->App();
+    p.Var("b1")->m_value.m_bValue = 1;
+    EXPECT_EQ(a.GetVarValue(" B1 "), 1.0);
+    EXPECT_EQ(p.Var("b1")->dCurValue, 1.0);
+    EXPECT_EQ(a.GetVarValue2("i1"), "5.00");
+    EXPECT_EQ(a.GetVarValue2("b1"), "1");
+    EXPECT_EQ(a.GetVarValue("t1"), 12.0);
+    EXPECT_EQ(p.Var("t1")->dCurValue, 0.0);
+    EXPECT_EQ(p.Var("t1")->m_value.m_strValue, "12abc");
+
+    // SetSRTag on an int variable stores the text's number by type; current follows
+    p.Var("i1")->dCurValue = 5;
+    Call(a, "SetSRTag", {Variant("7"), Variant("8.5")});
+    Call(a, "SetSRTag", {Variant("i1"), Variant("8.5")});
+    EXPECT_EQ(p.Var("i1")->m_value.m_nValue, 8);
+    EXPECT_EQ(p.Var("i1")->dCurValue, 8.5);
+    EXPECT_EQ(p.Var("i1")->dPrevValue, 5.0);
+    // kinds
+    Call(a, "SetDGTag", {Variant("n1"), Variant::R8(4)});
+    EXPECT_EQ(p.Var("n1")->dCurValue, 0.0);
+    Call(a, "SetDRTag", {Variant("g1"), Variant::R8(4)});
+    EXPECT_EQ(p.Var("g1")->dCurValue, 4.0);
+    Call(a, "SetDRTagExt", {Variant::I4(2001), Variant::R8(6)});
+    EXPECT_EQ(p.Var("g1")->dCurValue, 4.0);
+    // handles
+    const long size = Call(a, "GetTagSize", {}).ToLong();
+    EXPECT_EQ(Call(a, "GetTagAt", {Variant::I4(size)}).ToLong(), 0);
+    EXPECT_EQ(Call(a, "GetTagName", {Variant::I4(0)}).ToString(), "");
+    EXPECT_EQ(Call(a, "GetTagName", {Variant::I4(12345)}).ToString(), "");
+    const long h = Call(a, "GetTagAt", {Variant::I4(0)}).ToLong();
+    EXPECT_EQ(Call(a, "GetTagName", {Variant::I4(h)}).ToString(), "n1");
+    // a variable handle is no shape handle
+    EXPECT_EQ(Call(a, "GetShapeID", {Variant::I4(h)}).ToLong(), 0);
+    // a deleted variable's handle names nothing
+    Call(a, "DeleteTagWithName", {Variant("n1")});
+    EXPECT_EQ(Call(a, "GetTagName", {Variant::I4(h)}).ToString(), "");
+    EXPECT_EQ(Call(a, "GetTagValue", {Variant::I4(h)}).ToDouble(), 0.0);
+}
+
+TEST(AppVariables, CountersTimersAndTheUnboundObject)
+{
+    Project p(false);
+    CHMIScriptMethodHost& a = p.view->App();
+    p.app.app_step = 70000.0;
+    EXPECT_EQ(Call(a, "GetAppTimerCount", {}).ToLong(), 4464);
+    Call(a, "SetAppTimerCount", {Variant::I2(-5)});
+    EXPECT_EQ(p.app.app_step, -5.0);
+    p.view->timer1Step = 7.0;
+    EXPECT_EQ(Call(a, "GetCurTimerStep1", {}).ToLong(), 7);
+    Call(a, "SetCurTimerStep1", {Variant::I2(60)});
+    EXPECT_EQ(p.view->timer1Step, 60.0);
+    Call(a, "LockUpdate", {Variant::Bool(true)});
+    EXPECT_TRUE(Call(a, "IsLockUpdate", {}).ToBool());
+
+    CHMIScriptMethodHost loose; // made by the class factory: never bound
+    loose.SetApplication(&p.app);
+    EXPECT_FALSE(Call(loose, "AddGTag", {Variant("z"), Variant::I4(0), Variant::I2(4), Variant::R8(1)}).ToBool());
+    EXPECT_EQ(p.Var("z"), nullptr);
+    Call(loose, "SetGVarValue", {Variant("g1"), Variant::R8(3)});
+    EXPECT_EQ(p.Var("g1")->dCurValue, 0.0);
+    EXPECT_EQ(Call(loose, "GetCurTimerStep1", {}).ToLong(), 0);
+    EXPECT_FALSE(Call(loose, "IsLockUpdate", {}).ToBool());
+    // run-time entries work unbound
+    EXPECT_EQ(Call(loose, "GetVarValue", {Variant("i1")}).ToDouble(), 5.0);
+}
+
+TEST(AppUsers, LogonWithReportsEveryOutcomeAndLogsEveryLogin)
+{
+    Project p(false);
+    CHMIScriptMethodHost& a = p.view->App();
+    CUserObj* admin = p.app.GetCurrentUser();
+    Call(a, "LogonWith", {Variant("Oper"), Variant("wrong")});
+    EXPECT_EQ(p.host.messages.back(), "The password is not right, please correct it!");
+    EXPECT_EQ(p.app.GetCurrentUser(), admin);
+    Call(a, "LogonWith", {Variant("oper"), Variant("op")});
+    EXPECT_EQ(p.host.messages.back(), "This is a not exist user, please correct it!");
+    Call(a, "LogonWith", {Variant("Oper"), Variant("op")});
+    EXPECT_EQ(p.host.messages.back(), "New user login in!");
+    EXPECT_EQ(p.app.GetCurrentUserName(), "Oper");
+    const auto events = EventTexts(p.app);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "login|Login failed for Oper");
+    EXPECT_EQ(events[2], "login|Login withOper");
+    for (const auto& e : events) EXPECT_EQ(e.Find("wrong"), -1);
+}
+
+TEST(XmainUsers, ChangesNeedAnAdministrator)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    Call(x, "LoginExt", {Variant("Oper"), Variant("op")});
+    ASSERT_EQ(p.app.GetCurrentUserName(), "Oper");
+    const std::pair<const char*, std::vector<Variant>> gated[] = {
+        {"AddNewUser", {Variant("eve"), Variant("pw"), Variant(""), Variant("1")}},
+        {"ChangeUserPassword", {Variant("Admin"), Variant("x")}},
+        {"SetUserType", {Variant("Oper"), Variant::I2(9)}},
+        {"SetUserTrueName", {Variant("Admin"), Variant("x")}},
+        {"DelUser", {Variant("Admin")}},
+        {"SaveProject", {}},
+    };
+    for (const auto& [name, args] : gated) {
+        HRESULT hr = S_OK;
+        ExcepInfo ex;
+        Call(x, name, args, &hr, &ex);
+        EXPECT_EQ(hr, DISP_E_EXCEPTION) << name;
+        EXPECT_EQ(ex.scode, scripterrors::kPermissionDenied) << name;
+    }
+    EXPECT_EQ(p.app.m_pWorkSpace->m_Users.size(), 2u);
+    EXPECT_EQ(p.app.m_pWorkSpace->FindUser("Admin")->m_strPassword, "Adm1n");
+    EXPECT_EQ(p.app.m_pWorkSpace->FindUser("Oper")->m_nType, 0);
+    EXPECT_FALSE(QFile::exists(p.dir + "/project.dat"));
+
+    Call(x, "LoginExt", {Variant("Admin"), Variant("Adm1n")});
+    Call(x, "AddNewUser", {Variant("eve"), Variant("pw"), Variant("ignored"), Variant("1@3@x@7")});
+    CUserObj* eve = p.app.m_pWorkSpace->FindUser("eve");
+    ASSERT_NE(eve, nullptr);
+    EXPECT_EQ(eve->m_arrAreas, (std::vector<int>{1, 3, 0, 7}));
+    EXPECT_EQ(eve->m_strPassword, "pw");
+}
+
+TEST(XmainUsers, DeletingTheLoggedOnUserLogsItOff)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    EXPECT_TRUE(Call(x, "DelUser", {Variant("admin")}).ToBool());
+    EXPECT_EQ(p.app.GetCurrentUser(), nullptr);
+    EXPECT_EQ(Call(x, "GetLogonUserName", {}).ToString(), "");
+    EXPECT_EQ(p.app.m_pWorkSpace->FindUser("Admin"), nullptr);
+}
+
+TEST(XmainUsers, LoginsPagesAndShapeRights)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    EXPECT_FALSE(Call(x, "LoginExt", {Variant("admin"), Variant("Adm1n")}).ToBool()); // exact name
+    EXPECT_TRUE(Call(x, "CheckPassword", {Variant("admin"), Variant("Adm1n")}).ToBool());
+    EXPECT_FALSE(Call(x, "ChangeUserPassEx", {Variant("Oper"), Variant("bad"), Variant("new")}).ToBool());
+    EXPECT_EQ(p.app.m_pWorkSpace->FindUser("Oper")->m_strPassword, "op");
+    const auto events = EventTexts(p.app);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "login|Login failed for admin");
+
+    // the answer is about the named user
+    CUserObj* oper = p.app.m_pWorkSpace->FindUser("Oper");
+    oper->m_bLimitPages = 1;
+    oper->m_strPages = "a.yjg";
+    EXPECT_FALSE(Call(x, "CanUserOpenPage", {Variant("Oper"), Variant("b.yjg")}).ToBool());
+    EXPECT_FALSE(Call(x, "CanUserOpenPage", {Variant("nobody"), Variant("b.yjg")}).ToBool());
+    EXPECT_TRUE(Call(x, "CanUserOpenPage", {Variant("Admin"), Variant("b.yjg")}).ToBool());
+
+    // a handle that names no shape has no right
+    EXPECT_FALSE(Call(x, "ShapeRight", {Variant::I4(12345)}).ToBool());
+    EXPECT_FALSE(Call(x, "ShapeRight", {Variant::I4(0)}).ToBool());
+    EXPECT_TRUE(Call(x, "HasRight", {Variant::I2(-1)}).ToBool());
+    EXPECT_FALSE(Call(x, "HasRight", {Variant::I2(3)}).ToBool());
+}
+
+TEST(XmainFiles, ResultsAreTheRealOnes)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    const QString file = p.dir + "/out.txt";
+    EXPECT_FALSE(Call(x, "FileWriteText", {Variant(p.dir + "/missing/out.txt"), Variant("a")}).ToBool());
+    EXPECT_TRUE(Call(x, "FileWriteText", {Variant(file), Variant("a\nb")}).ToBool());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a\r\nb"));
+    EXPECT_EQ(Call(x, "FileGetText", {Variant(file)}).ToString(), "a\r\nb");
+    EXPECT_EQ(Call(x, "FileGetText", {Variant(p.dir + "/none.txt")}).ToString(), "");
+    EXPECT_EQ(p.host.messages.back(), "Error loading file");
+
+    p.outside.result = FALSE;
+    EXPECT_FALSE(Call(x, "ShellExecuteApp", {Variant(file), Variant("open")}).ToBool());
+    p.outside.result = TRUE;
+    EXPECT_TRUE(Call(x, "ShellExecuteApp", {Variant(file), Variant("open")}).ToBool());
+
+    HRESULT hr = S_OK;
+    ExcepInfo ex;
+    Call(x, "RegisterOCX", {Variant("x.ocx")}, &hr, &ex);
+    EXPECT_EQ(hr, DISP_E_EXCEPTION);
+    EXPECT_TRUE(ex.description.contains(QStringLiteral("RegisterOCX")));
+
+    EXPECT_EQ(Call(x, "XIntToStr", {Variant::I4(-5), Variant::I2(0)}).ToString(), "-5");
+    EXPECT_EQ(Call(x, "XDoubleToStr", {Variant::R8(1.5), Variant::I2(0)}).ToString(), "1.50");
+    Call(x, "WriteVar", {Variant("n1"), Variant::R8(2.5)});
+    ASSERT_EQ(p.view->writes.size(), 1u);
+    EXPECT_EQ(p.view->writes[0].second, 2.5);
+}
+
+} // namespace
