@@ -71,7 +71,28 @@ CString ReadText(const CParamObj* p)
     return t;
 }
 
-CString ToAnsi(const QString& s) { return FromQString(s); }
-QString FromAnsi(const CString& s) { return ToQString(s); }
+// Names and numbers are almost always plain ASCII, which every code page maps to itself:
+// those skip the code-page conversion
+CString ToAnsi(const QString& s)
+{
+    const qsizetype n = s.size();
+    const QChar* d = s.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (d[i].unicode() >= 0x80) return FromQString(s);
+    CString out;
+    char* buf = out.GetBuffer(static_cast<int>(n));
+    for (qsizetype i = 0; i < n; ++i) buf[i] = static_cast<char>(d[i].unicode());
+    out.ReleaseBuffer(static_cast<int>(n));
+    return out;
+}
+
+QString FromAnsi(const CString& s)
+{
+    const int n = s.GetLength();
+    const char* d = s.GetString();
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(d[i]) >= 0x80) return ToQString(s);
+    return QString::fromLatin1(d, n);
+}
 
 } // namespace scriptvalues

@@ -1,0 +1,128 @@
+// Calls into the player's script objects from JScript and VBScript against the direct C++
+// call: 1,000,000 calls of app.GetVarValue and of a variable object's property. And 100,000
+// runs of one event script: time per run and memory at the start and at the end.
+#include "../../tests/script/Support.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace scripttest;
+
+namespace {
+
+constexpr int kCalls = 1000000;
+constexpr double kGoalNs = 1000.0;
+
+void Report(benchmark::State& state, double seconds, double baselineSeconds)
+{
+    const double ns = (seconds - baselineSeconds) * 1e9 / kCalls;
+    state.counters["ns_per_call"] = ns;
+    state.counters["goal_ns"] = kGoalNs;
+    state.SetLabel(ns <= kGoalNs ? "meets goal" : "ABOVE GOAL");
+}
+
+double Seconds(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_Direct(benchmark::State& state)
+{
+    Project p(false);
+    CHMIScriptMethodHost& a = p.view->App();
+    CHMIVarHost h;
+    h.SetTag(p.Var("n1"));
+    double s = 0;
+    for (auto _ : state) {
+        const double t = Seconds([&] {
+            const CString name("n1");
+            for (int i = 0; i < kCalls; ++i) s += state.range(0) ? h.GetValue() : a.GetVarValue(name);
+        });
+        benchmark::DoNotOptimize(s);
+        Report(state, t, 0.0);
+    }
+}
+
+// body: the loop's statement; the loop alone is measured first and taken off
+void BM_Script(benchmark::State& state, bool vb, const char* statement)
+{
+    Project p(vb);
+    CHMIScriptEngine* e = p.view->GetScriptEngine(1);
+    CString count;
+    count.Format("%d", kCalls);
+    const CString empty = vb ? "s = s + 1" : "s += 1";
+    auto body = [&](const CString& stmt) {
+        return vb ? CString("Dim s, i : s = 0\r\nFor i = 1 To ") + count + "\r\n" + stmt + "\r\nNext"
+                  : CString("var s = 0; for (var i = 0; i < ") + count + "; i++) { " + stmt + "; }";
+    };
+    CString err;
+    for (auto _ : state) {
+        const double loop = Seconds([&] { e->RunEventScript(body(empty), "", "", 0, err); });
+        const double t = Seconds([&] { e->RunEventScript(body(statement), "", "", 0, err); });
+        if (!err.IsEmpty()) state.SkipWithError(err.GetString());
+        Report(state, t, loop);
+    }
+}
+
+long RssKb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+void BM_EventRuns(benchmark::State& state, bool vb)
+{
+    Project p(vb);
+    p.view->globalScript = vb ? "Dim total" : "var total = 0;";
+    const char* body = vb ? "total = total + 1 : SetDRTag \"n1\", total" : "total = total + 1; SetDRTag('n1', total);";
+    constexpr int kRuns = 100000, kChunk = 10000;
+    for (auto _ : state) {
+        double first = 0, last = 0;
+        long rssAfterFirst = 0;
+        for (int c = 0; c < kRuns / kChunk; ++c) {
+            const double t = Seconds([&] {
+                for (int i = 0; i < kChunk; ++i) p.view->Run(body);
+            });
+            if (c == 0) {
+                first = t;
+                rssAfterFirst = RssKb();
+            }
+            last = t;
+        }
+        state.counters["us_per_run_first10k"] = first * 1e6 / kChunk;
+        state.counters["us_per_run_last10k"] = last * 1e6 / kChunk;
+        state.counters["rss_growth_kb"] = static_cast<double>(RssKb() - rssAfterFirst);
+        state.counters["loaded_code_bytes"] = static_cast<double>(p.view->GetScriptEngine(1001)->GetLoadedCodeSize());
+        state.SetLabel(last <= first * 1.2 ? "flat" : "GROWS");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Direct)->Arg(0)->Name("C++ app.GetVarValue")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct)->Arg(1)->Name("C++ variable object value")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, js_method, false, "s += app.GetVarValue('n1')")->Name("JScript app.GetVarValue")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, js_prop, false, "s += n1.value")->Name("JScript n1.value")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, vb_method, true, "s = s + app.GetVarValue(\"n1\")")->Name("VBScript app.GetVarValue")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, vb_prop, true, "s = s + n1.value")->Name("VBScript n1.value")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EventRuns, js, false)->Name("JScript 100,000 event runs")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EventRuns, vb, true)->Name("VBScript 100,000 event runs")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qapp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("Goal: at most %.0f ns per call from either language (loop cost taken off); event runs flat\n", kGoalNs);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
