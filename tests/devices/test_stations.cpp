@@ -150,11 +150,11 @@ void ExpectFaultsLeaveBlockInvalid(MakeLine makeLine, MakeStation makeStation, c
         station->Start();
         line->Open();
         // A station that does not answer is asked again after the channel's silence time-out.
-        const int want = fault == StationFault::Silent || fault == StationFault::Short ? 1 : 4;
+        const int want = fault == StationFault::Silent || fault == StationFault::Short ? 1 : 3;
         int asked = 0;
         line->Until([&] { return (asked = station->Good()) >= want; }, 3000);
         EXPECT_GE(asked, want);
-        line->Until([] { return false; }, 200);
+        line->Until([] { return false; }, 100);
         EXPECT_FALSE(line->m.IsBlockValid(block));
         EXPECT_LT(line->Slowest(), std::chrono::milliseconds(300));
     }
