@@ -31,8 +31,3 @@ public:
     CString m_strStateNativeOrigin;  // "State:%s,Native:%ld,Origin:%s" per diagnostic record
 };
 
-// A failure of the layer that is not the database's: out of memory, a bad argument
-class CMemoryException : public std::exception {
-public:
-    const char* what() const noexcept override { return "Out of memory."; }
-};
