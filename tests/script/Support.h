@@ -3,6 +3,7 @@
 // objects as the screen view does, binds app and xmain, and runs event scripts through the
 // engine wrapper. The project is built through the project model's API.
 #include "app/Quillmark.h"
+#include "korvane/QZDrawShape.h"
 #include "platform/sys/Paths.h"
 #include "script/HMIApplicationHostObj.h"
 #include "script/HMIScriptMethodHost.h"
@@ -123,6 +124,36 @@ public:
             m_vars.push_back(h);
         }
     }
+    BOOL IsShapeOnScreen(const CQZDrawShape* shape) override
+    {
+        for (auto* s : shapes)
+            if (s == shape) return TRUE;
+        return FALSE;
+    }
+    CQZDrawShape* FindRuntimeShape(const CString& key) override
+    {
+        CString k = key;
+        k.Trim();
+        k.MakeLower();
+        auto it = keys.find(k);
+        return it == keys.end() ? nullptr : it->second;
+    }
+    CQZDrawShape* FindShapeByID(UINT id) override
+    {
+        for (auto* s : shapes)
+            if (s->GetShapeID() == id) return s;
+        return nullptr;
+    }
+    void UpdateShapesForTag(CParamObj* param, std::vector<CQZDrawShape*>& changed) override
+    {
+        tagRefreshes.push_back(param->strName);
+        changed = shapes;
+    }
+    void UpdateVisibleShapes(const std::vector<CQZDrawShape*>& list) override
+    {
+        redrawn += static_cast<int>(list.size());
+        lockedWhileRedrawing = locked;
+    }
     BOOL IsLockUpdate() override { return locked; }
     void LockUpdate(BOOL b) override { locked = b; }
     int GetTimer1Runs() override { return timer1Runs; }
@@ -140,6 +171,11 @@ public:
     int timer1Runs = 0;
     double timer1Step = 0.0;
     std::vector<std::pair<CString, double>> writes;
+    std::vector<CQZDrawShape*> shapes;          // not owned
+    std::map<CString, CQZDrawShape*> keys;      // lower-cased key
+    std::vector<CString> tagRefreshes;
+    int redrawn = 0;
+    BOOL lockedWhileRedrawing = TRUE;
     size_t EngineCount() const { return m_engines.size(); }
 
 private:
