@@ -3,10 +3,12 @@
 #include "ModbusPeers.h"
 
 #include "devices/channels/CHMIChannelManager.h"
+#include "devices/channels/CHMISerial.h"
 #include "devices/channels/CHMISocketChannel.h"
 #include "devices/channels/DataFormat.h"
 #include "devices/channels/WriteDispatch.h"
 #include "devices/modbus/CHMIModbusCrc.h"
+#include "devices/protocols/CHMIModbusRtuDevice.h"
 #include "devices/protocols/CHMIModbusTCPDevice.h"
 #include "devices/protocols/ModbusFrame.h"
 #include "platform/base/Clock.h"
@@ -230,4 +232,48 @@ TEST(WriteDispatch, RegisterLayoutOfWordWritesByFormat)
     EXPECT_EQ(head, (std::vector<BYTE>{0x01, 0x10, 0x00, 0x10, 0x00, 0x02, 0x04, 0x12, 0x34, 0x56, 0x78}));
     const WORD crc = WORD(frame[11] | frame[12] << 8);
     EXPECT_EQ(crc, Crc16(frame, 11));
+}
+
+TEST(WriteDispatch, RtuDeviceWritesReadBackOverAPty)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ready());
+    ModbusRtuPeer peer(pty.PathB(), 1);
+    ASSERT_TRUE(peer.Ok());
+    CHMIChannelManager m;
+    auto channel = std::make_unique<CHMISerial>();
+    channel->m_strPort = pty.PathA().c_str();
+    channel->m_nPeriod = 20;
+    auto device = std::make_unique<CHMIModbusRtuDevice>();
+    auto b = std::make_unique<CHMIDataBlock>();
+    b->m_strName = "HR";
+    b->m_strArea = "Holding Register";
+    b->m_nLength = 16;
+    device->AddBlock(std::move(b));
+    channel->m_devices.push_back(std::move(device));
+    m.AddChannel(std::move(channel));
+    m.OpenAll();
+    auto until = [&](const std::function<bool()>& done) { return RunUntil(done, [&] { m.PollAll(); }, 5000); };
+    ASSERT_TRUE(until([&] { return m.IsBlockValid("HR"); }));
+    const FormatCase cases[] = {{"4bit_int", "HR[0]", -123456, -123456},
+                                {"2bit_low", "HR[4]", 0x1234, 0x1234},
+                                {"4bit_double3412", "HR[8]", 0.5, 0.5},
+                                {"1bit_high", "HR[13]", -7, -7}};
+    Variables vars;
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        DeviceBinding binding;
+        binding.DevName = c.ref;
+        binding.DataType = c.format;
+        vars.vars["v"] = binding;
+        WriteVarValue(m, vars, "v", c.value);
+        EXPECT_TRUE(until([&] {
+            CString type;
+            int available = 0;
+            const BYTE* p = m.GetBlockValuePtr(c.ref, type, available);
+            double got = 0;
+            return p && DecodeScaled(p, available, c.format, 1.0f, 0.0f, got) && got == c.expected;
+        }));
+    }
+    m.CloseAll();
 }
