@@ -5,6 +5,7 @@
 #include "app/Quillmark.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZGlobal.h"
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZWndControlShape.h"
 #include "platform/gdiplus/CDC.h"
@@ -210,6 +211,8 @@ void CQuillmarkView::EnterRunMode()
     CExtDataModel* model = GetModel();
     if (model)
         model->SetDesignMode(FALSE);
+    // Connection ports are a designer's aid; a running page does not show them
+    gfxData.m_bWithPort = FALSE;
     ModifyStyle(WS_BORDER, 0);
     ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_CONTEXTHELP | WS_EX_STATICEDGE | WS_EX_APPWINDOW, 0);
     if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame())) {
@@ -931,24 +934,38 @@ void CQuillmarkView::DoCurrentValueChange(CQZDrawShape* pShape, const double& dV
 // ---------------------------------------------------------------------------------------------
 // Printing
 
+BOOL CQuillmarkView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (pInfo && pInfo->m_pPD)
+        pInfo->SetMaxPage(1);
+    return CView::OnPreparePrinting(pInfo);
+}
+
 void CQuillmarkView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     CExtDataModel* model = GetModel();
     QPainter* painter = pDC ? pDC->Painter() : nullptr;
     if (!model || !painter)
         return;
-    // The page fitted into the printable area, keeping its proportions
+    // The page as the screen shows it, fitted into the printable area with its proportions
+    // kept. It is drawn at screen resolution and scaled: the shapes size their fonts from the
+    // device's resolution, so drawing them straight onto a 600 dpi page through a scaled
+    // mapping would enlarge their text twice.
     const QZPRect page = model->GetPagePosition();
-    const QRect area = pInfo && !pInfo->m_rectDraw.IsRectEmpty()
-                           ? QRect(pInfo->m_rectDraw.left, pInfo->m_rectDraw.top, pInfo->m_rectDraw.Width(),
-                                   pInfo->m_rectDraw.Height())
-                           : painter->viewport();
-    if (page.Width() <= 0 || page.Height() <= 0 || area.isEmpty())
+    CRect area = pInfo ? pInfo->m_rectDraw : CRect();
+    if (area.IsRectEmpty())
+        area = CRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    if (page.Width() <= 0 || page.Height() <= 0 || area.IsRectEmpty())
         return;
-    const double k = std::min(double(area.width()) / page.Width(), double(area.height()) / page.Height());
+    const double k = std::min(double(area.Width()) / page.Width(), double(area.Height()) / page.Height());
+    QImage image(int(page.Width()), int(page.Height()), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        CDC dc(&image);
+        m_canvas.Draw(&dc);
+    }
     painter->save();
-    painter->translate(area.left(), area.top());
-    painter->scale(k, k);
-    m_canvas.Draw(pDC);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawImage(QRectF(area.left, area.top, page.Width() * k, page.Height() * k), image);
     painter->restore();
 }

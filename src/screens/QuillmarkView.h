@@ -128,6 +128,8 @@ public:
                                 BOOL bVisibleOnly);
 
     // ---- printing: the canvas prints the page fitted into the printable area
+    // One screen is one printed page
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC*, CPrintInfo*) override {}
     void PrintPage() { OnFilePrint(FALSE); }
