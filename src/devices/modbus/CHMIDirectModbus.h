@@ -42,7 +42,9 @@ struct DirectVarBinding {
 };
 
 // The project's device variables bound to a serial or a TCP device, as the application
-// supplies them; called from the polling threads as well as the user-interface thread.
+// supplies them; called from the polling threads as well as the user-interface thread. The
+// calls come inside the device I/O lock, so the application takes its variable lock inside
+// them and must not call the direct path's operations while it holds that lock.
 class IDirectVariables {
 public:
     virtual ~IDirectVariables() = default;
