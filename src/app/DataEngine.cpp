@@ -323,18 +323,26 @@ void CQuillmarkApp::UpdateFromDevice(CParamObj* p, const CHMIChannelManager* man
 {
     if (!p || !manager)
         return;
+    // Both forms move together, the previous double first, as every writer of a value does
+    auto store = [p](double v) {
+        p->dPrevValue = p->dCurValue;
+        p->dCurValue = v;
+        ScanWrite(p->m_value, v);
+    };
     if (p->TCP) {
         int bit = 0;
         if (manager->ReadBlockBit(p->DevName, p->DevAddr % 32, bit))
-            p->dCurValue = bit ? 1.0 : 0.0;
+            store(bit ? 1.0 : 0.0);
         return;
     }
     if (!p->RTU)
         return;
     static thread_local CString dataType;
-    if (!p->m_bBlockResolved) {
+    // The block is looked up each time it has not been found yet: a block that appears after a
+    // reload is found then, and a pointer is never kept past the image it points into
+    if (!p->m_bBlockResolved || !p->m_pBlockData) {
         p->m_pBlockData = manager->GetBlockValuePtr(p->DevName, dataType);
-        p->m_bBlockResolved = 1;
+        p->m_bBlockResolved = p->m_pBlockData != nullptr;
     }
     if (!p->m_pBlockData || !manager->IsBlockValid(p->DevName))
         return;
@@ -343,12 +351,10 @@ void CQuillmarkApp::UpdateFromDevice(CParamObj* p, const CHMIChannelManager* man
     BYTE* q = manager->GetBlockValuePtr(p->DevName, dataType, available);
     if (!q)
         return;
-    const float fallback = float(p->dCurValue);
     std::memcpy(p->m_byRawData, q, size_t(available < 4 ? (available < 0 ? 0 : available) : 4));
-    double v = fallback;
-    if (!DecodeScaled(q, available, p->DataType, p->m_fScale, p->m_fOffset, v))
-        v = fallback;
-    p->dCurValue = v;
+    double v = p->dCurValue;
+    if (DecodeScaled(q, available, p->DataType, p->m_fScale, p->m_fOffset, v))
+        store(v);
 }
 
 void CQuillmarkApp::RefreshPass()

@@ -60,7 +60,10 @@ TEST(DeviceRefresh, ValuesComeFromTheBlocksOfTheChannelManager)
     block->m_bValid = 1;
     app.UpdateSystemVars();
     EXPECT_EQ(word->dCurValue, -2.0);
+    EXPECT_EQ(word->dPrevValue, 5.0) << "the previous value moves first";
+    EXPECT_EQ(word->m_value.m_nValue, -2) << "the typed value follows the double";
     EXPECT_EQ(scaled->dCurValue, 151.0);
+    EXPECT_EQ(scaled->m_value.m_dValue, 151.0);
     EXPECT_EQ(bit->dCurValue, 1.0);
     EXPECT_EQ(missing->dCurValue, 7.0) << "a block that does not exist leaves the value";
     ASSERT_EQ(app.GetAlarmsCopy().GetSize(), 1) << "device values are checked for alarms";
@@ -69,4 +72,20 @@ TEST(DeviceRefresh, ValuesComeFromTheBlocksOfTheChannelManager)
     block->m_data[2] = 0;
     app.UpdateSystemVars();
     EXPECT_EQ(bit->dCurValue, 0.0);
+    EXPECT_EQ(bit->dPrevValue, 1.0);
+    EXPECT_EQ(bit->m_value.m_bValue, FALSE);
+
+    // A block that appears later is found then
+    auto lateChannel = std::make_unique<CChannel>();
+    auto lateDevice = std::make_unique<CDevice>();
+    auto lateBlock = std::make_unique<CHMIDataBlock>();
+    lateBlock->m_strName = "DB9";
+    lateBlock->m_nLength = 2;
+    CHMIDataBlock* db9 = lateDevice->AddBlock(std::move(lateBlock));
+    lateChannel->m_devices.push_back(std::move(lateDevice));
+    manager->AddChannel(std::move(lateChannel));
+    db9->m_data[0] = 0x01;
+    db9->m_bValid = 1;
+    app.UpdateSystemVars();
+    EXPECT_EQ(missing->dCurValue, 1.0);
 }
