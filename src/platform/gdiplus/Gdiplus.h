@@ -23,6 +23,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -493,6 +494,9 @@ public:
         QBrush brush;
     };
     std::vector<Piece> Pieces() const;
+    // The gradient over the device pixels of area (premultiplied), worldToDevice mapping the
+    // world coordinates to device ones; each pixel takes its colour at its centre.
+    QImage Render(const QTransform& worldToDevice, const QRect& area) const;
     bool IsEllipse() const { return m_ellipse.has_value(); }
     QPolygonF Boundary() const;
 
@@ -883,6 +887,10 @@ private:
     bool Begin();  // applies the state; false when there is nothing to draw on
     void StrokeQ(const Pen* pen, const QPainterPath& path);
     void FillQ(const Brush* brush, const QPainterPath& path);
+    // Draws through a premultiplied scratch layer when the target is a plain ARGB32 image (see
+    // GdiplusGraphics.cpp); deviceBounds must hold everything draw paints, in device pixels.
+    void PaintLayered(const QRectF& deviceBounds, const std::function<void(QPainter&)>& draw);
+    void FillPathGradient(const PathGradientBrush& brush, const QPainterPath& path);
     Status StringLayout(const QString& text, const Font* font, const RectF& layout, const StringFormat* format,
                         const Brush* brush, bool draw, RectF* bounding, INT* lines) const;
     REAL PageToPixels() const;

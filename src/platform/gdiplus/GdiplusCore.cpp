@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 
 namespace Gdiplus {
 
@@ -830,6 +831,118 @@ std::vector<PathGradientBrush::Piece> PathGradientBrush::Pieces() const
             const double reach = 3.0;
             QPolygonF clip({m_xform.map(c), m_xform.map(c + u * reach), m_xform.map(c + v * reach)});
             out.push_back({clip, brush});
+        }
+    }
+    return out;
+}
+
+namespace {
+// The colour of a stop list at t (0 .. 1), as Qt's gradients interpolate it.
+QRgb StopAt(const QGradientStops& st, double t)
+{
+    if (st.isEmpty())
+        return 0;
+    if (t <= st.front().first)
+        return st.front().second.rgba();
+    for (qsizetype i = 1; i < st.size(); ++i) {
+        if (t <= st[i].first) {
+            const double span = st[i].first - st[i - 1].first;
+            const double f = span > 0 ? (t - st[i - 1].first) / span : 1.0;
+            const QColor& a = st[i - 1].second;
+            const QColor& b = st[i].second;
+            auto lerp = [f](int x, int y) { return int(std::lround(x + (y - x) * f)); };
+            return qRgba(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
+                         lerp(a.alpha(), b.alpha()));
+        }
+    }
+    return st.back().second.rgba();
+}
+}  // namespace
+
+QImage PathGradientBrush::Render(const QTransform& worldToDevice, const QRect& area) const
+{
+    // Each edge of the boundary makes the triangle from the centre to it; inside, the colour
+    // runs from the centre colour to the edge's along the rays from the centre, so a point's
+    // place t is its distance from the centre towards the edge's line over the line's own
+    // distance. For a convex boundary around the centre the triangle a point lies in is the
+    // edge with the largest t, which finds it without any test of angles; the pieces share
+    // their edges exactly, so nothing shows between them.
+    QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(0);
+    const size_t n = m_boundary.size();
+    bool invertible = false;
+    const QTransform toBrush = (m_xform * worldToDevice).inverted(&invertible);
+    if (n < 2 || !invertible || area.isEmpty())
+        return out;
+    constexpr int kSteps = 256;
+    struct Edge {
+        QPointF a, e, g;  // start, direction, normal scaled so that t = (p - c) . g
+        bool blended;
+        std::vector<QRgb> from, to;  // colour by t at the edge's two ends
+    };
+    auto colourAt = [&](size_t i) { return m_surround.empty() ? Color(0xFFFFFFFF) : m_surround[std::min(i, m_surround.size() - 1)]; };
+    auto table = [&](const Color& surround) {
+        const QGradientStops st = Stops(surround);
+        std::vector<QRgb> lut(kSteps + 1);
+        for (int i = 0; i <= kSteps; ++i)
+            lut[size_t(i)] = StopAt(st, double(i) / kSteps);
+        return lut;
+    };
+    const QPointF c(m_centerPoint.X, m_centerPoint.Y);
+    std::vector<Edge> edges;
+    std::map<ARGB, std::vector<QRgb>> tables;
+    auto tableFor = [&](const Color& col) -> const std::vector<QRgb>& {
+        auto it = tables.find(col.GetValue());
+        if (it == tables.end())
+            it = tables.emplace(col.GetValue(), table(col)).first;
+        return it->second;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF a(m_boundary[i].X, m_boundary[i].Y), b(m_boundary[(i + 1) % n].X, m_boundary[(i + 1) % n].Y);
+        const QPointF e = b - a;
+        const double ee = QPointF::dotProduct(e, e);
+        if (ee < 1e-12)
+            continue;
+        const QPointF foot = a + e * (QPointF::dotProduct(c - a, e) / ee);
+        const QPointF d = foot - c;
+        const double dd = QPointF::dotProduct(d, d);
+        if (dd < 1e-12)
+            continue;  // an edge through the centre has no triangle
+        const Color ca = colourAt(i), cb = colourAt((i + 1) % n);
+        edges.push_back({a, e, d / dd, ca.GetValue() != cb.GetValue(), tableFor(ca), tableFor(cb)});
+    }
+    if (edges.empty())
+        return out;
+    const QPointF origin = toBrush.map(QPointF(area.x() + 0.5, area.y() + 0.5));
+    const QPointF stepX = toBrush.map(QPointF(area.x() + 1.5, area.y() + 0.5)) - origin;
+    const QPointF stepY = toBrush.map(QPointF(area.x() + 0.5, area.y() + 1.5)) - origin;
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        QPointF p = origin + stepY * y;
+        for (int x = 0; x < area.width(); ++x, p += stepX) {
+            const QPointF r = p - c;
+            size_t best = 0;
+            double t = -1e300;
+            for (size_t k = 0; k < edges.size(); ++k) {
+                const double tk = r.x() * edges[k].g.x() + r.y() * edges[k].g.y();
+                if (tk > t) {
+                    t = tk;
+                    best = k;
+                }
+            }
+            const Edge& ed = edges[best];
+            const int step = int(std::lround(std::clamp(t, 0.0, 1.0) * kSteps));
+            QRgb col = ed.from[size_t(step)];
+            if (ed.blended && t > 1e-9) {
+                // Where the ray from the centre meets the edge, between its two colours.
+                const QPointF q = c + r / t - ed.a;
+                const double s = std::clamp(QPointF::dotProduct(q, ed.e) / QPointF::dotProduct(ed.e, ed.e), 0.0, 1.0);
+                const QRgb other = ed.to[size_t(step)];
+                auto lerp = [s](int u, int v) { return int(std::lround(u + (v - u) * s)); };
+                col = qRgba(lerp(qRed(col), qRed(other)), lerp(qGreen(col), qGreen(other)), lerp(qBlue(col), qBlue(other)),
+                            lerp(qAlpha(col), qAlpha(other)));
+            }
+            row[x] = qPremultiply(col);
         }
     }
     return out;

@@ -5,7 +5,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Gdiplus {
 
@@ -257,11 +259,89 @@ Status Graphics::Clear(const Color& c)
 // ---------------------------------------------------------------------------------------------
 // Outlines and fills
 
+namespace {
+// A premultiplied image that small figures are drawn on before they reach the target.
+struct ScratchLayer {
+    QImage image;
+    QPainter painter;
+};
+
+ScratchLayer& Scratch()
+{
+    // Kept for the life of the thread, painter and all: opening a painter costs more than
+    // most of the figures drawn through it.
+    static thread_local ScratchLayer* layer = new ScratchLayer;
+    return *layer;
+}
+
+constexpr int kLayerMaxArea = 512 * 512;
+// Rows composited per call; Qt splits a batch of 96 spans or more across its thread pool.
+constexpr int kLayerBand = 64;
+}  // namespace
+
+void Graphics::PaintLayered(const QRectF& deviceBounds, const std::function<void(QPainter&)>& draw)
+{
+    // Qt blends onto a straight-alpha ARGB32 image (the surface every CDC draws on) through
+    // its generic converting path, and that path hands each batch of about a hundred spans or
+    // more - any small anti-aliased figure - to its thread pool, where waking the workers and
+    // waiting for them costs several times the drawing itself. Drawn on a premultiplied
+    // scratch image instead, a figure takes Qt's direct path; the scratch is then composited
+    // onto the target (with its clip) a few rows at a time, each batch too short to be split.
+    QPaintDevice* dev = m_painter->device();
+    const bool straightImage = dev && dev->devType() == QInternal::Image &&
+                               static_cast<const QImage*>(dev)->format() == QImage::Format_ARGB32;
+    const QRect area = deviceBounds.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(0, 0, dev ? dev->width() : 0, dev ? dev->height() : 0);
+    if (!straightImage || m_compositing != CompositingModeSourceOver || m_painter->opacity() != 1.0 ||
+        qint64(area.width()) * area.height() > kLayerMaxArea || !deviceBounds.isValid()) {
+        draw(*m_painter);
+        return;
+    }
+    if (area.isEmpty())
+        return;  // wholly off the surface
+    ScratchLayer& layer = Scratch();
+    if (layer.image.width() < area.width() || layer.image.height() < area.height()) {
+        if (layer.painter.isActive())
+            layer.painter.end();
+        layer.image = QImage(std::max({area.width(), layer.image.width(), 256}),
+                             std::max({area.height(), layer.image.height(), 128}), QImage::Format_ARGB32_Premultiplied);
+    }
+    if (!layer.painter.isActive())
+        layer.painter.begin(&layer.image);
+    uchar* bits = layer.image.bits();
+    const qsizetype stride = layer.image.bytesPerLine();
+    for (int y = 0; y < area.height(); ++y)
+        std::memset(bits + y * stride, 0, size_t(area.width()) * 4);
+    QPainter& p = layer.painter;
+    p.resetTransform();
+    p.setClipRect(QRect(0, 0, area.width(), area.height()));  // what lies outside is never cleared
+    p.setRenderHints(p.renderHints() & ~m_painter->renderHints(), false);  // only adds when on
+    p.setRenderHints(m_painter->renderHints(), true);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setBrushOrigin(m_painter->brushOrigin());
+    p.setTransform(m_painter->transform() * QTransform::fromTranslate(-area.x(), -area.y()));
+    draw(p);
+    const QTransform t = m_painter->transform();
+    m_painter->resetTransform();
+    for (int y = 0; y < area.height(); y += kLayerBand) {
+        const int h = std::min(kLayerBand, area.height() - y);
+        m_painter->drawImage(QPoint(area.x(), area.y() + y), layer.image, QRect(0, y, area.width(), h));
+    }
+    m_painter->setTransform(t);
+}
+
 void Graphics::StrokeQ(const Pen* pen, const QPainterPath& path)
 {
     if (!Begin())
         return;
-    m_painter->strokePath(path, pen->ToQPen(DeviceTransform()));
+    const QTransform t = DeviceTransform();
+    const QPen qpen = pen->ToQPen(t);
+    // Everything the stroke can cover: half its width each side, a miter join up to its limit
+    // times the width beyond the joint.
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const double width = qpen.widthF() > 0 ? qpen.widthF() * scale : 1.0;
+    const double reach = width * (qpen.joinStyle() == Qt::MiterJoin ? std::max(1.0, qpen.miterLimit()) : 1.0) + 2;
+    const QRectF box = t.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach);
+    PaintLayered(box, [&](QPainter& p) { p.strokePath(path, qpen); });
 }
 
 void Graphics::FillQ(const Brush* brush, const QPainterPath& path)
@@ -269,22 +349,39 @@ void Graphics::FillQ(const Brush* brush, const QPainterPath& path)
     if (!Begin())
         return;
     if (auto* pg = dynamic_cast<const PathGradientBrush*>(brush); pg && !pg->IsEllipse()) {
-        // Outside its boundary a path gradient paints nothing.
-        QPainterPath inside = path;
-        QPainterPath boundary;
-        boundary.addPolygon(pg->Boundary());
-        boundary.closeSubpath();
-        const QRectF reach = boundary.boundingRect().adjusted(-1, -1, 1, 1);
-        for (const auto& piece : pg->Pieces()) {
-            m_painter->save();
-            m_painter->setClipRect(reach, Qt::IntersectClip);
-            m_painter->setClipPath([&] { QPainterPath c; c.addPolygon(piece.clip); c.closeSubpath(); return c; }(), Qt::IntersectClip);
-            m_painter->fillPath(inside, piece.brush);
-            m_painter->restore();
-        }
+        FillPathGradient(*pg, path);
         return;
     }
-    m_painter->fillPath(path, brush->ToQBrush(DeviceTransform()));
+    const QTransform t = DeviceTransform();
+    const QBrush qbrush = brush->ToQBrush(t);
+    PaintLayered(t.mapRect(path.controlPointRect()), [&](QPainter& p) { p.fillPath(path, qbrush); });
+}
+
+void Graphics::FillPathGradient(const PathGradientBrush& brush, const QPainterPath& path)
+{
+    // The gradient is worked out pixel by pixel as one piece, so that no seam can show where
+    // the parts of the boundary meet, and the figure is then filled with it (anti-aliased on
+    // its own outline). Outside its boundary a path gradient reaches a pixel at most.
+    const QTransform t = DeviceTransform();
+    const QPainterPath device = t.map(path);
+    QPainter* target = m_painter;
+    const QRectF reach = t.map(brush.Boundary()).boundingRect().adjusted(-1, -1, 1, 1);
+    QPaintDevice* dev = target->device();
+    const QRect area = (device.controlPointRect() & reach).toAlignedRect() & QRect(0, 0, dev->width(), dev->height());
+    if (area.isEmpty())
+        return;
+    QBrush fill(brush.Render(t, area));
+    fill.setTransform(QTransform::fromTranslate(area.x(), area.y()));
+    const QTransform saved = target->transform();
+    target->resetTransform();
+    target->setBrushOrigin(0, 0);
+    PaintLayered(QRectF(area), [&](QPainter& p) {
+        p.save();
+        p.setClipRect(area, Qt::IntersectClip);  // the brush image repeats beyond its area
+        p.fillPath(device, fill);
+        p.restore();
+    });
+    target->setTransform(saved);
 }
 
 #define QM_NEED(p) \
