@@ -1,0 +1,51 @@
+#pragma once
+// A real application object with a project of a few users, reached through plain functions:
+// the application's headers and the dialog layer's do not go into one translation unit
+// (both declare CUserException), so the dialog tests see the application only through here.
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+#include <memory>
+#include <vector>
+
+class CQuillmarkApp;
+class CUserObj;
+
+namespace dialogs_test {
+
+struct LoggedEvent {
+    CString name;
+    UINT type = 0;
+    CString description;
+};
+
+class TestProject {
+public:
+    TestProject();
+    ~TestProject();
+    TestProject(const TestProject&) = delete;
+    TestProject& operator=(const TestProject&) = delete;
+
+    CQuillmarkApp* App() const { return m_app.get(); }
+    CUserObj* AddUser(const char* name, const char* password, int limit, bool canLogin = true);
+    // Start-up without a login: the implicit built-in user becomes current
+    bool StartWithoutLogin();
+    static CString BuiltInUserName();
+    int FailedLogins(const CString& name) const;
+    bool Locked(const CString& name) const;
+    std::vector<LoggedEvent> Events() const;
+    void SetCurrentUser(CUserObj* user);
+    CUserObj* CurrentUser() const;
+    CUserObj* FindUser(const CString& name) const;
+    void SetProjectFile(const char* name);
+    CString ScreenFolder() const;
+    // The screens the host reports as open (full paths)
+    void SetOpenScreens(const std::vector<CString>& paths);
+
+private:
+    struct Host;
+    std::unique_ptr<CQuillmarkApp> m_app;
+    std::unique_ptr<Host> m_host;
+};
+
+} // namespace dialogs_test
