@@ -547,9 +547,11 @@ const automation::DispatchMap<CHMIApplicationHostObj>& CHMIApplicationHostObj::M
             return B(AddODBCDataSource(S(a[0]), S(a[1]), dsn, S(a[3])));
         });
         add("SQLRemoveDSN", VT_BOOL, {VT_BSTR, VT_BSTR}, [](H&, const Variant* a) {
+            // TRUE only when there was such a name and it is gone now
             const CString dsn = S(a[1]);
+            if (dsn.IsEmpty() || !ODBCDataSourceExists(dsn)) return B(FALSE);
             RemoveODBCDataSource(S(a[0]), dsn);
-            return B(!ODBCDataSourceExists(dsn)); // the name is really gone
+            return B(!ODBCDataSourceExists(dsn));
         });
         // 162-167 the logged-on user
         add("GetLogonUserName", VT_BSTR, {}, [](H& h, const Variant*) {
