@@ -487,13 +487,8 @@ public:
     Status SetGammaCorrection(BOOL on) { m_gamma = on; return Ok; }
     Status SetFocusScales(REAL x, REAL y) { m_focus = PointF(x, y); return Ok; }
     Status GetRectangle(RectF* r) const;
-    // A single brush stands only for an ellipse boundary; otherwise Graphics fills piece by piece.
+    // A single brush stands only for an ellipse boundary; otherwise Graphics fills with Render.
     QBrush ToQBrush(const QTransform& deviceT) const override;
-    struct Piece {
-        QPolygonF clip;  // world coordinates, reaching past the boundary
-        QBrush brush;
-    };
-    std::vector<Piece> Pieces() const;
     // The gradient over the device pixels of area (premultiplied), worldToDevice mapping the
     // world coordinates to device ones; each pixel takes its colour at its centre.
     QImage Render(const QTransform& worldToDevice, const QRect& area) const;

@@ -796,46 +796,6 @@ QBrush PathGradientBrush::ToQBrush(const QTransform&) const
     return b;
 }
 
-std::vector<PathGradientBrush::Piece> PathGradientBrush::Pieces() const
-{
-    // One triangle from the centre to each boundary edge. With one colour along the edge the
-    // colour inside is linear in the distance from the centre towards that edge: a linear
-    // gradient from the centre to the foot of its perpendicular on the edge's line. An edge
-    // whose two ends differ is cut into parts of blended colour.
-    std::vector<Piece> out;
-    const size_t n = m_boundary.size();
-    if (n < 2)
-        return out;
-    const QPointF c(m_centerPoint.X, m_centerPoint.Y);
-    auto colourAt = [&](size_t i) { return m_surround.empty() ? Color(0xFFFFFFFF) : m_surround[std::min(i, m_surround.size() - 1)]; };
-    for (size_t i = 0; i < n; ++i) {
-        const QPointF a(m_boundary[i].X, m_boundary[i].Y), b(m_boundary[(i + 1) % n].X, m_boundary[(i + 1) % n].Y);
-        const Color ca = colourAt(i), cb = colourAt((i + 1) % n);
-        const int parts = ca == cb ? 1 : 8;
-        for (int k = 0; k < parts; ++k) {
-            const QPointF p = a + (b - a) * (double(k) / parts), q = a + (b - a) * (double(k + 1) / parts);
-            const QPointF u = p - c, v = q - c;
-            if (std::fabs(u.x() * v.y() - u.y() * v.x()) < 1e-6)
-                continue;
-            const QPointF e = q - p;
-            const double t = QPointF::dotProduct(c - p, e) / QPointF::dotProduct(e, e);
-            const QPointF foot = p + e * t;
-            if (QLineF(c, foot).length() < 1e-6)
-                continue;
-            const QColor mid = Mix(ca, cb, (k + 0.5) / parts);
-            QLinearGradient g(c, foot);
-            g.setStops(Stops(FromQ(mid)));
-            g.setSpread(QGradient::PadSpread);
-            QBrush brush(g);
-            brush.setTransform(m_xform);
-            const double reach = 3.0;
-            QPolygonF clip({m_xform.map(c), m_xform.map(c + u * reach), m_xform.map(c + v * reach)});
-            out.push_back({clip, brush});
-        }
-    }
-    return out;
-}
-
 namespace {
 // The colour of a stop list at t (0 .. 1), as Qt's gradients interpolate it.
 QRgb StopAt(const QGradientStops& st, double t)

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/Patterns.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace gdiplus_test;
@@ -299,6 +300,68 @@ TEST(GdiplusBrushes, PathGradientCentreColour)
     SavePng(d.img, "gdiplus_path_gradient_ellipse");
     EXPECT_GT(qRed(d.at(50, 50)), 230);
     EXPECT_GT(qBlue(d.at(50, 2)), 200);
+}
+
+TEST(GdiplusBrushes, PathGradientOnAPolygonHasNoSeamsAndTheExactCentre)
+{
+    // Every pixel inside the rectangle against the gradient worked out by hand: t runs from 0
+    // at the centre point to 1 on the edge the pixel faces, so the parts meet on the lines from
+    // the centre to the corners, where a seam would show as a pixel off its neighbours.
+    const Color surround(255, 0, 0, 255), centre(255, 255, 0, 0);
+    const double L = 40, T = 40, R = 160, B = 120;
+    const Point corners[] = {{40, 40}, {160, 40}, {160, 120}, {40, 120}};
+    const Point centres[] = {{100, 80}, {70, 60}, {40, 40}, {160, 120}};
+    for (const PixelOffsetMode mode : {PixelOffsetModeHalf, PixelOffsetModeDefault}) {
+        for (const Point& cp : centres) {
+            PathGradientBrush b(corners, 4, WrapModeClamp);
+            INT n = 1;
+            ASSERT_EQ(b.SetSurroundColors(&surround, &n), Ok);
+            b.SetCenterColor(centre);
+            b.SetCenterPoint(cp);
+            Canvas c(200, 160);
+            c.g.SetPixelOffsetMode(mode);
+            c.g.FillRectangle(&b, 40, 40, 120, 80);
+            if (cp.X == 100 && mode == PixelOffsetModeDefault)
+                SavePng(c.img, "gdiplus_path_gradient_rectangle");
+            // Where the pixel's centre falls in world coordinates.
+            const double shift = mode == PixelOffsetModeHalf ? 0.5 : 0.0;
+            int worst = 0;
+            QPoint worstAt;
+            for (int y = 41; y < 119; ++y)
+                for (int x = 41; x < 159; ++x) {
+                    const double px = x + shift, py = y + shift;
+                    auto along = [](double p, double c, double lo, double hi) {
+                        if (p >= c)
+                            return hi > c ? (p - c) / (hi - c) : 0.0;
+                        return c > lo ? (c - p) / (c - lo) : 0.0;
+                    };
+                    const double t = std::min(1.0, std::max(along(px, cp.X, L, R), along(py, cp.Y, T, B)));
+                    const QRgb got = c.at(x, y);
+                    const int off = std::max(std::abs(qRed(got) - int(std::lround(255 * (1 - t)))),
+                                             std::abs(qBlue(got) - int(std::lround(255 * t))));
+                    if (off > worst) {
+                        worst = off;
+                        worstAt = QPoint(x, y);
+                    }
+                }
+            EXPECT_LE(worst, 3) << "centre " << cp.X << "," << cp.Y << " mode " << mode << " at " << worstAt.x()
+                                << "," << worstAt.y();
+        }
+    }
+    // With the proxy's pixel offset the centre pixel is the centre colour itself.
+    PathGradientBrush b(corners, 4, WrapModeClamp);
+    INT n = 1;
+    b.SetSurroundColors(&surround, &n);
+    b.SetCenterColor(centre);
+    b.SetCenterPoint(Point(100, 80));
+    Canvas c(200, 160);
+    c.g.SetPixelOffsetMode(PixelOffsetModeDefault);
+    c.g.FillRectangle(&b, 40, 40, 120, 80);
+    EXPECT_GE(qRed(c.at(100, 80)), 252);
+    EXPECT_LE(qBlue(c.at(100, 80)), 3);
+    // Nothing outside the figure.
+    EXPECT_TRUE(IsWhite(c.at(38, 80)));
+    EXPECT_TRUE(IsWhite(c.at(100, 122)));
 }
 
 TEST(GdiplusText, AlignmentsPlaceTextAgainstTheAnchor)
