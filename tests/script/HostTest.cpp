@@ -324,3 +324,58 @@ TEST(XmainFiles, ResultsAreTheRealOnes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XmainUsers, LoginDialogTakesOnlyProjectUsers)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    CUserObj* admin = p.app.GetCurrentUser();
+    p.host.loginName = "intruder";
+    Call(x, "ShowLoginDlg", {});
+    EXPECT_EQ(p.app.GetCurrentUser(), admin); // an unknown name gets no user at all
+    p.host.loginName = "oper";
+    Call(x, "ShowLoginDlg", {});
+    Call(x, "ShowLoginDlg", {});
+    EXPECT_EQ(p.app.GetCurrentUserName(), "Oper");
+    EXPECT_NE(p.app.m_pWorkSpace->FindUser("Oper"), nullptr);
+    const auto events = EventTexts(p.app);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "login|Login failed for intruder");
+    EXPECT_EQ(events[2], "login|Login withOper");
+}
+
+TEST(AppScreens, ShowYjgWindowOpensOnlyScreenFilesAndEventsAreWritten)
+{
+    Project p(false);
+    CHMIScriptMethodHost& a = p.view->App();
+    p.app.m_strProjectFile = "proj.pmj";
+    QDir().mkpath(p.dir + "/YjgFiles");
+    for (const char* name : {"/YjgFiles/p1.yjg", "/YjgFiles/p1.txt"}) {
+        QFile f(p.dir + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Call(a, "ShowYjgWindow", {Variant("p1.txt")});
+    Call(a, "ShowYjgWindow", {Variant("missing.yjg")});
+    EXPECT_TRUE(p.host.opened.empty());
+    Call(a, "ShowYjgWindow", {Variant("p1.yjg")});
+    ASSERT_EQ(p.host.opened.size(), 1u);
+    EXPECT_NE(p.host.opened[0].Find("p1.yjg"), -1);
+
+    Call(a, "AddEvent", {Variant("door"), Variant::Date(45000.5), Variant("opened"), Variant::I2(1001)});
+    const CHMIEventArray ev = p.app.GetEventsCopy();
+    ASSERT_EQ(ev.GetSize(), 1);
+    EXPECT_EQ(ev.ElementAt(0).m_strName, "door");
+    EXPECT_EQ(ev.ElementAt(0).m_strDescription, "opened");
+    EXPECT_EQ(ev.ElementAt(0).m_nTypeID, 1001u);
+    EXPECT_EQ(ev.ElementAt(0).m_time.m_dt, 45000.5);
+
+    Call(a, "MsgBox", {Variant("m"), Variant::I2(7)});
+    EXPECT_EQ(p.host.types.back() & 0xF0u, static_cast<UINT>(MB_ICONINFORMATION));
+    Call(a, "MsgBox", {Variant("m"), Variant::I2(2)});
+    EXPECT_EQ(p.host.types.back() & 0xF0u, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_FALSE(Call(a, "InitAppData", {}).ToBool());
+}
+
+} // namespace

@@ -36,6 +36,12 @@ public:
         name = loginName;
         return !loginName.IsEmpty();
     }
+    BOOL OpenScreen(const CString& path) override
+    {
+        opened.push_back(path);
+        return TRUE;
+    }
+    std::vector<CString> opened;
     std::vector<CString> messages;
     std::vector<UINT> types;
     std::function<void(const CString&)> onMessage;
