@@ -23,3 +23,12 @@ BOOL CHMIElectSignDlg::OnInitDialog()
     }
     return TRUE;
 }
+
+BOOL QmRunSignatureDialog(CQuillmarkApp& app, CString& userName, CWnd* pParent)
+{
+    CHMIElectSignDlg dlg(pParent, &app);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    userName = dlg.m_strUser;
+    return TRUE;
+}

@@ -220,3 +220,12 @@ void CHMILoginDlg::OnAccepted()
         key.SetString(kRegistryValue, m_strUser); // a failed write still logs the user in
     key.Close();
 }
+
+BOOL QmRunLoginDialog(CQuillmarkApp& app, CString& userName, CWnd* pParent)
+{
+    CHMILoginDlg dlg(pParent, &app);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    userName = dlg.m_strUser;
+    return TRUE;
+}

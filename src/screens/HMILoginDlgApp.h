@@ -4,6 +4,8 @@
 // cannot share one translation unit yet (both declare CUserException), so the dialogs reach
 // the application only through this file. Every function takes a null application and
 // answers "no", empty or nothing.
+//
+// It also declares the entry points through which the screen host opens the dialogs.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -11,6 +13,16 @@
 
 class CQuillmarkApp;
 class CUserObj;
+class CWnd;
+
+// The dialogs for the screen host (CScreenHost), callable without the dialogs' headers. Each
+// runs its modal dialog over the application and answers TRUE with the name on OK (the entered
+// user; the chosen screen file, which must not be empty).
+BOOL QmRunLoginDialog(CQuillmarkApp& app, CString& userName, CWnd* pParent = nullptr);
+BOOL QmRunSignatureDialog(CQuillmarkApp& app, CString& userName, CWnd* pParent = nullptr);
+BOOL QmChooseScreenToOpen(CQuillmarkApp& app, CString& name, CWnd* pParent = nullptr);
+BOOL QmChooseScreenToClose(CQuillmarkApp& app, const std::vector<CString>& openNames, CString& name,
+                           CWnd* pParent = nullptr);
 
 namespace dlgapp {
 

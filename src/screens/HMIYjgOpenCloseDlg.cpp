@@ -115,3 +115,22 @@ void CHMIYjgCloseDlg::FillList()
                 break;
             }
 }
+
+BOOL QmChooseScreenToOpen(CQuillmarkApp& app, CString& name, CWnd* pParent)
+{
+    CHMIYjgOpenDlg dlg(pParent, &app);
+    if (dlg.DoModal() != IDOK || dlg.m_strSelected.IsEmpty())
+        return FALSE;
+    name = dlg.m_strSelected;
+    return TRUE;
+}
+
+BOOL QmChooseScreenToClose(CQuillmarkApp& app, const std::vector<CString>& openNames, CString& name, CWnd* pParent)
+{
+    CHMIYjgCloseDlg dlg(pParent, &app);
+    dlg.SetOpenNames(openNames);
+    if (dlg.DoModal() != IDOK || dlg.m_strSelected.IsEmpty())
+        return FALSE;
+    name = dlg.m_strSelected;
+    return TRUE;
+}

@@ -146,4 +146,27 @@ TEST_F(SignDialog, EscapeAltF4AndTheCloseBoxLeaveItOpen)
     EXPECT_EQ(r, IDCANCEL);
 }
 
+// The application's signature check through the host's real dialog
+TEST_F(SignDialog, TheSignatureCheckSignsThroughTheDialog)
+{
+    project.SetCurrentUser(anna);
+    for (bool sign : {false, true}) {
+        SCOPED_TRACE(sign);
+        win::OnNextModal([=](CWnd* w) {
+            auto* dlg = dynamic_cast<CHMIElectSignDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            Operator op{*dlg};
+            if (sign)
+                op.Try("Bob", "pw-bob");
+            if (!dlg->HasEnded())
+                op.ClickCancel();
+        });
+        EXPECT_EQ(project.CheckSignature(), sign);
+    }
+    ASSERT_FALSE(project.Events().empty());
+    EXPECT_EQ(project.Events().back().description, "Electronic Signature withBob");
+    EXPECT_EQ(project.Events().back().type, 1003u);
+    EXPECT_EQ(project.CurrentUser(), anna);
+}
+
 } // namespace

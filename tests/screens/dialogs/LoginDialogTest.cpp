@@ -216,4 +216,37 @@ TEST_F(LoginDialog, PasswordsAreNeverShownOrLogged)
         EXPECT_EQ(b.text.Find("not-it"), -1);
 }
 
+// The application's start-up login and login command, through the host's real dialog
+TEST_F(LoginDialog, StartUpAndTheLoginCommandLogInThroughTheDialog)
+{
+    auto operate = [&](const char* name, const char* pw) {
+        win::OnNextModal([=](CWnd* w) {
+            auto* dlg = dynamic_cast<CHMILoginDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            Operator op{*dlg};
+            if (name)
+                op.Try(name, pw);
+            if (!dlg->HasEnded())
+                op.ClickCancel();
+        });
+    };
+    operate("Bob", "wrong");
+    EXPECT_FALSE(project.StartWithLogin()) << "cancelled: the program ends";
+    operate("Bob", "pw-bob");
+    ASSERT_TRUE(project.StartWithLogin());
+    EXPECT_EQ(project.CurrentUser(), bob);
+    ASSERT_FALSE(project.Events().empty());
+    EXPECT_EQ(project.Events().back().description, "Login withBob");
+    EXPECT_EQ(project.Events().back().type, 1001u);
+
+    operate(nullptr, nullptr);
+    project.LoginCommand();
+    EXPECT_EQ(project.CurrentUser(), bob) << "Cancel changes nothing";
+    operate("Anna", "Secret1");
+    project.LoginCommand();
+    EXPECT_EQ(project.CurrentUser(), anna);
+    EXPECT_EQ(project.Events().back().description, "Login withAnna");
+    EXPECT_EQ(RegistryUser(), "Anna");
+}
+
 } // namespace

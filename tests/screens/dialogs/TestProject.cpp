@@ -1,6 +1,7 @@
 #include "TestProject.h"
 
 #include "app/Quillmark.h"
+#include "screens/HMILoginDlgApp.h"
 
 namespace dialogs_test {
 
@@ -12,6 +13,11 @@ struct TestProject::Host : CScreenHost {
         for (const CString& p : open)
             screens.push_back(CScreenInfo{nullptr, p, TRUE, TRUE});
         return screens;
+    }
+    BOOL LoginDialog(CQuillmarkApp& app, CString& userName) override { return QmRunLoginDialog(app, userName); }
+    BOOL SignatureDialog(CQuillmarkApp& app, CString& userName) override
+    {
+        return QmRunSignatureDialog(app, userName);
     }
 };
 
@@ -39,6 +45,15 @@ bool TestProject::StartWithoutLogin()
     m_app->m_pWorkSpace->m_bLoginAtStart = 0;
     return m_app->LoginAtStart();
 }
+
+bool TestProject::StartWithLogin()
+{
+    m_app->m_pWorkSpace->m_bLoginAtStart = 1;
+    return m_app->LoginAtStart();
+}
+
+void TestProject::LoginCommand() { m_app->OnLogin(); }
+bool TestProject::CheckSignature() { return m_app->CheckSignature(); }
 
 CString TestProject::BuiltInUserName() { return CQuillmarkApp::BuiltInUserName(); }
 int TestProject::FailedLogins(const CString& name) const { return m_app->GetFailedLogins(name); }

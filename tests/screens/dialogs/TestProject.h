@@ -1,5 +1,6 @@
 #pragma once
-// A real application object with a project of a few users, reached through plain functions:
+// A real application object with a project of a few users and a screen host that opens the
+// real dialogs, reached through plain functions:
 // the application's headers and the dialog layer's do not go into one translation unit
 // (both declare CUserException), so the dialog tests see the application only through here.
 #include "platform/base/CString.h"
@@ -30,6 +31,11 @@ public:
     CUserObj* AddUser(const char* name, const char* password, int limit, bool canLogin = true);
     // Start-up without a login: the implicit built-in user becomes current
     bool StartWithoutLogin();
+    // Start-up with a login, the login command and the signature check, each through the
+    // real dialog that the host opens
+    bool StartWithLogin();
+    void LoginCommand();
+    bool CheckSignature();
     static CString BuiltInUserName();
     int FailedLogins(const CString& name) const;
     bool Locked(const CString& name) const;

@@ -1,6 +1,7 @@
 // The open-window and close-window dialogs over a temporary screen folder, chosen from with
 // the mouse.
 #include "DialogsTestSupport.h"
+#include "screens/HMILoginDlgApp.h"
 #include "screens/HMIYjgOpenCloseDlg.h"
 
 #include <QDir>
@@ -104,8 +105,9 @@ TEST_F(WindowsDialog, NothingToChooseGivesOkWithTheNameUnchanged)
                           Case{"no screen folder", "Test.qmp", true}}) {
         SCOPED_TRACE(c.what);
         project.SetProjectFile(c.project);
-        if (c.removeFolder)
+        if (c.removeFolder) {
             ASSERT_TRUE(QDir(dir.filePath("YjgFiles")).removeRecursively());
+        }
         CHMIYjgOpenDlg dlg(nullptr, app);
         int count = -1;
         WhenOpen(dlg, [&] {
@@ -156,6 +158,33 @@ TEST_F(WindowsDialog, ScriptFilesCanBeAddedToTheList)
     });
     dlg.DoModal();
     EXPECT_EQ(items, (std::vector<CString>{"Boiler.YJG", "Main.yjg", "Pump.yjg", "Start.scp"}));
+}
+
+// The host's entry points: a name only when one was chosen
+TEST_F(WindowsDialog, TheHostsChoosersAnswerTheChosenName)
+{
+    auto operate = [&](int row) {
+        win::OnNextModal([=](CWnd* w) {
+            auto* dlg = dynamic_cast<CHMIYjgWindowsDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            if (row >= 0)
+                DoubleClick(*dlg, row);
+            else
+                QTest::mouseClick(dlg->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+            if (!dlg->HasEnded())
+                dlg->EndDialog(IDABORT);
+        });
+    };
+    CString name = "unchanged";
+    operate(-1);
+    EXPECT_FALSE(QmChooseScreenToOpen(*app, name)) << "OK without a choice";
+    EXPECT_EQ(name, "unchanged");
+    operate(0);
+    EXPECT_TRUE(QmChooseScreenToOpen(*app, name));
+    EXPECT_EQ(name, "Boiler.YJG");
+    operate(0);
+    EXPECT_TRUE(QmChooseScreenToClose(*app, {"pump.yjg"}, name));
+    EXPECT_EQ(name, "Pump.yjg");
 }
 
 } // namespace
