@@ -250,7 +250,7 @@ INT_PTR CDialog::DoModal()
         CenterWindow();
         GetWidget()->show();
         GetWidget()->raise();
-        GetWidget()->activateWindow();
+        ActivateNow(GetWidget());
         result = loop.Run(this);
     }
     m_pLoop = nullptr;

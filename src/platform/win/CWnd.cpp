@@ -767,11 +767,22 @@ CWnd* CWnd::SetFocus()
 {
     CWnd* old = GetFocus();
     if (m_pWidget) {
+        // SetFocus activates the window at once, as Windows does; Qt's own activation would
+        // only arrive with the next pass of the event loop
         if (QWidget* top = m_pWidget->window(); top && !top->isActiveWindow() && top->isVisible())
-            top->activateWindow();
+            ActivateNow(top);
         m_pWidget->setFocus(Qt::OtherFocusReason);
     }
     return old;
+}
+
+void ActivateNow(QWidget* top)
+{
+    top->activateWindow();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(top);
+    QT_WARNING_POP
 }
 
 CWnd* CWnd::GetFocus() { return qApp ? FromWidget(QApplication::focusWidget(), true) : nullptr; }
@@ -812,8 +823,8 @@ CWnd* CWnd::GetActiveWindow() { return qApp ? FromWidget(QApplication::activeWin
 CWnd* CWnd::SetActiveWindow()
 {
     CWnd* old = GetActiveWindow();
-    if (m_pWidget)
-        m_pWidget->activateWindow();
+    if (m_pWidget && m_pWidget->isVisible())
+        ActivateNow(m_pWidget->window());
     return old;
 }
 
@@ -822,7 +833,7 @@ BOOL CWnd::SetForegroundWindow()
     if (!m_pWidget)
         return FALSE;
     m_pWidget->raise();
-    m_pWidget->activateWindow();
+    ActivateNow(m_pWidget->window());
     return TRUE;
 }
 

@@ -224,6 +224,8 @@ private:
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr, HICON hIcon = nullptr);
 
 BOOL IsWindow(HWND hWnd);
+// Makes a shown top-level widget the active window now (Qt's activation is queued)
+void ActivateNow(QWidget* top);
 BOOL ReleaseCapture();
 BOOL GetCursorPos(LPPOINT lpPoint);
 HINSTANCE AfxGetInstanceHandle();

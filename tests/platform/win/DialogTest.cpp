@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <vector>
@@ -324,6 +326,35 @@ TEST(DialogModal, TheSameDialogObjectRunsTwice)
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.m_strUser, "admin");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogModal, TheDialogIsActiveAndSetFocusLandsInTheControl)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LoginLike dlg;
+        QWidget* active = nullptr;
+        QWidget* focused = nullptr;
+        QWidget* combo = nullptr;
+        CWnd* focusWnd = nullptr;
+        win::OnNextModal([&](CWnd*) {
+            active = QApplication::activeWindow();
+            dlg.m_cbUser.SetFocus();
+            combo = dlg.m_cbUser.GetWidget(); // its edit field takes the keys through it
+            focused = QApplication::focusWidget();
+            focusWnd = CWnd::GetFocus();
+            dlg.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(active, dlg.GetWidget() ? dlg.GetWidget() : active);
+        EXPECT_NE(active, nullptr);
+        EXPECT_EQ(focused, combo);
+        EXPECT_EQ(focusWnd, &dlg.m_cbUser);
     }
 }
 

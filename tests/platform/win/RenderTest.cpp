@@ -164,9 +164,11 @@ TEST(DialogRender, KeyboardCalculatorListAndPopupTemplates)
         const QRect client(QPoint(0, 0), c.client);
         // (the keyboard's separator line runs one unit past the right edge, as laid out; the
         // dialog clips it)
-        for (auto& [id, r] : dlg.rects)
-            if (id != -1)
+        for (auto& [id, r] : dlg.rects) {
+            if (id != -1) {
                 EXPECT_TRUE(client.contains(r)) << id;
+            }
+        }
     }
 }
 
