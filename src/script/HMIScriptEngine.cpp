@@ -1,5 +1,6 @@
 #include "script/HMIScriptEngine.h"
 
+#include "app/WorkSpaceObj.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/scriptctl/HMIScriptObject.h"
 
@@ -90,6 +91,10 @@ BOOL CHMIScriptEngine::AddObject(const char* name, const DispatchPtr& object, BO
 }
 
 BOOL CHMIScriptEngine::IsVBScript() const { return m_p->vb; }
+BOOL CHMIScriptEngine::ProjectUsesVBScript(const CWorkSpaceObj* workspace)
+{
+    return workspace && workspace->m_bWithBasic ? TRUE : FALSE;
+}
 CHMIScriptObject& CHMIScriptEngine::Object() { return *m_p->engine; }
 size_t CHMIScriptEngine::GetLoadedCodeSize() const { return m_p->loadedBytes; }
 void CHMIScriptEngine::SetCodeLimit(size_t bytes) { m_p->codeLimit = bytes; }

@@ -23,6 +23,7 @@
 #include <memory>
 
 class CHMIScriptObject;
+class CWorkSpaceObj;
 
 class CHMIScriptEngine {
 public:
@@ -49,6 +50,9 @@ public:
     static CString WrapEventBody(const CString& body, BOOL bVBScript);
 
     BOOL IsVBScript() const;
+    // The language of a project's scripts: VBScript when its m_bWithBasic is set (the default
+    // of a new project), JScript otherwise and without a project
+    static BOOL ProjectUsesVBScript(const CWorkSpaceObj* workspace);
     int m_nEventID = -1;
     // The platform wrapper underneath (procedure list, plain AddScript and RunProcedure)
     CHMIScriptObject& Object();

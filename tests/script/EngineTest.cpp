@@ -154,3 +154,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, Engine, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "VBScript" : "JScript"; });
 
 } // namespace
+
+namespace {
+
+TEST(EngineLanguage, ProjectSettingChoosesTheLanguage)
+{
+    CWorkSpaceObj ws;
+    EXPECT_TRUE(CHMIScriptEngine::ProjectUsesVBScript(&ws)); // a new project writes VBScript
+    ws.m_bWithBasic = 0;
+    EXPECT_FALSE(CHMIScriptEngine::ProjectUsesVBScript(&ws));
+    EXPECT_FALSE(CHMIScriptEngine::ProjectUsesVBScript(nullptr));
+    EXPECT_EQ(CHMIScriptEngine::WrapEventBody(" x = 1 ", TRUE), "Function main(strShapeKey1, shape)\r\n\r\nx = 1\r\nEnd Function\r\n");
+    EXPECT_EQ(CHMIScriptEngine::WrapEventBody("x = 1;", FALSE), "function main(strShapeKey1, shape)\r\n{\r\nx = 1;\r\n}\r\n");
+    CHMIScriptEngine vb(TRUE), js(FALSE);
+    EXPECT_EQ(vb.Object().GetLanguage(), "VBScript");
+    EXPECT_EQ(js.Object().GetLanguage(), "JScript");
+}
+
+} // namespace

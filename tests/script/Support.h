@@ -89,7 +89,7 @@ public:
     {
         for (auto& e : m_engines)
             if (e->m_nEventID == id) return e.get();
-        auto e = std::make_unique<CHMIScriptEngine>(m_app.m_pWorkSpace->m_bWithBasic);
+        auto e = std::make_unique<CHMIScriptEngine>(CHMIScriptEngine::ProjectUsesVBScript(m_app.m_pWorkSpace));
         e->AddObject("app", m_appHost, TRUE);
         e->AddObject("xmain", m_xmain, TRUE);
         for (auto& v : m_vars) e->AddObject(static_cast<CHMIVarHost*>(v.get())->m_strScriptName, v, TRUE);
