@@ -279,6 +279,55 @@ constexpr int kLayerMaxArea = 512 * 512;
 constexpr int kLayerBand = 64;
 }  // namespace
 
+namespace {
+inline uint Div255(uint x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Source-over of the premultiplied layer (its top-left at area's) onto a straight-alpha image.
+void CompositeOnto(QImage& target, const QImage& layer, const QRect& area, const std::optional<QRegion>& clip)
+{
+    uchar* dstBits = target.bits();
+    const qsizetype dstStride = target.bytesPerLine();
+    const uchar* srcBits = layer.constBits();
+    const qsizetype srcStride = layer.bytesPerLine();
+    auto blendRect = [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* s = reinterpret_cast<const QRgb*>(srcBits + (y - area.y()) * srcStride) + (r.left() - area.x());
+            auto* d = reinterpret_cast<QRgb*>(dstBits + y * dstStride) + r.left();
+            for (int x = 0; x < r.width(); ++x) {
+                const QRgb src = s[x];
+                const uint a = qAlpha(src);
+                if (a == 0)
+                    continue;
+                if (a == 255) {
+                    d[x] = src;
+                    continue;
+                }
+                const uint inv = 255 - a;
+                const QRgb dst = d[x];
+                if (qAlpha(dst) == 255) {
+                    d[x] = qRgb(int(qRed(src) + Div255(qRed(dst) * inv)), int(qGreen(src) + Div255(qGreen(dst) * inv)),
+                                int(qBlue(src) + Div255(qBlue(dst) * inv)));
+                    continue;
+                }
+                const QRgb pd = qPremultiply(dst);
+                d[x] = qUnpremultiply(qRgba(int(qRed(src) + Div255(qRed(pd) * inv)), int(qGreen(src) + Div255(qGreen(pd) * inv)),
+                                            int(qBlue(src) + Div255(qBlue(pd) * inv)), int(a + Div255(qAlpha(pd) * inv))));
+            }
+        }
+    };
+    if (!clip) {
+        blendRect(area);
+        return;
+    }
+    for (const QRect& r : clip->intersected(area))
+        blendRect(r);
+}
+}  // namespace
+
 void Graphics::PaintLayered(const QRectF& deviceBounds, const std::function<void(QPainter&)>& draw)
 {
     // Qt blends onto a straight-alpha ARGB32 image (the surface every CDC draws on) through
@@ -320,6 +369,13 @@ void Graphics::PaintLayered(const QRectF& deviceBounds, const std::function<void
     p.setBrushOrigin(m_painter->brushOrigin());
     p.setTransform(m_painter->transform() * QTransform::fromTranslate(-area.x(), -area.y()));
     draw(p);
+    if (!m_clip) {
+        // Without a clip path of its own the painter clips to the device context's region
+        // (Begin), so the layer is laid on directly: most of a figure's box is empty, and the
+        // covered pixels are one straight-alpha blend each.
+        CompositeOnto(*static_cast<QImage*>(dev), layer.image, area, m_dc ? m_dc->DeviceClip() : std::nullopt);
+        return;
+    }
     const QTransform t = m_painter->transform();
     m_painter->resetTransform();
     for (int y = 0; y < area.height(); y += kLayerBand) {

@@ -268,7 +268,17 @@ Status Graphics::StringLayout(const QString& textIn, const Font* font, const Rec
     double k = 1;
     const QFont qf = font->ToQFont(em, &k, antialias);
     const QFontMetricsF fm(qf);
-    auto advance = [&](const QString& s) { return fm.horizontalAdvance(s) * k; };
+    // Each width costs a shaping of the text; a line is usually asked for twice (wrapping, then
+    // alignment).
+    QString lastMeasured;
+    double lastAdvance = -1;
+    auto advance = [&](const QString& s) {
+        if (lastAdvance < 0 || s != lastMeasured) {
+            lastMeasured = s;
+            lastAdvance = fm.horizontalAdvance(s) * k;
+        }
+        return lastAdvance;
+    };
     const double lineH = fm.lineSpacing() * k;
     const double asc = fm.ascent() * k;
 
