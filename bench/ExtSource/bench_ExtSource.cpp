@@ -1,7 +1,8 @@
 // Cost of drawing through the registered GDI+ proxy: a full 1920 x 1080 screen of 1,000 mixed
-// shapes (goal under 16 ms, as with the library's own drawing), and single small fills whose
-// pen and brush the one-slot caches hold (goal under 20 us each) or have to remake on every
-// call (alternating colours; shown for comparison).
+// shapes (goal under 16 ms, as with the library's own drawing), the redraw of one changed shape
+// (goal under 0.5 ms), and single small fills whose pen and brush the one-slot caches hold
+// (goal under 20 us each) or have to remake on every call (alternating colours; shown for
+// comparison).
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZGlobal.h"
@@ -44,24 +45,52 @@ void BuildScreen(CQZDataModel& model)
     }
 }
 
-void BM_FullRedrawGdiPlus(benchmark::State& state)
-{
-    static CQZDataModel model;
-    static CQZPCanvasCore canvas;
-    static QImage img(1920, 1080, QImage::Format_ARGB32);
-    static bool built = false;
-    if (!built) {
+struct Screen {
+    Screen() : img(1920, 1080, QImage::Format_ARGB32)
+    {
         BuildScreen(model);
         canvas.SetCurrentModel(&model);
-        built = true;
     }
+    CQZDataModel model;
+    CQZPCanvasCore canvas;
+    QImage img;
+};
+
+Screen& TheScreen()
+{
+    static Screen s;
+    return s;
+}
+
+void BM_FullRedrawGdiPlus(benchmark::State& state)
+{
+    Screen& s = TheScreen();
     for (auto _ : state) {
-        CDC dc(&img);
-        canvas.Draw(&dc);
+        CDC dc(&s.img);
+        s.canvas.Draw(&dc);
     }
     state.counters["goal_ms"] = 16.0;
 }
 BENCHMARK(BM_FullRedrawGdiPlus)->Unit(benchmark::kMillisecond);
+
+// One shape changes its value; only its invalidated rectangle is drawn again (clipped).
+void BM_OneShapeRedrawGdiPlus(benchmark::State& state)
+{
+    Screen& s = TheScreen();
+    CQZDrawShape* shape = s.model.GetShapeAt(500);
+    double v = 0;
+    for (auto _ : state) {
+        shape->SetCurrentValue(v += 1);
+        s.canvas.TakeInvalidRect();
+        s.canvas.InvalidateShape(shape);
+        const QZPRect rc = s.canvas.TakeInvalidRect();
+        CDC dc(&s.img);
+        dc.IntersectClipRect(&rc);
+        s.canvas.DrawRect(&dc, rc);
+    }
+    state.counters["goal_ms"] = 0.5;
+}
+BENCHMARK(BM_OneShapeRedrawGdiPlus)->Unit(benchmark::kMillisecond);
 
 // Argument 1: every call asks for the same pen and fill; 0: colours alternate, so each call
 // misses both caches.
@@ -89,7 +118,7 @@ int main(int argc, char** argv)
     QZInit(RUNTIME_CLASS(CNewVisualProxy), QZ_GUI_GDIPLUS);
     gfxData.m_bGDIPlus = TRUE;
     std::printf("bench_ExtSource: goals: full redraw of 1920x1080 with 1000 shapes through the GDI+ proxy < 16 ms; "
-                "one cached small fill < 20 us\n");
+                "one changed shape < 0.5 ms; one cached small fill < 20 us\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
