@@ -48,9 +48,9 @@ std::vector<CString> CHMIYjgWindowsDlg::FindFiles(const CString& folder, const c
     QDir dir(ToNativePath(folder));
     if (!dir.exists())
         return names;
-    // Patterns match without regard to case, as the file search of the projects' home does
-    const QStringList found = dir.entryList(QStringList{QString::fromLatin1(pattern)},
-                                            QDir::Files | QDir::Hidden | QDir::System,
+    // Patterns match without regard to case, as the file search of the projects' home does.
+    // Only regular files: a pipe or device named like a screen would block whoever opens it.
+    const QStringList found = dir.entryList(QStringList{QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden,
                                             QDir::Name | QDir::IgnoreCase);
     for (const QString& name : found)
         names.push_back(FromNativePath(name));

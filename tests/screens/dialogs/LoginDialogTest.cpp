@@ -4,6 +4,7 @@
 #include "DialogsTestSupport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
 using namespace dialogs_test;
@@ -50,7 +51,11 @@ TEST_F(LoginDialog, ProposesTheLastUserAndWritesTheNewOneBack)
         selected = op.PasswordEdit()->selectedText() == "old";
         EXPECT_EQ(dlg.GetTimerPeriod(CHMIUserCheckDlg::kFocusTimer), 0) << "the timer stopped itself";
         EXPECT_EQ(op.PasswordEdit()->echoMode(), QLineEdit::Password);
-        op.Try("Anna", "Secret1");
+        op.TypeName("Anna");
+        op.TypePassword("Secret1");
+        QDir().mkpath(QStringLiteral(QM_TEST_OUTPUT_DIR));
+        dlg.GetWidget()->grab().save(QStringLiteral(QM_TEST_OUTPUT_DIR "/login-189.png"));
+        op.ClickOk();
     });
     EXPECT_EQ(proposed, "Bob");
     EXPECT_TRUE(focusOnPassword);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QListWidget>
 
+#include <sys/stat.h>
+
 using namespace dialogs_test;
 
 namespace {
@@ -26,6 +28,8 @@ protected:
             QFile file(root.filePath(f));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
+        // A named pipe that looks like a screen file: opening it would block
+        ASSERT_EQ(mkfifo(root.filePath("YjgFiles/Pipe.yjg").toLocal8Bit().constData(), 0600), 0);
     }
     static std::vector<CString> Items(CHMIYjgWindowsDlg& dlg)
     {
@@ -67,7 +71,7 @@ TEST_F(WindowsDialog, OpenListsTheScreenFilesOfTheFolderAndReturnsTheChosenOne)
         QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    // Sub-folders, folders, and other extensions stay out; the pattern ignores case
+    // Sub-folders, folders, pipes and other extensions stay out; the pattern ignores case
     EXPECT_EQ(items, (std::vector<CString>{"Boiler.YJG", "Main.yjg", "Pump.yjg"}));
     EXPECT_EQ(caption, "Windows");
     EXPECT_EQ(dlg.m_strSelected, "Pump.yjg");
