@@ -146,7 +146,8 @@ void CQuillmarkView::OnInitialUpdate()
     m_canvas.SetInvalidateSink([this](const QZPRect& rc) {
         if (!GetWidget())
             return;
-        RECT r{rc.left, rc.top, rc.right, rc.bottom};
+        const int z = m_canvas.GetZoomPercent();
+        RECT r{rc.left * z / 100 - 1, rc.top * z / 100 - 1, rc.right * z / 100 + 2, rc.bottom * z / 100 + 2};
         InvalidateRect(&r, FALSE);
     });
     m_canvas.LockUpdate(TRUE);
@@ -222,8 +223,12 @@ void CQuillmarkView::EnterRunMode()
     CQuillmarkApp* app = GetQuillmarkApp();
     if (model && app && app->m_bScaleResolution) {
         // The page fills the client area: the canvas zooms by the smaller of the two factors
+        // The view is laid out into its frame later; the frame's client area is its size
         CRect rc;
-        GetClientRect(&rc);
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->GetClientRect(&rc);
+        else
+            GetClientRect(&rc);
         const QZPRect page = model->GetPagePosition();
         if (page.Width() > 0 && page.Height() > 0 && rc.Width() > 0 && rc.Height() > 0) {
             const double zx = 100.0 * rc.Width() / page.Width(), zy = 100.0 * rc.Height() / page.Height();
@@ -234,7 +239,18 @@ void CQuillmarkView::EnterRunMode()
 
 void CQuillmarkView::OnDraw(CDC* pDC)
 {
-    m_canvas.Draw(pDC);
+    const int zoom = m_canvas.GetZoomPercent();
+    if (zoom != 100 && pDC) {
+        // A page scaled to its frame: the device context maps the page's pixels
+        const int saved = pDC->SaveDC();
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        pDC->SetWindowExt(100, 100);
+        pDC->SetViewportExt(zoom, zoom);
+        m_canvas.Draw(pDC);
+        pDC->RestoreDC(saved);
+    } else {
+        m_canvas.Draw(pDC);
+    }
     if (m_bPageOpenPending) {
         m_bPageOpenPending = FALSE;
         OpenPage();
@@ -257,7 +273,7 @@ QImage CQuillmarkView::RenderPage()
         // Opening the page may have changed shapes: draw the settled page
         image.fill(Qt::white);
         CDC dc(&image);
-        m_canvas.Draw(&dc);
+        OnDraw(&dc);
     }
     return image;
 }

@@ -181,3 +181,26 @@ TEST_F(PageLifecycle, DamagedScreenFileOpensNothing)
     EXPECT_TRUE(host.GetDocuments().empty());
     EXPECT_TRUE(host.GetMainFrame()->GetChildFrames().empty());
 }
+
+TEST_F(PageLifecycle, BlinkTimerTicksOnItsOwnAndStopsWithThePage)
+{
+    app.m_pWorkSpace->m_nBlink = 20;
+    CParamObj* alarm = AddVar(app, "Alarm", 1);
+    (void)alarm;
+    CExtDataModel m;
+    SimpleScreen(*this, m);
+    m.GetShapes().front()->PutPropBoolValue(PID_BLINK_ENABLED, TRUE);
+    m.GetShapes().front()->PutPropStringValue(PID_BLINK_CONDITION, "Alarm");
+    CQuillmarkView* v = Open(Save(m, "main.yjg"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->m_listBlinkA.size(), 1u);
+    // The window timer alone turns the phase
+    for (int i = 0; i < 200 && v->m_nBlinkPhaseA == 0; ++i)
+        QTest_Wait(5);
+    EXPECT_EQ(v->m_nBlinkPhaseA, 1);
+    v->ClosePage();
+    const int phase = v->m_nBlinkPhaseA;
+    for (int i = 0; i < 10; ++i)
+        QTest_Wait(10);
+    EXPECT_EQ(v->m_nBlinkPhaseA, phase);
+}

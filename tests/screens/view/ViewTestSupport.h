@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,15 @@
 #include <vector>
 
 namespace view_test {
+
+// Lets the event loop run for about ms milliseconds (timers fire, queued calls run).
+inline void QTest_Wait(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+}
 
 using namespace screen_props;
 
