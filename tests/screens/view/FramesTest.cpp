@@ -256,3 +256,28 @@ TEST_F(Frames, MainFrameGuardsEscapeAltF4MoveAndSizing)
     EXPECT_FALSE(f->m_bClosedByOperator);
     EXPECT_NE(f->GetWidget(), nullptr);
 }
+
+TEST_F(Frames, ResolutionScalingGrowsTheFrameAndZoomsThePage)
+{
+    ScreenSize screen(1024, 768);
+    app.m_bScaleResolution = 1;
+    app.m_dScaleX = 0.5;
+    app.m_dScaleY = 0.5;
+    CQuillmarkView* v = OpenPage([](CExtDataModel& m) {
+        m.GetShapes().front()->SetBkColor(RGB(255, 0, 0));
+        m.PutPropBoolValue(PID_PAGE_CENTRED, FALSE);
+        m.PutPropIntValue(PID_PAGE_LEFT, 200);
+        m.PutPropIntValue(PID_PAGE_TOP, 100);
+    });
+    ASSERT_NE(v, nullptr);
+    const CRect w = WindowRect(Frame(v));
+    EXPECT_EQ(w.left, 100);      // the position scales about the screen origin
+    EXPECT_EQ(w.top, 50 + 40);   // then moves down for the title bar and menu
+    const CRect c = ClientRect(Frame(v));
+    EXPECT_EQ(v->GetCanvas().GetZoomPercent(), int(std::min(100.0 * c.Width() / 320, 100.0 * c.Height() / 240)));
+    const QImage img = v->RenderPage();
+    EXPECT_LT(img.width(), 200);
+    // The box (10..60) lands at half its place
+    EXPECT_EQ(img.pixel(17, 17) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(img.pixel(40, 40) & 0xFFFFFF, 0xFF0000u);
+}
