@@ -149,6 +149,10 @@ void CQZPGDIPlusProxy::StandardFill(CDC* pDC, const GraphicsPath& path, UINT nFi
             if (under)
                 g.FillPath(under, &path);
         }
+        if (pen) {
+            g.FillDrawPath(brush, pen, &path);
+            return;
+        }
         g.FillPath(brush, &path);
     }
     if (pen)

@@ -875,6 +875,8 @@ public:
                      const ImageAttributes* attrs = nullptr, void* abort = nullptr, void* data = nullptr);
     Status DrawImage(Image* image, REAL x, REAL y, REAL sx, REAL sy, REAL sw, REAL sh, Unit unit);
 
+    // Our own: FillPath then DrawPath of one path, laid on the surface in one pass.
+    Status FillDrawPath(const Brush* brush, const Pen* pen, const GraphicsPath* path);
     // Our own: the transform from world coordinates to device pixels.
     QTransform DeviceTransform() const;
 

@@ -299,13 +299,13 @@ void CompositeOnto(QImage& target, const QImage& layer, const QRect& area, const
             auto* d = reinterpret_cast<QRgb*>(dstBits + y * dstStride) + r.left();
             for (int x = 0; x < r.width(); ++x) {
                 const QRgb src = s[x];
-                const uint a = qAlpha(src);
-                if (a == 0)
-                    continue;
-                if (a == 255) {
+                if (src == 0)
+                    continue;  // premultiplied: nothing there
+                if (src >= 0xFF000000u) {
                     d[x] = src;
                     continue;
                 }
+                const uint a = qAlpha(src);
                 const uint inv = 255 - a;
                 const QRgb dst = d[x];
                 if (qAlpha(dst) == 255) {
@@ -385,19 +385,47 @@ void Graphics::PaintLayered(const QRectF& deviceBounds, const std::function<void
     m_painter->setTransform(t);
 }
 
+namespace {
+// Everything a stroke can cover: half its width each side, a miter join up to its limit times
+// the width beyond the joint.
+QRectF StrokeBox(const QTransform& t, const QPen& pen, const QPainterPath& path)
+{
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const double width = pen.widthF() > 0 ? pen.widthF() * scale : 1.0;
+    const double reach = width * (pen.joinStyle() == Qt::MiterJoin ? std::max(1.0, pen.miterLimit()) : 1.0) + 2;
+    return t.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach);
+}
+}  // namespace
+
 void Graphics::StrokeQ(const Pen* pen, const QPainterPath& path)
 {
     if (!Begin())
         return;
     const QTransform t = DeviceTransform();
     const QPen qpen = pen->ToQPen(t);
-    // Everything the stroke can cover: half its width each side, a miter join up to its limit
-    // times the width beyond the joint.
-    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-    const double width = qpen.widthF() > 0 ? qpen.widthF() * scale : 1.0;
-    const double reach = width * (qpen.joinStyle() == Qt::MiterJoin ? std::max(1.0, qpen.miterLimit()) : 1.0) + 2;
-    const QRectF box = t.mapRect(path.controlPointRect()).adjusted(-reach, -reach, reach, reach);
-    PaintLayered(box, [&](QPainter& p) { p.strokePath(path, qpen); });
+    PaintLayered(StrokeBox(t, qpen, path), [&](QPainter& p) { p.strokePath(path, qpen); });
+}
+
+Status Graphics::FillDrawPath(const Brush* brush, const Pen* pen, const GraphicsPath* path)
+{
+    if (!brush || !pen || !path)
+        return InvalidParameter;
+    const QPainterPath q = path->ToQPainterPath();
+    if (auto* pg = dynamic_cast<const PathGradientBrush*>(brush); pg && !pg->IsEllipse()) {
+        FillQ(brush, q);
+        StrokeQ(pen, q);
+        return Ok;
+    }
+    if (!Begin())
+        return Ok;
+    const QTransform t = DeviceTransform();
+    const QBrush qbrush = brush->ToQBrush(t);
+    const QPen qpen = pen->ToQPen(t);
+    PaintLayered(StrokeBox(t, qpen, q), [&](QPainter& p) {
+        p.fillPath(q, qbrush);
+        p.strokePath(q, qpen);
+    });
+    return Ok;
 }
 
 void Graphics::FillQ(const Brush* brush, const QPainterPath& path)

@@ -364,6 +364,53 @@ TEST(GdiplusBrushes, PathGradientOnAPolygonHasNoSeamsAndTheExactCentre)
     EXPECT_TRUE(IsWhite(c.at(100, 122)));
 }
 
+TEST(GdiplusGraphics, FiguresOnStraightAlphaSurfacesMatchDirectDrawing)
+{
+    // On an ARGB32 surface figures are drawn on a scratch layer and blended on afterwards; on a
+    // premultiplied one they are drawn straight. Both must give the same pixels, inside the
+    // device context's clip only, over a background that is neither white nor opaque.
+    auto render = [](QImage::Format format, bool combined) {
+        QImage img(120, 100, format);
+        img.fill(QColor(30, 160, 90, 200));
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 40; ++x)
+                img.setPixelColor(x, y, QColor(250, 240, 10));
+        CDC dc(&img);
+        dc.ExcludeClipRect(50, 0, 60, 100);
+        Graphics g(&dc);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        SolidBrush fill(Color(160, 200, 20, 40));
+        Pen pen(Color(255, 0, 0, 200), 3.0f);
+        GraphicsPath path;
+        path.AddEllipse(10, 8, 97, 81);
+        if (combined) {
+            EXPECT_EQ(g.FillDrawPath(&fill, &pen, &path), Ok);
+        } else {
+            g.FillPath(&fill, &path);
+            g.DrawPath(&pen, &path);
+        }
+        HatchBrush hatch(HatchStyleDiagonalCross, Color(255, 0, 0, 0), Color(90, 255, 255, 255));
+        g.FillRectangle(&hatch, 20.3f, 30.6f, 70.0f, 20.0f);
+        return img.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage direct = render(QImage::Format_ARGB32_Premultiplied, false);
+    for (const bool combined : {false, true}) {
+        const QImage layered = render(QImage::Format_ARGB32, combined);
+        if (combined)
+            SavePng(layered, "gdiplus_layered_figures");
+        int worst = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const QRgb a = direct.pixel(x, y), b = layered.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 3) << combined;
+        // The excluded band keeps its background.
+        EXPECT_EQ(layered.pixel(55, 50), QColor(30, 160, 90, 200).rgba()) << combined;
+    }
+}
+
 TEST(GdiplusText, AlignmentsPlaceTextAgainstTheAnchor)
 {
     Font font(L"Arial", 16, FontStyleRegular, UnitPixel);
