@@ -76,6 +76,12 @@ void CFrameScreenHost::ShowMainFrame()
     if (m_pMainFrame) {
         m_pMainFrame->ShowWindow(SW_SHOW);
         m_pMainFrame->UpdateWindow();
+        // The screens opened before the main window showed; they stay in front of it
+        for (CHMIChildWnd* f : m_pMainFrame->GetChildFrames())
+            if (f->IsWindowVisible())
+                f->BringWindowToTop();
+        if (CHMIChildWnd* active = m_pMainFrame->GetActiveChild(); active && active->IsWindowVisible())
+            active->BringWindowToTop();
     }
 }
 
