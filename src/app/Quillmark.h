@@ -33,6 +33,8 @@
 #include "platform/base/CString.h"
 #include "platform/win/CWinApp.h"
 
+#include <QVariant>
+
 #include <atomic>
 #include <deque>
 #include <map>
@@ -264,6 +266,23 @@ public:
     virtual void DetachObserver(CQZObserver* observer);
     virtual void NotifyObservers(long code, CObject* hint);
     size_t GetObserverCount() const { return m_observers.size(); }
+
+    // ---- OPC value bridge (OpcBridge.cpp) ----
+    // An item value by the client handle the OPC client gave the variable's item: stored with
+    // its time stamp under the engine lock, then the variable's alarms are checked (not during
+    // history playback). Any thread; an unknown handle (or 0, which no item gets) is dropped.
+    void UpdateVariableFromOpc(int clientHandle, const FILETIME* timeStamp, QVariant value);
+    // An item value by variable name, stored the same way without an alarm check; with
+    // writeBack the stored value then goes to the variable's OPC item, outside the lock.
+    void UpdateVariableFromOpcByName(const CString& itemName, QVariant value, const FILETIME* timeStamp,
+                                     BOOL writeBack);
+    // Writes dCurValue to the variable's synchronous-write item as a 4-byte float through a
+    // group of its own; TRUE when the server accepted the write.
+    BOOL WriteOpcValue(CParamObj* param);
+    // The same write on a thread of its own, from a copy taken now.
+    void WriteOpcValueAsync(CParamObj* param);
+    // "%.Nf" for 0..6 decimals, else empty.
+    static CString FormatFloat(float value, int& decimals);
 
     // The engine lock (the variable lock).
     CHMICriticalSection& GetVarLock() { return m_varLock; }
