@@ -3,6 +3,7 @@
 #include "app/OpcBridge.h"
 #include "app/Quillmark.h"
 #include "devices/opc/COPCClient.h"
+#include "devices/opc/COPCConnectionManager.h"
 #include "korvane/QZDrawHelper.h"
 #include "platform/opc/COpcMemoryServer.h"
 
@@ -421,4 +422,47 @@ TEST_F(Bridge, ServerValuesReachTheVariablesThroughTheClient)
     EXPECT_EQ(vars.GetVarValueByName("Level"), -1.0f) << "case counts";
     client.DisconnectOPCServers();
     EXPECT_TRUE(LockIsFree());
+}
+
+TEST_F(Bridge, ValuesByNameThroughTheConnectionManagerAndAnAsyncWrite)
+{
+    auto server = std::make_shared<COpcMemoryServer>();
+    server->SetItem("Flow", QVariant(0.0));
+    server->SetItem("Valve", QVariant(0.0));
+    RegisterOpcServer(Clsid(1), [server](const CString&) { return server; });
+    SetOpcServerCreator(&CreateFromRegistry);
+    CParamObj* flow = AddOpcVar("Flow", QZ_VALUE(0.0f), 0, "Flow");
+    CParamObj* valve = AddOpcVar("Valve", QZ_VALUE(false), 0, "Valve");
+    app.PrepareVariableLists();
+
+    std::map<DWORD, CString> names{{1, "Flow"}, {2, "Valve"}};
+    COPCConnectionManager manager([&](DWORD h) { return names.count(h) ? names[h] : CString(); },
+                                  [this](const CString& name, const QVariant& v, const FILETIME& time, BOOL flag) {
+                                      app.UpdateVariableFromOpcByName(name, v, &time, flag);
+                                  });
+    OPCHANDLE h = 0;
+    ASSERT_TRUE(manager.Connect("", Clsid(1), "Flow", 1, &h));
+    ASSERT_TRUE(manager.Connect("", Clsid(1), "Valve", 2, &h));
+    server->SetItem("Flow", QVariant(3.5f));
+    server->SetItem("Valve", QVariant(true));
+    server->SetItem("Flow", QVariant(9.0f), OPC_QUALITY_BAD);  // not passed on
+    PumpUntil([&] { return flow->dCurValue == 3.5 && valve->dCurValue == 1.0; });
+    EXPECT_EQ(flow->dCurValue, 3.5);
+    EXPECT_EQ(flow->m_value.m_fValue, 3.5f);
+    EXPECT_EQ(valve->m_value.m_bValue, TRUE);
+    EXPECT_EQ(server->Writes(), 0) << "the manager asks for no write-through";
+    manager.DisconnectAll();
+
+    // The asynchronous write works on a copy: the variable may change or go meanwhile
+    flow->dCurValue = 6.25;
+    app.WriteOpcValueAsync(flow);
+    flow->dCurValue = -1.0;
+    QElapsedTimer t;
+    t.start();
+    while (server->Writes() == 0 && t.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(server->Writes(), 1);
+    PumpUntil([&] { return server->GroupCount() == 0; });
+    EXPECT_EQ(server->GetItem("Flow").value.toDouble(), 6.25);
+    app.WriteOpcValueAsync(nullptr);
 }
