@@ -18,6 +18,7 @@ public:
         int typeCode = -1;
         double cur = 0, prev = 0, lastWrite = 0;
         int reads = 0, alarmChecks = 0;
+        bool pinned = false;  // reads no longer change the value (an operator is writing it)
     };
     int Add(const char* name, BYTE varType, const char* dataType, WORD reg, const char* ip = "", int port = 0,
             BOOL rtu = 0)
@@ -48,6 +49,14 @@ public:
         m_vars[size_t(i)].cur = cur;
         m_vars[size_t(i)].lastWrite = lastWrite;
     }
+    // As SetValue, for a variable that a polling thread keeps reading back meanwhile
+    void PinValue(int i, double cur, double lastWrite)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_vars[size_t(i)].cur = cur;
+        m_vars[size_t(i)].lastWrite = lastWrite;
+        m_vars[size_t(i)].pinned = true;
+    }
 
     int GetCount() const override
     {
@@ -64,8 +73,10 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         Var& v = m_vars[size_t(i)];
         v.typeCode = typeCode;
-        v.prev = v.cur;
-        v.cur = value;
+        if (!v.pinned) {
+            v.prev = v.cur;
+            v.cur = value;
+        }
         ++v.reads;
     }
     BOOL AlarmsEnabled() const override { return TRUE; }
@@ -293,14 +304,14 @@ TEST(DirectModbus, SerialThreadReadsAndWritesOverRtu)
     EXPECT_EQ(vars.Get(4).reads, 0);
 
     // A write goes to the register itself, not the one below it, while the thread polls.
-    vars.SetValue(hrLong, 300.7, 0);
+    vars.PinValue(hrLong, 300.7, 0);
     EXPECT_TRUE(direct.WriteSerialVarValue(hrLong));
     EXPECT_EQ(peer.Register(11), 300);
-    vars.SetValue(hrLong, 300.75, 300.7);
+    vars.PinValue(hrLong, 300.75, 300.7);
     peer.SetRegister(11, 1);
     EXPECT_TRUE(direct.WriteSerialVarValue(hrLong));  // dead band: nothing sent
     EXPECT_EQ(peer.Register(11), 1);
-    vars.SetValue(coil, 2.5, 0);
+    vars.PinValue(coil, 2.5, 0);
     EXPECT_TRUE(direct.WriteSerialVarValue(coil));
     EXPECT_EQ(peer.Coil(4), 1);
     direct.StopSerialPolling();
