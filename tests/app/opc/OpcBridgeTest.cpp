@@ -266,7 +266,8 @@ TEST_F(Bridge, WriterThreadsUnderTheLockWhileTheUiThreadReads)
         });
 
     int reads = 0, torn = 0;
-    while (!stop) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stop && std::chrono::steady_clock::now() < deadline) {
         {
             std::lock_guard g(app.GetVarLock());
             for (CParamObj* p : own) {
