@@ -262,6 +262,11 @@ Status Graphics::Clear(const Color& c)
 namespace {
 // A premultiplied image that small figures are drawn on before they reach the target.
 struct ScratchLayer {
+    ~ScratchLayer()
+    {
+        if (painter.isActive())
+            painter.end();
+    }
     QImage image;
     QPainter painter;
 };
@@ -270,8 +275,8 @@ ScratchLayer& Scratch()
 {
     // Kept for the life of the thread, painter and all: opening a painter costs more than
     // most of the figures drawn through it.
-    static thread_local ScratchLayer* layer = new ScratchLayer;
-    return *layer;
+    static thread_local ScratchLayer layer;
+    return layer;
 }
 
 constexpr int kLayerMaxArea = 512 * 512;
