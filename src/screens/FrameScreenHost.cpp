@@ -1,4 +1,5 @@
 #include "screens/FrameScreenHost.h"
+#include "screens/HMILoginDlgApp.h"
 
 #include "app/Quillmark.h"
 #include "platform/sys/Paths.h"
@@ -217,4 +218,24 @@ CFrameScreenHost& InstallFrameScreenHost(CQuillmarkApp& app)
     static CFrameScreenHost host;
     app.SetScreenHost(&host);
     return host;
+}
+
+BOOL CFrameScreenHost::LoginDialog(CQuillmarkApp& app, CString& userName)
+{
+    return QmRunLoginDialog(app, userName, m_pMainFrame);
+}
+
+BOOL CFrameScreenHost::SignatureDialog(CQuillmarkApp& app, CString& userName)
+{
+    return QmRunSignatureDialog(app, userName, m_pMainFrame);
+}
+
+BOOL CFrameScreenHost::ChooseScreenToOpen(CQuillmarkApp& app, CString& name)
+{
+    return QmChooseScreenToOpen(app, name, m_pMainFrame);
+}
+
+BOOL CFrameScreenHost::ChooseScreenToClose(CQuillmarkApp& app, const std::vector<CString>& openNames, CString& name)
+{
+    return QmChooseScreenToClose(app, openNames, name, m_pMainFrame);
 }

@@ -34,6 +34,12 @@ public:
     void CloseDocument(void* hDocument) override;
     int ReadKeepOthersOpen(const CString& path) override;
 
+    // The operator dialogs, over the main frame
+    BOOL LoginDialog(CQuillmarkApp& app, CString& userName) override;
+    BOOL SignatureDialog(CQuillmarkApp& app, CString& userName) override;
+    BOOL ChooseScreenToOpen(CQuillmarkApp& app, CString& name) override;
+    BOOL ChooseScreenToClose(CQuillmarkApp& app, const std::vector<CString>& openNames, CString& name) override;
+
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     CMultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
     std::vector<CQuillmarkDoc*> GetDocuments() const;
