@@ -15,24 +15,6 @@
 class CYJXml;
 class CYJXmlNode;
 
-#ifndef GUID_DEFINED
-#define GUID_DEFINED
-struct GUID {
-    DWORD Data1 = 0;
-    WORD Data2 = 0;
-    WORD Data3 = 0;
-    BYTE Data4[8] = {};
-};
-#endif
-
-#ifndef _FILETIME_
-#define _FILETIME_
-struct FILETIME {
-    DWORD dwLowDateTime = 0;
-    DWORD dwHighDateTime = 0;
-};
-#endif
-
 // Kinds of variable (CParamObj::m_varType).
 enum : int {
     PARAM_TYPE_DEVICE = 100,  // fed from a device, OPC, simulation or the data plug-in

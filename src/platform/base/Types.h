@@ -63,3 +63,17 @@ struct RECT {
     LONG right = 0;
     LONG bottom = 0;
 };
+
+// A class or interface id, as COM lays it out
+struct GUID {
+    DWORD Data1 = 0;
+    WORD Data2 = 0;
+    WORD Data3 = 0;
+    BYTE Data4[8] = {};
+};
+
+// 100-ns intervals since 1601-01-01, in two halves
+struct FILETIME {
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
+};

@@ -17,24 +17,6 @@
 #include <memory>
 #include <vector>
 
-#ifndef GUID_DEFINED
-#define GUID_DEFINED
-struct GUID {
-    DWORD Data1 = 0;
-    WORD Data2 = 0;
-    WORD Data3 = 0;
-    BYTE Data4[8] = {};
-};
-#endif
-
-#ifndef _FILETIME_
-#define _FILETIME_
-struct FILETIME {
-    DWORD dwLowDateTime = 0;
-    DWORD dwHighDateTime = 0;
-};
-#endif
-
 bool operator==(const GUID& a, const GUID& b);
 
 using HRESULT = LONG;

@@ -33,11 +33,6 @@ using LSTATUS = LONG;
 using LPDWORD = DWORD*;
 using LPBYTE = BYTE*;
 
-struct FILETIME {
-    DWORD dwLowDateTime = 0;
-    DWORD dwHighDateTime = 0;
-};
-
 // Predefined roots
 extern const HKEY HKEY_CLASSES_ROOT;
 extern const HKEY HKEY_CURRENT_USER;
