@@ -278,12 +278,12 @@ TEST_F(Bridge, WriterThreadsUnderTheLockWhileTheUiThreadReads)
             }
             if (shared->m_value.m_nValue != int(shared->dCurValue))
                 ++torn;
+            bool all = true;
+            for (CParamObj* p : own)
+                all = all && p->dCurValue == kSteps;
+            stop = all;
         }
         ++reads;
-        bool all = true;
-        for (CParamObj* p : own)
-            all = all && p->dCurValue == kSteps;
-        stop = all;
         std::this_thread::yield();
     }
     for (std::thread& w : writers)
@@ -458,12 +458,13 @@ TEST_F(Bridge, ValuesByNameThroughTheConnectionManagerAndAnAsyncWrite)
     flow->dCurValue = 6.25;
     app.WriteOpcValueAsync(flow);
     flow->dCurValue = -1.0;
+    // (the item and the group count are read under the server's lock; its write counter is not)
     QElapsedTimer t;
     t.start();
-    while (server->Writes() == 0 && t.elapsed() < 5000)
+    while ((server->GetItem("Flow").value.toDouble() != 6.25 || server->GroupCount() != 0) && t.elapsed() < 5000)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_EQ(server->Writes(), 1);
-    PumpUntil([&] { return server->GroupCount() == 0; });
     EXPECT_EQ(server->GetItem("Flow").value.toDouble(), 6.25);
+    ASSERT_EQ(server->GroupCount(), 0);
+    EXPECT_EQ(server->Writes(), 1);
     app.WriteOpcValueAsync(nullptr);
 }
