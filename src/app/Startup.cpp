@@ -9,6 +9,7 @@
 #include "devices/channels/CDevice.h"
 #include "devices/channels/DataFormat.h"
 #include "korvane/QZGlobal.h"
+#include "korvane/QZPVisualProxy.h"
 #include "platform/base/Rand.h"
 #include "platform/sys/Paths.h"
 #include "res/Res.h"
@@ -98,7 +99,14 @@ BOOL CQuillmarkApp::InitInstance()
     for (const DriverInfo& d : GetDriverList())
         RegisterDeviceType(d.m_nFlag1, d.m_nFlag2, d.m_strGroup, d.m_strDriver);
     crt_srand(unsigned(std::time(nullptr)));
-    gfxData.InitGUIType(1);
+    // The drawing library draws through the GDI+ visual proxy. Its class is found by its record:
+    // the program links it in, the engine alone (and its tests) runs with the library's own.
+    if (CRuntimeClass* proxy = CRuntimeClass::FromName("CNewVisualProxy")) {
+        QZInit(proxy, QZ_GUI_GDIPLUS);
+        gfxData.m_bTextGDIPlus = TRUE;
+    } else {
+        gfxData.InitGUIType(1);
+    }
     int w = 0, h = 0;
     m_pHost->GetScreenSize(w, h);
     gfxData.m_nScreenWidth = w;
