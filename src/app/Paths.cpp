@@ -7,13 +7,20 @@
 // start with an argument list, never through a shell command string.
 #include "app/Quillmark.h"
 
+#include "platform/archive/CException.h"
+#include "platform/archive/CFile.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
+#include "platform/win/CWinApp.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -196,4 +203,126 @@ CString CQuillmarkApp::GetProgramName() const
     CString name = FromNativePath(QFileInfo(ProgramFilePath()).fileName());
     const int dot = name.Find('.');
     return dot >= 0 ? name.Left(dot) : name;
+}
+
+BOOL CQuillmarkApp::SetAutoStart()
+{
+    // The Windows Run key has no counterpart here: a desktop session starts programs from its
+    // own autostart entries, which the installer (not the running player) owns
+    std::fprintf(stderr, "Quillmark: automatic start is not supported on this system (%s not added)\n",
+                 GetProgramName().GetString());
+    return FALSE;
+}
+
+BOOL CQuillmarkApp::RemoveAutoStart()
+{
+    std::fprintf(stderr, "Quillmark: automatic start is not supported on this system (%s not removed)\n",
+                 GetProgramName().GetString());
+    return FALSE;
+}
+
+namespace {
+
+// Lead bytes of the double-byte code pages a project can use; none for the others
+bool IsLeadByte(UINT codePage, unsigned char c)
+{
+    switch (codePage) {
+    case 932:
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return c >= 0x81 && c <= 0xFE;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int CopyPathPrefix(char* destination, const char* path, int count)
+{
+    if (!destination || count <= 0)
+        return 0;
+    const UINT page = GetACP();
+    int n = 0;
+    while (path && n < count && path[n] != '\0') {
+        if (IsLeadByte(page, static_cast<unsigned char>(path[n]))) {
+            // A character whose second byte would not fit (or is missing) is not copied at all
+            if (n + 1 >= count || path[n + 1] == '\0')
+                break;
+            destination[n] = path[n];
+            destination[n + 1] = path[n + 1];
+            n += 2;
+        } else {
+            destination[n] = path[n];
+            ++n;
+        }
+    }
+    std::memset(destination + n, 0, static_cast<size_t>(count - n));
+    return n;
+}
+
+void SafeCloseFile(CFile* file)
+{
+    if (!file)
+        return;
+    CWinApp* app = AfxGetApp();
+    if (app)
+        app->DoWaitCursor(1);
+    try {
+        file->Close();
+    } catch (const CException&) {
+        // the data went as far as it could; a failed close changes nothing for the caller
+    }
+    if (app)
+        app->DoWaitCursor(-1);
+}
+
+namespace {
+
+CString ProcessFileName(const std::filesystem::path& procDir)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink(procDir / "exe", ec);
+    if (!ec) {
+        std::string name = exe.filename().string();
+        const std::string deleted = " (deleted)";
+        if (name.size() > deleted.size() && name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0)
+            name.resize(name.size() - deleted.size());
+        return CString(name.c_str());
+    }
+    // Another user's process: its first argument names the program
+    std::ifstream cmd(procDir / "cmdline", std::ios::binary);
+    std::string first;
+    if (cmd && std::getline(cmd, first, '\0') && !first.empty())
+        return CString(std::filesystem::path(first).filename().string().c_str());
+    std::ifstream comm(procDir / "comm");
+    std::string line;
+    if (comm && std::getline(comm, line))
+        return CString(line.c_str());
+    return CString();
+}
+
+} // namespace
+
+BOOL FindProcess(const char* executableName)
+{
+    if (!executableName || !*executableName)
+        return FALSE;
+    std::error_code ec;
+    std::filesystem::directory_iterator it("/proc", ec), end;
+    if (ec)
+        return FALSE;
+    for (; it != end; it.increment(ec)) {
+        if (ec)
+            return FALSE;
+        const std::string pid = it->path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const CString name = ProcessFileName(it->path());
+        if (!name.IsEmpty() && ::strcasecmp(name.GetString(), executableName) == 0)
+            return TRUE;
+    }
+    return FALSE;
 }

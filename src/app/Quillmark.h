@@ -45,6 +45,7 @@
 
 class CQZObserver;
 class CObject;
+class CFile;
 
 // Notification sent to observers after every refresh of variable values.
 constexpr long QM_NOTIFY_DATA_CHANGED = 3011;
@@ -250,8 +251,10 @@ public:
     void PlaySoundAsync(const CString& file);
     BOOL CanPlaySound() const;
     void SendMapiMail(const CString& subject, const CString& note, const CString& address);
-    void SetAutoStart() {}
-    void RemoveAutoStart() {}
+    // Automatic start at log-in belongs to the desktop session here, not to the player: both
+    // report FALSE with a log line and change nothing.
+    BOOL SetAutoStart();
+    BOOL RemoveAutoStart();
     CString GetProgramName() const;
 
     // ---- screens and observers (ScreenServices.cpp) ----
@@ -378,5 +381,13 @@ CQuillmarkApp* GetQuillmarkApp();
 
 // The standard text-to-double conversion (non-numeric text gives 0.0).
 double StringToDouble(const char* text);
+// Copies the first count bytes of path into destination (which has room for count bytes), never
+// past the end of path and never half of a double-byte character; the bytes after the copied
+// ones up to count are zero. The caller terminates the text at count. Answers the bytes copied.
+int CopyPathPrefix(char* destination, const char* path, int count);
+// Closes the file, showing the wait cursor meanwhile; a file error of the close is swallowed.
+void SafeCloseFile(CFile* file);
+// TRUE when a running process has this executable file name, compared without regard to case.
+BOOL FindProcess(const char* executableName);
 // FALSE when the text holds any of # + - * / ( ) , ^ % ; ? = . or a blank or tab.
 BOOL IsBareVariableName(const char* text);
