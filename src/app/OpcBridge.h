@@ -3,9 +3,9 @@
 // together, under the engine lock, from any thread), the write of a variable's value to its
 // OPC item, and the variable access the OPC client works through (IOpcVariables).
 //
-// qm_app does not link the OPC layer, so the object creation that WriteOpcValue needs comes
-// through SetOpcServerCreator: whoever links the OPC layer (the main frame, a test) installs
-// CreateOpcServer there. Without a creator a write fails and nothing is sent.
+// The object creation that WriteOpcValue needs comes through SetOpcServerCreator. Start-up
+// installs the OPC layer's CreateOpcServer there unless a creator is installed already (a
+// test's own, say). Without a creator a write fails and nothing is sent.
 #include "devices/opc/COPCClient.h"
 #include "platform/base/CString.h"
 

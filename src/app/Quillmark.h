@@ -22,6 +22,7 @@
 // of the alarm, event and history arrays, whichever thread writes; the database has its own
 // lock. Shut-down stops and joins both timers before it touches anything they use.
 #include "app/AlarmRecord.h"
+#include "app/AppImageList.h"
 #include "app/HMINameValue.h"
 #include "app/HMIRandom.h"
 #include "app/ScreenHost.h"
@@ -31,6 +32,7 @@
 #include "expr/HMICalcParser.h"
 #include "platform/base/COleDateTime.h"
 #include "platform/base/CString.h"
+#include "platform/gdiplus/GdiObjects.h"
 #include "platform/win/CWinApp.h"
 
 #include <QVariant>
@@ -328,9 +330,17 @@ public:
     CHMIEventArray m_events;
     CUserObj* m_pCurrentUser = nullptr;
     std::vector<CQZObserver*> m_observers;
+    // Made at start-up, released at the end of the run: the dialogs give their controls the
+    // default font; the report lists take their row images (16 pixels) and the dialogs their
+    // larger ones (20 pixels) from the two image lists.
+    CFont m_fontDefault;
+    CFont m_fontSmall;
+    CAppImageList m_imageListSmall;
+    CAppImageList m_imageListLarge;
 
 private:
     friend void ScanTimerProc(void* user, int id);
+    void CreateFontsAndImageLists();
     void ResetSampleCounters();
     // The same operations for a caller that holds the engine lock already
     void CheckAlarmsLocked(CParamObj* param);

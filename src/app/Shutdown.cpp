@@ -14,6 +14,10 @@ int CQuillmarkApp::ExitInstance()
     m_bExited = TRUE;
     m_scanTimer.Destroy();
     m_flushTimer.Destroy();
+    m_fontDefault.DeleteObject();
+    m_fontSmall.DeleteObject();
+    m_imageListSmall.DeleteImageList();
+    m_imageListLarge.DeleteImageList();
 
     m_observers.clear();
     {

@@ -6,6 +6,9 @@
 // process, so that a crashed player leaves no stale guard behind.
 #include "app/Quillmark.h"
 
+#include "app/OpcBridge.h"
+#include "platform/opc/Opc.h"
+
 #include "devices/channels/CDevice.h"
 #include "devices/channels/DataFormat.h"
 #include "korvane/QZGlobal.h"
@@ -20,6 +23,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -51,6 +55,37 @@ BOOL CheckSingleInstance()
 }
 
 } // namespace
+
+void CQuillmarkApp::CreateFontsAndImageLists()
+{
+    m_fontDefault.DeleteObject();
+    m_fontSmall.DeleteObject();
+    LOGFONT lf;
+    lf.lfHeight = 18;
+    lf.lfWeight = 400;
+    lf.lfItalic = 0;  // the menu font is upright here
+    lf.lfUnderline = 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+    m_fontDefault.CreateFontIndirect(&lf);
+    lf.lfHeight = 16;
+    m_fontSmall.CreateFontIndirect(&lf);
+
+    // A missing bitmap leaves its list empty: the lists then show rows without images
+    const struct {
+        CAppImageList& list;
+        UINT bitmap;
+        int width;
+    } lists[] = {{m_imageListSmall, 22906, 16}, {m_imageListLarge, 65, 20}};
+    for (const auto& l : lists) {
+        try {
+            if (!l.list.Create(res::Bitmap(l.bitmap), l.width, 0, 0xFFFFFF))
+                std::fprintf(stderr, "Quillmark: bitmap %u is narrower than one image\n", l.bitmap);
+        } catch (const res::MissingResource&) {
+            std::fprintf(stderr, "Quillmark: bitmap %u is missing; its image list stays empty\n", l.bitmap);
+        }
+    }
+}
 
 void CQuillmarkApp::InstallShutdownSignals()
 {
@@ -95,9 +130,14 @@ BOOL CQuillmarkApp::InitInstance()
         return FALSE;
     }
     m_arrDataFormatNames.assign(kDataFormatNames, kDataFormatNames + kDataFormatCount);
-    RegisterStandardDevices();
+    // The driver registry is process-wide: a second start in one process (tests) finds it filled
+    if (GetDriverList().empty())
+        RegisterStandardDevices();
     for (const DriverInfo& d : GetDriverList())
         RegisterDeviceType(d.m_nFlag1, d.m_nFlag2, d.m_strGroup, d.m_strDriver);
+    CreateFontsAndImageLists();
+    if (!GetOpcServerCreator())
+        SetOpcServerCreator(&CreateOpcServer);
     crt_srand(unsigned(std::time(nullptr)));
     // The drawing library draws through the GDI+ visual proxy. Its class is found by its record:
     // the program links it in, the engine alone (and its tests) runs with the library's own.
