@@ -4,38 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include "DeviceTestSupport.h"
 
 namespace {
 
-std::vector<BYTE> Hex(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<BYTE> out;
-    std::string byte;
-    while (in >> byte)
-        out.push_back(BYTE(std::stoi(byte, nullptr, 16)));
-    return out;
-}
-
-CHMIDataBlock* AddBlock(CDevice& d, const char* name, const char* area, int start, int length)
-{
-    auto b = std::make_unique<CHMIDataBlock>();
-    b->m_strName = name;
-    b->m_strArea = area;
-    b->m_nStart = start;
-    b->m_nLength = length;
-    return d.AddBlock(std::move(b));
-}
-
-std::vector<BYTE> Request(CDevice& d)
-{
-    BYTE tx[CDevice::kMaxFrame];
-    int length = 0;
-    BOOL expect = TRUE, keep = FALSE;
-    if (!d.BuildRequest(tx, length, expect, keep))
-        return {};
-    return std::vector<BYTE>(tx, tx + length);
-}
+using namespace device_test;
 
 void Queue(CDevice& d, int kind, int address, int word, BYTE bit, const char* block)
 {

@@ -6,18 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include "DeviceTestSupport.h"
 
 namespace {
 
-std::vector<BYTE> Hex(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<BYTE> out;
-    std::string byte;
-    while (in >> byte)
-        out.push_back(BYTE(std::stoi(byte, nullptr, 16)));
-    return out;
-}
+using namespace device_test;
 
 std::vector<BYTE> Next(CHMIIec104Device& d)
 {

@@ -8,18 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include "DeviceTestSupport.h"
 
 namespace {
 
-std::vector<BYTE> Hex(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<BYTE> out;
-    std::string byte;
-    while (in >> byte)
-        out.push_back(BYTE(std::stoi(byte, nullptr, 16)));
-    return out;
-}
+using namespace device_test;
 
 std::vector<BYTE> WithCrc(std::vector<BYTE> v)
 {
@@ -29,27 +22,6 @@ std::vector<BYTE> WithCrc(std::vector<BYTE> v)
     return v;
 }
 
-CHMIDataBlock* AddBlock(CDevice& d, const char* name, const char* area, int start, int length)
-{
-    auto b = std::make_unique<CHMIDataBlock>();
-    b->m_strName = name;
-    b->m_strArea = area;
-    b->m_nStart = start;
-    b->m_nLength = length;
-    return d.AddBlock(std::move(b));
-}
-
-std::vector<BYTE> Request(CDevice& d, BOOL* keep = nullptr)
-{
-    BYTE tx[CDevice::kMaxFrame];
-    int length = 0;
-    BOOL expect = TRUE, keepDevice = FALSE;
-    if (!d.BuildRequest(tx, length, expect, keepDevice))
-        return {};
-    if (keep)
-        *keep = keepDevice;
-    return std::vector<BYTE>(tx, tx + length);
-}
 
 void QueueWrite(CDevice& d, int kind, int address, int word, const char* block, const char* type = "",
                 BYTE bit = 0, float value = 0)

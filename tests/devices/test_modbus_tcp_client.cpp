@@ -8,18 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include "DeviceTestSupport.h"
 
 namespace {
 
-std::vector<BYTE> Hex(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<BYTE> out;
-    std::string byte;
-    while (in >> byte)
-        out.push_back(BYTE(std::stoi(byte, nullptr, 16)));
-    return out;
-}
+using namespace device_test;
 
 // Accepts one client, records the first request and answers it with a given frame.
 class ScriptedPeer {

@@ -12,18 +12,11 @@
 #include "platform/net/SerialPort.h"
 
 #include <gtest/gtest.h>
+#include "DeviceTestSupport.h"
 
 namespace {
 
-CHMIDataBlock* AddBlock(CDevice& d, const char* name, const char* area, int start, int length)
-{
-    auto b = std::make_unique<CHMIDataBlock>();
-    b->m_strName = name;
-    b->m_strArea = area;
-    b->m_nStart = start;
-    b->m_nLength = length;
-    return d.AddBlock(std::move(b));
-}
+using namespace device_test;
 
 void QueueWrite(CDevice& d, int kind, int address, int word, BYTE bit, const char* block)
 {
