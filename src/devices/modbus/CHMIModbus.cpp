@@ -1,4 +1,5 @@
 #include "devices/modbus/CHMIModbus.h"
+#include "devices/modbus/RegisterWords.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,6 +7,8 @@
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CHMIModbus, CObject)
+
+using namespace modbus_words;
 
 namespace {
 
@@ -276,33 +279,6 @@ WORD CHMIModbus::ReadHoldingLongs(BYTE slave, WORD address, WORD count, std::vec
 
 namespace {
 
-template <typename T, int Regs>
-T FromRegisters(const WORD* r, BOOL swap)
-{
-    using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-    U bits = 0;
-    for (int k = 0; k < Regs; ++k) {
-        // Without swap the first register is the lowest-order quarter (or half).
-        const int shift = swap ? 16 * (Regs - 1 - k) : 16 * k;
-        bits |= U(r[k]) << shift;
-    }
-    T value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-template <typename T, int Regs>
-void ToRegisters(T value, WORD* r, BOOL swap)
-{
-    using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-    U bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int k = 0; k < Regs; ++k) {
-        const int shift = swap ? 16 * (Regs - 1 - k) : 16 * k;
-        r[k] = WORD(bits >> shift);
-    }
-}
-
 }  // namespace
 
 template <typename T, int Regs>
@@ -410,18 +386,12 @@ WORD CHMIModbus::PresetMultipleRegisters(BYTE slave, WORD address, WORD count, c
 
 WORD CHMIModbus::PresetFloats(BYTE slave, WORD address, WORD count, const std::vector<float>& values, BOOL swap)
 {
-    std::vector<WORD> words(size_t(count) * 2, 0);
-    for (size_t i = 0; i < count && i < values.size(); ++i)
-        ToRegisters<float, 2>(values[i], &words[i * 2], swap);
-    return PresetMultipleRegisters(slave, address, WORD(count * 2), words);
+    return PresetMultipleRegisters(slave, address, WORD(count * 2), PackRegisters<float, 2>(count, values, swap));
 }
 
 WORD CHMIModbus::PresetDoubles(BYTE slave, WORD address, WORD count, const std::vector<double>& values, BOOL swap)
 {
-    std::vector<WORD> words(size_t(count) * 4, 0);
-    for (size_t i = 0; i < count && i < values.size(); ++i)
-        ToRegisters<double, 4>(values[i], &words[i * 4], swap);
-    return PresetMultipleRegisters(slave, address, WORD(count * 4), words);
+    return PresetMultipleRegisters(slave, address, WORD(count * 4), PackRegisters<double, 4>(count, values, swap));
 }
 
 WORD CHMIModbus::PresetFloat(BYTE slave, WORD address, float value, BOOL swap)

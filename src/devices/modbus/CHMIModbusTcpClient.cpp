@@ -1,4 +1,5 @@
 #include "devices/modbus/CHMIModbusTcpClient.h"
+#include "devices/modbus/RegisterWords.h"
 
 #include "platform/net/TcpSocket.h"
 
@@ -7,34 +8,14 @@
 #include <cstring>
 #include <type_traits>
 
+using namespace modbus_words;
+
 namespace {
 
 void PutWord(std::vector<BYTE>& v, WORD w)
 {
     v.push_back(BYTE(w >> 8));
     v.push_back(BYTE(w & 0xFF));
-}
-
-template <typename T, int Regs>
-T FromRegisters(const WORD* r, BOOL swap)
-{
-    using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-    U bits = 0;
-    for (int k = 0; k < Regs; ++k)
-        bits |= U(r[k]) << (swap ? 16 * (Regs - 1 - k) : 16 * k);
-    T value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-template <typename T, int Regs>
-void ToRegisters(T value, WORD* r, BOOL swap)
-{
-    using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-    U bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int k = 0; k < Regs; ++k)
-        r[k] = WORD(bits >> (swap ? 16 * (Regs - 1 - k) : 16 * k));
 }
 
 }  // namespace
@@ -338,18 +319,12 @@ int CHMIModbusTcpClient::PresetMultipleRegisters(BYTE slave, WORD address, WORD 
 
 int CHMIModbusTcpClient::PresetFloats(BYTE slave, WORD address, WORD count, const std::vector<float>& values, BOOL swap)
 {
-    std::vector<WORD> words(size_t(count) * 2, 0);
-    for (size_t i = 0; i < count && i < values.size(); ++i)
-        ToRegisters<float, 2>(values[i], &words[i * 2], swap);
-    return PresetMultipleRegisters(slave, address, WORD(count * 2), words);
+    return PresetMultipleRegisters(slave, address, WORD(count * 2), PackRegisters<float, 2>(count, values, swap));
 }
 
 int CHMIModbusTcpClient::PresetDoubles(BYTE slave, WORD address, WORD count, const std::vector<double>& values, BOOL swap)
 {
-    std::vector<WORD> words(size_t(count) * 4, 0);
-    for (size_t i = 0; i < count && i < values.size(); ++i)
-        ToRegisters<double, 4>(values[i], &words[i * 4], swap);
-    return PresetMultipleRegisters(slave, address, WORD(count * 4), words);
+    return PresetMultipleRegisters(slave, address, WORD(count * 4), PackRegisters<double, 4>(count, values, swap));
 }
 
 int CHMIModbusTcpClient::PresetFloat(BYTE slave, WORD address, float value, BOOL swap)
