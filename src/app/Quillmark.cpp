@@ -143,6 +143,8 @@ BOOL CScreenHost::CreateMainFrame(CQuillmarkApp& app)
 
 void CScreenHost::ShowMainFrame() {}
 
+void CScreenHost::ActivateMainFrame() {}
+
 void CScreenHost::DestroyMainFrame()
 {
     delete m_pRefreshTimer;

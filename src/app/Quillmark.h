@@ -33,9 +33,11 @@
 #include "platform/base/COleDateTime.h"
 #include "platform/base/CString.h"
 #include "platform/gdiplus/GdiObjects.h"
+#include "platform/sys/SingleInstance.h"
 #include "platform/win/CWinApp.h"
 
 #include <QVariant>
+#include <QString>
 
 #include <atomic>
 #include <deque>
@@ -99,6 +101,15 @@ public:
     void OnShutdownSignal() override;
     // The run ends through the framework (message loop left, ExitInstance follows).
     void RequestQuit();
+    // One player per program folder. The first holds a lock file (which a crashed player
+    // cannot leave behind) and, with a Qt application object, listens under the folder's
+    // instance name; a later one asks it to come forward (the host's ActivateMainFrame) and
+    // gets FALSE. Called first by InitInstance; ExitInstance releases both.
+    BOOL CheckSingleInstance();
+    void ReleaseSingleInstance();
+    BOOL HoldsSingleInstance() const { return m_nInstanceLock >= 0; }
+    // The instance name of the current program folder (the lock file's and the guard's).
+    static QString InstanceName();
     BOOL IsQuitRequested() const { return m_bQuitRequested; }
 
     // ---- commands (Shutdown.cpp, Users.cpp) ----
@@ -380,6 +391,8 @@ private:
     HMIGenDataProc m_pfnGenData = nullptr;
 
     std::atomic<bool> m_bQuitRequested{false};
+    int m_nInstanceLock = -1;
+    std::unique_ptr<SingleInstanceGuard> m_pInstanceGuard;
     std::atomic<bool> m_bSoundPlaying{false};
     CString m_strSoundFile;
     std::mutex m_soundLock;

@@ -44,6 +44,9 @@ public:
     virtual BOOL CreateMainFrame(CQuillmarkApp& app);
     virtual void ShowMainFrame();
     virtual void DestroyMainFrame();
+    // A second start of the player asked this one to come forward: restore the main frame,
+    // raise it and make it the active window.
+    virtual void ActivateMainFrame();
     // The Exit command's question to the operator; TRUE to go on and end the run.
     virtual BOOL ConfirmExit(CQuillmarkApp& app);
     virtual void ConnectOpcServers(CQuillmarkApp& app);

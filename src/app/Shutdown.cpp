@@ -65,6 +65,8 @@ int CQuillmarkApp::ExitInstance()
     if (const size_t left = GetPendingRowCount())
         std::fprintf(stderr, "Quillmark: %zu rows could not be written to the database\n", left);
     m_database.Close();
+    // The guard goes last, so that a new player on this folder finds everything written
+    ReleaseSingleInstance();
     return code;
 }
 

@@ -2,8 +2,9 @@
 // worker timers; and the signal-driven end of a run.
 //
 // The single-instance guard is a lock file named after the application class name and the
-// program folder (one player per project folder), held with flock for the life of the
-// process, so that a crashed player leaves no stale guard behind.
+// program folder (one player per project folder), held with flock for the run, so that a
+// crashed player leaves no stale guard behind; beside it a local server of the same name
+// through which a second start asks the first to come forward.
 #include "app/Quillmark.h"
 
 #include "app/OpcBridge.h"
@@ -15,6 +16,7 @@
 #include "korvane/QZPVisualProxy.h"
 #include "platform/base/Rand.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/SingleInstance.h"
 #include "res/Res.h"
 
 #include <QCoreApplication>
@@ -35,26 +37,59 @@ std::atomic<int> g_nShutdownSignal{0};
 
 extern "C" void PlayerShutdownSignal(int sig) { g_nShutdownSignal.store(sig); }
 
-// Holds the guard's lock for the life of the process
-int g_nInstanceLock = -1;
+} // namespace
 
-BOOL CheckSingleInstance()
+QString CQuillmarkApp::InstanceName()
 {
     const QByteArray folder = QDir::cleanPath(ProgramFolder()).toUtf8();
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
-    const QString path = QDir::tempPath() + "/Quillmark Class-" + QString::number(::getuid()) + "-" + hash + ".lock";
+    return "Quillmark Class-" +
+           QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+BOOL CQuillmarkApp::CheckSingleInstance()
+{
+    if (HoldsSingleInstance())
+        return TRUE;
+    const QString name = InstanceName();
+    const QString path = QDir::tempPath() + "/" + SingleInstanceGuard::ServerNameFor(name) + ".lock";
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return TRUE;  // no place for the guard: run unguarded rather than not at all
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        // Another player runs here: ask it to come forward. When it listens nowhere (it runs
+        // without a Qt application object) there is nobody to ask.
+        if (QCoreApplication::instance()) {
+            SingleInstanceGuard ask(name);
+            if (ask.Acquire())
+                ask.Release();
+        }
         return FALSE;
     }
-    g_nInstanceLock = fd;
+    if (QCoreApplication::instance()) {
+        auto guard = std::make_unique<SingleInstanceGuard>(name);
+        guard->SetActivateHandler([this] { m_pHost->ActivateMainFrame(); });
+        if (!guard->Acquire()) {
+            if (fd < 0)
+                return FALSE;  // without a lock file the guard alone decides
+            // The lock is ours, so whatever answered under the name is no player of this folder
+            std::fprintf(stderr, "Quillmark: the instance name is taken; a second start cannot call this one\n");
+        } else {
+            m_pInstanceGuard = std::move(guard);
+        }
+    }
+    if (fd < 0)
+        std::fprintf(stderr, "Quillmark: no lock file %s; running without it\n", path.toLocal8Bit().constData());
+    m_nInstanceLock = fd;
     return TRUE;
 }
 
-} // namespace
+void CQuillmarkApp::ReleaseSingleInstance()
+{
+    m_pInstanceGuard.reset();
+    if (m_nInstanceLock >= 0) {
+        ::close(m_nInstanceLock);
+        m_nInstanceLock = -1;
+    }
+}
 
 void CQuillmarkApp::CreateFontsAndImageLists()
 {

@@ -1,0 +1,130 @@
+// One player per program folder: a second start, in this process or in a player of its own,
+// ends at once and brings the first forward; a player that has ended frees the folder.
+#include "EngineSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+using namespace engine_test;
+
+namespace {
+
+class ActivationHost : public RecordingHost {
+public:
+    void ActivateMainFrame() override { ++activations; }
+    int activations = 0;
+};
+
+void SaveEmptyProject(const std::string& dir)
+{
+    CWorkSpaceObj ws;
+    ws.m_bLoginAtStart = 0;
+    ASSERT_TRUE(ws.SaveDocument(CString(dir.c_str()) + "/Site.qmp"));
+    WriteFile(dir + "/main.dat", "Site.qmp\n");
+}
+
+// Runs the event loop until the host has been asked to come forward, or the limit passes
+bool WaitForActivation(const ActivationHost& host, int count, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (host.activations < count && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return host.activations >= count;
+}
+
+struct QtApp {
+    int argc = 1;
+    char name[16] = "test_app_engine";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+} // namespace
+
+TEST(SingleInstance, ASecondStartInThisProcessBringsTheFirstForwardAndEnds)
+{
+    QtApp qt;
+    const std::string dir = NewProgramFolder("single");
+    SaveEmptyProject(dir);
+    ActivationHost host1, host2;
+    CQuillmarkApp first;
+    first.SetScreenHost(&host1);
+    ASSERT_TRUE(first.InitInstance());
+    EXPECT_TRUE(first.HoldsSingleInstance());
+
+    for (int round = 1; round <= 2; ++round) {
+        CQuillmarkApp second;
+        second.SetScreenHost(&host2);
+        EXPECT_FALSE(second.InitInstance()) << round;
+        EXPECT_FALSE(second.HoldsSingleInstance());
+        EXPECT_TRUE(host2.opened.empty());
+        EXPECT_TRUE(WaitForActivation(host1, round, std::chrono::milliseconds(3000))) << round;
+        EXPECT_EQ(host2.activations, 0);
+        second.ExitInstance();
+    }
+
+    // Another program folder is another player
+    const std::string other = NewProgramFolder("single-other");
+    SaveEmptyProject(other);
+    {
+        ActivationHost host3;
+        CQuillmarkApp third;
+        third.SetScreenHost(&host3);
+        EXPECT_TRUE(third.InitInstance());
+        third.ExitInstance();
+    }
+
+    // The end of the run frees the folder for the next player
+    SetProgramFolder(QString::fromStdString(dir));
+    first.ExitInstance();
+    EXPECT_FALSE(first.HoldsSingleInstance());
+    ActivationHost host4;
+    CQuillmarkApp next;
+    next.SetScreenHost(&host4);
+    EXPECT_TRUE(next.InitInstance());
+    next.ExitInstance();
+    EXPECT_EQ(host1.activations, 2);
+}
+
+TEST(SingleInstance, ASecondPlayerProgramCallsTheFirstAndEnds)
+{
+    QtApp qt;
+    const std::string dir = NewProgramFolder("single-exe");
+    SaveEmptyProject(dir);
+    ActivationHost host;
+    CQuillmarkApp first;
+    first.SetScreenHost(&host);
+    ASSERT_TRUE(first.InitInstance());
+
+    std::vector<std::string> args = {QM_PLAYER_EXE, "--home", dir};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, QM_PLAYER_EXE, nullptr, nullptr, argv.data(), environ), 0);
+    EXPECT_TRUE(WaitForActivation(host, 1, std::chrono::milliseconds(10000)));
+    int status = 0;
+    pid_t r = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((r = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (r != pid) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        FAIL() << "the second player did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    first.ExitInstance();
+}
