@@ -202,17 +202,6 @@ void CExtDataModel::TakeLoadedContent(CExtDataModel& from)
     m_bModified = FALSE;
 }
 
-void CExtDataModel::ReleaseFile(CFile* pFile, BOOL bAbort)
-{
-    if (!pFile)
-        return;
-    if (bAbort)
-        pFile->Abort();
-    else
-        pFile->Close();
-    delete pFile;
-}
-
 BOOL CExtDataModel::OpenDocument(const char* lpszPathName)
 {
     m_strLastError.Empty();

@@ -71,7 +71,6 @@ public:
     BOOL SaveDocument(const char* lpszPathName) override;
     BOOL LoadFromFile(const char* lpszPathName) { return OpenDocument(lpszPathName); }
     BOOL SaveToFile(const char* lpszPathName) { return SaveDocument(lpszPathName); }
-    void ReleaseFile(CFile* pFile, BOOL bAbort) override;
     void SetModified(const int& bModified) { SetModifiedFlag(bModified); }
 
     // ---- page background picture (name looked up in the media folder only)
