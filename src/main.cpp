@@ -11,6 +11,8 @@
 // them (the engine alone) the application keeps its headless host
 class CFrameScreenHost;
 CFrameScreenHost& InstallFrameScreenHost(CQuillmarkApp& app) __attribute__((weak));
+// The views' script engines, when they are linked in; without them scripts are skipped
+void InstallViewScripts() __attribute__((weak));
 
 int main(int argc, char** argv)
 {
@@ -23,5 +25,7 @@ int main(int argc, char** argv)
     static CQuillmarkApp theApp;
     if (&InstallFrameScreenHost != nullptr)
         InstallFrameScreenHost(theApp);
+    if (&InstallViewScripts != nullptr)
+        InstallViewScripts();
     return AfxWinMain(argc, argv);
 }

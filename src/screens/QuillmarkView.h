@@ -12,13 +12,14 @@
 //   1125 project timer (m_nTimerRefresh)     1126 / 1127 / 1128 blink lists A / B / C
 //        (m_nBlink / m_nBlinkSlow / m_nBlinkQuick)
 //
-// Page and project scripts run through a replaceable runner (SetScreenScriptRunner): the
-// per-event script engines of the view are not part of the player yet, so without a runner a
-// script is only logged as skipped.
+// Page and project scripts run through a replaceable runner (SetScreenScriptRunner): the player
+// installs the view's per-event script engines (screens/scripts/ViewScripts.h); without a
+// runner a script is only logged as skipped.
 #include "korvane/QZPCanvasCore.h"
 #include "platform/win/DocView.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CExtDataModel;
@@ -148,6 +149,9 @@ public:
     BOOL m_bRefreshReady = TRUE;
     BOOL m_bScriptObjectsBound = FALSE;
     BOOL m_bFocusFrames = TRUE;
+    // The view's script engines and script objects, made by the script runner on the view's
+    // first script; they go with the view
+    std::shared_ptr<void> m_pScriptSide;
 
 protected:
     void StartPageTimers(const CString& strTimer1Assign, const CString& strTimer2Assign);

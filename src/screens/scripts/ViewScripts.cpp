@@ -1,0 +1,178 @@
+#include "screens/scripts/ViewScripts.h"
+
+#include "app/Quillmark.h"
+#include "app/WorkSpaceObj.h"
+#include "platform/scriptctl/HMIScriptObject.h"
+#include "platform/win/WinDefs.h"
+#include "screens/ExtDataModel.h"
+#include "screens/PropIds.h"
+#include "script/HMIApplicationHostObj.h"
+#include "script/HMIScriptMethodHost.h"
+#include "script/HMIVarHost.h"
+
+#include <algorithm>
+
+namespace {
+
+CWorkSpaceObj* Project()
+{
+    CQuillmarkApp* app = GetQuillmarkApp();
+    return app ? app->m_pWorkSpace : nullptr;
+}
+
+} // namespace
+
+CViewScripts::CViewScripts(CQuillmarkView* view) : m_pView(view)
+{
+    m_app = automation::MakeDispatch<CHMIScriptMethodHost>();
+    m_xmain = automation::MakeDispatch<CHMIApplicationHostObj>();
+    App().Bind(this);
+    Xmain().SetAppLink(this);
+    BuildScriptObjects();
+}
+
+CViewScripts::~CViewScripts()
+{
+    // Engines before the objects they were given; objects that a script still holds read as
+    // unbound rather than reaching a view that is gone
+    m_engines.clear();
+    App().Bind(nullptr);
+    Xmain().SetAppLink(nullptr);
+    m_vars.clear();
+}
+
+CViewScripts& CViewScripts::Of(CQuillmarkView* view)
+{
+    if (!view->m_pScriptSide)
+        view->m_pScriptSide = std::make_shared<CViewScripts>(view);
+    return *static_cast<CViewScripts*>(view->m_pScriptSide.get());
+}
+
+CHMIScriptMethodHost& CViewScripts::App() { return *static_cast<CHMIScriptMethodHost*>(m_app.get()); }
+CHMIApplicationHostObj& CViewScripts::Xmain() { return *static_cast<CHMIApplicationHostObj*>(m_xmain.get()); }
+
+CHMIScriptEngine* CViewScripts::GetScriptEngine(int nEventId)
+{
+    for (auto& e : m_engines)
+        if (e->m_nEventID == nEventId)
+            return e.get();
+    auto e = std::make_unique<CHMIScriptEngine>(CHMIScriptEngine::ProjectUsesVBScript(Project()));
+    e->AddObject("app", m_app, TRUE);
+    e->AddObject("xmain", m_xmain, TRUE);
+    for (auto& v : m_vars)
+        e->AddObject(static_cast<CHMIVarHost*>(v.get())->m_strScriptName, v, TRUE);
+    e->Object().SetTimeout(-1);
+    e->m_nEventID = nEventId;
+    m_engines.push_back(std::move(e));
+    return m_engines.back().get();
+}
+
+CHMIScriptEngine::EventResult CViewScripts::RunShapeScript(int nEventId, const CString& strKey,
+                                                           CQZDrawShape* pShape, const CString& strScript)
+{
+    CString body = strScript;
+    body.Trim();
+    if (body.IsEmpty())
+        return CHMIScriptEngine::EventEmpty;
+    // The model is the view's current one, also after the page was prepared again
+    App().Bind(this);
+    CHMIScriptEngine* engine = GetScriptEngine(nEventId);
+    CQuillmarkApp* app = GetQuillmarkApp();
+    const CString global = app ? app->m_strSystemScript : CString();
+    const LONG handle = pShape ? App().ShapeHandle(pShape) : 0;
+    CString error;
+    const CHMIScriptEngine::EventResult result = engine->RunEventScript(body, global, strKey, handle, error);
+    // The engine may be gone now (the script added or deleted a variable): only locals below
+    if (result != CHMIScriptEngine::EventRan && result != CHMIScriptEngine::EventEmpty &&
+        result != CHMIScriptEngine::EventNoProcedure) {
+        m_strLastError = error;
+        if (app)
+            app->MessageBox(error, MB_OK | MB_ICONINFORMATION);
+    }
+    return result;
+}
+
+// ---- CScriptViewLink
+
+CQZDataModel* CViewScripts::GetModel() { return m_pView->GetModel(); }
+
+BOOL CViewScripts::IsShapeOnScreen(const CQZDrawShape* shape)
+{
+    CExtDataModel* model = m_pView->GetModel();
+    if (!model || !shape)
+        return FALSE;
+    const CQZDrawShapeSet& set = model->GetRuntimeShapes();
+    if (std::find(set.begin(), set.end(), shape) != set.end())
+        return TRUE;
+    // Before the page was prepared (or for a shape without a key) the model itself decides
+    return model->FindShapeByID(shape->GetShapeID()) == shape;
+}
+
+CQZDrawShape* CViewScripts::FindRuntimeShape(const CString& key)
+{
+    CExtDataModel* model = m_pView->GetModel();
+    return model ? model->FindRuntimeShape(key) : nullptr;
+}
+
+CQZDrawShape* CViewScripts::FindShapeByID(UINT id)
+{
+    CExtDataModel* model = m_pView->GetModel();
+    return model ? model->FindShapeByID(id) : nullptr;
+}
+
+void CViewScripts::CloseScriptEngines() { m_engines.clear(); }
+
+void CViewScripts::BuildScriptObjects()
+{
+    m_vars.clear();
+    CWorkSpaceObj* ws = Project();
+    if (!ws)
+        return;
+    std::vector<CString> names;
+    for (CParamObj* p : ws->GetParamList()) {
+        if (!p || !p->AsScriptObj)
+            continue;
+        CString name = p->strName;
+        name.Trim();
+        // The first variable with a name wins; names compare exactly
+        if (name.IsEmpty() || std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        names.push_back(name);
+        automation::DispatchPtr h = automation::MakeDispatch<CHMIVarHost>();
+        auto* vh = static_cast<CHMIVarHost*>(h.get());
+        vh->SetTag(p);
+        vh->m_strScriptName = p->strName;
+        m_vars.push_back(h);
+    }
+}
+
+void CViewScripts::RefreshFromData() { m_pView->RefreshFromData(); }
+
+void CViewScripts::UpdateVisibleShapes(const std::vector<CQZDrawShape*>& shapes)
+{
+    m_pView->UpdateVisibleShapes(shapes);
+}
+
+BOOL CViewScripts::IsLockUpdate() { return m_pView->GetCanvas().IsLockUpdate(); }
+void CViewScripts::LockUpdate(BOOL lock) { m_pView->GetCanvas().LockUpdate(lock); }
+void CViewScripts::PrintPage() { m_pView->PrintPage(); }
+
+// ---- CScriptAppLink
+
+BOOL CViewScripts::FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& accessList)
+{
+    if (!IsShapeOnScreen(shape))
+        return FALSE;
+    accessList.Empty();
+    shape->GetPropStringValue(accessList, screen_props::PID_ACCESS_AREAS);
+    return TRUE;
+}
+
+void InstallViewScripts()
+{
+    SetScreenScriptRunner([](const CScreenScriptRun& run) {
+        if (!run.pView)
+            return;
+        CViewScripts::Of(run.pView).RunShapeScript(run.nEventId, run.strKey, run.pShape, run.strScript);
+    });
+}

@@ -1,0 +1,69 @@
+#pragma once
+// CViewScripts: the script side of one run-time view. It keeps one engine per event id, made
+// on first use in the project's language and reused for every later script of that event on
+// the page, and the objects every engine knows: "app" (bound to this view), "xmain" and one
+// object per variable marked for scripts, under the variable's name. Host objects for shapes
+// and the "xform" object are not part of the player yet, so the engines know none.
+//
+// A page or shape script runs as the procedure main(strShapeKey1, shape) after the project's
+// global script (system.scp); a failed load or run shows the engine's error line in a message
+// box with the information icon and the caller carries on.
+//
+// The view owns its CViewScripts (made by the script runner on the view's first script), so
+// engines and objects go with the view.
+#include "screens/QuillmarkView.h"
+#include "script/HMIScriptEngine.h"
+#include "script/ScriptViewLink.h"
+
+#include <memory>
+#include <vector>
+
+class CHMIScriptMethodHost;
+class CHMIApplicationHostObj;
+
+class CViewScripts : public CScriptViewLink, public CScriptAppLink {
+public:
+    explicit CViewScripts(CQuillmarkView* view);
+    ~CViewScripts() override;
+    CViewScripts(const CViewScripts&) = delete;
+    CViewScripts& operator=(const CViewScripts&) = delete;
+
+    // The script side of a view, made when the view has none yet
+    static CViewScripts& Of(CQuillmarkView* view);
+
+    // The engine for the event id, made when the view has none for it yet
+    CHMIScriptEngine* GetScriptEngine(int nEventId);
+    // Runs one page or shape script of the view on the engine of its event
+    CHMIScriptEngine::EventResult RunShapeScript(int nEventId, const CString& strKey, CQZDrawShape* pShape,
+                                                 const CString& strScript);
+    size_t EngineCount() const { return m_engines.size(); }
+    const CString& LastError() const { return m_strLastError; }
+    CHMIScriptMethodHost& App();
+    CHMIApplicationHostObj& Xmain();
+
+    // CScriptViewLink
+    CQZDataModel* GetModel() override;
+    BOOL IsShapeOnScreen(const CQZDrawShape* shape) override;
+    CQZDrawShape* FindRuntimeShape(const CString& key) override;
+    CQZDrawShape* FindShapeByID(UINT id) override;
+    void CloseScriptEngines() override;
+    void BuildScriptObjects() override;
+    void RefreshFromData() override;
+    void UpdateVisibleShapes(const std::vector<CQZDrawShape*>& shapes) override;
+    BOOL IsLockUpdate() override;
+    void LockUpdate(BOOL lock) override;
+    void PrintPage() override;
+
+    // CScriptAppLink
+    BOOL FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& accessList) override;
+
+private:
+    CQuillmarkView* m_pView;
+    automation::DispatchPtr m_app, m_xmain;
+    std::vector<automation::DispatchPtr> m_vars;
+    std::vector<std::unique_ptr<CHMIScriptEngine>> m_engines;
+    CString m_strLastError;
+};
+
+// Routes the scripts of every run-time view through its engines (SetScreenScriptRunner)
+void InstallViewScripts();

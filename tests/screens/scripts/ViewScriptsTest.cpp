@@ -1,0 +1,245 @@
+// Page and shape scripts of real screens run in the view's engines (real VBScript and JScript):
+// they set variables through the variable objects, get the shape's key and handle, report
+// errors with their line, never fall back on an earlier main, and the global script runs once.
+#include "app/Quillmark.h"
+#include "korvane/QZRectShape.h"
+#include "platform/sys/Paths.h"
+#include "platform/win/WinDefs.h"
+#include "screens/ExtDataModel.h"
+#include "screens/FrameScreenHost.h"
+#include "screens/PropIds.h"
+#include "screens/QuillmarkDoc.h"
+#include "screens/QuillmarkView.h"
+#include "screens/scripts/ViewScripts.h"
+#include "script/HMIScriptMethodHost.h"
+#include "script/HMIVarHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace screen_props;
+
+namespace {
+
+class RecordingHost : public CFrameScreenHost {
+public:
+    int MessageBox(const CString& text, UINT type) override
+    {
+        messages.push_back(text);
+        types.push_back(type);
+        return IDOK;
+    }
+    std::vector<CString> messages;
+    std::vector<UINT> types;
+};
+
+struct Lang {
+    const char* name;
+    BOOL vb;
+    const char* openScript;    // sets x to 42 and y to 7
+    const char* shapeScript;   // x = shape handle, y = 1 when the key is "box"
+    const char* errorScript;   // fails at run time on its second line
+};
+
+const Lang kLanguages[] = {
+    {"VBScript", TRUE, "x.Value = 40 + 2\r\ny.Value = 7",
+     "x.Value = shape\r\nIf strShapeKey1 = \"box\" Then y.Value = 1",
+     "y.Value = 3\r\nx.Value = nosuchthing.Value"},
+    {"JScript", FALSE, "x.Value = 40 + 2;\r\ny.Value = 7;",
+     "x.Value = shape;\r\nif (strShapeKey1 == \"box\") y.Value = 1;",
+     "y.Value = 3;\r\nx.Value = nosuchthing.Value;"},
+};
+
+class ViewScripts : public ::testing::TestWithParam<Lang> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramFolder(dir.path());
+        QDir(dir.path()).mkpath("YjgFiles");
+        CWorkSpaceObj* ws = app.m_pWorkSpace;
+        ws->m_bWithFullScreen = 0;
+        ws->m_bTitleBar = 1;
+        ws->m_bWithMenu = 1;
+        ws->m_nTimer = 100000; // the tests drive the refresh passes themselves
+        ws->m_bWithBasic = GetParam().vb;
+        app.m_strProjectFile = "Test.qmp";
+        ws->strMainApp = "main.yjg";
+        x = AddVar("x");
+        y = AddVar("y");
+        InstallViewScripts();
+        ASSERT_TRUE(host.CreateMainFrame(app));
+        app.SetScreenHost(&host);
+    }
+    void TearDown() override
+    {
+        host.DestroyMainFrame();
+        app.SetScreenHost(nullptr);
+        SetScreenScriptRunner(nullptr);
+        QCoreApplication::processEvents();
+    }
+    CParamObj* AddVar(const char* name)
+    {
+        auto* p = new CParamObj;
+        p->strName = name;
+        p->m_varType = 101;
+        p->m_value = QZ_VALUE(0.0);
+        p->m_dMax = 1e9;
+        p->m_dMin = -1e9;
+        p->AsScriptObj = TRUE;
+        app.m_pWorkSpace->AddParam(p);
+        return p;
+    }
+    static double Value(CParamObj* p)
+    {
+        CHMIVarHost h;
+        h.SetTag(p);
+        return h.GetValue();
+    }
+    static void SetValue(CParamObj* p, double d)
+    {
+        CHMIVarHost h;
+        h.SetTag(p);
+        h.SetValue(d);
+    }
+    CQuillmarkView* Open(CExtDataModel& m)
+    {
+        m.SetCanvasSize(CSize(300, 200));
+        m.SetPagePosition(QZPRect(0, 0, 300, 200));
+        const CString path = FromNativePath(QDir(dir.path()).filePath("YjgFiles/main.yjg"));
+        EXPECT_TRUE(m.SaveDocument(path)) << m.GetLastError().GetString();
+        if (!host.OpenScreen(path) || host.GetDocuments().empty())
+            return nullptr;
+        CQuillmarkView* v = host.GetDocuments().back()->GetRuntimeView();
+        if (v && v->IsPageOpenPending())
+            v->RenderPage();
+        return v;
+    }
+
+    QTemporaryDir dir;
+    CQuillmarkApp app;
+    RecordingHost host;
+    CParamObj* x = nullptr;
+    CParamObj* y = nullptr;
+};
+
+} // namespace
+
+TEST_P(ViewScripts, PageOpenScriptSetsVariablesInTheProjectLanguage)
+{
+    CExtDataModel m;
+    m.PutPropStringValue(PID_PAGE_OPEN_SCRIPT, GetParam().openScript);
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    EXPECT_DOUBLE_EQ(Value(x), 42.0);
+    EXPECT_DOUBLE_EQ(Value(y), 7.0);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    CViewScripts& s = CViewScripts::Of(v);
+    ASSERT_EQ(s.EngineCount(), 1u);
+    EXPECT_EQ(s.GetScriptEngine(QM_EVENT_PAGE_OPEN)->IsVBScript(), GetParam().vb);
+    EXPECT_EQ(s.EngineCount(), 1u); // the engine of an event is reused
+}
+
+TEST_P(ViewScripts, ShapeScriptGetsItsKeyAndAHandleOfItsShape)
+{
+    CExtDataModel m;
+    auto* box = new CQZRectShape;
+    box->Create(QZPRect(10, 10, 60, 60), "box");
+    box->SetKeyId1("box");
+    m.InsertShape(box);
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    CQZDrawShape* shape = v->GetModel()->FindRuntimeShape("box");
+    ASSERT_NE(shape, nullptr);
+    v->RunShapeScript(1009, "box", shape, GetParam().shapeScript, FALSE);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(y), 1.0);
+    const LONG handle = static_cast<LONG>(Value(x));
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(CViewScripts::Of(v).App().ResolveShape(handle), shape);
+    // Another key: the script sees it
+    SetValue(y, 0);
+    v->RunShapeScript(1009, "other", shape, GetParam().shapeScript, FALSE);
+    EXPECT_DOUBLE_EQ(Value(y), 0.0);
+}
+
+TEST_P(ViewScripts, RunErrorShowsItsLineAndTheViewCarriesOn)
+{
+    CExtDataModel m;
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    v->RunShapeScript(1009, "k", nullptr, GetParam().errorScript, FALSE);
+    EXPECT_DOUBLE_EQ(Value(y), 3.0); // the first line ran
+    ASSERT_EQ(host.messages.size(), 1u);
+    const CString msg = host.messages[0];
+    EXPECT_EQ(msg.Find("Error: "), 0) << msg.GetString();
+    EXPECT_NE(msg.Find("; in line 2"), -1) << msg.GetString();
+    EXPECT_EQ(host.types[0] & 0xF0u, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_STREQ(CViewScripts::Of(v).LastError().GetString(), msg.GetString());
+    // The same engine runs the next script
+    v->RunShapeScript(1009, "k", nullptr, GetParam().openScript, FALSE);
+    EXPECT_DOUBLE_EQ(Value(x), 42.0);
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_P(ViewScripts, SyntaxErrorNeverRunsTheEarlierMain)
+{
+    CExtDataModel m;
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    const char* inc = GetParam().vb ? "x.Value = x.Value + 1" : "x.Value = x.Value + 1;";
+    v->RunShapeScript(1009, "k", nullptr, inc, FALSE);
+    EXPECT_DOUBLE_EQ(Value(x), 1.0);
+    v->RunShapeScript(1009, "k", nullptr, "y.Value = 5\r\nx.Value = (", FALSE);
+    EXPECT_DOUBLE_EQ(Value(x), 1.0);
+    EXPECT_DOUBLE_EQ(Value(y), 0.0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].Find("Error: "), 0);
+    EXPECT_NE(host.messages[0].Find("; in line 2"), -1) << host.messages[0].GetString();
+    // The earlier body still runs when it is given again
+    v->RunShapeScript(1009, "k", nullptr, inc, FALSE);
+    EXPECT_DOUBLE_EQ(Value(x), 2.0);
+}
+
+TEST_P(ViewScripts, PendingGlobalScriptRunsOnceOnTheNextRefreshWithTheSystemScript)
+{
+    app.m_strSystemScript = GetParam().vb ? "Function Twice(n)\r\nTwice = n * 2\r\nEnd Function\r\n"
+                                          : "function Twice(n) { return n * 2; }\r\n";
+    CExtDataModel m;
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    app.m_strPendingGlobalScript = GetParam().vb ? "x.Value = Twice(21)\r\ny.Value = y.Value + 1"
+                                                 : "x.Value = Twice(21);\r\ny.Value = y.Value + 1;";
+    EXPECT_DOUBLE_EQ(Value(x), 0.0);
+    v->RefreshFromData();
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), 42.0);
+    EXPECT_DOUBLE_EQ(Value(y), 1.0);
+    EXPECT_TRUE(app.m_strPendingGlobalScript.IsEmpty());
+    v->RefreshFromData();
+    EXPECT_DOUBLE_EQ(Value(y), 1.0);
+}
+
+TEST_P(ViewScripts, VariableAddedByAScriptIsSeenByTheNextScript)
+{
+    CExtDataModel m;
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    CViewScripts& s = CViewScripts::Of(v);
+    s.RunShapeScript(1009, "k", nullptr, GetParam().openScript);
+    ASSERT_EQ(s.EngineCount(), 1u);
+    CParamObj* z = AddVar("z");
+    s.CloseScriptEngines();
+    s.BuildScriptObjects();
+    EXPECT_EQ(s.EngineCount(), 0u);
+    s.RunShapeScript(1009, "k", nullptr, GetParam().vb ? "z.Value = 9" : "z.Value = 9;");
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(z), 9.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ViewScripts, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
