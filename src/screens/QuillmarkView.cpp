@@ -283,6 +283,9 @@ void CQuillmarkView::PrepareRuntime()
     CExtDataModel* model = GetModel();
     if (!model)
         return;
+    // A page prepared again starts with fresh engines and script objects of the current
+    // variables, made on its next script
+    m_pScriptSide.reset();
     // The runtime set and key map (the script objects of the shapes come later)
     model->ClearRuntimeShapes();
     model->BuildRuntimeShapeSet();

@@ -173,6 +173,10 @@ void InstallViewScripts()
     SetScreenScriptRunner([](const CScreenScriptRun& run) {
         if (!run.pView)
             return;
-        CViewScripts::Of(run.pView).RunShapeScript(run.nEventId, run.strKey, run.pShape, run.strScript);
+        CViewScripts::Of(run.pView);
+        // Held for the run: a script that makes the page prepare itself again drops the
+        // view's script side while it still runs on it
+        const std::shared_ptr<void> keep = run.pView->m_pScriptSide;
+        static_cast<CViewScripts*>(keep.get())->RunShapeScript(run.nEventId, run.strKey, run.pShape, run.strScript);
     });
 }

@@ -243,3 +243,50 @@ TEST_P(ViewScripts, VariableAddedByAScriptIsSeenByTheNextScript)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ViewScripts, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class ViewScriptsTimers : public ViewScripts {};
+
+TEST_P(ViewScriptsTimers, PageTimerScriptRunsOnItsEngineOnlyWhileThePageShows)
+{
+    CExtDataModel m;
+    m.PutPropIntValue(PID_PAGE_TIMER1_PERIOD, 100000);
+    m.PutPropStringValue(PID_PAGE_TIMER1_SCRIPT, GetParam().vb ? "x.Value = x.Value + 1" : "x.Value = x.Value + 1;");
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    v->OnPageTimer1(QM_TIMER_PAGE1);
+    v->OnPageTimer1(QM_TIMER_PAGE1);
+    EXPECT_DOUBLE_EQ(Value(x), 2.0);
+    CViewScripts& s = CViewScripts::Of(v);
+    EXPECT_EQ(s.EngineCount(), 1u);
+    // A closed page is hidden: its timer and pending global scripts wait
+    v->ClosePage();
+    v->OnPageTimer1(QM_TIMER_PAGE1);
+    app.m_strPendingGlobalScript = GetParam().openScript;
+    v->RefreshFromData();
+    EXPECT_DOUBLE_EQ(Value(x), 2.0);
+    EXPECT_FALSE(app.m_strPendingGlobalScript.IsEmpty());
+}
+
+TEST_P(ViewScriptsTimers, PreparingThePageAgainStartsWithFreshEngines)
+{
+    CExtDataModel m;
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    // A global variable of the engine lives until the page is prepared again (a VBScript
+    // body is a procedure, so its global is declared in the global script)
+    if (GetParam().vb)
+        app.m_strSystemScript = "Dim counter\r\n";
+    const char* set = GetParam().vb ? "counter = 5" : "counter = 5;";
+    const char* read = GetParam().vb ? "If IsEmpty(counter) Then x.Value = -1 Else x.Value = counter"
+                                     : "x.Value = (typeof counter == 'undefined') ? -1 : counter;";
+    v->RunShapeScript(1009, "k", nullptr, set, FALSE);
+    v->RunShapeScript(1009, "k", nullptr, read, FALSE);
+    EXPECT_DOUBLE_EQ(Value(x), 5.0);
+    v->PrepareRuntime();
+    v->RunShapeScript(1009, "k", nullptr, read, FALSE);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ViewScriptsTimers, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
