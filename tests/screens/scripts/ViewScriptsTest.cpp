@@ -290,3 +290,38 @@ TEST_P(ViewScriptsTimers, PreparingThePageAgainStartsWithFreshEngines)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ViewScriptsTimers, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class ViewScriptsProject : public ViewScripts {};
+
+TEST_P(ViewScriptsProject, StartUpScriptRunsOnceAndAFiringConditionsScriptOnTheNextRefresh)
+{
+    const bool vb = GetParam().vb;
+    app.m_pWorkSpace->m_startUpScript = vb ? "y.Value = y.Value + 10" : "y.Value = y.Value + 10;";
+    auto* c = new CConditionObj;
+    c->ConditionExpressionValue = "x";
+    c->ConditionType = 0; // fires while the expression is 1
+    c->KeyScript = vb ? "y.Value = y.Value + 1" : "y.Value = y.Value + 1;";
+    app.m_pWorkSpace->AddCondition(c);
+    app.BindVariablesInAllParsers();
+    CExtDataModel m;
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    EXPECT_DOUBLE_EQ(Value(y), 10.0);
+    EXPECT_TRUE(app.m_pWorkSpace->m_startUpScript.IsEmpty());
+    // The condition does not hold: nothing waits
+    EXPECT_FALSE(app.RunEventScripts());
+    v->RefreshFromData();
+    EXPECT_DOUBLE_EQ(Value(y), 10.0);
+    SetValue(x, 1.0);
+    EXPECT_TRUE(app.RunEventScripts());
+    v->RefreshFromData();
+    v->RefreshFromData();
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(y), 11.0);
+    // Reactivating the page does not run the start-up script again
+    v->ReactivatePage();
+    EXPECT_DOUBLE_EQ(Value(y), 11.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ViewScriptsProject, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
