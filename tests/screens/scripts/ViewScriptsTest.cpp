@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace screen_props;
@@ -324,4 +326,36 @@ TEST_P(ViewScriptsProject, StartUpScriptRunsOnceAndAFiringConditionsScriptOnTheN
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ViewScriptsProject, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ViewScriptsRender : public ViewScripts {};
+
+// The open script switches on the variable that makes the lamp blink: the page drawn after the
+// next refresh and blink tick shows the lamp in its blink colour.
+TEST_P(ViewScriptsRender, OpenScriptDrivesWhatThePageShows)
+{
+    CExtDataModel m;
+    auto* lamp = new CQZRectShape;
+    lamp->Create(QZPRect(100, 60, 200, 140), "lamp");
+    lamp->SetKeyId1("lamp");
+    lamp->SetBkColor(RGB(0, 160, 0));
+    lamp->SetLineColor(RGB(0, 0, 0));
+    lamp->PutPropBoolValue(PID_BLINK_ENABLED, TRUE);
+    lamp->PutPropStringValue(PID_BLINK_CONDITION, "x");
+    m.InsertShape(lamp);
+    m.PutPropStringValue(PID_PAGE_OPEN_SCRIPT, GetParam().vb ? "x.Value = 1" : "x.Value = 1;");
+    app.BindVariablesInAllParsers();
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    EXPECT_DOUBLE_EQ(Value(x), 1.0);
+    app.NotifyObservers(QM_NOTIFY_DATA_CHANGED, nullptr);
+    v->OnTimer(QM_TIMER_BLINK);
+    const QImage img = v->RenderPage();
+    ASSERT_EQ(img.width(), 300);
+    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+        img.save(QString(keep) + "/scripts_lamp_" + GetParam().name + ".png");
+    EXPECT_EQ(img.pixel(150, 100) & 0xFFFFFFu, 0xFF0000u); // the blink colour
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ViewScriptsRender, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
