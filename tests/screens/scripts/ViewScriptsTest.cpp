@@ -359,3 +359,20 @@ TEST_P(ViewScriptsRender, OpenScriptDrivesWhatThePageShows)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ViewScriptsRender, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ViewScriptsProject, CloseScriptOnClosingAndExitScriptWhenTheScreensGo)
+{
+    const bool vb = GetParam().vb;
+    app.m_pWorkSpace->m_exitScript = vb ? "y.Value = y.Value + 100" : "y.Value = y.Value + 100;";
+    CExtDataModel m;
+    m.PutPropStringValue(PID_PAGE_CLOSE_SCRIPT, vb ? "x.Value = x.Value + 1" : "x.Value = x.Value + 1;");
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    v->ClosePage();
+    EXPECT_DOUBLE_EQ(Value(x), 1.0);
+    EXPECT_DOUBLE_EQ(Value(y), 0.0);
+    host.DestroyMainFrame();
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(y), 100.0);
+    EXPECT_TRUE(app.m_pWorkSpace->m_exitScript.IsEmpty());
+}
