@@ -5,6 +5,8 @@
 #include "platform/scriptctl/HMIScriptObject.h"
 #include "platform/win/WinDefs.h"
 #include "screens/ExtDataModel.h"
+#include "screens/FrameScreenHost.h"
+#include "screens/QuillmarkDoc.h"
 #include "screens/PropIds.h"
 #include "script/HMIApplicationHostObj.h"
 #include "script/HMIScriptMethodHost.h"
@@ -161,7 +163,23 @@ void CViewScripts::PrintPage() { m_pView->PrintPage(); }
 
 BOOL CViewScripts::FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& accessList)
 {
-    if (!IsShapeOnScreen(shape))
+    BOOL found = IsShapeOnScreen(shape);
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (auto* frames = app ? dynamic_cast<CFrameScreenHost*>(&app->GetScreenHost()) : nullptr) {
+        for (CQuillmarkDoc* doc : frames->GetDocuments()) {
+            if (found)
+                break;
+            CQuillmarkView* view = doc ? doc->GetRuntimeView() : nullptr;
+            if (!view || view == m_pView)
+                continue;
+            CExtDataModel* model = view->GetModel();
+            if (!model)
+                continue;
+            const CQZDrawShapeSet& set = model->GetRuntimeShapes();
+            found = std::find(set.begin(), set.end(), shape) != set.end();
+        }
+    }
+    if (!found)
         return FALSE;
     accessList.Empty();
     shape->GetPropStringValue(accessList, screen_props::PID_ACCESS_AREAS);

@@ -108,11 +108,11 @@ protected:
         h.SetTag(p);
         h.SetValue(d);
     }
-    CQuillmarkView* Open(CExtDataModel& m)
+    CQuillmarkView* Open(CExtDataModel& m, const char* name = "main.yjg")
     {
         m.SetCanvasSize(CSize(300, 200));
         m.SetPagePosition(QZPRect(0, 0, 300, 200));
-        const CString path = FromNativePath(QDir(dir.path()).filePath("YjgFiles/main.yjg"));
+        const CString path = FromNativePath(QDir(dir.path()).filePath(QString("YjgFiles/") + name));
         EXPECT_TRUE(m.SaveDocument(path)) << m.GetLastError().GetString();
         if (!host.OpenScreen(path) || host.GetDocuments().empty())
             return nullptr;
@@ -375,4 +375,49 @@ TEST_P(ViewScriptsProject, CloseScriptOnClosingAndExitScriptWhenTheScreensGo)
     EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
     EXPECT_DOUBLE_EQ(Value(y), 100.0);
     EXPECT_TRUE(app.m_pWorkSpace->m_exitScript.IsEmpty());
+}
+
+TEST_P(ViewScriptsProject, ShapeRightFindsTheShapeOnAnyOpenScreen)
+{
+    const bool vb = GetParam().vb;
+    CExtDataModel a;
+    auto* box = new CQZRectShape;
+    box->Create(QZPRect(10, 10, 60, 60), "box");
+    box->SetKeyId1("box");
+    a.InsertShape(box);
+    a.PutPropBoolValue(PID_PAGE_GIVES_WAY, FALSE);
+    CQuillmarkView* va = Open(a, "a.yjg");
+    ASSERT_NE(va, nullptr);
+    CQZDrawShape* shape = va->GetModel()->FindRuntimeShape("box");
+    ASSERT_NE(shape, nullptr);
+    const LONG handle = CViewScripts::Of(va).App().ShapeHandle(shape);
+    CExtDataModel b;
+    CQuillmarkView* vb2 = Open(b, "b.yjg");
+    ASSERT_NE(vb2, nullptr);
+    ASSERT_NE(vb2, va);
+    CString access;
+    EXPECT_TRUE(CViewScripts::Of(va).FindShapeOnOpenScreens(shape, access));
+    EXPECT_TRUE(CViewScripts::Of(vb2).FindShapeOnOpenScreens(shape, access));
+    EXPECT_EQ(CViewScripts::Of(vb2).App().ResolveShape(handle), nullptr); // not of its own screen
+    struct Case {
+        LONG handle;
+        double expected;
+    } cases[] = {{handle, 1.0}, {handle + 1000, 0.0}, {0, 0.0}};
+    app.m_pWorkSpace->m_bLoginAtStart = 0; // no login: the built-in user has every right
+    for (const Case& c : cases) {
+        SetValue(x, -5);
+        const CString n = CString(std::to_string(c.handle).c_str());
+        const CString body = vb ? "If xmain.ShapeRight(" + n + ") Then x.Value = 1 Else x.Value = 0"
+                                : "x.Value = xmain.ShapeRight(" + n + ") ? 1 : 0;";
+        vb2->RunShapeScript(1009, "k", nullptr, body, FALSE);
+        EXPECT_DOUBLE_EQ(Value(x), c.expected) << c.handle;
+    }
+    // A project that asks for a login grants nothing while nobody is logged on
+    app.m_pWorkSpace->m_bLoginAtStart = 1;
+    vb2->RunShapeScript(1009, "k", nullptr,
+                        vb ? "If xmain.ShapeRight(" + CString(std::to_string(handle).c_str()) + ") Then x.Value = 1"
+                           : "if (xmain.ShapeRight(" + CString(std::to_string(handle).c_str()) + ")) x.Value = 1;",
+                        FALSE);
+    EXPECT_DOUBLE_EQ(Value(x), 0.0);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
 }
