@@ -21,12 +21,14 @@ protected:
 
 QLineEdit* Edit(CHMIKeyBoardDlg& dlg) { return static_cast<QLineEdit*>(dlg.m_edit.GetWidget()); }
 
+// The key that types c on one of its layers (the caller presses Shift as needed)
 UINT KeyOf(char c)
 {
-    const char* p = std::strchr(CHMIKeyBoardDlg::kUnshifted, c);
-    if (!p)
-        p = std::strchr(CHMIKeyBoardDlg::kShifted, c);
-    return p ? CHMIKeyBoardDlg::kIdFirstKey + UINT(p - (std::strchr(CHMIKeyBoardDlg::kUnshifted, c) ? CHMIKeyBoardDlg::kUnshifted : CHMIKeyBoardDlg::kShifted)) : 0;
+    for (const char* layer : {CHMIKeyBoardDlg::kUnshifted, CHMIKeyBoardDlg::kShifted})
+        if (const char* p = std::strchr(layer, c))
+            return CHMIKeyBoardDlg::kIdFirstKey + UINT(p - layer);
+    ADD_FAILURE() << "no key types " << c;
+    return 0;
 }
 
 // Keys as the operator presses them: "S" Shift, "_" space, "<" backspace, "X" clear, "OK",
@@ -204,28 +206,34 @@ TEST_F(KeyboardDialog, MaskedTextAndShowSwitch)
     dlg.DoModal();
 }
 
-TEST_F(KeyboardDialog, PhysicalShiftFlipsTheLayerAndCountdownAborts)
+TEST_F(KeyboardDialog, PhysicalShiftFlipsTheLayerWhileHeld)
 {
     bool held = false;
     CHMIKeyBoardDlg::SetShiftKeyReader([&] { return held; });
     CHMIKeyBoardDlg dlg;
-    dlg.m_nCloseSeconds = 1;
-    CString title;
     bool shiftedWhileHeld = false, backAfterRelease = false;
-    win::OnNextModal([&](CWnd*) {
-        dlg.GetWindowText(title);
+    WhenOpen(dlg, [&] {
         held = true;
-        QTest::qWait(120);
-        shiftedWhileHeld = dlg.m_bShift;
+        shiftedWhileHeld = QTest::qWaitFor([&] { return dlg.m_bShift == TRUE; }, 2000);
         held = false;
-        QTest::qWait(120);
-        backAfterRelease = !dlg.m_bShift;
-        // The countdown ends the dialog by itself
+        backAfterRelease = QTest::qWaitFor([&] { return dlg.m_bShift == FALSE; }, 2000);
+        Press(dlg, "Cancel");
     });
-    EXPECT_EQ(dlg.DoModal(), IDABORT);
-    EXPECT_EQ(title, "KeyBoard - Dialog will close in 1 seconds");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(shiftedWhileHeld);
     EXPECT_TRUE(backAfterRelease);
+}
+
+TEST_F(KeyboardDialog, CountdownShowsInTheTitleAndAborts)
+{
+    CHMIKeyBoardDlg dlg;
+    dlg.m_nCloseSeconds = 1;
+    dlg.SetText("typed");
+    CString title;
+    // Nothing ends the dialog but its own countdown
+    win::OnNextModal([&](CWnd*) { dlg.GetWindowText(title); });
+    EXPECT_EQ(dlg.DoModal(), IDABORT);
+    EXPECT_EQ(title, "KeyBoard - Dialog will close in 1 seconds");
 }
 
 TEST_F(KeyboardDialog, Renders)
