@@ -236,6 +236,31 @@ TEST_F(KeyboardDialog, CountdownShowsInTheTitleAndAborts)
     EXPECT_EQ(title, "KeyBoard - Dialog will close in 1 seconds");
 }
 
+TEST_F(KeyboardDialog, TypingOnARealKeyboardUnderRuleOneDropsSpecials)
+{
+    CHMIKeyBoardDlg dlg;
+    dlg.m_nCharRule = 1;
+    WhenOpen(dlg, [&] {
+        QTest::keyClicks(Edit(dlg), "a-b");
+        EXPECT_EQ(Edit(dlg)->text(), "ab");
+        QTest::keyClick(Edit(dlg), Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strText, "ab");
+}
+
+TEST_F(KeyboardDialog, SettersApplyCaseAndSpacesToTheText)
+{
+    CHMIKeyBoardDlg dlg;
+    dlg.SetText("Tank 1");
+    EXPECT_EQ(dlg.m_strText, "Tank 1");
+    dlg.SetCaseMode(0);
+    EXPECT_EQ(dlg.m_strText, "TANK 1");
+    dlg.SetCaseMode(1);
+    dlg.SetAllowSpaces(FALSE);
+    EXPECT_EQ(dlg.m_strText, "tank1");
+}
+
 TEST_F(KeyboardDialog, Renders)
 {
     CHMIKeyBoardDlg dlg;
