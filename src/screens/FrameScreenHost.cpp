@@ -72,6 +72,17 @@ BOOL CFrameScreenHost::CreateMainFrame(CQuillmarkApp& app)
     return TRUE;
 }
 
+void CFrameScreenHost::ActivateMainFrame()
+{
+    if (!m_pMainFrame)
+        return;
+    if (m_pMainFrame->IsIconic())
+        m_pMainFrame->ShowWindow(SW_RESTORE);
+    ShowMainFrame();
+    m_pMainFrame->SetForegroundWindow();
+    m_pMainFrame->SetActiveWindow();
+}
+
 void CFrameScreenHost::ShowMainFrame()
 {
     if (m_pMainFrame) {

@@ -24,6 +24,7 @@ public:
 
     BOOL CreateMainFrame(CQuillmarkApp& app) override;
     void ShowMainFrame() override;
+    void ActivateMainFrame() override;
     void DestroyMainFrame() override;
     void GetScreenSize(int& width, int& height) override;
 

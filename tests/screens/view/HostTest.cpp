@@ -24,6 +24,16 @@ TEST_F(Host, MainFrameTimerRunsTheEnginePassAndTheViewsRefresh)
     EXPECT_DOUBLE_EQ(v->GetModel()->FindRuntimeShape("box")->GetCurrentValue(), 33.0);
 }
 
+TEST_F(Host, ASecondStartBringsTheMainFrameBack)
+{
+    host.ShowMainFrame();
+    host.GetMainFrame()->ShowWindow(SW_MINIMIZE);
+    ASSERT_TRUE(host.GetMainFrame()->IsIconic());
+    host.ActivateMainFrame();
+    EXPECT_FALSE(host.GetMainFrame()->IsIconic());
+    EXPECT_TRUE(host.GetMainFrame()->IsWindowVisible());
+}
+
 TEST_F(Host, ExportWritesSvgHtmlAndPngOfEachShownScreen)
 {
     CExtDataModel a, b;
