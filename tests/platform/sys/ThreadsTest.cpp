@@ -192,8 +192,10 @@ TEST(WorkerThread, GivingUpWaitingNeverEndsTheThread)
         "history flush"));
     EXPECT_FALSE(worker.Start([] { return 0u; })); // one thread at a time
     EXPECT_TRUE(worker.IsRunning());
+    // The release comes well after the 20 ms limit, so a busy machine that is slow to reach the
+    // join below still finds the worker running
     std::thread releaser([&] {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(1000ms);
         release.SetEvent();
     });
     testing::internal::CaptureStderr();
