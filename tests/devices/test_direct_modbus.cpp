@@ -43,13 +43,7 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         return m_vars[size_t(i)];
     }
-    void SetValue(int i, double cur, double lastWrite)
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_vars[size_t(i)].cur = cur;
-        m_vars[size_t(i)].lastWrite = lastWrite;
-    }
-    // As SetValue, for a variable that a polling thread keeps reading back meanwhile
+    // Sets a variable as an operator's entry: reads by a polling thread no longer change it
     void PinValue(int i, double cur, double lastWrite)
     {
         std::lock_guard<std::mutex> g(m_lock);
@@ -190,21 +184,23 @@ TEST(DirectModbus, TcpWritesByTypeWithTheDeadBand)
     CHMIDirectModbus direct(vars);
     ASSERT_TRUE(direct.StartTcpPolling());
     direct.StopTcpPolling();  // the writes need no thread, only the link...
-    vars.SetValue(shortVar, 1, 0);
+    vars.PinValue(shortVar, 1, 0);
     EXPECT_FALSE(direct.WriteTcpVarValue(shortVar));  // ...which the stop took away
 
+    // The writer's polling thread reads the same registers back meanwhile: the values the test
+    // sets are pinned, as an operator's entry is while it is written
     CHMIDirectModbus writer(vars);
     ASSERT_TRUE(writer.StartTcpPolling());
-    vars.SetValue(shortVar, -7.9, 0);
+    vars.PinValue(shortVar, -7.9, 0);
     EXPECT_TRUE(writer.WriteTcpVarValue(shortVar));
     EXPECT_EQ(peer.Register(40), 0xFFF9);  // -7, cut toward zero
 
     // Within 0.1 of the last written value nothing is sent; beyond it the float goes out.
     peer.SetRegister(42, 0x5555);
-    vars.SetValue(floatVar, 5.05, 5.0);
+    vars.PinValue(floatVar, 5.05, 5.0);
     EXPECT_TRUE(writer.WriteTcpVarValue(floatVar));
     EXPECT_EQ(peer.Register(42), 0x5555);
-    vars.SetValue(floatVar, 5.2, 5.0);
+    vars.PinValue(floatVar, 5.2, 5.0);
     EXPECT_TRUE(writer.WriteTcpVarValue(floatVar));
     uint32_t u;
     const float f = 5.2f;
@@ -212,7 +208,7 @@ TEST(DirectModbus, TcpWritesByTypeWithTheDeadBand)
     EXPECT_EQ(peer.Register(42), uint16_t(u));
     EXPECT_EQ(peer.Register(43), uint16_t(u >> 16));
 
-    vars.SetValue(doubleVar, 1234.5678, 0);
+    vars.PinValue(doubleVar, 1234.5678, 0);
     EXPECT_TRUE(writer.WriteTcpVarValue(doubleVar));
     uint64_t w = 0;
     for (int k = 0; k < 4; ++k)
@@ -222,14 +218,14 @@ TEST(DirectModbus, TcpWritesByTypeWithTheDeadBand)
     EXPECT_EQ(d, 1234.5678);
 
     // A coil follows its value whatever its number type.
-    vars.SetValue(coilVar, 1, 0);
+    vars.PinValue(coilVar, 1, 0);
     EXPECT_TRUE(writer.WriteTcpVarValue(coilVar));
     EXPECT_EQ(peer.Coil(50), 1);
-    vars.SetValue(coilVar, 0, 1);
+    vars.PinValue(coilVar, 0, 1);
     EXPECT_TRUE(writer.WriteTcpVarValue(coilVar));
     EXPECT_EQ(peer.Coil(50), 0);
     // Input registers are not written over TCP.
-    vars.SetValue(inputVar, 3, 0);
+    vars.PinValue(inputVar, 3, 0);
     EXPECT_FALSE(writer.WriteTcpVarValue(inputVar));
     writer.StopTcpPolling();
 }
