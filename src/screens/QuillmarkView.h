@@ -128,6 +128,20 @@ public:
     virtual void RunShapeScript(int nEventId, const CString& strKey, CQZDrawShape* pShape, const CString& strScript,
                                 BOOL bVisibleOnly);
 
+    // ---- leaving the program: mail, addresses and files open through the desktop
+    // (ViewLaunch.cpp)
+    virtual BOOL OpenUrl(const CString& strAddress, int nShowCmd);
+    virtual void ShellOpenFile(const CString& strPath);
+    static BOOL PathExists(const CString& strPath);
+
+    // ---- popup screens (HMIChildDlg.cpp): a screen shown as a modal dialog over this page
+    // Returns when the popup has closed; the title and size are the screen's own
+    virtual void ShowPopupScreen(const CString& strPath, const CString& strTitle, const CSize& size);
+    // TRUE when this view is the page of a popup dialog
+    BOOL IsInPopupDialog() const;
+    // Ends the popup dialog this view sits in; FALSE when it sits in none
+    BOOL CloseParentDialog();
+
     // ---- printing: the canvas prints the page fitted into the printable area
     // One screen is one printed page
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
