@@ -2,6 +2,7 @@
 
 #include "app/Quillmark.h"
 #include "app/WorkSpaceObj.h"
+#include "korvane/QZCompositeShape.h"
 #include "platform/scriptctl/HMIScriptObject.h"
 #include "platform/win/WinDefs.h"
 #include "screens/ExtDataModel.h"
@@ -11,6 +12,7 @@
 #include "script/HMIApplicationHostObj.h"
 #include "script/HMIScriptMethodHost.h"
 #include "script/HMIVarHost.h"
+#include "screens/scripts/ShapeHosts.h"
 
 #include <algorithm>
 
@@ -40,7 +42,7 @@ CViewScripts::~CViewScripts()
     m_engines.clear();
     App().Bind(nullptr);
     Xmain().SetAppLink(nullptr);
-    m_vars.clear();
+    m_hosts.clear();
 }
 
 CViewScripts& CViewScripts::Of(CQuillmarkView* view)
@@ -61,8 +63,8 @@ CHMIScriptEngine* CViewScripts::GetScriptEngine(int nEventId)
     auto e = std::make_unique<CHMIScriptEngine>(CHMIScriptEngine::ProjectUsesVBScript(Project()));
     e->AddObject("app", m_app, TRUE);
     e->AddObject("xmain", m_xmain, TRUE);
-    for (auto& v : m_vars)
-        e->AddObject(static_cast<CHMIVarHost*>(v.get())->m_strScriptName, v, TRUE);
+    for (auto& h : m_hosts)
+        e->AddObject(h.strName, h.pObject, TRUE);
     e->Object().SetTimeout(-1);
     e->m_nEventID = nEventId;
     m_engines.push_back(std::move(e));
@@ -126,25 +128,50 @@ void CViewScripts::CloseScriptEngines() { m_engines.clear(); }
 
 void CViewScripts::BuildScriptObjects()
 {
-    m_vars.clear();
-    CWorkSpaceObj* ws = Project();
-    if (!ws)
-        return;
+    m_hosts.clear();
+    // One name, one object: the first variable or shape that takes a name keeps it
     std::vector<CString> names;
-    for (CParamObj* p : ws->GetParamList()) {
-        if (!p || !p->AsScriptObj)
+    auto taken = [&names](const CString& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (CWorkSpaceObj* ws = Project()) {
+        for (CParamObj* p : ws->GetParamList()) {
+            if (!p || !p->AsScriptObj)
+                continue;
+            CString name = p->strName;
+            name.Trim();
+            // Names compare exactly; a variable without a name gets no object
+            if (name.IsEmpty() || taken(name))
+                continue;
+            names.push_back(name);
+            automation::DispatchPtr h = automation::MakeDispatch<CHMIVarHost>();
+            auto* vh = static_cast<CHMIVarHost*>(h.get());
+            vh->SetTag(p);
+            vh->m_strScriptName = p->strName;
+            m_hosts.push_back({p->strName, h});
+        }
+    }
+    CExtDataModel* model = m_pView->GetModel();
+    if (!model)
+        return;
+    for (CQZDrawShape* shape : model->GetShapes()) {
+        if (!shape)
             continue;
-        CString name = p->strName;
-        name.Trim();
-        // The first variable with a name wins; names compare exactly
-        if (name.IsEmpty() || std::find(names.begin(), names.end(), name) != names.end())
+        CString key = shape->GetKeyId1();
+        key.Trim();
+        key.MakeLower();
+        const bool composite = dynamic_cast<CQZCompositeShape*>(shape) != nullptr;
+        // A composite takes its name whatever its key, the empty one too
+        if (!composite && key.IsEmpty())
             continue;
-        names.push_back(name);
-        automation::DispatchPtr h = automation::MakeDispatch<CHMIVarHost>();
-        auto* vh = static_cast<CHMIVarHost*>(h.get());
-        vh->SetTag(p);
-        vh->m_strScriptName = p->strName;
-        m_vars.push_back(h);
+        if (taken(key))
+            continue;
+        automation::DispatchPtr host = composite ? CreateHostOfClass("CHMIShapeCompHost", shape, key, this)
+                                                 : CreateShapeHost(shape, key, this);
+        if (host)
+            m_hosts.push_back({key, host});
+        // The name is spent also when no host class serves the shape
+        names.push_back(key);
     }
 }
 

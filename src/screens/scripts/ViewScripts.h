@@ -2,8 +2,9 @@
 // CViewScripts: the script side of one run-time view. It keeps one engine per event id, made
 // on first use in the project's language and reused for every later script of that event on
 // the page, and the objects every engine knows: "app" (bound to this view), "xmain" and one
-// object per variable marked for scripts, under the variable's name. Host objects for shapes
-// and the "xform" object are not part of the player yet, so the engines know none.
+// object per variable marked for scripts, under the variable's name, and one per keyed shape of
+// the page whose host class is registered (screens/scripts/ShapeHosts.h). The "xform" object is
+// not part of the player yet.
 //
 // A page or shape script runs as the procedure main(strShapeKey1, shape) after the project's
 // global script (system.scp); a failed load or run shows the engine's error line in a message
@@ -60,7 +61,13 @@ public:
 private:
     CQuillmarkView* m_pView;
     automation::DispatchPtr m_app, m_xmain;
-    std::vector<automation::DispatchPtr> m_vars;
+    // The named objects every engine of the view knows besides app and xmain: variables, then
+    // shapes, in the order they were made
+    struct NamedHost {
+        CString strName;
+        automation::DispatchPtr pObject;
+    };
+    std::vector<NamedHost> m_hosts;
     std::vector<std::unique_ptr<CHMIScriptEngine>> m_engines;
     CString m_strLastError;
 };

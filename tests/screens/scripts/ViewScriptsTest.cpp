@@ -2,7 +2,12 @@
 // they set variables through the variable objects, get the shape's key and handle, report
 // errors with their line, never fall back on an earlier main, and the global script runs once.
 #include "app/Quillmark.h"
+#include "korvane/QZCompositeShape.h"
+#include "korvane/QZLineShape.h"
+#include "korvane/QZLinkShape.h"
+#include "korvane/QZPortShape.h"
 #include "korvane/QZRectShape.h"
+#include "platform/automation/ProgIdRegistry.h"
 #include "platform/sys/Paths.h"
 #include "platform/win/WinDefs.h"
 #include "screens/ExtDataModel.h"
@@ -10,6 +15,7 @@
 #include "screens/PropIds.h"
 #include "screens/QuillmarkDoc.h"
 #include "screens/QuillmarkView.h"
+#include "screens/scripts/ShapeHosts.h"
 #include "screens/scripts/ViewScripts.h"
 #include "script/HMIScriptMethodHost.h"
 #include "script/HMIVarHost.h"
@@ -420,4 +426,98 @@ TEST_P(ViewScriptsProject, ShapeRightFindsTheShapeOnAnyOpenScreen)
                         FALSE);
     EXPECT_DOUBLE_EQ(Value(x), 0.0);
     EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+}
+
+namespace {
+
+// Stands in for a host class that joins the player later: registered under the ProgID the
+// view asks for, it answers the key of the shape it was bound to.
+class KeyHost : public automation::DispatchObject<KeyHost>, public IShapeScriptHost {
+public:
+    void SetShape(CQZDrawShape* pShape, CScriptViewLink*) override { m_pShape = pShape; }
+    static const automation::DispatchMap<KeyHost>& Map()
+    {
+        static const automation::DispatchMap<KeyHost> map =
+            automation::DispatchMap<KeyHost>().Property("key", VT_BSTR, &KeyHost::GetKey);
+        return map;
+    }
+    QString GetTypeName() override { return QStringLiteral("KeyHost"); }
+    QString GetKey() { return m_pShape ? QString::fromUtf8(m_pShape->GetKeyId1().GetString()) : QString(); }
+
+private:
+    CQZDrawShape* m_pShape = nullptr;
+};
+
+struct HostClasses {
+    HostClasses()
+    {
+        for (const char* cls : kClasses)
+            automation::ProgIdRegistry::Global().Register(ShapeHostProgId(cls),
+                                                          [] { return automation::MakeDispatch<KeyHost>(); });
+    }
+    ~HostClasses()
+    {
+        for (const char* cls : kClasses)
+            automation::ProgIdRegistry::Global().Unregister(ShapeHostProgId(cls));
+    }
+    // Rectangles carry ports, so they are served by the ports host
+    static constexpr const char* kClasses[] = {"CHMIShapeNewHost", "CHMIShapeCompHost", "CHMIShapePortsHost"};
+};
+
+} // namespace
+
+TEST(ShapeHostTable, FirstMatchingClassDecides)
+{
+    struct Case {
+        CQZDrawShape* shape;
+        const char* host;
+    } cases[] = {
+        {new CQZLinkShape, "CHMIShapeLinkHost"},
+        {new CQZPortShape, "CHMIShapePortHost"},
+        {new CQZDrawPortsShape, "CHMIShapePortsHost"},
+        {new CQZRectShape, "CHMIShapePortsHost"},
+        {new CQZLineShape, "CHMIShapeNewHost"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(ShapeHostClassName(c.shape), c.host) << c.shape->GetRuntimeClass()->m_lpszClassName;
+        delete c.shape;
+    }
+    EXPECT_EQ(ShapeHostClassName(nullptr), nullptr);
+    EXPECT_EQ(ShapeHostProgId("CHMIShapeNewHost"), QStringLiteral("Quillmark.HMIShapeNewHost"));
+}
+
+TEST_P(ViewScripts, KeyedShapesAndCompositesBecomeScriptObjectsOfTheirHostClass)
+{
+    HostClasses registered;
+    CExtDataModel m;
+    auto add = [&m](CQZDrawShape* s, const char* key, int x) {
+        s->Create(QZPRect(x, 10, x + 40, 50), key);
+        s->SetKeyId1(key);
+        m.InsertShape(s);
+        return s;
+    };
+    add(new CQZRectShape, " Pump ", 10);
+    add(new CQZRectShape, "PUMP", 60); // the same name lower-cased: no object of its own
+    add(new CQZRectShape, "x", 110);   // a variable took the name first
+    auto* group = new CQZCompositeShape;
+    group->Create(QZPRect(160, 10, 200, 50), "");
+    auto* member = new CQZRectShape;
+    member->Create(QZPRect(160, 10, 200, 50), "inner");
+    member->SetKeyId1("inner");
+    group->AddShape(member);
+    m.InsertShape(group);
+    const bool vb = GetParam().vb;
+    m.PutPropStringValue(PID_PAGE_OPEN_SCRIPT,
+                         vb ? "If PUMP.Key = \" Pump \" Then y.Value = 1\r\nx.Value = Len(x.Name)"
+                            : "if (pump.key == \" Pump \") y.Value = 1;\r\nx.Value = x.Name.length;");
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(y), 1.0);
+    EXPECT_DOUBLE_EQ(Value(x), 1.0); // "x" is still the variable's object
+    // The keyless composite holds the empty name; its members get no object
+    const CString probe = vb ? "y.Value = 5\r\ninner.Key" : "y.Value = 5;\r\ninner.key;";
+    v->RunShapeScript(1009, "", nullptr, probe, FALSE);
+    EXPECT_DOUBLE_EQ(Value(y), 5.0);
+    ASSERT_EQ(host.messages.size(), 1u);
 }
