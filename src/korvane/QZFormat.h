@@ -49,6 +49,8 @@
 //   CQZEllipseShape2 : rectangle         nothing
 //   CQZPSimpleLabelShape : rectangle     int horizontal alignment, vertical alignment,
 //                                        multi-line flag
+//   CQZHyLinkShape : label               CString state type text (the state-menu entry last
+//                                        picked); the hot state is not stored
 //   CQZImageShape : rectangle            CString picture name (resolved in the media folder),
 //                                        int transparent flag, COLORREF key colour,
 //                                        int stretch mode

@@ -40,6 +40,7 @@ public:
     CString m_strMediaPath;   // folder of pictures, without trailing separator
     CString m_strPluginPath;  // folder of plug-in libraries, without trailing separator
     BOOL m_bWithPort = TRUE;  // draw connection ports of shapes
+    BOOL m_bWithShadow = TRUE;  // draw the shadows of shapes that ask for one
     COLORREF m_crPageBk = 0xFFFFFF;
     COLORREF m_crDisabledText = 0x808080;
     COLORREF m_crShadow = 0x808080;

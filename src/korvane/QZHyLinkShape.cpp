@@ -1,0 +1,205 @@
+// Record layout: QZFormat.h.
+#include "korvane/QZHyLinkShape.h"
+
+#include "korvane/QZGlobal.h"
+#include "korvane/QZPVisualProxy.h"
+#include "platform/archive/CArchive.h"
+#include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/GdiObjects.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CQZHyLinkShape, CQZPSimpleLabelShape, 0)
+
+CQZHyLinkShape::CQZHyLinkShape() = default;
+
+CQZHyLinkShape& CQZHyLinkShape::operator=(const CQZHyLinkShape& src)
+{
+    CQZPSimpleLabelShape::operator=(src);
+    m_strStateTypeText = src.m_strStateTypeText;
+    return *this;
+}
+
+void CQZHyLinkShape::Serialize(CArchive& ar)
+{
+    CQZPSimpleLabelShape::Serialize(ar);
+    if (ar.IsStoring())
+        ar << m_strStateTypeText;
+    else
+        ar >> m_strStateTypeText;
+}
+
+void CQZHyLinkShape::SetHot(BOOL b)
+{
+    b = b ? TRUE : FALSE;
+    if (m_bHot == b)
+        return;
+    m_bHot = b;
+    UpdateControl();
+}
+
+// ---------------------------------------------------------------- state menu
+
+int CQZHyLinkShape::GetStateMenuItems(CStringArray& items) const
+{
+    items.clear();
+    if (m_strStateString.IsEmpty())
+        return 0;
+    if (QZStringToStringArray(m_strStateString, "@", items) == 0)
+        items.push_back(m_strStateString);
+    return int(items.size());
+}
+
+BOOL CQZHyLinkShape::PickStateMenuItem(UINT nIndex)
+{
+    CStringArray items;
+    if (nIndex >= UINT(GetStateMenuItems(items)))
+        return FALSE;
+    DoSubMenuChange(nIndex, items[nIndex]);
+    return TRUE;
+}
+
+void CQZHyLinkShape::DoSubMenuChange(UINT nIndex)
+{
+    PickStateMenuItem(nIndex);
+}
+
+void CQZHyLinkShape::DoSubMenuChange(UINT, const CString& strText)
+{
+    m_strStateTypeText = strText;
+    UpdateControl();
+}
+
+// ---------------------------------------------------------------- input
+
+BOOL CQZHyLinkShape::OnLButtonDown(UINT, const CPoint&)
+{
+    m_bPressed = TRUE;
+    SetHot(TRUE);
+    return TRUE;
+}
+
+BOOL CQZHyLinkShape::OnLButtonUp(UINT, const CPoint&)
+{
+    m_bPressed = FALSE;
+    SetHot(FALSE);
+    return TRUE;
+}
+
+BOOL CQZHyLinkShape::OnMouseMove(UINT, const CPoint& pt)
+{
+    if (!m_bPressed)
+        return FALSE;
+    // Like a push button: hot only while the pressed pointer is over the shape.
+    SetHot(HitTest(pt, 0));
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void CQZHyLinkShape::OnDraw(CDC* pDC)
+{
+    if (!m_bVisible)
+        return;
+    if (m_bValueChanged) {
+        m_bValueChanged = FALSE;
+        DoCurrentValueChange(m_dCurrentValue);
+    }
+    if (m_bCompUpdate) {
+        m_bCompUpdate = FALSE;
+        UpdateComp();
+    }
+    if (m_bShadow && gfxData.m_bWithShadow) {
+        PrepareShadow(pDC);
+        OnDrawShadow(pDC);
+        ClearShadow(pDC);
+    }
+    PrepareDC(pDC);
+    if (m_bFlat)
+        OnDrawFlat(pDC);
+    else
+        OnDraw3d(pDC);
+    QZPRect rc = GetSnapRect();
+    rc.NormalizeRect();
+    if (m_bHot) {
+        rc.OffsetRect(1, 1);
+        OnDrawSelect(pDC, rc);
+    }
+    OnDrawTextAndEdit(pDC, rc, 0);
+    ClearDC(pDC);
+    OnDrawPorts(pDC);
+}
+
+void CQZHyLinkShape::OnDraw3d(CDC* pDC)
+{
+    OnDrawFlat(pDC);
+    QZPRect rc = GetDrawRect();
+    rc.NormalizeRect();
+    const CRect r(rc);
+    pDC->Draw3dRect(&r, RGB(255, 255, 255), RGB(128, 128, 128));
+}
+
+void CQZHyLinkShape::OnDrawSelect(CDC* pDC, const QZPRect& rc)
+{
+    const CRect r(rc);
+    pDC->Draw3dRect(&r, RGB(128, 128, 128), RGB(255, 255, 255));
+}
+
+void CQZHyLinkShape::OnDrawFace(CDC* pDC, const QZPRect& rc)
+{
+    YJDraw()->FillRect(pDC, rc, m_crFill, m_crPattern, m_nBrushType, nullptr);
+}
+
+void CQZHyLinkShape::PrepareShadow(CDC* pDC)
+{
+    m_nShadowSave = pDC->SaveDC();
+}
+
+void CQZHyLinkShape::ClearShadow(CDC* pDC)
+{
+    if (m_nShadowSave)
+        pDC->RestoreDC(m_nShadowSave);
+    m_nShadowSave = 0;
+}
+
+void CQZHyLinkShape::OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int)
+{
+    const CString text = GetShownText();
+    if (!pDC || text.IsEmpty())
+        return;
+    UINT fmt = IsMultiLine() ? DT_WORDBREAK : DT_SINGLELINE;
+    const int h = GetTextHorzAlignment(), v = GetTextVertAlignment();
+    fmt |= h == 1 ? DT_CENTER : (h == 2 ? DT_RIGHT : DT_LEFT);
+    fmt |= v == 1 ? DT_VCENTER : (v == 2 ? DT_BOTTOM : DT_TOP);
+    CQZDrawShape::DoDrawText(pDC, text, rc, fmt, m_crFont);
+}
+
+void CQZHyLinkShape::FillTwoSegmentGradient(CDC* pDC, const QZPRect& rcIn, COLORREF crFrom1, COLORREF crTo1,
+                                            COLORREF crFrom2, COLORREF crTo2, BOOL bVertical, int nPercent)
+{
+    if (!pDC)
+        return;
+    QZPRect rc = rcIn;
+    rc.NormalizeRect();
+    const int length = bVertical ? rc.Height() : rc.Width();
+    if (length <= 0 || rc.IsRectEmpty())
+        return;
+    const int first = length * std::clamp(nPercent, 0, 100) / 100;
+    auto mix = [](COLORREF a, COLORREF b, int i, int n) {
+        if (n <= 1)
+            return a;
+        auto channel = [&](int ca, int cb) { return (ca * (n - 1 - i) + cb * i + (n - 1) / 2) / (n - 1); };
+        return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
+                   channel(GetBValue(a), GetBValue(b)));
+    };
+    const COLORREF savedBk = pDC->GetBkColor();
+    for (int i = 0; i < length; ++i) {
+        const COLORREF cr =
+            i < first ? mix(crFrom1, crTo1, i, first) : mix(crFrom2, crTo2, i - first, length - first);
+        if (bVertical)
+            pDC->FillSolidRect(rc.left, rc.top + i, rc.Width(), 1, cr);
+        else
+            pDC->FillSolidRect(rc.left + i, rc.top, 1, rc.Height(), cr);
+    }
+    pDC->SetBkColor(savedBk);
+}
