@@ -242,6 +242,7 @@ BOOL CWnd::Attach(QWidget* pWidget)
     if (!pWidget || m_hWnd)
         return FALSE;
     BindWidget(pWidget, false);
+    PreSubclassWindow();
     return TRUE;
 }
 
@@ -272,6 +273,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
     m_nID = item->m_nID;
     m_pFont = item->m_pFont;
     BindWidget(w, false);
+    PreSubclassWindow();
     return TRUE;
 }
 
@@ -324,6 +326,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_dwExStyle = cs.dwExStyle;
     m_nID = topLevel ? 0 : int(nID);
     BindWidget(w, true);
+    PreSubclassWindow();
     if (topLevel)
         ApplyWindowFlags();
     if (cs.lpszName)
@@ -644,6 +647,11 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     QWidget* w = GetWidget();
     if (!w)
         return;
+    // A control that handles WM_SETTEXT itself (a subclassed edit) gets the text as that message
+    if (w->property("qm_text_message").value<quintptr>() == quintptr(this)) {
+        SendMessage(WM_SETTEXT, 0, LPARAM(lpszString ? lpszString : ""));
+        return;
+    }
     QString s = ToQString(lpszString ? lpszString : "");
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(s);
@@ -716,6 +724,9 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
         m_pWidget->setFont(FontFromLogFont(lf));
     if (bRedraw)
         m_pWidget->update();
+    // A control that watches WM_SETFONT learns of the new font after it was set
+    if (m_pWidget->property("qm_text_message").value<quintptr>() == quintptr(this))
+        SendMessage(WM_SETFONT, WPARAM(pFont), bRedraw);
 }
 
 void CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)

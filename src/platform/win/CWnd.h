@@ -76,6 +76,8 @@ public:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual void PostNcDestroy() {}
+    // Runs once the CWnd is bound to its widget: by Create, SubclassDlgItem and Attach
+    virtual void PreSubclassWindow() {}
 
     // Handlers (the default ones do what Windows' default window procedure does)
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct) { return 0; }

@@ -2,6 +2,8 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/win/CWinApp.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/WndBridge.h"
 
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
@@ -9,6 +11,11 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QComboBox>
@@ -24,6 +31,7 @@
 #include <QRegularExpressionValidator>
 
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -32,6 +40,7 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CDateTimeCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
 BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle)
 {
@@ -168,6 +177,207 @@ private:
 
 } // namespace
 
+// The line edit of every EDIT control. For a CEdit that routes its messages it turns Qt's
+// events into the edit's messages and holds the standard edit's answers to them.
+class QmEditWidget : public QLineEdit {
+public:
+    explicit QmEditWidget(QWidget* parent) : QLineEdit(parent) { setProperty("qm_focus_message", true); }
+
+    CEdit* Routed() const
+    {
+        auto* e = dynamic_cast<CEdit*>(CWnd::FromWidget(this));
+        return e && e->RoutesInputMessages() ? e : nullptr;
+    }
+    int Limit() const
+    {
+        QVariant v = property("qm_limit");
+        return v.isValid() ? v.toInt() : maxLength();
+    }
+    // The text set as WM_SETTEXT sets it: whatever the limit, with no notification
+    void SetRawText(const QString& s)
+    {
+        QuietScope q(this);
+        setText(s);
+        setProperty("qm_text", s);
+    }
+    // Inserts over the selection as much of the text as the limit leaves room for
+    void InsertLimited(const QString& s)
+    {
+        if (isReadOnly())
+            return;
+        const int room = Limit() - int(text().size()) + int(selectedText().size());
+        if (room <= 0)
+            return;
+        insert(s.left(room));
+    }
+
+    void DefaultKeyDown(CEdit* edit, UINT vk)
+    {
+        Qt::KeyboardModifiers mods = m_pKey ? m_pKey->modifiers() : QGuiApplication::keyboardModifiers();
+        const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
+        // The clipboard keys come to the edit's own messages, as Windows' edit sends them
+        if (vk == VK_DELETE && shift && !ctrl) {
+            edit->SendMessage(WM_CUT);
+            return;
+        }
+        if (vk == VK_INSERT && (shift != ctrl)) {
+            edit->SendMessage(shift ? WM_PASTE : WM_COPY);
+            return;
+        }
+        if (m_pKey && QtKeyToVk(m_pKey->key()) == vk) {
+            if (!CharOf(m_pKey) || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB)
+                QLineEdit::keyPressEvent(m_pKey);
+            return;
+        }
+        static const std::pair<UINT, int> keys[] = {
+            {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_UP, Qt::Key_Up}, {VK_DOWN, Qt::Key_Down},
+            {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End}, {VK_DELETE, Qt::Key_Delete}};
+        for (const auto& [v, key] : keys)
+            if (v == vk) {
+                QKeyEvent ev(QEvent::KeyPress, key, mods);
+                QLineEdit::keyPressEvent(&ev);
+            }
+    }
+
+    void DefaultChar(CEdit* edit, UINT ch)
+    {
+        switch (ch) {
+        case 1: selectAll(); return;
+        case 3: edit->SendMessage(WM_COPY); return;
+        case 0x16: edit->SendMessage(WM_PASTE); return;
+        case 0x18: edit->SendMessage(WM_CUT); return;
+        case 0x1A: if (!isReadOnly()) undo(); return;
+        case 8: if (!isReadOnly()) backspace(); return;
+        case 10:
+        case 13:
+            if (edit->GetStyle() & ES_MULTILINE)
+                InsertLimited(QStringLiteral("\r\n"));
+            return;
+        default:
+            break;
+        }
+        if (ch < 0x20)
+            return;
+        if ((edit->GetStyle() & ES_NUMBER) && (ch < '0' || ch > '9'))
+            return; // the number edit refuses it
+        char c = char(ch);
+        InsertLimited(ToQString(CString(&c, 1)));
+    }
+
+    void DefaultLButtonDown()
+    {
+        if (m_pMouse)
+            QLineEdit::mousePressEvent(m_pMouse);
+    }
+    void DefaultPaint()
+    {
+        if (m_pPaint)
+            QLineEdit::paintEvent(m_pPaint);
+        else
+            update();
+    }
+
+    // The character WM_CHAR carries for a key press, as Windows translates it; 0 for none
+    static UINT CharOf(const QKeyEvent* e)
+    {
+        const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return ctrl ? 10 : 13;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Tab: return 9;
+        default: break;
+        }
+        if (ctrl && !alt && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+            return UINT(e->key() - Qt::Key_A + 1);
+        if (ctrl || e->text().isEmpty() || e->text().at(0).unicode() < 0x20)
+            return 0;
+        const CString b = FromQString(e->text().left(1));
+        return b.IsEmpty() ? 0 : BYTE(b[0]);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        CEdit* edit = Routed();
+        if (!edit) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        QKeyEvent* outer = m_pKey;
+        m_pKey = e;
+        HWND h = edit->m_hWnd;
+        if (UINT vk = QtKeyToVk(e->key()))
+            SendMessage(h, WM_KEYDOWN, vk, MAKELPARAM(1, 0));
+        if (UINT ch = CharOf(e); ch && IsWindow(h))
+            SendMessage(h, WM_CHAR, ch, MAKELPARAM(1, 0));
+        m_pKey = outer;
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        CEdit* edit = Routed();
+        if (!edit || e->button() != Qt::LeftButton) {
+            QLineEdit::mousePressEvent(e);
+            return;
+        }
+        m_pMouse = e;
+        SendMessage(edit->m_hWnd, WM_LBUTTONDOWN, QtMouseFlags(e->buttons(), e->modifiers()),
+                    MAKELPARAM(WORD(short(e->position().x())), WORD(short(e->position().y()))));
+        m_pMouse = nullptr;
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        CEdit* edit = Routed();
+        if (!edit) {
+            QLineEdit::paintEvent(e);
+            return;
+        }
+        ApplyControlColors(edit);
+        m_pPaint = e;
+        SendMessage(edit->m_hWnd, WM_PAINT, 0, 0);
+        m_pPaint = nullptr;
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        if (CWnd* w = CWnd::FromWidget(this))
+            SendMessage(w->m_hWnd, WM_SETFOCUS, 0, 0);
+    }
+
+private:
+    // Asks the control for its colours as Windows asks before painting an edit
+    void ApplyControlColors(CEdit* edit)
+    {
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        CDC dc(&scratch);
+        const bool plain = isReadOnly() || !isEnabled();
+        LRESULT r = 0;
+        QPalette pal = palette();
+        if (edit->OnChildNotify(plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, WPARAM(&dc), LPARAM(edit->m_hWnd), &r) && r) {
+            LOGBRUSH lb{};
+            if (reinterpret_cast<CBrush*>(r)->GetLogBrush(&lb)) {
+                const COLORREF t = dc.GetTextColor();
+                pal.setColor(QPalette::Base, QColor(GetRValue(lb.lbColor), GetGValue(lb.lbColor), GetBValue(lb.lbColor)));
+                pal.setColor(QPalette::Text, QColor(GetRValue(t), GetGValue(t), GetBValue(t)));
+            }
+        } else if (testAttribute(Qt::WA_SetPalette)) {
+            pal = QPalette();
+        }
+        // (only a change: setting a palette repaints)
+        if (pal.color(QPalette::Base) != palette().color(QPalette::Base) ||
+            pal.color(QPalette::Text) != palette().color(QPalette::Text))
+            setPalette(pal);
+        dc.Detach();
+    }
+
+    QKeyEvent* m_pKey = nullptr;
+    QMouseEvent* m_pMouse = nullptr;
+    QPaintEvent* m_pPaint = nullptr;
+};
+
+static QmEditWidget* EditWidgetOf(const CWnd* w) { return dynamic_cast<QmEditWidget*>(w->GetWidget()); }
+
 // Makes the widget of a control of a Windows class ("STATIC", "BUTTON", "EDIT", "LISTBOX",
 // "COMBOBOX") with the style, wired to send its notifications.
 QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
@@ -194,7 +404,7 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
         return b;
     }
     if (c == "EDIT") {
-        auto* e = new QLineEdit(parent);
+        auto* e = new QmEditWidget(parent);
         if (style & ES_PASSWORD)
             e->setEchoMode(QLineEdit::Password);
         if (style & ES_READONLY)
@@ -203,6 +413,8 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
             e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
         e->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
         QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            if (Quiet(e))
+                return;
             HWND h = CWnd::FromWidget(e) ? CWnd::FromWidget(e)->m_hWnd : nullptr;
             Notify(e, EN_UPDATE);
             if (IsWindow(h))
@@ -401,8 +613,97 @@ char CEdit::GetPasswordChar() const
 
 void CEdit::LimitText(int nChars)
 {
-    if (QLineEdit* e = LineEditOf(GetWidget()))
+    QLineEdit* e = LineEditOf(GetWidget());
+    if (!e)
+        return;
+    if (m_bRouteInput)
+        e->setProperty("qm_limit", nChars > 0 ? nChars : 32767);
+    else
         e->setMaxLength(nChars > 0 ? nChars : 32767);
+}
+
+UINT CEdit::GetLimitText() const
+{
+    if (QmEditWidget* e = EditWidgetOf(this))
+        return UINT(e->Limit());
+    QLineEdit* e = LineEditOf(GetWidget());
+    return e ? UINT(e->maxLength()) : 0;
+}
+
+void CEdit::SetModify(BOOL bModified)
+{
+    if (QLineEdit* e = LineEditOf(GetWidget()))
+        e->setModified(bModified != FALSE);
+}
+
+BOOL CEdit::GetModify() const
+{
+    QLineEdit* e = LineEditOf(GetWidget());
+    return e && e->isModified();
+}
+
+CEdit::~CEdit()
+{
+    if (QWidget* w = GetWidget(); w && w->property("qm_text_message").value<quintptr>() == quintptr(this))
+        w->setProperty("qm_text_message", QVariant());
+}
+
+void CEdit::PreSubclassWindow()
+{
+    QmEditWidget* e = EditWidgetOf(this);
+    if (!m_bRouteInput || !e)
+        return;
+    e->setProperty("qm_text_message", QVariant::fromValue(quintptr(this)));
+    // The limit moves to the edit's own keeping, so that setting a longer text cuts nothing
+    if (!e->property("qm_limit").isValid()) {
+        e->setProperty("qm_limit", e->maxLength());
+        e->setMaxLength(std::numeric_limits<int>::max());
+    }
+}
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QmEditWidget* e = EditWidgetOf(this);
+    if (!e || !m_bRouteInput)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_KEYDOWN: e->DefaultKeyDown(this, UINT(wParam)); return 0;
+    case WM_CHAR: e->DefaultChar(this, UINT(wParam)); return 0;
+    case WM_LBUTTONDOWN: e->DefaultLButtonDown(); return 0;
+    case WM_PAINT: e->DefaultPaint(); return 0;
+    case WM_SETTEXT: e->SetRawText(ToQString(lParam ? reinterpret_cast<LPCTSTR>(lParam) : "")); return TRUE;
+    case WM_CUT:
+        if (!e->isReadOnly())
+            e->cut();
+        return 0;
+    case WM_COPY: e->copy(); return 0;
+    case WM_PASTE:
+        if (!e->isReadOnly())
+            e->InsertLimited(ToQString(GetClipboardText()));
+        return 0;
+    case WM_CLEAR:
+        if (!e->isReadOnly() && e->hasSelectedText())
+            e->del();
+        return 0;
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+void CEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { DefWindowProc(WM_KEYDOWN, nChar, MAKELPARAM(WORD(nRepCnt), WORD(nFlags))); }
+void CEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) { DefWindowProc(WM_CHAR, nChar, MAKELPARAM(WORD(nRepCnt), WORD(nFlags))); }
+void CEdit::OnLButtonDown(UINT nFlags, CPoint point) { DefWindowProc(WM_LBUTTONDOWN, nFlags, MAKELPARAM(WORD(short(point.x)), WORD(short(point.y)))); }
+void CEdit::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
+
+BOOL CEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pLResult)
+{
+    if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC)
+        return FALSE;
+    HBRUSH b = CtlColor(reinterpret_cast<CDC*>(wParam), message == WM_CTLCOLOREDIT ? CTLCOLOR_EDIT : CTLCOLOR_STATIC);
+    if (!b)
+        return FALSE;
+    if (pLResult)
+        *pLResult = LRESULT(b);
+    return TRUE;
 }
 
 void CEdit::Clear()
@@ -948,4 +1249,91 @@ DWORD CDateTimeCtrl::GetTime(CTime& t) const
         return r;
     t = CTime(o.GetYear(), o.GetMonth(), o.GetDay(), o.GetHour(), o.GetMinute(), o.GetSecond());
     return GDT_VALID;
+}
+
+// --- tooltip -------------------------------------------------------------------------------
+
+BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
+{
+    // A hidden window of its own, so that it exists and is destroyed as the framework's does
+    return CWnd::CreateEx(0, "tooltips_class32", nullptr, WS_POPUP | dwStyle, CRect(0, 0, 0, 0), pParentWnd, 0);
+}
+
+void CToolTipCtrl::Apply(const TOOLINFO& ti) const
+{
+    if (CWnd* w = CWnd::FromHandle(ti.hwnd); w && w->GetWidget())
+        w->GetWidget()->setToolTip(m_bActive ? ToQString(ti.text) : QString());
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool)
+{
+    if (!m_hWnd || !pWnd || !pWnd->m_hWnd)
+        return FALSE;
+    DelTool(pWnd, nIDTool);
+    TOOLINFO ti;
+    ti.hwnd = pWnd->m_hWnd;
+    ti.uId = nIDTool;
+    if (lpRectTool)
+        ti.rect = *lpRectTool;
+    else
+        pWnd->GetClientRect(&ti.rect);
+    ti.text = lpszText ? lpszText : "";
+    m_tools.push_back(ti);
+    Apply(ti);
+    return TRUE;
+}
+
+void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR nIDTool)
+{
+    for (auto it = m_tools.begin(); it != m_tools.end(); ++it)
+        if (pWnd && it->hwnd == pWnd->m_hWnd && it->uId == nIDTool) {
+            if (CWnd* w = CWnd::FromHandle(it->hwnd); w && w->GetWidget())
+                w->GetWidget()->setToolTip(QString());
+            m_tools.erase(it);
+            return;
+        }
+}
+
+void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
+{
+    for (TOOLINFO& ti : m_tools)
+        if (pWnd && ti.hwnd == pWnd->m_hWnd && ti.uId == nIDTool) {
+            ti.text = lpszText ? lpszText : "";
+            Apply(ti);
+        }
+}
+
+void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect)
+{
+    for (TOOLINFO& ti : m_tools)
+        if (pWnd && lpRect && ti.hwnd == pWnd->m_hWnd && ti.uId == nIDTool)
+            ti.rect = *lpRect;
+}
+
+BOOL CToolTipCtrl::GetToolInfo(TOOLINFO& out, CWnd* pWnd, UINT_PTR nIDTool) const
+{
+    for (const TOOLINFO& ti : m_tools)
+        if (pWnd && ti.hwnd == pWnd->m_hWnd && ti.uId == nIDTool) {
+            out = ti;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+void CToolTipCtrl::Activate(BOOL bActivate)
+{
+    if (bool(m_bActive) == bool(bActivate))
+        return;
+    m_bActive = bActivate;
+    for (const TOOLINFO& ti : m_tools)
+        Apply(ti);
+}
+
+BOOL CToolTipCtrl::DestroyWindow()
+{
+    for (const TOOLINFO& ti : m_tools)
+        if (CWnd* w = CWnd::FromHandle(ti.hwnd); w && w->GetWidget())
+            w->GetWidget()->setToolTip(QString());
+    m_tools.clear();
+    return CWnd::DestroyWindow();
 }

@@ -22,7 +22,7 @@ constexpr DWORD BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, 
                 BS_RADIOBUTTON = 0x4, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_TYPEMASK = 0xF;
 constexpr DWORD ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_UPPERCASE = 0x8,
                 ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80,
-                ES_READONLY = 0x800, ES_NUMBER = 0x2000;
+                ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000;
 constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8, LBS_OWNERDRAWFIXED = 0x10,
                 LBS_OWNERDRAWVARIABLE = 0x20, LBS_HASSTRINGS = 0x40, LBS_NOINTEGRALHEIGHT = 0x100,
                 LBS_EXTENDEDSEL = 0x800;
@@ -89,10 +89,40 @@ protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
 };
 
+// The nCtlColor of CtlColor for WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC
+constexpr UINT CTLCOLOR_EDIT = 1, CTLCOLOR_STATIC = 6;
+
+// An edit control. A plain CEdit leaves typing, clicks and painting to Qt's line edit. A class
+// derived from it that handles the edit's messages itself calls RouteInputMessages() in its
+// constructor: then key presses arrive as WM_KEYDOWN and WM_CHAR, left clicks as
+// WM_LBUTTONDOWN, painting as WM_PAINT (after the control colours were asked for with a
+// reflected WM_CTLCOLOREDIT), the focus as WM_SETFOCUS after the edit's own focus handling,
+// SetWindowText as WM_SETTEXT, SetFont as WM_SETFONT, and the clipboard keys as WM_CUT, WM_COPY
+// and WM_PASTE; the handlers of CEdit (OnKeyDown, OnChar, ..., DefWindowProc) are the standard
+// edit, which a derived handler calls where it wants the standard behaviour. Such an edit
+// keeps its text limit itself, since the window text it sets may be longer (as WM_SETTEXT
+// ignores the limit under Windows); typing and pasting keep to it.
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
+    ~CEdit() override;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    UINT GetLimitText() const;
+    void SetModify(BOOL bModified = TRUE);
+    BOOL GetModify() const;
+    BOOL RoutesInputMessages() const { return m_bRouteInput; }
+
+    // The standard edit's answers to the messages above
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnPaint() override;
+    void PreSubclassWindow() override;
+    // A message the parent received about this control, reflected to it. The default answers
+    // the control-colour messages with CtlColor (a null brush leaves the standard colours).
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pLResult);
+    virtual HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) { return nullptr; }
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
     void GetSel(int& nStartChar, int& nEndChar) const;
     void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
@@ -107,6 +137,42 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+    void RouteInputMessages() { m_bRouteInput = TRUE; }
+
+private:
+    BOOL m_bRouteInput = FALSE;
+};
+
+// A tooltip control: its tools are windows of the owner, each with an id, a rectangle and a
+// text. Qt shows the tip of a widget by itself, so a tool's text becomes its window's tooltip
+// while the control is active, and relaying mouse messages has nothing left to do.
+struct TOOLINFO {
+    UINT uFlags = 0;
+    HWND hwnd = nullptr;
+    UINT_PTR uId = 0;
+    RECT rect;
+    CString text;
+};
+constexpr UINT TTS_ALWAYSTIP = 0x1, TTS_NOPREFIX = 0x2;
+
+class CToolTipCtrl : public CWnd {
+    DECLARE_DYNAMIC(CToolTipCtrl)
+public:
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
+    BOOL AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool);
+    void DelTool(CWnd* pWnd, UINT_PTR nIDTool);
+    void UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool);
+    void SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect);
+    BOOL GetToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const;
+    int GetToolCount() const { return int(m_tools.size()); }
+    void Activate(BOOL bActivate);
+    void RelayEvent(MSG* pMsg) {}
+    BOOL DestroyWindow() override;
+
+private:
+    void Apply(const TOOLINFO& ti) const;
+    std::vector<TOOLINFO> m_tools;
+    BOOL m_bActive = TRUE;
 };
 
 class CListBox : public CWnd {

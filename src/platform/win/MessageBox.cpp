@@ -135,3 +135,20 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
 {
     return QmMessageBox(CWnd::FromHandle(hWnd), lpText, lpCaption, uType);
 }
+
+static MessageBeepRecorder& BeepRecorder()
+{
+    static MessageBeepRecorder r;
+    return r;
+}
+
+void SetMessageBeepRecorder(MessageBeepRecorder recorder) { BeepRecorder() = std::move(recorder); }
+
+BOOL MessageBeep(UINT uType)
+{
+    if (BeepRecorder())
+        BeepRecorder()(uType);
+    else if (qApp)
+        QApplication::beep();
+    return TRUE;
+}

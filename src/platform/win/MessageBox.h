@@ -24,3 +24,9 @@ int DefaultMessageBoxAnswer(UINT nType);
 // recorder may return an answer (> 0) to take instead of showing the box.
 using MessageBoxRecorder = std::function<int(const CString& text, const CString& caption, UINT nType)>;
 void SetMessageBoxRecorder(MessageBoxRecorder recorder); // empty function removes it
+
+// The system's warning sounds (MB_OK, MB_ICONEXCLAMATION, ...). Every beep is also reported to
+// the recorder (tests count them); without one the desktop's bell sounds.
+BOOL MessageBeep(UINT uType);
+using MessageBeepRecorder = std::function<void(UINT uType)>;
+void SetMessageBeepRecorder(MessageBeepRecorder recorder); // empty function removes it

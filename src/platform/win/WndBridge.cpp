@@ -266,7 +266,9 @@ bool QmWndBridge::eventFilter(QObject* watched, QEvent* event)
         SendMessage(h, WM_SHOWWINDOW, FALSE, 0);
         return false;
     case QEvent::FocusIn:
-        SendMessage(h, WM_SETFOCUS, 0, 0);
+        // (an edit that routes its messages sends this itself, after its own focus handling)
+        if (!w->property("qm_focus_message").toBool())
+            SendMessage(h, WM_SETFOCUS, 0, 0);
         return false;
     case QEvent::FocusOut:
         SendMessage(h, WM_KILLFOCUS, 0, 0);
