@@ -353,8 +353,17 @@ const automation::DispatchMap<CHMIScriptMethodHost>& CHMIScriptMethodHost::Map()
             if (h.IsBound()) h.m_pView->SetTimer1Runs(a[0].intVal());
             return None();
         });
-        unavailable("CloseThisDialog", VT_EMPTY, {});
-        unavailable("ShowYjgInDialog", VT_EMPTY, {VT_BSTR});
+        add("CloseThisDialog", VT_EMPTY, {}, [](H& h, const Variant*) {
+            // The dialog ends when control is back in its modal loop, after this script
+            if (h.IsBound()) h.m_pView->CloseParentDialog();
+            return None();
+        });
+        add("ShowYjgInDialog", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
+            // Any name goes on: the popup shows what it can load, an empty page otherwise
+            if (!h.IsBound()) return None();
+            if (CQuillmarkApp* app = h.App()) h.m_pView->ShowPopupScreen(app->GetScreenFolder() + S(a[0]), "Test", 800, 600);
+            return None();
+        });
         add("EvaluateExp", VT_R8, {VT_BSTR}, [](H& h, const Variant* a) { return R8(h.EvaluateExp(S(a[0]))); });
         add("TrackNumber", VT_EMPTY, {VT_I4}, [](H& h, const Variant* a) {
             CString t;

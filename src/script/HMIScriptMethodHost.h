@@ -2,9 +2,8 @@
 // CHMIScriptMethodHost: the script object "app" of one screen view. Its dispatch map has 598
 // methods whose DISPIDs are their positions. The run-time entries (variables, refresh, shape
 // values, screens, timers, users, sounds, folders, messages, events: 520-598) work here; the
-// entries that drive the diagram library's editing and drawing (1-519), the popup-dialog
-// entries 538 and 539 and the report dialogs 551-553 keep their places and raise an error
-// that names them.
+// entries that drive the diagram library's editing and drawing (1-519) and the report dialogs
+// 551-553 keep their places and raise an error that names them.
 #include "app/Quillmark.h"
 #include "platform/automation/Dispatch.h"
 #include "script/ScriptViewLink.h"

@@ -60,6 +60,11 @@ public:
     virtual void SetTimer2Step(double d) {}
 
     virtual void PrintPage() {}
+
+    // Popup screens: the screen file shown as a modal popup over this view (returns when the
+    // popup has closed), and the end of the popup dialog this view sits in (none: nothing)
+    virtual void ShowPopupScreen(const CString& path, const CString& title, int cx, int cy) {}
+    virtual void CloseParentDialog() {}
 };
 
 // What xmain needs of its view beyond the screen: the main frame's device write and the list

@@ -65,8 +65,6 @@ TEST(DispatchMaps, EntriesNotInThisPlayerRaiseAnErrorNamingThem)
     Project p(false);
     const std::pair<const char*, std::vector<Variant>> cases[] = {
         {"GetCanvasWidth", {}},
-        {"CloseThisDialog", {}},
-        {"ShowYjgInDialog", {Variant("a.yjg")}},
         {"ShowWarnReport", {}},
         {"ShowTrendDlg", {}},
         {"ShowHistoryReport", {}},

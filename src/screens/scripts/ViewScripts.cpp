@@ -186,6 +186,13 @@ BOOL CViewScripts::IsLockUpdate() { return m_pView->GetCanvas().IsLockUpdate(); 
 void CViewScripts::LockUpdate(BOOL lock) { m_pView->GetCanvas().LockUpdate(lock); }
 void CViewScripts::PrintPage() { m_pView->PrintPage(); }
 
+void CViewScripts::ShowPopupScreen(const CString& path, const CString& title, int cx, int cy)
+{
+    m_pView->ShowPopupScreen(path, title, CSize(cx, cy));
+}
+
+void CViewScripts::CloseParentDialog() { m_pView->CloseParentDialog(); }
+
 // ---- CScriptAppLink
 
 BOOL CViewScripts::FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& accessList)

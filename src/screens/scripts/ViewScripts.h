@@ -54,6 +54,8 @@ public:
     BOOL IsLockUpdate() override;
     void LockUpdate(BOOL lock) override;
     void PrintPage() override;
+    void ShowPopupScreen(const CString& path, const CString& title, int cx, int cy) override;
+    void CloseParentDialog() override;
 
     // CScriptAppLink
     BOOL FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& accessList) override;

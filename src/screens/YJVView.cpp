@@ -1,0 +1,169 @@
+#include "screens/YJVView.h"
+
+#include "app/Quillmark.h"
+#include "korvane/QZCompositeShape.h"
+#include "korvane/QZGlobal.h"
+#include "korvane/QZWndControlShape.h"
+#include "platform/gdiplus/CDC.h"
+#include "platform/sys/Paths.h"
+#include "screens/ExtDataModel.h"
+#include "screens/ModelServices.h"
+#include "screens/MotionShapes.h"
+#include "screens/PropIds.h"
+
+#include <cstdio>
+#include <functional>
+
+using namespace screen_props;
+
+IMPLEMENT_DYNCREATE(YJVView, CQuillmarkView)
+
+namespace {
+
+CString PageText(CExtDataModel* m, int id)
+{
+    CString s;
+    if (m)
+        m->GetPropStringValue(s, id);
+    return s;
+}
+
+void RunPageAssignmentList(const CString& list)
+{
+    if (!list.IsEmpty())
+        ScreenModelServices().RunAssignmentScript(list);
+}
+
+} // namespace
+
+YJVView::~YJVView()
+{
+    if (m_bPopupObserving)
+        if (CQuillmarkApp* app = GetQuillmarkApp())
+            app->DetachObserver(&GetCanvas());
+}
+
+void YJVView::OnDraw(CDC* pDC)
+{
+    // The dialog opens the page; a paint only draws it
+    const int zoom = GetCanvas().GetZoomPercent();
+    if (zoom != 100 && pDC) {
+        const int saved = pDC->SaveDC();
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        pDC->SetWindowExt(100, 100);
+        pDC->SetViewportExt(zoom, zoom);
+        GetCanvas().Draw(pDC);
+        pDC->RestoreDC(saved);
+    } else {
+        GetCanvas().Draw(pDC);
+    }
+}
+
+void YJVView::OnDestroy()
+{
+    // Close assignments and script, the project's exit script on the first view destroyed,
+    // timers and engines: the page's own destruction
+    CQuillmarkView::OnDestroy();
+    if (m_bPopupObserving) {
+        if (CQuillmarkApp* app = GetQuillmarkApp())
+            app->DetachObserver(&GetCanvas());
+        m_bPopupObserving = FALSE;
+    }
+}
+
+void YJVView::OpenPopupPage(const CString& strPath)
+{
+    CRuntimeCanvas& canvas = GetCanvas();
+    // The framework does not run the view's own initial update for a popup: only the base's
+    CView::OnInitialUpdate();
+    canvas.SetCanvasWnd(this);
+    canvas.SetInvalidateSink([this](const QZPRect& rc) {
+        if (!GetWidget())
+            return;
+        const int z = GetCanvas().GetZoomPercent();
+        RECT r{rc.left * z / 100 - 1, rc.top * z / 100 - 1, rc.right * z / 100 + 2, rc.bottom * z / 100 + 2};
+        InvalidateRect(&r, FALSE);
+    });
+    const BOOL wasLocked = canvas.LockUpdate(TRUE);
+    // No document: the script objects are bound to the canvas's model and this view
+    BindScriptObjects();
+
+    CQuillmarkApp* app = GetQuillmarkApp();
+    CWorkSpaceObj* ws = WorkSpace();
+    if (ws && !ws->m_startUpScript.IsEmpty()) {
+        // Once per run, on the first page or popup that opens; emptied first, so that a start
+        // script that opens another popup does not run there again
+        const CString script = ws->m_startUpScript;
+        ws->m_startUpScript.Empty();
+        RunShapeScript(QM_EVENT_POPUP_START_SCRIPT, CString(), nullptr, script, FALSE);
+    }
+
+    CExtDataModel* model = GetModel();
+    if (model && app && ws && !app->m_strProjectFile.IsEmpty() && !ws->strMainApp.IsEmpty() &&
+        app->FileExists(strPath)) {
+        const CString native = FromNativePath(ResolvePathCase(ToNativePath(strPath)));
+        // A file that cannot be read leaves the model empty: the popup shows an empty page
+        if (!canvas.LoadYjgFromFile(native))
+            std::fprintf(stderr, "Quillmark: cannot open popup screen %s: %s\n", strPath.GetString(),
+                         model->GetLastError().GetString());
+    }
+
+    PrepareRuntime();
+
+    if (model) {
+        for (CQZDrawShape* s : model->GetShapes()) {
+            if (auto* wnd = dynamic_cast<CQZWndControlShape*>(s))
+                canvas.CreateCtrlWnd(wnd);
+            else if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
+                canvas.CreateCompositeCtrlWnd(comp);
+        }
+        // The key map is filled by now, so top-level paths find their shapes too
+        std::function<void(CQZDrawShape*)> link = [&](CQZDrawShape* s) {
+            if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
+                for (CQZDrawShape* c : comp->GetChildren())
+                    link(c);
+            auto* path = dynamic_cast<CQZPMovePathShape*>(s);
+            if (!path)
+                return;
+            CString key;
+            path->GetPropStringValue(key, PID_MOTION_TARGET_KEY);
+            key.Trim();
+            if (key.IsEmpty())
+                return;
+            CQZDrawShape* target = nullptr;
+            if (auto* parent = dynamic_cast<CQZCompositeShape*>(path->GetParentComp()))
+                target = parent->FindShapeWithKey1(key);
+            else
+                target = model->FindRuntimeShape(key);
+            if (target)
+                path->SetMovingShape(target);
+        };
+        for (CQZDrawShape* s : model->GetShapes())
+            link(s);
+        // Run mode: connection ports are a designer's aid
+        gfxData.m_bWithPort = FALSE;
+        model->SetDesignMode(FALSE);
+        model->SetPageBkColor(model->GetBkColor());
+    }
+
+    ApplyInitialValues();
+
+    const CString openAssign = PageText(model, PID_PAGE_OPEN_ASSIGN);
+    const CString openScript = PageText(model, PID_PAGE_OPEN_SCRIPT);
+    const CString t1Assign = PageText(model, PID_PAGE_TIMER1_ASSIGN);
+    const CString t2Assign = PageText(model, PID_PAGE_TIMER2_ASSIGN);
+    RunPageAssignmentList(openAssign);
+    m_strPageTimerScript1 = PageText(model, PID_PAGE_TIMER1_SCRIPT);
+    if (!openScript.IsEmpty())
+        RunShapeScript(QM_EVENT_POPUP_PAGE_OPEN, CString(), nullptr, openScript, FALSE);
+    m_strPageTimerScript2 = PageText(model, PID_PAGE_TIMER2_SCRIPT);
+    StartPageTimers(t1Assign, t2Assign);
+
+    if (app && !m_bPopupObserving) {
+        app->AttachObserver(&canvas);
+        m_bPopupObserving = TRUE;
+    }
+    m_bPopupOpen = TRUE;
+    canvas.LockUpdate(wasLocked);
+    RefreshFromData();
+}
