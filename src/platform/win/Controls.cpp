@@ -654,6 +654,9 @@ void CEdit::PreSubclassWindow()
     if (!m_bRouteInput || !e)
         return;
     e->setProperty("qm_text_message", QVariant::fromValue(quintptr(this)));
+    // (the number style is kept by the standard edit's typing, as Windows keeps it: a pasted
+    // or set text is not checked)
+    e->setValidator(nullptr);
     // The limit moves to the edit's own keeping, so that setting a longer text cuts nothing
     if (!e->property("qm_limit").isValid()) {
         e->setProperty("qm_limit", e->maxLength());

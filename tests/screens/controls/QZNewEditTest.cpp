@@ -192,10 +192,25 @@ TEST_F(NewEditTest, InsertKeyTogglesOverwriteSoThatTypingAppendsAgain)
 
 TEST_F(NewEditTest, NumberStyleRefusesOtherCharacters)
 {
-    Make("#", "12", ES_NUMBER);
-    edit.SetSel(2, 2);
+    Make("No. #", "12", ES_NUMBER);
+    edit.SetSel(6, 6);
     QTest::keyClicks(Line(), "a3");
-    EXPECT_STREQ(Text(), "123");
+    EXPECT_STREQ(Text(), "No. 123");
+    SetClipboardText("45");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_STREQ(Text(), "No. 12345");
+}
+
+TEST_F(NewEditTest, TabbingInPutsTheCaretOnTheInput)
+{
+    CEdit before;
+    ASSERT_TRUE(before.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 50, 200, 80), &host, 1002));
+    Make("$#.00", "12");
+    // Qt's tab chain follows creation order: the masked edit comes after the plain one
+    before.SetFocus();
+    QTest::keyClick(before.GetWidget(), Qt::Key_Tab);
+    ASSERT_EQ(CWnd::GetFocus(), &edit);
+    EXPECT_EQ(Sel(), std::make_pair(1, 1));
 }
 
 TEST_F(NewEditTest, CaretKeysKeepTheCaretInTheInput)
@@ -425,6 +440,9 @@ TEST_F(NewEditTest, TooltipTextAndOwnFontCopy)
     TOOLINFO ti;
     ASSERT_TRUE(edit.GetToolTip().GetToolInfo(ti, &edit, 1));
     EXPECT_EQ(CRect(ti.rect), CRect(0, 0, 400, 30));
+    edit.MoveWindow(10, 10, 300, 24);
+    ASSERT_TRUE(edit.GetToolTip().GetToolInfo(ti, &edit, 1));
+    EXPECT_EQ(CRect(ti.rect), CRect(0, 0, 300, 24));
 
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(140, "Arial"));
