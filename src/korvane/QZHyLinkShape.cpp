@@ -2,6 +2,7 @@
 #include "korvane/QZHyLinkShape.h"
 
 #include "korvane/QZGlobal.h"
+#include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
@@ -27,6 +28,13 @@ void CQZHyLinkShape::Serialize(CArchive& ar)
         ar << m_strStateTypeText;
     else
         ar >> m_strStateTypeText;
+}
+
+BOOL CQZHyLinkShape::IsHot() const
+{
+    if (m_bHot)
+        return TRUE;
+    return m_pCanvas && m_pCanvas->GetHighlitShape() == this && !m_pCanvas->IsDesignMode();
 }
 
 void CQZHyLinkShape::SetHot(BOOL b)
@@ -121,7 +129,7 @@ void CQZHyLinkShape::OnDraw(CDC* pDC)
         OnDraw3d(pDC);
     QZPRect rc = GetSnapRect();
     rc.NormalizeRect();
-    if (m_bHot) {
+    if (IsHot()) {
         rc.OffsetRect(1, 1);
         OnDrawSelect(pDC, rc);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The hyperlink shape: a labelled rectangle that the operator presses like a button. While the
-// left button is held down on it the link is hot and draws its highlight (OnDrawSelect) with
-// its text one pixel lower and to the right; releasing the button, or leaving the shape with
-// the button still down, ends the hot state. The hot state is a run-time state only: it is
-// neither stored nor copied.
+// left button is held down on it, and while its canvas highlights it under the pointer at run
+// time, the link is hot and draws its highlight (OnDrawSelect) with its text one pixel lower
+// and to the right; releasing the button, or leaving the shape with the button still down,
+// ends the pressed state. The hot state is a run-time state only: it is neither stored nor
+// copied.
 //
 // Classes built on it offer their faces in a state menu: the state string lists the entries
 // separated by "@", and picking entry i stores its text as the state type text and calls
@@ -23,7 +24,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // ---- hot state
-    BOOL IsHot() const { return m_bHot; }
+    BOOL IsHot() const;
     // Repaints the shape when the state changes.
     void SetHot(BOOL b);
 

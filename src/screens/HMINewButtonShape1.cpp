@@ -209,7 +209,7 @@ bool CHMINewButtonShape1::FillFace(Graphics* pGraphics, const Rect& rc)
             pGraphics->FillPath(&brush, &path);
         }
     }
-    if (m_bHot) {
+    if (IsHot()) {
         const INT inset = INT(15 * m_fScale);
         const Rect inner(rc.X + inset, rc.Y + inset, rc.Width - 2 * inset, rc.Height - 2 * inset);
         if (!inner.IsEmptyArea()) {

@@ -4,6 +4,7 @@
 // by name, and the single-shape files with their failures. Every drawing is written as a PNG to
 // the test output folder ("linkshapes/").
 #include "korvane/QZGlobal.h"
+#include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
@@ -289,6 +290,42 @@ TEST_F(LinkShapes, BrushTypeDecidesTheBackgroundRectangle)
     }
 }
 
+// Nothing in the player calls it; it still draws the caption centred, bold, scaled.
+TEST_F(LinkShapes, CaptionTextDrawsCentredInTheFontColour)
+{
+    CHMINewButtonShape1 b;
+    MakeButton(b, 200, 100, FALSE, RGB(255, 255, 255), 0);
+    b.SetObjectCaption("OK");
+    b.SetFontColor(RGB(200, 0, 0));
+    Render(b, 240, 130, "caption_face");  // the scale: 100 / 200
+    QImage img(240, 130, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        CDC dc(&img);
+        Graphics g(&dc);
+        g.SetSmoothingMode(SmoothingModeHighQuality);
+        EXPECT_TRUE(b.DrawCaptionText(&g, b.GetFaceRect()));
+    }
+    img.save(QString::fromStdString(OutputDir() + "/caption_text.png"));
+    // Ink only in the 80 x 20 box around the face's centre (109, 59), in red and in its shade.
+    int red = 0, dark = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = Px(img, x, y);
+            if (IsWhite(c))
+                continue;
+            if (x < 69 || x > 150 || y < 49 || y > 70)
+                ++outside;
+            if (NearColor(c, qRgb(200, 0, 0), 30))
+                ++red;
+            if (NearColor(c, qRgb(39, 0, 0), 20))
+                ++dark;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(dark, 10);
+}
+
 // ---------------------------------------------------------------- shade and gradient
 
 TEST(ButtonShade, TwentyPercentIsJustBelowAFifth)
@@ -471,6 +508,25 @@ TEST_F(LinkShapes, PressingMakesTheLinkHotUntilReleaseOrLeaving)
     // Moving without the button pressed changes nothing.
     l.OnMouseMove(0, CPoint(61, 31));
     EXPECT_FALSE(l.IsHot());
+}
+
+TEST_F(LinkShapes, ALinkTheCanvasHighlightsIsHotAtRunTime)
+{
+    CExtDataModel model;
+    auto* l = new CHMIHyLinkShape;
+    MakeLink(*l, TRUE);
+    model.AddChildAtTail(l);
+    CQZPCanvasCore canvas;
+    canvas.SetCurrentModel(&model);
+    EXPECT_FALSE(l->IsHot());
+    canvas.Highlit(l);
+    EXPECT_TRUE(l->IsHot());
+    const QImage img = Render(*l, 200, 70, "link_highlit");
+    EXPECT_EQ(Px(img, 100, 21), qRgb(0, 0, 0));
+    EXPECT_FALSE(PixelsOf(img, kArrow).empty());
+    canvas.Highlit(nullptr);
+    EXPECT_FALSE(l->IsHot());
+    canvas.SetCurrentModel(nullptr);
 }
 
 // ---------------------------------------------------------------- SVG
