@@ -556,10 +556,13 @@ TEST_F(LinkShapes, SvgOfALinkCarriesTheThreeArrowLines)
         ++count;
     EXPECT_EQ(count, 3);
 
-    // The document renders with the arrow in its colour.
-    const QByteArray doc = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"70\">") +
-                           QByteArray(svg.GetString()) + "</svg>";
-    QSvgRenderer renderer(doc);
+    // The screen's SVG document holds the link's lines and renders with the arrow in its colour.
+    CExtDataModel model;
+    model.SetPagePosition(QZPRect(0, 0, 200, 70));
+    model.AddChildAtTail(l.Copy());
+    const CString doc = model.GenerateSvgDocument();
+    EXPECT_NE(std::string(doc.GetString()).find(lines[1]), std::string::npos);
+    QSvgRenderer renderer(QByteArray(doc.GetString()));
     ASSERT_TRUE(renderer.isValid());
     QImage img(200, 70, QImage::Format_ARGB32);
     img.fill(Qt::white);
