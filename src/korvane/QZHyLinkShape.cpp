@@ -122,6 +122,9 @@ void CQZHyLinkShape::OnDraw(CDC* pDC)
         OnDrawShadow(pDC);
         ClearShadow(pDC);
     }
+    // The pen, colours and modes this drawing selects are given back afterwards: the pen is
+    // the shape's own and must not stay selected once the shape is gone.
+    const int saved = pDC->SaveDC();
     PrepareDC(pDC);
     if (m_bFlat)
         OnDrawFlat(pDC);
@@ -135,6 +138,7 @@ void CQZHyLinkShape::OnDraw(CDC* pDC)
     }
     OnDrawTextAndEdit(pDC, rc, 0);
     ClearDC(pDC);
+    pDC->RestoreDC(saved);
     OnDrawPorts(pDC);
 }
 

@@ -103,6 +103,8 @@ void HMIDrawLinkLike(CQZHyLinkShape* s, CDC* pDC, BOOL bSelect)
         s->OnDrawShadow(pDC);
         s->ClearShadow(pDC);
     }
+    // The shape's own pen and the colours it selects must not outlive its drawing.
+    const int saved = pDC->SaveDC();
     s->PrepareDC(pDC);
     if (s->IsFlat())
         s->OnDrawFlat(pDC);
@@ -121,6 +123,7 @@ void HMIDrawLinkLike(CQZHyLinkShape* s, CDC* pDC, BOOL bSelect)
         s->OnDrawTextAndEdit(pDC, rc, 0);
     }
     s->ClearDC(pDC);
+    pDC->RestoreDC(saved);
     s->OnDrawPorts(pDC);
 }
 

@@ -643,6 +643,33 @@ TEST_F(LinkShapes, DrawingSwitchesTheProxysGdiPlusOffAndBackOn)
     }
 }
 
+// A drawing gives the device context back as it found it: the shape's own pen must not stay
+// selected once the shape may be gone.
+TEST_F(LinkShapes, DrawingLeavesTheDeviceContextAsItWas)
+{
+    CHMIHyLinkShape l;
+    MakeLink(l, FALSE);
+    l.SetFontColor(RGB(200, 0, 0));
+    l.SetHot(TRUE);
+    CHMINewButtonShape1 b;
+    MakeButton(b, 100, 40, FALSE, RGB(0, 0, 255), 1);
+    b.SetFontColor(RGB(0, 200, 0));
+    b.SetObjectCaption("Go");
+    CQZDrawShape* shapes[] = {&l, &b};
+    for (CQZDrawShape* s : shapes) {
+        QImage img(200, 70, QImage::Format_ARGB32);
+        CDC dc(&img);
+        CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+        dc.SelectObject(&pen);
+        dc.SetTextColor(RGB(4, 5, 6));
+        dc.SetBkMode(OPAQUE);
+        s->OnDraw(&dc);
+        EXPECT_EQ(dc.GetCurrentPen(), &pen);
+        EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6));
+        EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    }
+}
+
 // ---------------------------------------------------------------- copies
 
 TEST_F(LinkShapes, CopiesTakeTheLibraryDataButNotTheHotStateOrTheCache)
