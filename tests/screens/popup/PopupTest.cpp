@@ -514,17 +514,20 @@ TEST_P(PopupScripts, AScriptOpensThePopupAndAScriptInItClosesIt)
 
 TEST_P(PopupScripts, TheOpenScriptMayCloseThePopupBeforeItShows)
 {
-    for (const char* v : {"after", "closed"})
+    for (const char* v : {"after", "closed", "closedAgain"})
         Var(v);
     const CString path = Screen("pop.yjg", [&](CExtDataModel& m) {
         m.PutPropStringValue(PID_PAGE_OPEN_SCRIPT, CallThenMark("CloseThisDialog", nullptr, "after"));
-        m.PutPropStringValue(PID_PAGE_CLOSE_SCRIPT, Incr("closed"));
+        // Closing once more from the close script, while the windows go, changes nothing
+        m.PutPropStringValue(PID_PAGE_CLOSE_SCRIPT,
+                             Incr("closed") + "\r\n" + CallThenMark("CloseThisDialog", nullptr, "closedAgain"));
     });
     CQuillmarkView opener;
     Popup(opener, path, {});
     EXPECT_FALSE(popupShown);
     EXPECT_EQ(Value("after"), 1.0);
     EXPECT_EQ(Value("closed"), 1.0);
+    EXPECT_EQ(Value("closedAgain"), 1.0);
     ExpectNoScriptErrors();
 }
 
