@@ -5,6 +5,7 @@
 #include "korvane/QZDataModel.h"
 #include "korvane/QZWndControlShape.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/GdiObjects.h"
 
 #include <QTimer>
 
@@ -54,6 +55,22 @@ std::unique_ptr<CQZTimerDriver> QZCreateQtTimerDriver()
     return std::make_unique<CQtTimerDriver>();
 }
 
+// ---------------------------------------------------------------- shape tooltips
+
+CString QZGetShapeToolTip(const CQZDrawShape* pShape)
+{
+    CString s;
+    if (pShape)
+        pShape->GetPropStringValue(s, QZ_PROP_TOOLTIP);
+    return s;
+}
+
+void QZSetShapeToolTip(CQZDrawShape* pShape, const CString& strText)
+{
+    if (pShape)
+        pShape->PutPropStringValue(QZ_PROP_TOOLTIP, strText);
+}
+
 // ---------------------------------------------------------------- canvas
 
 CQZPCanvasCore::CQZPCanvasCore() : m_pDriver(QZCreateQtTimerDriver())
@@ -77,6 +94,9 @@ void CQZPCanvasCore::SetCurrentModel(CQZDataModel* pModel)
         m_pModel->SetCanvas(nullptr);
     m_pModel = pModel;
     m_pPressed = nullptr;
+    m_pHighlit = nullptr;
+    m_pLastTipShape = nullptr;
+    m_rcLastTip.SetRectEmpty();
     m_selection.clear();
     if (m_pModel) {
         m_pModel->SetCanvas(this);
@@ -136,6 +156,10 @@ void CQZPCanvasCore::OnShapeRemoved(CQZDrawShape* pShape)
 {
     if (pShape == m_pPressed)
         m_pPressed = nullptr;
+    if (pShape == m_pHighlit)
+        m_pHighlit = nullptr;
+    if (pShape == m_pLastTipShape)
+        m_pLastTipShape = nullptr;
     m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), pShape), m_selection.end());
     if (auto* w = dynamic_cast<CQZWndControlShape*>(pShape))
         w->DestroyWnd();
@@ -163,6 +187,11 @@ void CQZPCanvasCore::OnDesignModeChanged()
 void CQZPCanvasCore::Pass(const QZPRect& rc)
 {
     m_rcInvalid = m_rcInvalid.Union(rc);
+    QZPInvalidateRect(rc, FALSE, FALSE);
+}
+
+void CQZPCanvasCore::QZPInvalidateRect(const QZPRect& rc, BOOL, BOOL)
+{
     if (m_sink)
         m_sink(rc);
 }
@@ -256,6 +285,33 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
             continue;
         s->OnDraw(pDC);
     }
+    if (m_pHighlit && m_pHighlit->IsVisible() && !IsDesignMode()) {
+        QZPRect rc = HighlightRect(m_pHighlit);
+        if (rc.IsIntersection(rcClip)) {
+            CBrush brush(RGB(0, 120, 215));
+            pDC->FrameRect(&rc, &brush);
+            rc.DeflateRect(1, 1);
+            pDC->FrameRect(&rc, &brush);
+        }
+    }
+}
+
+QZPRect CQZPCanvasCore::HighlightRect(const CQZDrawShape* pShape)
+{
+    QZPRect rc = pShape->GetBoundRect();
+    rc.InflateRect(3, 3);
+    return rc;
+}
+
+void CQZPCanvasCore::Highlit(CQZDrawShape* pShape)
+{
+    if (pShape == m_pHighlit)
+        return;
+    if (m_pHighlit)
+        InvalidateRectExtend(HighlightRect(m_pHighlit));
+    m_pHighlit = pShape;
+    if (m_pHighlit)
+        InvalidateRectExtend(HighlightRect(m_pHighlit));
 }
 
 int CQZPCanvasCore::UpdateObserver(CObject*, LONG, CObject*)
@@ -394,6 +450,10 @@ CQZDrawShape* CQZPCanvasCore::ShapeAt(const POINT& pt) const
 void CQZPCanvasCore::OnLButtonDown(UINT nFlags, const CPoint& pt)
 {
     m_pPressed = ShapeAt(pt);
+    if (m_pPressed && !IsDesignMode() && DoLButtonDownHitRunTime(m_pPressed)) {
+        m_pPressed = nullptr;
+        return;
+    }
     if (m_pPressed) {
         m_pPressed->OnLButtonDown(nFlags, pt);
         const int type = m_pPressed->GetEventType();
@@ -419,18 +479,55 @@ void CQZPCanvasCore::OnLButtonDblClk(UINT nFlags, const CPoint& pt)
     }
 }
 
-void CQZPCanvasCore::OnRButtonUp(UINT, const CPoint& pt)
+void CQZPCanvasCore::OnRButtonUp(UINT nFlags, const CPoint& pt)
 {
-    if (CQZDrawShape* pShape = ShapeAt(pt))
-        DoEventRButtonUpOnShape(pShape);
+    HitEventWithClick(nFlags, pt, ShapeAt(pt));
+}
+
+void CQZPCanvasCore::HitEventWithClick(UINT, const CPoint&, CQZDrawShape* pHit)
+{
+    if (pHit)
+        DoEventRButtonUpOnShape(pHit);
+}
+
+BOOL CQZPCanvasCore::DoLButtonDownHitRunTime(CQZDrawShape*)
+{
+    return FALSE;
+}
+
+BOOL CQZPCanvasCore::DoRButtonUpHitRunTime(CQZDrawShape*)
+{
+    return FALSE;
 }
 
 void CQZPCanvasCore::OnMouseMove(UINT nFlags, const CPoint& pt)
 {
-    if (m_pPressed)
-        m_pPressed->OnMouseMove(nFlags, pt);
+    TrackMouseMove(nFlags, pt);
     if (CQZDrawShape* pShape = ShapeAt(pt))
         DoEventMouseMoveOnShape(pShape);
+}
+
+void CQZPCanvasCore::TrackMouseMove(UINT nFlags, const CPoint& pt)
+{
+    if (m_pPressed)
+        m_pPressed->OnMouseMove(nFlags, pt);
+}
+
+// ---------------------------------------------------------------- tooltips
+
+BOOL CQZPCanvasCore::GenToolTip(const CPoint&, QZP_TOOLTIP_INFO&)
+{
+    return FALSE;
+}
+
+void CQZPCanvasCore::RelayToolTip(const CPoint& pt)
+{
+    QZP_TOOLTIP_INFO info;
+    if (!GenToolTip(pt, info) || !m_tipSink)
+        return;
+    CString text = info.strText;
+    text.Replace("@", "\n");
+    m_tipSink(pt, text);
 }
 
 // ---------------------------------------------------------------- hooks

@@ -36,6 +36,20 @@ public:
 // The QTimer driver used unless a test installs another.
 std::unique_ptr<CQZTimerDriver> QZCreateQtTimerDriver();
 
+// A tooltip request: the view fills the text; the field after it is set to 0 whenever a text
+// is supplied.
+struct QZP_TOOLTIP_INFO {
+    CString strText;
+    int nFlag = -1;
+};
+
+// The tooltip text the designer gave a shape. The library keeps it in the shape's property bag
+// under a reserved id of its own (negative, so no application property can take it), which
+// the screen file carries with the other properties.
+constexpr int QZ_PROP_TOOLTIP = -1;
+CString QZGetShapeToolTip(const CQZDrawShape* pShape);
+void QZSetShapeToolTip(CQZDrawShape* pShape, const CString& strText);
+
 class CQZPCanvasCore : public CQZObserver {
 public:
     CQZPCanvasCore();
@@ -80,6 +94,9 @@ public:
     // The area marked since the last TakeInvalidRect (empty when nothing is).
     QZPRect GetInvalidRect() const { return m_rcInvalid; }
     QZPRect TakeInvalidRect();
+    // Where every invalidation that passes the update lock goes: the hosting window's sink.
+    // bErase and bNow are handed through for views that filter invalidations.
+    virtual void QZPInvalidateRect(const QZPRect& rc, BOOL bErase, BOOL bNow);
     // Draws the page background and every visible shape that meets the clip rectangle of the
     // device context (the whole page when none is set).
     virtual void Draw(CDC* pDC);
@@ -123,7 +140,39 @@ public:
     virtual void OnLButtonUp(UINT nFlags, const CPoint& pt);
     virtual void OnLButtonDblClk(UINT nFlags, const CPoint& pt);
     virtual void OnRButtonUp(UINT nFlags, const CPoint& pt);
+    // Tracking of the pressed shape, then the mouse-move event on the shape under the point.
     virtual void OnMouseMove(UINT nFlags, const CPoint& pt);
+    // Only the tracking part: a view that reports the mouse-move event itself calls this.
+    void TrackMouseMove(UINT nFlags, const CPoint& pt);
+    // Asked when the left button goes down on a shape at run time, before the shape sees it;
+    // TRUE takes the press (embedded objects activate this way).
+    virtual BOOL DoLButtonDownHitRunTime(CQZDrawShape* pShape);
+    // Offered a run-time right-button release first; TRUE takes it.
+    virtual BOOL DoRButtonUpHitRunTime(CQZDrawShape* pShape);
+    // Raises the click events of a right-button release on the hit shape (none without one).
+    virtual void HitEventWithClick(UINT nFlags, const CPoint& pt, CQZDrawShape* pHit);
+
+    // ---- hover highlight: one shape at a time, drawn with a frame around it; null removes it
+    void Highlit(CQZDrawShape* pShape);
+    CQZDrawShape* GetHighlitShape() const { return m_pHighlit; }
+
+    // ---- tooltips: pt in client (device) coordinates; TRUE when the record holds a new text
+    virtual BOOL GenToolTip(const CPoint& pt, QZP_TOOLTIP_INFO& info);
+    // Asks GenToolTip for the point and, when the text is new, hands it to the hosting
+    // window's tooltip sink with every "@" turned into a line break.
+    void RelayToolTip(const CPoint& pt);
+    using ToolTipSink = std::function<void(const CPoint& pt, const CString& strText)>;
+    void SetToolTipSink(ToolTipSink fn) { m_tipSink = std::move(fn); }
+    CQZDrawShape* m_pLastTipShape = nullptr;  // not owned
+    QZPRect m_rcLastTip;
+
+    // ---- auto panning (switched together by the zoom menu's command)
+    BOOL m_bAutoPanning = FALSE;
+    BOOL m_bAutoPanning2 = FALSE;
+
+    // ---- the window that owns the canvas's popup menus (the canvas window unless set)
+    CWnd* GetMenuParentWnd() const { return m_pMenuParent ? m_pMenuParent : m_pWnd; }
+    void SetMenuParentWnd(CWnd* pWnd) { m_pMenuParent = pWnd; }
 
     // ---- hooks a view overrides (the library's own handling does nothing)
     virtual void DoEventAtAllGeometryUp(CQZDrawShape* pShape, int nAction, const CString& strAction);
@@ -155,12 +204,14 @@ private:
     void StartTimer(int nID, Timer& t);
     void StopTimer(Timer& t);
     void Pass(const QZPRect& rc);
+    static QZPRect HighlightRect(const CQZDrawShape* pShape);
 
     CQZDataModel* m_pModel = nullptr;
     BOOL m_bLockUpdate = FALSE;
     QZPRect m_rcInvalid;
     QZPRect m_rcPending;  // collected while locked
     InvalidateSink m_sink;
+    ToolTipSink m_tipSink;
     std::map<int, Timer> m_timers;
     int m_nNextTimerID = 1;
     std::unique_ptr<CQZTimerDriver> m_pDriver;
@@ -168,4 +219,6 @@ private:
     CWnd* m_pWnd = nullptr;
     CQZCompList m_selection;
     int m_nZoom = 100;
+    CQZDrawShape* m_pHighlit = nullptr;
+    CWnd* m_pMenuParent = nullptr;
 };
