@@ -69,7 +69,7 @@ int PageInt(CExtDataModel* m, int id, int preset)
     return n;
 }
 
-void RunAssignments(const CString& list)
+void RunPageAssignments(const CString& list)
 {
     if (list.IsEmpty())
         return;
@@ -392,7 +392,7 @@ void CQuillmarkView::OpenPage()
     const CString openScript = PageString(model, PID_PAGE_OPEN_SCRIPT);
     const CString t1Assign = PageString(model, PID_PAGE_TIMER1_ASSIGN);
     const CString t2Assign = PageString(model, PID_PAGE_TIMER2_ASSIGN);
-    RunAssignments(openAssign);
+    RunPageAssignments(openAssign);
     if (!openScript.IsEmpty())
         RunShapeScript(QM_EVENT_PAGE_OPEN, CString(), nullptr, openScript, FALSE);
     m_strPageTimerScript1 = PageString(model, PID_PAGE_TIMER1_SCRIPT);
@@ -444,7 +444,7 @@ void CQuillmarkView::ClosePage()
     if (!frame || !frame->IsWindowVisible())
         return;
     CExtDataModel* model = GetModel();
-    RunAssignments(PageString(model, PID_PAGE_CLOSE_ASSIGN));
+    RunPageAssignments(PageString(model, PID_PAGE_CLOSE_ASSIGN));
     const CString closeScript = PageString(model, PID_PAGE_CLOSE_SCRIPT);
     if (!closeScript.IsEmpty())
         RunShapeScript(QM_EVENT_PAGE_CLOSE, CString(), nullptr, closeScript, FALSE);
@@ -455,7 +455,7 @@ void CQuillmarkView::ClosePage()
 void CQuillmarkView::OnDestroy()
 {
     CExtDataModel* model = GetModel();
-    RunAssignments(PageString(model, PID_PAGE_CLOSE_ASSIGN));
+    RunPageAssignments(PageString(model, PID_PAGE_CLOSE_ASSIGN));
     const CString closeScript = PageString(model, PID_PAGE_CLOSE_SCRIPT);
     if (!closeScript.IsEmpty())
         RunShapeScript(QM_EVENT_PAGE_CLOSE, CString(), nullptr, closeScript, FALSE);
@@ -587,7 +587,7 @@ void PageTimerTick(CQuillmarkView& v, double& counter, int limitProp, int varId,
             p->dCurValue = counter;
         }
     }
-    RunAssignments(PageString(model, assignProp));
+    RunPageAssignments(PageString(model, assignProp));
     if (triggers && model && !model->m_bTriggersBusy)
         model->EvaluateScreenTriggers();
     if (!script.IsEmpty())
@@ -849,20 +849,6 @@ void CQuillmarkView::RectAroundPoint(double x, double y, RECT& rc, double w, dou
 }
 
 double CQuillmarkView::TextToNumber(const CString& s) { return std::atof(s.GetString()); }
-
-void CQuillmarkView::MirrorShapeValue(const CString& strKey, double dValue)
-{
-    CString key = strKey;
-    key.Trim();
-    if (key.IsEmpty() || key == kNoVariable)
-        return;
-    CQuillmarkApp* app = GetQuillmarkApp();
-    if (!app || !app->FindParam(key))
-        return;
-    CString stmt;
-    stmt.Format("%s,%.17g", key.GetString(), dValue);
-    app->RunAssignmentScript(stmt);
-}
 
 void CQuillmarkView::DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue)
 {

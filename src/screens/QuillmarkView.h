@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CExtDataModel;
@@ -32,6 +33,12 @@ class QImage;
 // View timer ids.
 constexpr UINT QM_TIMER_PAGE1 = 1123, QM_TIMER_PAGE2 = 1124, QM_TIMER_GLOBAL = 1125, QM_TIMER_BLINK = 1126,
                QM_TIMER_BLINK_SLOW = 1127, QM_TIMER_BLINK_QUICK = 1128;
+// Script event ids of shape events and of the click actions.
+constexpr int QM_EVENT_SHAPE_DBLCLICK = 1004, QM_EVENT_SHAPE_RBUTTON = 1005, QM_EVENT_SHAPE_MOUSEMOVE = 1006,
+              QM_EVENT_SHAPE_BUTTON = 1007, QM_EVENT_SHAPE_MOUSEDOWN = 1008, QM_EVENT_SHAPE_CLICK = 1009,
+              QM_EVENT_ACTION_SCRIPT = 1010;
+// The command of the first item of a shape's right-button menu.
+constexpr UINT QM_ID_SHAPE_MENU_FIRST = 32050;
 // Script event ids the view runs page and project scripts on.
 constexpr int QM_EVENT_START_SCRIPT = 1000, QM_EVENT_PAGE_OPEN = 1001, QM_EVENT_PAGE_CLOSE = 1002,
               QM_EVENT_EXIT_SCRIPT = 1003, QM_EVENT_PAGE_TIMER1 = 1011, QM_EVENT_PAGE_TIMER2 = 1012,
@@ -60,6 +67,18 @@ public:
     BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr) override;
     BOOL DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr) override;
     BOOL DoDisableShape(CQZDrawShape* pShape, const CString& strExpr) override;
+    // Clicks, shape events and writes from shapes go to the view (ViewActions.cpp)
+    void DoEventAtAllGeometryUp(CQZDrawShape* pShape, int nAction, const CString& strAction) override;
+    void DoEventAtAllGeometryDown(CQZDrawShape* pShape, const int& nType, const CString& strText) override;
+    void DoEventAtRightClickUpMenu(CQZDrawShape* pShape, int nAction, const CString& strAction) override;
+    void DoButtonClickEvent(CQZDrawShape* pShape, const int& nState) override;
+    void DoEventDoubleClickOnShape(CQZDrawShape* pShape) override;
+    void DoEventRButtonUpOnShape(CQZDrawShape* pShape) override;
+    void DoEventMouseMoveOnShape(CQZDrawShape* pShape) override;
+    void DoAfterTextEnter(CQZDrawShape* pShape, const CString& strText) override;
+    void DoClickOnTextItem(CQZDrawShape* pShape, const CString& strText) override;
+    void DoEventDragSlider(CQZDrawShape* pShape, const double& dValue) override;
+    void DoEventSecondValue(CQZDrawShape* pShape, const double& d1, const double& d2) override;
     int BaseUpdateObserver(CObject* pSender, LONG lCode, CObject* pHint)
     {
         return CQZPCanvasCore::UpdateObserver(pSender, lCode, pHint);
@@ -116,8 +135,6 @@ public:
 
     // ---- motion
     void DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue);
-    // Copies a driving shape's value into the variable its third key names.
-    virtual void MirrorShapeValue(const CString& strKey, double dValue);
     static BOOL FindPolylineSegment(const std::vector<POINT>& pts, POINT& p1, POINT& p2, double& dRemain,
                                     double dLength);
     static void PointAlongPolyline(const std::vector<POINT>& pts, double dValue, POINT& ptOut, double dRatio);
@@ -141,6 +158,66 @@ public:
     BOOL IsInPopupDialog() const;
     // Ends the popup dialog this view sits in; FALSE when it sits in none
     BOOL CloseParentDialog();
+
+    // ---- the road of a click, writes from shapes, shape events
+    // (ViewActions.cpp, ViewWrites.cpp, ViewEvents.cpp)
+    // A release on a shape, or a hot key without one: the user's rights, the signature
+    // (property 2304), the click assignment list and script, then action 0 to 22; any other
+    // number goes to the library's own handling
+    virtual void DoEventAtAllGeometryUp(CQZDrawShape* pShape, int nAction, const CString& strAction);
+    // A chosen item of a shape's right-button menu: rights, signature, then action 1 to 22
+    virtual void DoEventAtRightClickUpMenu(CQZDrawShape* pShape, int nAction, const CString& strAction);
+    // Shows the menu of property 2302 at the point (canvas client co-ordinates); item i has
+    // the command QM_ID_SHAPE_MENU_FIRST + i
+    virtual void ShowShapePopupMenu(CQZDrawShape* pShape, const CPoint& pt, CQZPCanvasCore* pCanvas);
+    // Property 2302 as (label, value) pairs: items joined by "@", label and value split at the
+    // first "$"; an item without "$" or with an empty label is labelled by its value
+    static void ParseMenuItems(const CString& strDefinition, std::vector<std::pair<CString, CString>>& items);
+
+    // Writes of the variable a shape names, then the screen brought up to date. The first
+    // four check the user's rights on the shape.
+    virtual void SetVariable(CQZDrawShape* pShape, const CString& strName);
+    virtual void ResetVariable(CQZDrawShape* pShape, const CString& strName);
+    virtual void WriteVariableText(CQZDrawShape* pShape, const CString& strName, const CString& strText);
+    virtual void WriteVariableNumber(CQZDrawShape* pShape, const CString& strName, const double& dValue);
+    virtual void WriteEnteredText(CQZDrawShape* pShape, const CString& strName, const CString& strText);
+    // Copies a driving shape's value into the variable its third key names
+    virtual void MirrorShapeValue(const CString& strName, const double& dValue);
+    virtual void DoAfterTextEnter(CQZDrawShape* pShape, const CString& strText);
+    virtual void DoClickOnTextItem(CQZDrawShape* pShape, const CString& strText);
+    virtual void DoEventDragSlider(CQZDrawShape* pShape, const double& dValue);
+    virtual void DoEventSecondValue(CQZDrawShape* pShape, const double& dFirst, const double& dSecond);
+
+    // Shape events: each runs the shape's assignment list, then its script
+    virtual void DoEventDoubleClickOnShape(CQZDrawShape* pShape);
+    virtual void DoEventRButtonUpOnShape(CQZDrawShape* pShape);
+    virtual void DoEventMouseMoveOnShape(CQZDrawShape* pShape);
+    virtual void DoEventAtAllGeometryDown(CQZDrawShape* pShape, const int& nType, const CString& strText);
+    virtual void DoButtonClickEvent(CQZDrawShape* pShape, const int& nState);
+    // Runs an assignment list for the shape and redraws what it changed
+    virtual void RunAssignments(CQZDrawShape* pShape, const CString& strList);
+    virtual void OnButtonClick(CQZDrawShape* pShape);
+    virtual void OnTextEntered(CQZDrawShape* pShape, const CString& strName, const CString& strText);
+    virtual void OnSpareEvent(int, int, int) {}
+
+    // The left button reaches the canvas in page co-ordinates
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+
+private:
+    // The action switch shared by clicks and menu items
+    void PerformAction(CQZDrawShape* pShape, int nAction, const CString& strText);
+    // The user's rights on the shape, then its signature when property 2304 asks for one
+    BOOL MayOperate(CQZDrawShape* pShape);
+    // Runs one shape event: assignment list, then the script on the event's engine
+    void RunShapeEvent(CQZDrawShape* pShape, int nAssignProp, int nScriptProp, int nEventId, BOOL bSignature);
+    // Redraws the listed shapes with the canvas's updates unlocked for the moment
+    void RedrawChanged(const CQZCompList& list);
+    // What follows a write of the four writers: condition scripts, screen triggers, the
+    // refresh pass, the button-click event, the redraw
+    void AfterShapeWrite(CQZDrawShape* pShape, const CString& strName, double dValue);
+
+public:
 
     // ---- printing: the canvas prints the page fitted into the printable area
     // One screen is one printed page
