@@ -561,6 +561,45 @@ TEST_P(PopupScripts, ThePopupRunsItsOwnTimersAndRefreshesUntilItCloses)
     ExpectNoScriptErrors();
 }
 
+TEST_P(PopupScripts, PagesKeepTheirTimersWhileAPopupShowsAndTheOpeningTimerWaits)
+{
+    for (const char* v : {"ticks1", "ticks2", "opens"})
+        Var(v);
+    CParamObj* wanted = Var("wanted", 1.0);
+    const BOOL vb = GetParam().vb;
+    Screen("pop.yjg", [&](CExtDataModel& m) {
+        // A popup stacked over itself ends at once, so that a failure cannot hang the suite
+        m.PutPropStringValue(PID_PAGE_OPEN_SCRIPT, Incr("opens") + (vb ? "\r\nIf opens.Value > 1 Then CloseThisDialog"
+                                                                        : "\r\nif (opens.Value > 1) CloseThisDialog();"));
+    });
+    CQuillmarkView* page = OpenPage(Screen("main.yjg", [&](CExtDataModel& m) {
+        m.PutPropStringValue(PID_PAGE_TIMER1_SCRIPT,
+                             Incr("ticks1") + (vb ? "\r\nIf wanted.Value = 1 Then ShowYjgInDialog \"pop.yjg\""
+                                                  : "\r\nif (wanted.Value == 1) ShowYjgInDialog(\"pop.yjg\");"));
+        m.PutPropIntValue(PID_PAGE_TIMER1_PERIOD, 20);
+        m.PutPropStringValue(PID_PAGE_TIMER2_SCRIPT, Incr("ticks2"));
+        m.PutPropIntValue(PID_PAGE_TIMER2_PERIOD, 20);
+    }));
+    ASSERT_NE(page, nullptr);
+    bool ran = false;
+    win::OnNextModal([&](CWnd* w) {
+        ran = true;
+        const double from1 = Value("ticks1"), from2 = Value("ticks2");
+        // The page's other timer goes on; the one whose script waits for the popup does not
+        // tick into that script again, so the popup is not stacked over itself
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Value("ticks2") >= from2 + 3; }, 5000));
+        EXPECT_EQ(Value("ticks1"), from1);
+        EXPECT_EQ(win::ModalDepth(), 1);
+        EXPECT_EQ(Value("opens"), 1.0);
+        wanted->dCurValue = 0.0;
+        wanted->m_value = QZ_VALUE(0.0);
+        static_cast<CHMIChildDlg*>(w)->ClosePopup();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    EXPECT_EQ(Value("opens"), 1.0);
+    ExpectNoScriptErrors();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PopupScripts, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
