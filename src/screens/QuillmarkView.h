@@ -29,6 +29,8 @@ class CQuillmarkView;
 class CQuillmarkApp;
 class CWorkSpaceObj;
 class QImage;
+class CMenu;
+class CHMIAction;
 
 // View timer ids.
 constexpr UINT QM_TIMER_PAGE1 = 1123, QM_TIMER_PAGE2 = 1124, QM_TIMER_GLOBAL = 1125, QM_TIMER_BLINK = 1126,
@@ -57,6 +59,12 @@ using CScreenScriptRunner = std::function<void(const CScreenScriptRun&)>;
 // Installs the runner for every view; an empty function restores the logging default.
 void SetScreenScriptRunner(CScreenScriptRunner fn);
 
+// Case-blind (ASCII letters) search for a pattern in a text, and removal of every occurrence
+// from a buffer in place (TRUE when one was removed); no pattern is found in or removed from
+// a null text.
+const char* FindNoCase(const char* pszText, const char* pszPattern);
+BOOL RemoveAllNoCase(char* pszBuffer, const char* pszPattern);
+
 // The canvas of a run-time view: the library canvas whose event hooks go to the view.
 class CRuntimeCanvas : public CQZPCanvasCore {
 public:
@@ -67,6 +75,12 @@ public:
     BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr) override;
     BOOL DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr) override;
     BOOL DoDisableShape(CQZDrawShape* pShape, const CString& strExpr) override;
+    // Presses, right-button releases, tooltips and invalidations go to the view
+    // (ViewMouse.cpp, ViewToolTips.cpp)
+    BOOL DoLButtonDownHitRunTime(CQZDrawShape* pShape) override;
+    BOOL DoRButtonUpHitRunTime(CQZDrawShape* pShape) override;
+    BOOL GenToolTip(const CPoint& pt, QZP_TOOLTIP_INFO& info) override;
+    void QZPInvalidateRect(const QZPRect& rc, BOOL bErase, BOOL bNow) override;
     // Clicks, shape events and writes from shapes go to the view (ViewActions.cpp)
     void DoEventAtAllGeometryUp(CQZDrawShape* pShape, int nAction, const CString& strAction) override;
     void DoEventAtAllGeometryDown(CQZDrawShape* pShape, const int& nType, const CString& strText) override;
@@ -150,6 +164,12 @@ public:
     virtual BOOL OpenUrl(const CString& strAddress, int nShowCmd);
     virtual void ShellOpenFile(const CString& strPath);
     static BOOL PathExists(const CString& strPath);
+    // Opens a file on the desktop; a program (executable, script, desktop entry) only after
+    // the operator agreed. 1 opened or started, 0 missing or failed, -1 declined
+    int LaunchFile(const CString& strPath);
+    // Opens a file or address with the verb ("" or "open"); a failure is shown in a message
+    virtual void RunShellCommand(const CString& strFile, const CString& strVerb);
+    void OpenWithShell(const CString& strFile);
 
     // ---- popup screens (HMIChildDlg.cpp): a screen shown as a modal dialog over this page
     // Returns when the popup has closed; the title and size are the screen's own
@@ -218,6 +238,43 @@ private:
     void AfterShapeWrite(CQZDrawShape* pShape, const CString& strName, double dValue);
 
 public:
+
+    // ---- mouse, popup menus, focus, invalidation filter (ViewMouse.cpp)
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+    // Commands 31999 to 32100 (the items of a shape's popup menu), 32801, 32806 and the zoom
+    // commands, before the library view's routing
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    virtual void OnPopupMenuCommand(UINT nID);
+    void OnAutoPanning();
+    void OnUpdateAutoPanning(CCmdUI* pCmdUI);
+    BOOL DoLButtonDownHitRunTime(CQZDrawShape* pShape);
+    BOOL DoRButtonUpHitRunTime(CQZDrawShape* pShape);
+    void QZPInvalidateRect(const QZPRect& rc, BOOL bErase, BOOL bNow);
+    BOOL IsPageControlWindow(CWnd* pWnd);
+    BOOL IsControlWindowOfComposite(CQZDrawShape* pComposite, CWnd* pWnd);
+    void RunWriteAction(CHMIAction* pAction);
+    // Whether the hover highlight takes the shape: an action, a variable or an event text
+    static BOOL IsHotShape(CQZDrawShape* pShape);
+    CQZDrawShape* m_pRightClickShape = nullptr;  // of the last run-time right click
+    CMenu* m_pZoomMenu = nullptr;                // only while its popup is shown
+    BOOL m_bInvalidateReady = TRUE;
+    std::vector<QZPRect> m_arrPendingInvalidate;
+    BOOL m_bToolTipSink = FALSE;  // the canvas shows its tooltips on this view
+
+    // ---- tooltips (ViewToolTips.cpp): pt in client co-ordinates
+    BOOL GenToolTip(const CPoint& pt, QZP_TOOLTIP_INFO& info);
+
+    // ---- function keys (ViewHotKeys.cpp): F1 to F12 with the held modifiers against the
+    // project's hot keys
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // TRUE when a hot key took the key
+    BOOL RunHotKey(UINT nVirtKey);
+
+    // ---- export to web (ViewExport.cpp): command 32806
+    void OnExportToWeb();
 
     // ---- printing: the canvas prints the page fitted into the printable area
     // One screen is one printed page
