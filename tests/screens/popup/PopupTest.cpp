@@ -389,6 +389,33 @@ TEST_F(PopupDialog, RendersThePageInItsClientArea)
     });
 }
 
+TEST_F(PopupDialog, AClickOpensThePopupAndAClickInItClosesIt)
+{
+    Var("closed");
+    Screen("pop.yjg", [](CExtDataModel& m) {
+        m.PutPropStringValue(PID_PAGE_CLOSE_SCRIPT, "closed.Value = closed.Value + 1;");
+        m.FindShapeWithKey("box")->SetEventType(17); // close this window
+    });
+    CQuillmarkView* page = OpenPage(Screen("main.yjg", [](CExtDataModel& m) {
+        CQZDrawShape* box = m.FindShapeWithKey("box");
+        box->SetEventType(8); // popup screen
+        box->SetEventString("pop.yjg");
+    }));
+    ASSERT_NE(page, nullptr);
+    Popup(
+        [&] { QTest::mouseClick(page->GetWidget(), Qt::LeftButton, {}, QPoint(70, 50)); },
+        [&](CHMIChildDlg& dlg) {
+            EXPECT_EQ(dlg.m_pModel->GetCompsCount(), 1);
+            EXPECT_EQ(Value("closed"), 0.0);
+            // The page starts at the view's corner, which the dialog's client area cuts by 2
+            QTest::mouseClick(dlg.m_pView->GetWidget(), Qt::LeftButton, {}, QPoint(70, 50));
+        },
+        FALSE);
+    EXPECT_TRUE(popupShown);
+    EXPECT_EQ(Value("closed"), 1.0);
+    EXPECT_EQ(host.GetDocuments().size(), 1u); // the opening page stays
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scripts and the page's lifecycle, in both languages
 
