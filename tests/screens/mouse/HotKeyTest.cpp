@@ -101,4 +101,20 @@ TEST_F(HotKeyTest, FirstKeyWithTheHeldModifiersRuns)
     }
 }
 
+TEST_F(HotKeyTest, AKeyWithAnActionPerformsItWithoutAShape)
+{
+    AddKey(6, 0, 0, 0, "hk,7", "http://plant.example/help", 3);  // F7: action 2 opens the address
+    AddKey(7, 0, 0, 0, "", "pump", 11);                          // F8: action 10 needs a shape
+    SetVar(hk, 0);
+    QTest::keyClick(W(v), Qt::Key_F7);
+    EXPECT_EQ(hk->dCurValue, 7.0);
+    ASSERT_EQ(sink.Launches().size(), 1u);
+    EXPECT_EQ(sink.Launches()[0].url, QUrl("http://plant.example/help"));
+    CParamObj* pump = AddVar(app, "pump", 0);
+    counter.presses = 0;
+    QTest::keyClick(W(v), Qt::Key_F8);
+    EXPECT_EQ(pump->dCurValue, 0.0);
+    EXPECT_EQ(counter.presses, 0);
+}
+
 } // namespace

@@ -3,12 +3,20 @@
 
 #include "korvane/QZRectShape.h"
 
+#include "platform/archive/CObject.h"
+
 #include <QImage>
 #include <QToolTip>
 
 using namespace mouse_test;
 
 namespace {
+
+// A shape of the library's chart class, as far as the view asks for it (by its class name)
+class CQZPChartShape : public CQZRectShape {
+    DECLARE_DYNAMIC(CQZPChartShape)
+};
+IMPLEMENT_DYNAMIC(CQZPChartShape, CQZRectShape)
 
 class HoverTest : public MouseFixture {
 protected:
@@ -76,6 +84,46 @@ TEST_F(HoverTest, TheHighlightIsDrawnAroundTheShape)
     QTest::mouseMove(W(v), QPoint(350, 250));
     QImage plain = v->RenderPage();
     EXPECT_NE(plain.pixel(b.left - 3, (b.top + b.bottom) / 2), frame);
+}
+
+TEST_F(HoverTest, DoubleClickOnAChartTellsTheReportIsMissingElseRunsTheShapesEvent)
+{
+    auto* chart = new CQZPChartShape;
+    chart->Create(QZPRect(300, 100, 380, 160), "chart");
+    chart->SetKeyId1("chart");
+    chart->PutPropStringValue(PID_DBLCLICK_ASSIGN, "level,5");
+    v->GetModel()->InsertShape(chart);
+    Find(v, "plain")->PutPropStringValue(PID_DBLCLICK_ASSIGN, "level,3");
+    CParamObj* level = app.FindParam("level");
+    struct Case {
+        QPoint at;
+        size_t questions;
+        double level;
+    } cases[] = {{{340, 130}, 1, 0}, {{30, 30}, 0, 3}};
+    for (const Case& c : cases) {
+        questions.clear();
+        SetVar(level, 0);
+        QTest::mouseDClick(W(v), Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(questions.size(), c.questions);
+        EXPECT_EQ(level->dCurValue, c.level);
+    }
+}
+
+TEST_F(HoverTest, InvalidationsDuringOneAreDeliveredWithTheNext)
+{
+    std::vector<QZPRect> passed;
+    v->GetCanvas().SetInvalidateSink([&](const QZPRect& rc) { passed.push_back(rc); });
+    v->m_bInvalidateReady = FALSE;  // as while the library invalidates
+    v->GetCanvas().InvalidateRectExtend(QZPRect(10, 10, 20, 20));
+    v->GetCanvas().InvalidateRectExtend(QZPRect(100, 50, 120, 60));
+    EXPECT_TRUE(passed.empty());
+    EXPECT_EQ(v->m_arrPendingInvalidate.size(), 2u);
+    v->m_bInvalidateReady = TRUE;
+    v->GetCanvas().InvalidateRectExtend(QZPRect(30, 30, 40, 40));
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0], QZPRect(9, 9, 121, 61));
+    EXPECT_TRUE(v->m_arrPendingInvalidate.empty());
+    EXPECT_TRUE(v->m_bInvalidateReady);
 }
 
 TEST_F(HoverTest, TheMouseShowsTheShapesToolTipOnTwoLines)

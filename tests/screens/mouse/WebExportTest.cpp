@@ -75,6 +75,18 @@ TEST_F(WebExportTest, WritesTheChosenFileAndOpensIt)
     EXPECT_EQ(launches[0].url, QUrl::fromLocalFile(written));
 }
 
+TEST_F(WebExportTest, TheFileMenuOfTheRightButtonReachesTheView)
+{
+    const QString chosen = QDir(dir.path()).filePath("menu.html");
+    AnswerFileDialog(chosen);
+    picks = {32806};
+    QTest::mouseClick(W(v), Qt::RightButton, Qt::NoModifier, QPoint(300, 200));
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(QFile::exists(chosen));
+    ASSERT_EQ(sink.Launches().size(), 1u);
+    EXPECT_EQ(sink.Launches()[0].url, QUrl::fromLocalFile(chosen));
+}
+
 TEST_F(WebExportTest, CancelLeavesEverythingAlone)
 {
     AnswerFileDialog(QString());
