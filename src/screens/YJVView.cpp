@@ -163,7 +163,6 @@ void YJVView::OpenPopupPage(const CString& strPath)
         app->AttachObserver(&canvas);
         m_bPopupObserving = TRUE;
     }
-    m_bPopupOpen = TRUE;
     canvas.LockUpdate(wasLocked);
     RefreshFromData();
 }

@@ -19,9 +19,6 @@ public:
     void OnDestroy() override;
     virtual void OpenPopupPage(const CString& strPath);
 
-    BOOL IsPopupPageOpen() const { return m_bPopupOpen; }
-
 private:
-    BOOL m_bPopupOpen = FALSE;
     BOOL m_bPopupObserving = FALSE;
 };
