@@ -75,13 +75,15 @@ TEST_F(FocusTest, ControlWindowsOfThePageKeepItOpen)
 {
     v->SetFocus();
     ASSERT_TRUE(PageShown());
-    windows[1]->SetFocus();  // the edit inside the nested composite
+    QTest::mouseClick(windows[1]->GetWidget(), Qt::LeftButton);  // the edit in the nested composite
+    ASSERT_EQ(CWnd::GetFocus(), windows[1]);
     EXPECT_TRUE(PageShown());
-    v->SetFocus();
-    windows[0]->SetFocus();
+    QTest::mouseClick(W(v), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    QTest::mouseClick(windows[0]->GetWidget(), Qt::LeftButton);
+    ASSERT_EQ(CWnd::GetFocus(), windows[0]);
     EXPECT_TRUE(PageShown());
-    // from the page's own control into another window: the page's control loses the focus,
-    // not the view, so the page stays; from the view into another window, the page closes
+    // from the page's own control into another window: the control loses the focus, not the
+    // view, so the page stays; from the view into another window, the page closes
     other->SetFocus();
     EXPECT_TRUE(PageShown());
     v->SetFocus();
