@@ -130,6 +130,9 @@ BOOL CQuillmarkView::OpenUrl(const CString& strAddress, int)
         std::fprintf(stderr, "Address refused: '%s'\n", text.GetString());
         return FALSE;
     }
+    // A program named by a file address is asked about as a program named by its path
+    if (url.isLocalFile() && IsProgramFile(url.toLocalFile()))
+        return LaunchFile(FromNativePath(url.toLocalFile())) == 1 ? TRUE : FALSE;
     // The desktop decides how its browser or mail program shows the address.
     return GetShellSink().OpenUrl(url) ? TRUE : FALSE;
 }

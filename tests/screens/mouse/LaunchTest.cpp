@@ -111,6 +111,13 @@ TEST_F(LaunchTest, ProgramFilesAskFirstAndStartOnlyOnYes)
         if (!c.opened.isEmpty())
             EXPECT_EQ(launches.back().url, QUrl::fromLocalFile(c.opened));
     }
+    // a file address of a program asks as well
+    questions.clear();
+    nAnswer = IDNO;
+    const size_t before = sink.Launches().size();
+    EXPECT_FALSE(v->OpenUrl(QUrl::fromLocalFile(tool).toString().toLatin1().constData(), SW_SHOW));
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(sink.Launches().size(), before);
 }
 
 TEST_F(LaunchTest, PathExistsForFilesAndFoldersOnly)
