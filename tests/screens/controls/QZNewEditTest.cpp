@@ -483,3 +483,22 @@ TEST_F(NewEditTest, PaintsWithItsOwnColours)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NewEditTest, MadeByNameAndRebuiltOnSettingChange)
+{
+    std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("CQZNewEdit"));
+    auto* byName = dynamic_cast<CQZNewEdit*>(made.get());
+    ASSERT_NE(byName, nullptr);
+    EXPECT_STREQ(byName->GetMask(), "#");
+    EXPECT_EQ(byName->GetInsertMode(), 1);
+
+    Make("$#.00", "12");
+    host.codes.clear();
+    edit.SendMessage(WM_SETTINGCHANGE);
+    EXPECT_STREQ(Text(), "$12.00");
+    EXPECT_GT(host.Count(EN_CHANGE), 0); // the input was set again
+}
+
+} // namespace
