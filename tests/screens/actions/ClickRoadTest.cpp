@@ -2,14 +2,19 @@
 // project's script language, then the shape's action.
 #include "ActionsTestSupport.h"
 
+#include "platform/sys/Shell.h"
 #include "platform/win/CMenu.h"
 #include "res/Res.h"
 #include "screens/HMICalculatorDlg.h"
+#include "screens/HMIChildDlg.h"
 #include "screens/HMIKeyboardDlg.h"
 #include "screens/HMIListSelectDlg.h"
+#include "screens/YJVView.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QTimer>
 
 #include <cstdlib>
 #include <cstring>
@@ -208,6 +213,44 @@ TEST_F(Actions, SetAndResetOnEveryType)
     v->dCurValue = 0;
     view->DoEventAtAllGeometryUp(nullptr, 10, "v");
     EXPECT_EQ(State(v), "bool 0 / 0");
+}
+
+// Mail, addresses and documents leave through the desktop
+TEST_F(Actions, MailAddressAndFileActionsOpenThroughTheDesktop)
+{
+    OpenMain();
+    RecordingShellSink sink;
+    SetShellSink(&sink);
+    const QString doc = dir.filePath("manual.txt");
+    {
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pump manual\n");
+    }
+    const std::string docText = FromNativePath(doc).GetString();
+    const struct {
+        int action;
+        std::string text;
+        const char* opened;  // null: nothing leaves
+    } cases[] = {
+        {1, " ops@plant.example ", "mailto:ops@plant.example"},
+        {2, "https://plant.example/help", "https://plant.example/help"},
+        {3, docText, ""},
+        {4, docText, ""},
+        {3, docText + ".missing", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const size_t before = sink.Launches().size();
+        SetAction(c.action, c.text.c_str());
+        Click();
+        const auto launches = sink.Launches();
+        ASSERT_EQ(launches.size(), before + (c.opened ? 1 : 0));
+        if (c.opened && *c.opened)
+            EXPECT_EQ(launches.back().url.toString().toStdString(), c.opened);
+    }
+    SetShellSink(nullptr);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Actions, HideAndShowAShapeByName)
@@ -458,6 +501,56 @@ TEST_F(Actions, OpeningAScreenThatReplacesTheClickedOneClosesItsDocument)
     auto docs = Docs();
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0]->GetPathName().Right(5), "b.yjg");
+}
+
+// A popup screen's page takes clicks too: there, opening screens opens nothing and "close this
+// window" ends the popup
+TEST_F(Actions, PopupScreenAndItsOwnClicks)
+{
+    WriteScreen("pop.yjg", TRUE, true);
+    WriteScreen("b.yjg", TRUE);
+    OpenMain();
+    // Not a screen file: no popup
+    bool popped = false;
+    win::OnNextModal([&](CWnd*) { popped = true; });
+    SetAction(8, "pop.txt");
+    Click();
+    win::ClearModalCallbacks();
+    EXPECT_FALSE(popped);
+
+    bool fellBack = false, inModal = true;
+    std::vector<CString> namesInPopup;
+    QObject guard;
+    win::OnNextModal([&](CWnd* w) {
+        auto* dlg = dynamic_cast<CHMIChildDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        popped = true;
+        // Should the popup stay open, it is closed so that the test ends
+        QTimer::singleShot(3000, &guard, [&, dlg] {
+            if (inModal) {
+                fellBack = true;
+                dlg->ClosePopup();
+            }
+        });
+        ASSERT_NE(dlg->m_pView, nullptr);
+        CQZDrawShape* inner = dlg->m_pView->GetModel()->FindCompWithName("btn");
+        ASSERT_NE(inner, nullptr);
+        EXPECT_TRUE(dlg->m_pView->IsInPopupDialog());
+        inner->SetEventType(5);
+        inner->SetEventString("b.yjg");
+        QTest::mouseClick(dlg->m_pView->GetWidget(), Qt::LeftButton, {}, QPoint(50, 40));
+        QCoreApplication::processEvents();
+        namesInPopup = OpenNames();
+        inner->SetEventType(17);
+        QTest::mouseClick(dlg->m_pView->GetWidget(), Qt::LeftButton, {}, QPoint(50, 40));
+    });
+    SetAction(8, "pop.yjg");
+    Click();
+    inModal = false;
+    EXPECT_TRUE(popped);
+    EXPECT_FALSE(fellBack) << "close this window left the popup open";
+    EXPECT_EQ(namesInPopup, std::vector<CString>{"main.yjg"});
+    EXPECT_EQ(OpenNames(), std::vector<CString>{"main.yjg"});
 }
 
 TEST_F(Actions, CloseThisWindowClosesTheScreenAfterTheClick)
