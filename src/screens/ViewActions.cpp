@@ -405,5 +405,6 @@ void CQuillmarkView::ShowShapePopupMenu(CQZDrawShape* pShape, const CPoint& pt, 
     ParseMenuItems(definition, items);
     for (size_t i = 0; i < items.size(); ++i)
         menu.AppendMenu(MF_STRING, QM_ID_SHAPE_MENU_FIRST + UINT(i), items[i].first);
-    menu.TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, wnd ? wnd : this);
+    CWnd* owner = pCanvas->GetMenuParentWnd();
+    menu.TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, owner ? owner : this);
 }

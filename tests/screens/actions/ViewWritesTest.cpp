@@ -2,6 +2,8 @@
 // follow a write, and the rights and signature that every writer from a shape asks for.
 #include "ActionsTestSupport.h"
 
+#include "screens/MotionShapes.h"
+
 #include <cstring>
 
 using namespace actions_test;
@@ -218,4 +220,27 @@ TEST_F(Writes, EveryWriterFromAShapeChecksRightsAndSignature)
         EXPECT_DOUBLE_EQ(v->dCurValue, 5.0);
         win::ClearModalCallbacks();
     }
+}
+
+// A dragged motion path without a variable still repaints where its shape was and now is
+TEST_F(Writes, DraggedMovePathRepaintsItsShapesOldAndNewPlace)
+{
+    CQZPMovePathShape path;
+    btn->SetKeyId3("");
+    view->GetCanvas().DoEventDragSlider(&path, 3); // no moving shape: nothing
+    path.SetMovingShape(lamp);
+    lamp->MoveShape(60, 100);
+    CRuntimeCanvas& canvas = view->GetCanvas();
+    canvas.LockUpdate(TRUE);
+    (void)canvas.TakeInvalidRect();
+    Start(QZ_VALUE(0.0));
+    canvas.DoEventDragSlider(&path, 3);
+    EXPECT_TRUE(canvas.IsLockUpdate());
+    const QZPRect marked = canvas.TakeInvalidRect();
+    EXPECT_TRUE(marked.PtInRect(POINT{155, 25}) && marked.PtInRect(POINT{255, 165}))
+        << marked.left << "," << marked.top << "," << marked.right << "," << marked.bottom;
+    EXPECT_EQ(State(v), "double 0 / 0");
+    path.SetKeyId3("v");
+    canvas.DoEventDragSlider(&path, 3);
+    EXPECT_EQ(State(v), "double 3 / 3");
 }
