@@ -14,6 +14,7 @@
 #include "devices/channels/CHMIChannelManager.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZWndControlShape.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/Cursor.h"
@@ -22,7 +23,6 @@
 #include "screens/MotionShapes.h"
 #include "screens/PropIds.h"
 #include "screens/QuillmarkDoc.h"
-#include "platform/codepage/CodePage.h"
 
 #include <QToolTip>
 
