@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QListWidget>
 #include <QTimer>
 
@@ -256,6 +257,7 @@ TEST_F(Actions, MailAddressAndFileActionsOpenThroughTheDesktop)
 TEST_F(Actions, HideAndShowAShapeByName)
 {
     OpenMain();
+    lamp->SetBkColor(RGB(0, 160, 0));
     const struct {
         int action;
         const char* text;
@@ -266,6 +268,11 @@ TEST_F(Actions, HideAndShowAShapeByName)
         SetAction(s.action, s.text);
         Click();
         EXPECT_EQ(lamp->IsVisible(), s.visible ? TRUE : FALSE);
+        // What the page shows where the lamp stands
+        const QImage page = view->RenderPage();
+        QDir().mkpath(QM_TEST_OUTPUT_DIR);
+        page.save(QStringLiteral(QM_TEST_OUTPUT_DIR "/actions_lamp_%1.png").arg(&s - steps));
+        EXPECT_EQ(page.pixel(175, 45) & 0xFFFFFFu, s.visible ? 0x00A000u : 0xFFFFFFu);
     }
 }
 
