@@ -48,6 +48,8 @@ struct Lang {
     const char* clickScript; // y = a + 1 (+10 when the key is btn), z = flag
 };
 
+void PrintTo(const Lang& l, std::ostream* os) { *os << l.name; }
+
 const Lang kLanguages[] = {
     {"JScript", FALSE,
      "y.Value = a.Value + 1;\r\nz.Value = flag.Value;\r\nif (strShapeKey1 == \"btn\") y.Value = y.Value + 10;"},

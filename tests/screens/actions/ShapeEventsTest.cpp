@@ -15,6 +15,8 @@ struct EventCase {
     std::function<void(CQuillmarkView*, CQZDrawShape*)> fire;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
 const EventCase kEvents[] = {
     {"DoubleClick", PID_DBLCLICK_ASSIGN, PID_DBLCLICK_SCRIPT, QM_EVENT_SHAPE_DBLCLICK, true,
      [](CQuillmarkView* v, CQZDrawShape* s) { v->GetCanvas().DoEventDoubleClickOnShape(s); }},
