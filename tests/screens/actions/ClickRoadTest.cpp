@@ -308,6 +308,23 @@ TEST_F(Actions, ReportActionsSayTheyAreMissingAndExitAnsweredNoStays)
     EXPECT_TRUE(view->IsPageVisible());
 }
 
+// Yes leads to the application's exit command, once the click has been handled (here the
+// command asks its own question, answered No, so that the suite runs on)
+TEST_F(Actions, ExitAnsweredYesGoesToTheExitCommandOnceTheClickIsDone)
+{
+    OpenMain();
+    app.SetCurrentUser(AddUser("anna", "pw-anna", {1}));
+    btn->PutPropStringValue(PID_ACCESS_AREAS, "1");
+    boxAnswer = IDYES;
+    SetAction(7, "");
+    QTest::mouseClick(view->GetWidget(), Qt::LeftButton, {}, QPoint(50, 40));
+    EXPECT_EQ(TakeBoxes(), std::vector<CString>{res::String(57665)});
+    EXPECT_TRUE(host.messages.empty()) << "the page is still handling the click";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.messages, std::vector<CString>{"Are you sure you want to exit this application now?"});
+    EXPECT_FALSE(app.IsQuitRequested());
+}
+
 TEST_F(Actions, RunScriptActionAndNumbersOutsideTheSwitch)
 {
     OpenMain();
