@@ -25,7 +25,7 @@ namespace view_writes {
 // "ID3", an unknown name or no running application.
 CParamObj* FindNamedVariable(const CString& strName);
 
-// The number a text starts with (after leading blanks); FALSE when it starts with none.
+// The finite number a text starts with (after leading blanks); FALSE when it starts with none.
 BOOL ReadLeadingNumber(const CString& strText, double& dValue);
 
 // The trimmed text with one pair of surrounding double quotes removed.

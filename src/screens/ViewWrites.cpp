@@ -40,7 +40,8 @@ BOOL ReadLeadingNumber(const CString& strText, double& dValue)
     char* end = nullptr;
     errno = 0;
     const double d = std::strtod(begin, &end);
-    if (end == begin)
+    // "nan" and "inf" are texts an operator types by mistake, not values for a plant
+    if (end == begin || !std::isfinite(d))
         return FALSE;
     dValue = d;
     return TRUE;

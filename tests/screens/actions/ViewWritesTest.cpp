@@ -106,6 +106,8 @@ TEST_F(Writes, TextByType)
         {"QuotedNumber", QZ_VALUE(5), 0, "\"12\"", "int 12 / 12"},
         {"NoNumberWritesNothing", QZ_VALUE(5), 0, "abc", "int 5 / 5"},
         {"EmptyWritesNothing", QZ_VALUE(2.5f), 0, "", "float 2.5 / 2.5"},
+        {"NotANumberWritesNothing", QZ_VALUE(2.5), 0, "nan", "double 2.5 / 2.5"},
+        {"InfinityWritesNothing", QZ_VALUE(2.5), 0, "-inf", "double 2.5 / 2.5"},
         {"BoolOn", QZ_VALUE(false), 0, " 7 ", "bool 1 / 1"},
         {"BoolOff", QZ_VALUE(true), 0, "0", "bool 0 / 0"},
         {"OtherTypesUntouched", QZ_VALUE::FromDWord(5), 0, "9", "type 5 5 / 0"},
