@@ -249,8 +249,9 @@ TEST_F(Actions, MailAddressAndFileActionsOpenThroughTheDesktop)
         Click();
         const auto launches = sink.Launches();
         ASSERT_EQ(launches.size(), before + (c.opened ? 1 : 0));
-        if (c.opened && *c.opened)
+        if (c.opened && *c.opened) {
             EXPECT_EQ(launches.back().url.toString().toStdString(), c.opened);
+        }
     }
     SetShellSink(nullptr);
     EXPECT_TRUE(boxes.empty());
