@@ -291,8 +291,12 @@ void CQuillmarkView::PrepareRuntime()
     model->BuildRuntimeShapeSet();
     const CQZDrawShapeSet set = model->GetRuntimeShapes();
     model->ClearRuntimeShapes();
-    for (CQZDrawShape* s : set)
+    for (CQZDrawShape* s : set) {
         model->AddRuntimeShape(s);
+        // The focus check of a page asks this list which windows belong to the page
+        if (dynamic_cast<CQZWndControlShape*>(s))
+            model->GetWndShapes().push_back(s);
+    }
     model->SetPageBkColor(model->GetBkColor());
     for (CQZDrawShape* s : model->GetRuntimeShapes()) {
         if (IsComposite(s)) {
@@ -386,6 +390,7 @@ void CQuillmarkView::OpenPage()
 {
     CExtDataModel* model = GetModel();
     const BOOL wasLocked = m_canvas.LockUpdate(TRUE);
+    m_arrPendingInvalidate.clear();
     PrepareRuntime();
     ApplyInitialValues();
     const CString openAssign = PageString(model, PID_PAGE_OPEN_ASSIGN);

@@ -243,11 +243,16 @@ INT_PTR CDialog::DoModal()
     win::ModalLoop loop;
     m_pLoop = &loop;
     GetWidget()->setWindowModality(Qt::ApplicationModal);
+    // Centred before its initialisation, as a dialog is placed when it is made; a dialog that
+    // moves itself there keeps its place, one that only resizes is centred again
+    CenterWindow();
+    const QPoint placed = GetWidget()->pos();
     if (SendMessage(WM_INITDIALOG, 0, 0))
         SetInitialFocus();
     int result = m_nModalResult;
     if (!m_bEnded) {
-        CenterWindow();
+        if (GetWidget()->pos() == placed)
+            CenterWindow();
         GetWidget()->show();
         GetWidget()->raise();
         ActivateNow(GetWidget());

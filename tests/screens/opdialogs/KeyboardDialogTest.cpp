@@ -270,3 +270,20 @@ TEST_F(KeyboardDialog, Renders)
 }
 
 } // namespace
+
+TEST_F(KeyboardDialog, OpensWhereItsCallerPlacedIt)
+{
+    CHMIKeyBoardDlg placed;
+    placed.m_nLeft = 30;
+    placed.m_nTop = 40;
+    CRect at;
+    WhenOpen(placed, [&] { placed.GetWindowRect(&at); });
+    placed.DoModal();
+    EXPECT_EQ(at.left, 30);
+    EXPECT_EQ(at.top, 40);
+    // Without a place of its own it opens centred
+    CHMIKeyBoardDlg centred;
+    WhenOpen(centred, [&] { centred.GetWindowRect(&at); });
+    centred.DoModal();
+    EXPECT_NE(at.left, 30);
+}
