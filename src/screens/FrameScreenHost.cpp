@@ -183,6 +183,31 @@ void CFrameScreenHost::CloseDocument(void* hDocument)
 {
     for (CQuillmarkDoc* d : GetDocuments())
         if (d == hDocument) {
+            // A script or click of the screen's own view that closes its screen (going to
+            // another screen) would pull the view out from under the handler still running on
+            // it: the screen goes once the handler has returned
+            CQuillmarkView* v = ViewOf(d);
+            QWidget* context = m_pMainFrame ? m_pMainFrame->GetWidget() : nullptr;
+            if (v && v->IsHandlingEvent() && context) {
+                QTimer::singleShot(0, context, [this, hDocument] { CloseDocumentWhenIdle(hDocument); });
+                return;
+            }
+            d->OnCloseDocument();
+            return;
+        }
+}
+
+void CFrameScreenHost::CloseDocumentWhenIdle(void* hDocument)
+{
+    for (CQuillmarkDoc* d : GetDocuments())
+        if (d == hDocument) {
+            CQuillmarkView* v = ViewOf(d);
+            QWidget* context = m_pMainFrame ? m_pMainFrame->GetWidget() : nullptr;
+            // Still inside a handler (a dialog it opened waits for the operator): look again later
+            if (v && v->IsHandlingEvent() && context) {
+                QTimer::singleShot(50, context, [this, hDocument] { CloseDocumentWhenIdle(hDocument); });
+                return;
+            }
             d->OnCloseDocument();
             return;
         }

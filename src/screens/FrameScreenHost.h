@@ -49,6 +49,8 @@ public:
     std::vector<CString> ExportOpenScreens(const CString& folder);
 
 private:
+    void CloseDocumentWhenIdle(void* hDocument);
+
     CMainFrame* m_pMainFrame = nullptr;
     CMultiDocTemplate* m_pTemplate = nullptr;
 };

@@ -130,6 +130,14 @@ CQuillmarkDoc* CQuillmarkView::GetDocument() const { return dynamic_cast<CQuillm
 
 CExtDataModel* CQuillmarkView::GetModel() const { return dynamic_cast<CExtDataModel*>(m_canvas.GetCurrentModel()); }
 
+LRESULT CQuillmarkView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ++m_nEventDepth;
+    const LRESULT r = CView::WindowProc(message, wParam, lParam);
+    --m_nEventDepth;
+    return r;
+}
+
 CWorkSpaceObj* CQuillmarkView::WorkSpace() const
 {
     CQuillmarkApp* app = GetQuillmarkApp();
@@ -490,8 +498,11 @@ void CQuillmarkView::RunShapeScript(int nEventId, const CString& strKey, CQZDraw
     run.strKey = strKey;
     run.pShape = pShape;
     run.strScript = strScript;
-    if (g_runner)
+    if (g_runner) {
+        ++m_nEventDepth;
         g_runner(run);
+        --m_nEventDepth;
+    }
     else if (std::getenv("QUILLMARK_TRACE_SCRIPTS"))
         std::fprintf(stderr, "Quillmark: script of event %d not run (no script engine)\n", nEventId);
 }

@@ -126,6 +126,10 @@ public:
     virtual void ClosePage();
     void OnDestroy() override;
     BOOL IsPageOpenPending() const { return m_bPageOpenPending; }
+    // TRUE while the view is inside one of its own handlers (a message, a script): closing its
+    // screen then has to wait until the handler has returned
+    BOOL IsHandlingEvent() const { return m_nEventDepth > 0; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // ---- refresh and timers
     virtual void RefreshFromData();
@@ -311,5 +315,6 @@ protected:
 private:
     CRuntimeCanvas m_canvas;
     BOOL m_bPageOpenPending = TRUE;
+    int m_nEventDepth = 0;
     BOOL m_bObserving = FALSE;
 };

@@ -530,6 +530,44 @@ TEST_F(Actions, OpeningAScreenThatReplacesTheClickedOneClosesItsDocument)
     EXPECT_EQ(docs[0]->GetPathName().Right(5), "b.yjg");
 }
 
+// The same from the click script: the script and the rest of the click finish on a live view,
+// then the screen goes
+TEST_F(Actions, ClickScriptThatClosesItsOwnScreenFinishesFirst)
+{
+    app.m_pWorkSpace->m_bReuseOpenScreen = 0;
+    WriteScreen("b.yjg", TRUE);
+    OpenMain(TRUE);
+    CParamObj* after = AddVar("after", QZ_VALUE(0.0));
+    struct Case {
+        const char* script;
+        const char* left;
+    } cases[] = {
+        {"app.ShowYjgWindow(\"b.yjg\"); after.Value = 1;", "b.yjg"},
+        {"app.CloseYjgWindow(\"main.yjg\"); after.Value = 2;", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (Docs().empty() || Docs()[0]->GetPathName().Right(8) != "main.yjg") {
+            while (!Docs().empty())
+                Docs()[0]->OnCloseDocument();
+            OpenMain(TRUE);
+        }
+        btn->PutPropStringValue(PID_CLICK_SCRIPT, c.script);
+        SetAction(10, "after");
+        Click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+        // The action ran after the script, on the still-open page (set makes 1)
+        EXPECT_DOUBLE_EQ(after->dCurValue, 1.0) << c.script;
+        auto docs = Docs();
+        if (c.left) {
+            ASSERT_EQ(docs.size(), 1u);
+            EXPECT_EQ(docs[0]->GetPathName().Right(5), c.left);
+        } else {
+            EXPECT_TRUE(docs.empty());
+        }
+    }
+}
+
 // A popup screen's page takes clicks too: there, opening screens opens nothing and "close this
 // window" ends the popup
 TEST_F(Actions, PopupScreenAndItsOwnClicks)
