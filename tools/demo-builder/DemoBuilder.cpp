@@ -5,7 +5,9 @@
 // The project has a few dozen variables of each kind, users, hot keys, conditions, recipes,
 // a Modbus TCP channel to a slave on loopback and a Modbus RTU channel on a serial port.
 //   <out>/YjgFiles/main.yjg     start screen: bound values, blinking, visibility, disabling,
-//                               rotation and a screen trigger, on the simulated ramps
+//                               rotation and a screen trigger, on the simulated ramps; a
+//                               button that sets a value through the calculator and a link
+//                               that shows the motion screen as a popup
 //   <out>/YjgFiles/motion.yjg   start screen: a shape moving along a path and a level bar
 // The screens are written through the screen model's own save and read back.
 //
@@ -20,6 +22,8 @@
 #include "korvane/QZLineShape.h"
 #include "korvane/QZRectShape.h"
 #include "screens/ExtDataModel.h"
+#include "screens/HMIHyLinkShape.h"
+#include "screens/HMINewButtonShape1.h"
 #include "screens/Frames.h"
 #include "screens/MotionShapes.h"
 #include "screens/PropIds.h"
@@ -438,6 +442,23 @@ void BuildMainScreen(CExtDataModel& m)
     count->PutPropBoolValue(PID_BLINK_ENABLED, TRUE);
     count->PutPropStringValue(PID_BLINK_CONDITION, "Demo.Ramp6>=90");
     count->PutPropIntValue(PID_BLINK_SPEED, 2);
+
+    // What an operator does: a number through the calculator, and the motion screen as a popup
+    auto* setButton = Shape<CHMINewButtonShape1>(m, "setpoint_button", QZPRect(20, 395, 170, 432), RGB(70, 130, 200));
+    setButton->SetObjectCaption("Set point 1...");
+    setButton->SetWithLabelShow(TRUE);
+    setButton->SetFlat(FALSE);
+    setButton->SetPointSize(11);
+    setButton->SetFontColor(RGB(255, 255, 255));
+    setButton->SetEventType(14);
+    setButton->SetEventString("Setpoint1");
+    Label(m, "setpoint_value", QZPRect(180, 402, 300, 426), "10.00");
+    Bind(m.GetShapes().back(), "Setpoint1");
+    auto* link = Shape<CHMIHyLinkShape>(m, "motion_link", QZPRect(420, 398, 600, 430), RGB(255, 255, 255));
+    link->SetObjectCaption("Motion screen as a popup");
+    link->SetWithLabelShow(TRUE);
+    link->SetEventType(8);
+    link->SetEventString("motion.yjg");
 }
 
 void BuildMotionScreen(CExtDataModel& m)
