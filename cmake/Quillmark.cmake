@@ -5,7 +5,8 @@
 #       <name> is the target, by convention qm_<folder path with _>, e.g. qm_platform_base.
 #       DEPS are our own libraries this one calls; LIBS are outside libraries (Qt6::Core, ...).
 #   qm_test(<name> DEPS qm_x ... [LIBS ...] [SOURCES ...])
-#       One GoogleTest program from the .cpp files of the calling folder, run by CTest.
+#       One GoogleTest program from the .cpp files of the calling folder, run by CTest; a
+#       widget test adds ${QM_QT_TEST_MAIN} to its SOURCES for its offscreen QApplication.
 #   qm_bench(<name> DEPS ... SOURCES ...)      Google Benchmark program, built but not run.
 #   qm_fuzz(<name> DEPS ... SOURCES ...)       libFuzzer target (only with -DQM_FUZZ=ON).
 #   qm_executable(<name> DEPS ... SOURCES ...) A program.
@@ -15,6 +16,8 @@
 # only ever created by name from a file must not be dropped by the linker.
 
 include_directories(${CMAKE_SOURCE_DIR}/src)
+# The offscreen Qt application of a widget test program: add it to the program's SOURCES.
+set(QM_QT_TEST_MAIN ${CMAKE_SOURCE_DIR}/tests/support/QtWidgetsTestMain.cpp)
 set_property(GLOBAL PROPERTY QM_EXECUTABLES "")
 set_property(GLOBAL PROPERTY QM_ALL_LIBRARIES "")
 
