@@ -160,38 +160,9 @@ void CQuillmarkView::OnInitialUpdate()
     });
     m_canvas.LockUpdate(TRUE);
     CExtDataModel* model = GetModel();
-    if (model) {
-        for (CQZDrawShape* s : model->GetShapes()) {
-            if (auto* wnd = dynamic_cast<CQZWndControlShape*>(s))
-                m_canvas.CreateCtrlWnd(wnd);
-            else if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-                m_canvas.CreateCompositeCtrlWnd(comp);
-        }
-        // Paths inside a composite are linked now; the others find their shape by key when
-        // they first move, since the key map is filled only when the page opens.
-        std::function<void(CQZDrawShape*)> link = [&](CQZDrawShape* s) {
-            if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-                for (CQZDrawShape* c : comp->GetChildren())
-                    link(c);
-            auto* path = dynamic_cast<CQZPMovePathShape*>(s);
-            if (!path)
-                return;
-            CString key;
-            path->GetPropStringValue(key, PID_MOTION_TARGET_KEY);
-            key.Trim();
-            if (key.IsEmpty())
-                return;
-            CQZDrawShape* target = nullptr;
-            if (auto* parent = dynamic_cast<CQZCompositeShape*>(path->GetParentComp()))
-                target = parent->FindShapeWithKey1(key);
-            else
-                target = model->FindRuntimeShape(key);
-            if (target)
-                path->SetMovingShape(target);
-        };
-        for (CQZDrawShape* s : model->GetShapes())
-            link(s);
-    }
+    // Paths inside a composite are linked now; the others find their shape by key when they
+    // first move, since the key map is filled only when the page opens.
+    CreateWindowsAndLinkPaths();
     EnterRunMode();
     if (model) {
         model->SetPageBkColor(model->GetBkColor());
@@ -213,6 +184,41 @@ void CQuillmarkView::OnInitialUpdate()
         ModifyStyleEx(WS_EX_WINDOWEDGE, 0);
         ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
     }
+}
+
+void CQuillmarkView::CreateWindowsAndLinkPaths()
+{
+    CExtDataModel* model = GetModel();
+    if (!model)
+        return;
+    for (CQZDrawShape* s : model->GetShapes()) {
+        if (auto* wnd = dynamic_cast<CQZWndControlShape*>(s))
+            m_canvas.CreateCtrlWnd(wnd);
+        else if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
+            m_canvas.CreateCompositeCtrlWnd(comp);
+    }
+    std::function<void(CQZDrawShape*)> link = [&](CQZDrawShape* s) {
+        if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
+            for (CQZDrawShape* c : comp->GetChildren())
+                link(c);
+        auto* path = dynamic_cast<CQZPMovePathShape*>(s);
+        if (!path)
+            return;
+        CString key;
+        path->GetPropStringValue(key, PID_MOTION_TARGET_KEY);
+        key.Trim();
+        if (key.IsEmpty())
+            return;
+        CQZDrawShape* target = nullptr;
+        if (auto* parent = dynamic_cast<CQZCompositeShape*>(path->GetParentComp()))
+            target = parent->FindShapeWithKey1(key);
+        else
+            target = model->FindRuntimeShape(key);
+        if (target)
+            path->SetMovingShape(target);
+    };
+    for (CQZDrawShape* s : model->GetShapes())
+        link(s);
 }
 
 void CQuillmarkView::EnterRunMode()

@@ -121,6 +121,9 @@ public:
     void InitShapeRuntime(CQZDrawShape* pShape);
     void InitCompositeChildren(CQZDrawShape* pComposite);
     void EnterRunMode();
+    // Makes the windows of window-control shapes and links motion paths to the shapes they move
+    // (those found by key so far)
+    void CreateWindowsAndLinkPaths();
     void BindScriptObjects() { m_bScriptObjectsBound = TRUE; }
     virtual void ReactivatePage();
     virtual void ClosePage();

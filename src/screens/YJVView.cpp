@@ -111,35 +111,8 @@ void YJVView::OpenPopupPage(const CString& strPath)
     PrepareRuntime();
 
     if (model) {
-        for (CQZDrawShape* s : model->GetShapes()) {
-            if (auto* wnd = dynamic_cast<CQZWndControlShape*>(s))
-                canvas.CreateCtrlWnd(wnd);
-            else if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-                canvas.CreateCompositeCtrlWnd(comp);
-        }
         // The key map is filled by now, so top-level paths find their shapes too
-        std::function<void(CQZDrawShape*)> link = [&](CQZDrawShape* s) {
-            if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-                for (CQZDrawShape* c : comp->GetChildren())
-                    link(c);
-            auto* path = dynamic_cast<CQZPMovePathShape*>(s);
-            if (!path)
-                return;
-            CString key;
-            path->GetPropStringValue(key, PID_MOTION_TARGET_KEY);
-            key.Trim();
-            if (key.IsEmpty())
-                return;
-            CQZDrawShape* target = nullptr;
-            if (auto* parent = dynamic_cast<CQZCompositeShape*>(path->GetParentComp()))
-                target = parent->FindShapeWithKey1(key);
-            else
-                target = model->FindRuntimeShape(key);
-            if (target)
-                path->SetMovingShape(target);
-        };
-        for (CQZDrawShape* s : model->GetShapes())
-            link(s);
+        CreateWindowsAndLinkPaths();
         // Run mode: connection ports are a designer's aid
         gfxData.m_bWithPort = FALSE;
         model->SetDesignMode(FALSE);
