@@ -6,6 +6,7 @@
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
+#include "screens/ProjectVariables.h"
 
 #include <QWidget>
 
@@ -23,28 +24,6 @@ CWorkSpaceObj* WorkSpace()
     return app ? app->m_pWorkSpace : nullptr;
 }
 
-// The project's variables as the device layer's write runner looks them up.
-class CProjectVariables : public IVariableLookup {
-public:
-    explicit CProjectVariables(CQuillmarkApp& app) : m_app(app) {}
-    bool FindVariable(const CString& name, DeviceBinding& b) const override
-    {
-        CParamObj* p = m_app.FindParam(name);
-        if (!p)
-            return false;
-        b.DevName = p->DevName;
-        b.DevAddr = p->DevAddr;
-        b.DataType = p->DataType;
-        b.fOffset = p->m_fOffset;
-        b.fScale = p->m_fScale;
-        b.dCurValue = p->dCurValue;
-        b.bBit = p->TCP;
-        return true;
-    }
-
-private:
-    CQuillmarkApp& m_app;
-};
 
 bool ExitForbidden()
 {

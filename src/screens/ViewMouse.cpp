@@ -21,6 +21,7 @@
 #include "platform/win/MessageBox.h"
 #include "screens/ExtDataModel.h"
 #include "screens/MotionShapes.h"
+#include "screens/ProjectVariables.h"
 #include "screens/PropIds.h"
 #include "screens/QuillmarkDoc.h"
 
@@ -56,28 +57,6 @@ bool IsKindOfName(const CObject* pObj, const char* pszClass)
     return false;
 }
 
-// The project's variables as the write runner looks them up.
-class CViewVariables : public IVariableLookup {
-public:
-    explicit CViewVariables(CQuillmarkApp& app) : m_app(app) {}
-    bool FindVariable(const CString& name, DeviceBinding& b) const override
-    {
-        CParamObj* p = m_app.FindParam(name);
-        if (!p)
-            return false;
-        b.DevName = p->DevName;
-        b.DevAddr = p->DevAddr;
-        b.DataType = p->DataType;
-        b.fOffset = p->m_fOffset;
-        b.fScale = p->m_fScale;
-        b.dCurValue = p->dCurValue;
-        b.bBit = p->TCP;
-        return true;
-    }
-
-private:
-    CQuillmarkApp& m_app;
-};
 
 } // namespace
 
@@ -426,7 +405,7 @@ void CQuillmarkView::RunWriteAction(CHMIAction* pAction)
     CWorkSpaceObj* ws = app ? app->m_pWorkSpace : nullptr;
     if (!pAction || !ws || !ws->GetChannelManager())
         return;
-    CViewVariables lookup(*app);
+    CProjectVariables lookup(*app);
     CHMIActionRunner runner(*ws->GetChannelManager(), lookup);
     runner.Execute(*pAction);
 }
