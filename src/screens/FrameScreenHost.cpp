@@ -179,33 +179,20 @@ void CFrameScreenHost::ClosePage(void* hDocument)
                 v->ClosePage();
 }
 
-void CFrameScreenHost::CloseDocument(void* hDocument)
+void CFrameScreenHost::CloseDocument(void* hDocument) { CloseDocumentWhenIdle(hDocument, 0); }
+
+void CFrameScreenHost::CloseDocumentWhenIdle(void* hDocument, int nRetryMs)
 {
     for (CQuillmarkDoc* d : GetDocuments())
         if (d == hDocument) {
             // A script or click of the screen's own view that closes its screen (going to
             // another screen) would pull the view out from under the handler still running on
-            // it: the screen goes once the handler has returned
+            // it: the screen goes once the handler has returned (looked at again now and then
+            // while a dialog the handler opened waits for the operator)
             CQuillmarkView* v = ViewOf(d);
             QWidget* context = m_pMainFrame ? m_pMainFrame->GetWidget() : nullptr;
             if (v && v->IsHandlingEvent() && context) {
-                QTimer::singleShot(0, context, [this, hDocument] { CloseDocumentWhenIdle(hDocument); });
-                return;
-            }
-            d->OnCloseDocument();
-            return;
-        }
-}
-
-void CFrameScreenHost::CloseDocumentWhenIdle(void* hDocument)
-{
-    for (CQuillmarkDoc* d : GetDocuments())
-        if (d == hDocument) {
-            CQuillmarkView* v = ViewOf(d);
-            QWidget* context = m_pMainFrame ? m_pMainFrame->GetWidget() : nullptr;
-            // Still inside a handler (a dialog it opened waits for the operator): look again later
-            if (v && v->IsHandlingEvent() && context) {
-                QTimer::singleShot(50, context, [this, hDocument] { CloseDocumentWhenIdle(hDocument); });
+                QTimer::singleShot(nRetryMs, context, [this, hDocument] { CloseDocumentWhenIdle(hDocument, 50); });
                 return;
             }
             d->OnCloseDocument();

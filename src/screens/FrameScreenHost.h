@@ -49,7 +49,7 @@ public:
     std::vector<CString> ExportOpenScreens(const CString& folder);
 
 private:
-    void CloseDocumentWhenIdle(void* hDocument);
+    void CloseDocumentWhenIdle(void* hDocument, int nRetryMs);
 
     CMainFrame* m_pMainFrame = nullptr;
     CMultiDocTemplate* m_pTemplate = nullptr;
