@@ -251,13 +251,10 @@ bool CDatabase::ExecutePreparedInsert(const CString& sql)
         }
     SQLRETURN rc = SQLExecute(h);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-        CString err, state;
-        ReadDiagnostics(SQL_HANDLE_STMT, h, err, state);
+        CDBException e = Diagnosed(rc, SQL_HANDLE_STMT, h);
         SQLFreeStmt(h, SQL_CLOSE);
         SQLFreeStmt(h, SQL_RESET_PARAMS);
-        if (err.IsEmpty())
-            err.Format("The driver reported return code %d without a message.", int(rc));
-        throw CDBException(rc, err, state);
+        throw e;
     }
     SQLFreeStmt(h, SQL_CLOSE);
     return true;
@@ -342,12 +339,9 @@ void CDatabase::FlushPending()
     SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         m_bPendingFailed = TRUE;
-        CString err, state;
-        ReadDiagnostics(SQL_HANDLE_STMT, h, err, state);
+        CDBException e = Diagnosed(rc, SQL_HANDLE_STMT, h);
         SQLFreeStmt(h, SQL_CLOSE);
-        if (err.IsEmpty())
-            err.Format("The driver reported return code %d without a message.", int(rc));
-        throw CDBException(rc, err, state);
+        throw e;
     }
     SQLFreeStmt(h, SQL_CLOSE);
 }
@@ -410,12 +404,9 @@ void CDatabase::ExecuteSQL(const char* lpszSQL)
     SQLHSTMT h = m_hstmtExec;
     SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.GetString())), SQL_NTS);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-        CString err, state;
-        ReadDiagnostics(SQL_HANDLE_STMT, h, err, state);
+        CDBException e = Diagnosed(rc, SQL_HANDLE_STMT, h);
         SQLFreeStmt(h, SQL_CLOSE);
-        if (err.IsEmpty())
-            err.Format("The driver reported return code %d without a message.", int(rc));
-        throw CDBException(rc, err, state);
+        throw e;
     }
     // A statement that did return rows is drained so the handle can serve the next one
     SQLFreeStmt(h, SQL_CLOSE);

@@ -45,13 +45,13 @@ CString FirstState(SQLSMALLINT handleType, SQLHANDLE h)
     return CString(reinterpret_cast<const char*>(state));
 }
 
-void Throw(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h)
+CDBException Diagnosed(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h)
 {
     CString err, state;
     ReadDiagnostics(handleType, h, err, state);
     if (err.IsEmpty())
         err.Format("The driver reported return code %d without a message.", int(rc));
-    throw CDBException(rc, err, state);
+    return CDBException(rc, err, state);
 }
 
 Stmt::Stmt(SQLHDBC hdbc)

@@ -16,7 +16,13 @@ void ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE h, CString& strError, CSt
 // The first SQLSTATE of a handle ("" when none)
 CString FirstState(SQLSMALLINT handleType, SQLHANDLE h);
 
-[[noreturn]] void Throw(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h);
+// The exception for a failed call, from the handle's diagnostics. A caller that resets the
+// handle before throwing builds it first: the reset clears the diagnostics.
+CDBException Diagnosed(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h);
+[[noreturn]] inline void Throw(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h)
+{
+    throw Diagnosed(rc, handleType, h);
+}
 inline void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h)
 {
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
