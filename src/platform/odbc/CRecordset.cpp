@@ -121,8 +121,7 @@ void BindValue(SQLHSTMT h, SQLUSMALLINT n, const CDBVariant& v, short columnType
     buflen = p.ind > 0 ? p.ind : 0;
     if (size == 0)
         size = 15;
-    SQLSMALLINT scale = (stype == SQL_DOUBLE || stype == SQL_FLOAT || stype == SQL_REAL) ? 0 : 0;
-    SQLRETURN rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, ctype, stype, size, scale, ptr, buflen, &p.ind);
+    SQLRETURN rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, ctype, stype, size, 0, ptr, buflen, &p.ind);
     Check(rc, SQL_HANDLE_STMT, h);
 }
 
@@ -138,6 +137,30 @@ bool ReadTyped(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT ctype, void* buf, SQLLE
     if (st.Left(2) == "22" || st == "07006")
         return false;
     Throw(rc, SQL_HANDLE_STMT, h);
+}
+
+// Values for the statement's markers, in order, with the SQL type of their column
+using BoundValues = std::vector<std::pair<const CDBVariant*, short>>;
+
+// " WHERE k1=? AND ..." naming one row by its key columns
+void AppendKeyMatch(CString& sql, BoundValues& params, const std::vector<CODBCFieldInfo>& columns,
+                    const std::vector<short>& keyCols, const std::vector<CDBVariant>& row)
+{
+    sql += " WHERE ";
+    for (size_t k = 0; k < keyCols.size(); ++k) {
+        short c = keyCols[k];
+        sql += (k ? " AND " : "") + QuoteName(columns[size_t(c)].m_strName) + "=?";
+        params.emplace_back(&row[size_t(c)], columns[size_t(c)].m_nSQLType);
+    }
+}
+
+// Binds the values to the markers and runs the statement; answers the driver's code
+SQLRETURN ExecuteBound(SQLHSTMT h, const CString& sql, const BoundValues& params)
+{
+    std::vector<Param> buf(params.size());
+    for (size_t i = 0; i < params.size(); ++i)
+        BindValue(h, SQLUSMALLINT(i + 1), *params[i].first, params[i].second, buf[i]);
+    return SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.GetString())), SQL_NTS);
 }
 
 } // namespace
@@ -541,23 +564,12 @@ void CRecordset::Delete()
     m_editMode = noMode;
     m_edit.clear();
     m_dirty.clear();
-    // Delete reuses the update path with no fields to set
-    CString sql = "DELETE FROM " + QuoteName(m_strTable) + " WHERE ";
-    std::vector<std::pair<const CDBVariant*, short>> params;
-    const auto& row = m_rows[size_t(m_nCurrent)];
-    for (size_t k = 0; k < m_keyCols.size(); ++k) {
-        short c = m_keyCols[k];
-        sql += (k ? " AND " : "") + QuoteName(m_columns[size_t(c)].m_strName) + "=?";
-        params.emplace_back(&row[size_t(c)], m_columns[size_t(c)].m_nSQLType);
-    }
+    CString sql = "DELETE FROM " + QuoteName(m_strTable);
+    BoundValues params;
+    AppendKeyMatch(sql, params, m_columns, m_keyCols, m_rows[size_t(m_nCurrent)]);
     {
         Stmt st(static_cast<SQLHDBC>(m_pDatabase->GetHandle()));
-        std::vector<Param> buf(params.size());
-        for (size_t i = 0; i < params.size(); ++i)
-            BindValue(st.get(), SQLUSMALLINT(i + 1), *params[i].first, params[i].second, buf[i]);
-        CString adapted = m_pDatabase->AdaptSQL(sql);
-        Check(SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(adapted.GetString())), SQL_NTS),
-              SQL_HANDLE_STMT, st.get());
+        Check(ExecuteBound(st.get(), m_pDatabase->AdaptSQL(sql), params), SQL_HANDLE_STMT, st.get());
     }
     long at = m_nCurrent;
     Requery();
@@ -569,7 +581,7 @@ void CRecordset::RunUpdate()
 {
     auto connection = m_pDatabase ? m_pDatabase->LockConnection() : std::unique_lock<std::recursive_mutex>();
     CString sql;
-    std::vector<std::pair<const CDBVariant*, short>> params;
+    BoundValues params;
     if (m_editMode == addnew) {
         CString cols, marks;
         for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -590,21 +602,11 @@ void CRecordset::RunUpdate()
             first = false;
             params.emplace_back(&m_edit[i], m_columns[i].m_nSQLType);
         }
-        sql += " WHERE ";
-        const auto& row = m_rows[size_t(m_nCurrent)];
-        for (size_t k = 0; k < m_keyCols.size(); ++k) {
-            short c = m_keyCols[k];
-            sql += (k ? " AND " : "") + QuoteName(m_columns[size_t(c)].m_strName) + "=?";
-            params.emplace_back(&row[size_t(c)], m_columns[size_t(c)].m_nSQLType);
-        }
+        AppendKeyMatch(sql, params, m_columns, m_keyCols, m_rows[size_t(m_nCurrent)]);
     }
     {
         Stmt st(static_cast<SQLHDBC>(m_pDatabase->GetHandle()));
-        std::vector<Param> buf(params.size());
-        for (size_t i = 0; i < params.size(); ++i)
-            BindValue(st.get(), SQLUSMALLINT(i + 1), *params[i].first, params[i].second, buf[i]);
-        CString adapted = m_pDatabase->AdaptSQL(sql);
-        SQLRETURN rc = SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(adapted.GetString())), SQL_NTS);
+        SQLRETURN rc = ExecuteBound(st.get(), m_pDatabase->AdaptSQL(sql), params);
         if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
             m_editMode = noMode;
             Throw(rc, SQL_HANDLE_STMT, st.get());
