@@ -69,22 +69,26 @@ Stmt::~Stmt()
         SQLFreeHandle(SQL_HANDLE_STMT, m_h);
 }
 
-bool GetDataText(SQLHSTMT h, SQLUSMALLINT col, CString& out)
+namespace {
+
+// Reads a column whole, in as many pieces as it takes. A piece fills the buffer less the
+// terminator the driver puts after text (`terminator` bytes) when more follows, or when the
+// length is unknown.
+template <class Append>
+bool GetDataPieces(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT ctype, size_t terminator, Append append)
 {
-    out.Empty();
     char buf[4096];
+    const size_t full = sizeof buf - terminator;
     for (int piece = 0;; ++piece) {
         SQLLEN ind = 0;
-        SQLRETURN rc = SQLGetData(h, col, SQL_C_CHAR, buf, sizeof buf, &ind);
+        SQLRETURN rc = SQLGetData(h, col, ctype, buf, sizeof buf, &ind);
         if (rc == SQL_NO_DATA)
             return piece > 0;
         if (!SQL_SUCCEEDED(rc))
             Throw(rc, SQL_HANDLE_STMT, h);
         if (ind == SQL_NULL_DATA)
             return false;
-        // A piece fills the buffer less its terminator when more follows (or the length is unknown)
-        size_t n = (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buf)) ? sizeof buf - 1 : size_t(ind);
-        out.Append(buf, int(n));
+        append(buf, (ind == SQL_NO_TOTAL || ind > SQLLEN(full)) ? full : size_t(ind));
         if (rc == SQL_SUCCESS)
             return true;
         if (FirstState(SQL_HANDLE_STMT, h) != "01004") // not truncation: we have it all
@@ -92,26 +96,18 @@ bool GetDataText(SQLHSTMT h, SQLUSMALLINT col, CString& out)
     }
 }
 
+} // namespace
+
+bool GetDataText(SQLHSTMT h, SQLUSMALLINT col, CString& out)
+{
+    out.Empty();
+    return GetDataPieces(h, col, SQL_C_CHAR, 1, [&out](const char* p, size_t n) { out.Append(p, int(n)); });
+}
+
 bool GetDataBinary(SQLHSTMT h, SQLUSMALLINT col, std::string& out)
 {
     out.clear();
-    char buf[4096];
-    for (int piece = 0;; ++piece) {
-        SQLLEN ind = 0;
-        SQLRETURN rc = SQLGetData(h, col, SQL_C_BINARY, buf, sizeof buf, &ind);
-        if (rc == SQL_NO_DATA)
-            return piece > 0;
-        if (!SQL_SUCCEEDED(rc))
-            Throw(rc, SQL_HANDLE_STMT, h);
-        if (ind == SQL_NULL_DATA)
-            return false;
-        size_t n = (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof buf)) ? sizeof buf : size_t(ind);
-        out.append(buf, n);
-        if (rc == SQL_SUCCESS)
-            return true;
-        if (FirstState(SQL_HANDLE_STMT, h) != "01004")
-            return true;
-    }
+    return GetDataPieces(h, col, SQL_C_BINARY, 0, [&out](const char* p, size_t n) { out.append(p, n); });
 }
 
 } // namespace odbc::detail
