@@ -1,6 +1,7 @@
 // The Panasonic FP and Omron Host Link devices: request texts and reply decoding.
 #include "devices/protocols/CHMIOmronPlcDevice.h"
 #include "devices/protocols/CHMIPanasonicDevice.h"
+#include "devices/protocols/AsciiHex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "devices/modbus/CHMILocalModbus.h"
 
+#include "devices/protocols/ModbusFrame.h"
 #include "platform/net/SerialPort.h"
 
 #include <chrono>
@@ -42,8 +43,6 @@ private:
     CHMIModbus& m_m;
     bool m_locked;
 };
-
-const char kHex[] = "0123456789ABCDEF";
 
 }  // namespace
 
@@ -337,16 +336,7 @@ WORD CHMILocalModbus::TransactAscii(std::vector<BYTE>& request, WORD n, std::vec
                                     WORD* replyLength)
 {
     std::vector<BYTE> frame(size_t(2 * n + 5), 0);
-    frame[0] = ':';
-    for (int i = 0; i < n; ++i) {
-        frame[size_t(1 + 2 * i)] = BYTE(kHex[request[size_t(i)] >> 4]);
-        frame[size_t(2 + 2 * i)] = BYTE(kHex[request[size_t(i)] & 15]);
-    }
-    const BYTE lrc = CalcLrc(request.data(), n);
-    frame[size_t(2 * n + 1)] = BYTE(kHex[lrc >> 4]);
-    frame[size_t(2 * n + 2)] = BYTE(kHex[lrc & 15]);
-    frame[size_t(2 * n + 3)] = 0x0D;
-    frame[size_t(2 * n + 4)] = 0x0A;
+    modbus::AsciiWrap(request.data(), n, frame.data());
     if (!m_port->Purge(true, true))
         Trace("ClearBuffers Error");
     if (!WriteQuery(frame.data(), int(frame.size()))) {

@@ -1,6 +1,7 @@
 #include "devices/protocols/CHMIFXDevice.h"
 
 #include "devices/channels/DataFormat.h"
+#include "devices/protocols/AsciiHex.h"
 #include "devices/protocols/ModbusFrame.h"
 
 IMPLEMENT_SERIAL(CHMIFXDevice, CDevice, 0)
@@ -23,24 +24,14 @@ namespace {
 
 BYTE Digit(unsigned v)
 {
-    return BYTE("0123456789ABCDEF"[v & 15]);
-}
-
-int PutHex(BYTE* out, int at, unsigned value, int digits)
-{
-    for (int d = digits - 1; d >= 0; --d)
-        out[at++] = Digit(value >> (4 * d));
-    return at;
+    return BYTE(HexDigit(int(v & 15)));
 }
 
 // A 16-bit value low byte first, each byte high digit first.
 int PutWordLowFirst(BYTE* out, int at, unsigned v)
 {
-    out[at++] = Digit(v >> 4);
-    out[at++] = Digit(v);
-    out[at++] = Digit(v >> 12);
-    out[at++] = Digit(v >> 8);
-    return at;
+    at = PutHex(out, at, v, 2);
+    return PutHex(out, at, v >> 8, 2);
 }
 
 int PutSum(BYTE* out, int at)

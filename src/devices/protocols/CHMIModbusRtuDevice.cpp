@@ -1,6 +1,7 @@
 #include "devices/protocols/CHMIModbusRtuDevice.h"
 
 #include "devices/modbus/CHMIModbusCrc.h"
+#include "devices/protocols/AsciiHex.h"
 #include "devices/protocols/ModbusFrame.h"
 
 #include <algorithm>
@@ -128,20 +129,13 @@ void HexTextToBytes(const CString& text, std::vector<BYTE>& bytes, int& count)
     copy.Remove('\r');
     copy.Remove('\n');
     copy.Remove('\b');
-    auto value = [](char c) -> int {
-        static const char digits[] = "0123456789ABCDEF";
-        for (int i = 0; i < 16; ++i)
-            if (digits[i] == c)
-                return i;
-        return 0;
-    };
     bytes.clear();
     const int n = copy.GetLength();
     for (int i = 0; i < n; i += 2) {
         if (i + 1 < n)
-            bytes.push_back(BYTE(value(copy[i]) << 4 | value(copy[i + 1])));
+            bytes.push_back(BYTE(HexValue(copy[i]) << 4 | HexValue(copy[i + 1])));
         else
-            bytes.push_back(BYTE(value(copy[i])));
+            bytes.push_back(BYTE(HexValue(copy[i])));
     }
     count = int(bytes.size());
 }

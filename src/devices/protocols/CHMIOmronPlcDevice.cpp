@@ -1,6 +1,6 @@
 #include "devices/protocols/CHMIOmronPlcDevice.h"
 
-#include "devices/protocols/CHMIPanasonicDevice.h"
+#include "devices/protocols/AsciiHex.h"
 
 #include <algorithm>
 
@@ -17,17 +17,6 @@ CHMIOmronPlcDevice::CHMIOmronPlcDevice()
 // then the frame check (exclusive-or of the bytes before it, 2 hex digits), '*', CR.
 // Reply: '@', unit, command (2), end code (2; "00" is success), data as 4 hex digits per
 // word, check, '*', CR.
-
-namespace {
-
-int PutHex(BYTE* out, int at, unsigned value, int digits)
-{
-    for (int d = digits - 1; d >= 0; --d)
-        out[at++] = BYTE(HexDigit(int((value >> (4 * d)) & 15)));
-    return at;
-}
-
-}  // namespace
 
 BOOL CHMIOmronPlcDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
 {

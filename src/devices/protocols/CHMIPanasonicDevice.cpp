@@ -1,5 +1,7 @@
 #include "devices/protocols/CHMIPanasonicDevice.h"
 
+#include "devices/protocols/AsciiHex.h"
+
 #include <algorithm>
 
 IMPLEMENT_SERIAL(CHMIPanasonicDevice, CDevice, 0)
@@ -9,55 +11,11 @@ CHMIPanasonicDevice::CHMIPanasonicDevice()
     m_areas = {"X", "Y", "R", "D"};
 }
 
-char HexDigit(int v)
-{
-    const unsigned low = unsigned(v) & 0xFF;
-    return low < 16 ? "0123456789ABCDEF"[low] : '0';
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
-
-BYTE XorCheck(const BYTE* bytes, int count)
-{
-    BYTE x = 0;
-    for (int i = 0; i < count; ++i)
-        x ^= bytes[i];
-    return x;
-}
-
 // Request: '@', station (2 hex digits), '#', 'R', then
 //   X, Y, R areas: "CC", the area letter, start and end word (4 hex digits each)
 //   D area:        'D', 'D', start and end word (5 hex digits each)
 // then the exclusive-or of the bytes before it (2 hex digits) and CR.
 // Reply: '%', station, '$', response code (2), data as 4 hex digits per word, check, CR.
-
-int DecodeHexWords(const BYTE* bytes, int count, int start, BYTE* out)
-{
-    int n = 0;
-    for (int p = start; p + 4 < count && n + 2 <= 254; p += 4) {
-        out[n++] = BYTE(HexValue(char(bytes[p])) * 16 + HexValue(char(bytes[p + 1])));
-        out[n++] = BYTE(HexValue(char(bytes[p + 2])) * 16 + HexValue(char(bytes[p + 3])));
-    }
-    return n;
-}
-
-namespace {
-
-int PutHex(BYTE* out, int at, unsigned value, int digits)
-{
-    for (int d = digits - 1; d >= 0; --d)
-        out[at++] = BYTE(HexDigit(int((value >> (4 * d)) & 15)));
-    return at;
-}
-
-}  // namespace
 
 BOOL CHMIPanasonicDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
 {

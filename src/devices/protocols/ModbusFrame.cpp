@@ -2,6 +2,7 @@
 
 #include "devices/channels/DataFormat.h"
 #include "devices/modbus/CHMIModbusCrc.h"
+#include "devices/protocols/AsciiHex.h"
 
 #include <cstring>
 
@@ -134,18 +135,14 @@ int BuildRtuWriteRegisters2(BYTE* out, BYTE slave, WORD address, const WORD regs
 
 int AsciiWrap(const BYTE* bytes, int n, BYTE* out)
 {
-    static const char hex[] = "0123456789ABCDEF";
     out[0] = ':';
-    for (int i = 0; i < n; ++i) {
-        out[1 + 2 * i] = BYTE(hex[bytes[i] >> 4]);
-        out[2 + 2 * i] = BYTE(hex[bytes[i] & 15]);
-    }
-    const BYTE lrc = CalcLrc(bytes, WORD(n));
-    out[2 * n + 1] = BYTE(hex[lrc >> 4]);
-    out[2 * n + 2] = BYTE(hex[lrc & 15]);
-    out[2 * n + 3] = 0x0D;
-    out[2 * n + 4] = 0x0A;
-    return 2 * n + 5;
+    int at = 1;
+    for (int i = 0; i < n; ++i)
+        at = PutHex(out, at, bytes[i], 2);
+    at = PutHex(out, at, CalcLrc(bytes, WORD(n)), 2);
+    out[at++] = 0x0D;
+    out[at++] = 0x0A;
+    return at;
 }
 
 static int HexNibble(BYTE c)
