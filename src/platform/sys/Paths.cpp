@@ -48,12 +48,17 @@ int LastSeparator(const CString& path)
     return -1;
 }
 
+// dir/name with one separator; an empty dir leaves name as it is
+QString Child(const QString& dir, const QString& name)
+{
+    return dir.isEmpty() ? name : (dir.endsWith(u'/') ? dir + name : dir + u'/' + name);
+}
+
 // One component: the name as written when it exists, else the first entry (by name) that
 // matches it without regard to case, else nothing.
 QString MatchEntry(const QString& dir, const QString& name)
 {
-    QString full = dir.isEmpty() ? name : (dir.endsWith(u'/') ? dir + name : dir + u'/' + name);
-    QFileInfo fi(full);
+    QFileInfo fi(Child(dir, name));
     if (fi.exists() || fi.isSymLink())
         return name;
     QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
@@ -135,10 +140,10 @@ QString ResolvePathCase(const QString& path)
         QString name = (part == u"." || part == u"..") ? part : MatchEntry(cur, part);
         if (name.isEmpty())
             break;
-        cur = cur.isEmpty() ? name : (cur.endsWith(u'/') ? cur + name : cur + u'/' + name);
+        cur = Child(cur, name);
     }
     for (; i < parts.size(); ++i)
-        cur = cur.isEmpty() ? parts[i] : (cur.endsWith(u'/') ? cur + parts[i] : cur + u'/' + parts[i]);
+        cur = Child(cur, parts[i]);
     if (trailing && !cur.endsWith(u'/'))
         cur += u'/';
     return cur;
