@@ -86,6 +86,23 @@ BOOL CDevice::NextBlock()
     return TRUE;
 }
 
+BOOL CDevice::NextBlockAfterWrite(int& afterWrite, const CString& lastWriteBlock)
+{
+    if (m_blocks.empty())
+        return FALSE;
+    if (afterWrite) {
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            if (m_blocks[i]->m_strName == lastWriteBlock) {
+                m_pCurBlock = m_blocks[i].get();
+                m_nCurBlock = int(i);
+                afterWrite = 0;
+                return TRUE;
+            }
+        }
+    }
+    return CDevice::NextBlock();
+}
+
 void CDevice::SetOffline()
 {
     for (auto& block : m_blocks)

@@ -94,6 +94,10 @@ public:
 protected:
     // The shared part of every device record; protocol classes that store more call it first.
     void SerializeDevice(CArchive& ar);
+    // Block choice of the protocols that read a block back after writing to it: while
+    // afterWrite is set the first block named lastWriteBlock becomes current and the mark is
+    // cleared; otherwise (or when no block has that name) the round robin of NextBlock.
+    BOOL NextBlockAfterWrite(int& afterWrite, const CString& lastWriteBlock);
 };
 
 // The driver list the application fills at start-up.

@@ -15,19 +15,7 @@ CHMIModbusRtuDevice::CHMIModbusRtuDevice()
 
 BOOL CHMIModbusRtuDevice::NextBlock()
 {
-    if (m_blocks.empty())
-        return FALSE;
-    if (m_bAfterWrite) {
-        for (size_t i = 0; i < m_blocks.size(); ++i) {
-            if (m_blocks[i]->m_strName == m_strLastWriteBlock) {
-                m_pCurBlock = m_blocks[i].get();
-                m_nCurBlock = int(i);
-                m_bAfterWrite = 0;
-                return TRUE;
-            }
-        }
-    }
-    return CDevice::NextBlock();
+    return NextBlockAfterWrite(m_bAfterWrite, m_strLastWriteBlock);
 }
 
 BOOL CHMIModbusRtuDevice::IsAsciiFraming() const

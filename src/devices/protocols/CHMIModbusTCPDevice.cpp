@@ -18,19 +18,7 @@ CHMIModbusTCPDevice::CHMIModbusTCPDevice()
 
 BOOL CHMIModbusTCPDevice::NextBlock()
 {
-    if (m_blocks.empty())
-        return FALSE;
-    if (m_bAfterWrite) {
-        for (size_t i = 0; i < m_blocks.size(); ++i) {
-            if (m_blocks[i]->m_strName == m_strLastWriteBlock) {
-                m_pCurBlock = m_blocks[i].get();
-                m_nCurBlock = int(i);
-                m_bAfterWrite = 0;
-                return TRUE;
-            }
-        }
-    }
-    return CDevice::NextBlock();
+    return NextBlockAfterWrite(m_bAfterWrite, m_strLastWriteBlock);
 }
 
 BYTE CHMIModbusTCPDevice::ToBcd(int value)
