@@ -51,6 +51,31 @@ bool ResolveIPv4(const CString& address, int port, sockaddr_in& out)
     return true;
 }
 
+void CloseFd(int& fd)
+{
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// The port a descriptor is bound to, 0 when none
+int BoundPort(int fd)
+{
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+        return 0;
+    return ntohs(sa.sin_port);
+}
+
+CString AddressText(const sockaddr_in& sa)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
+    return CString(text);
+}
+
 }  // namespace
 
 TcpSocket::TcpSocket() = default;
@@ -68,10 +93,7 @@ TcpSocket::~TcpSocket()
 
 void TcpSocket::Close()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    CloseFd(m_fd);
 }
 
 void TcpSocket::Shutdown()
@@ -197,18 +219,12 @@ CString TcpSocket::PeerAddress() const
     socklen_t len = sizeof sa;
     if (m_fd < 0 || getpeername(m_fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
         return CString();
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
-    return CString(text);
+    return AddressText(sa);
 }
 
 int TcpSocket::LocalPort() const
 {
-    sockaddr_in sa{};
-    socklen_t len = sizeof sa;
-    if (m_fd < 0 || getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
-        return 0;
-    return ntohs(sa.sin_port);
+    return BoundPort(m_fd);
 }
 
 TcpListener::TcpListener() = default;
@@ -220,10 +236,7 @@ TcpListener::~TcpListener()
 
 void TcpListener::Close()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    CloseFd(m_fd);
 }
 
 BOOL TcpListener::Listen(const CString& bindAddress, int port, int backlog)
@@ -266,17 +279,11 @@ std::unique_ptr<TcpSocket> TcpListener::Accept(int timeoutMs, CString& peer)
         m_nLastError = errno;
         return nullptr;
     }
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
-    peer = text;
+    peer = AddressText(sa);
     return std::make_unique<TcpSocket>(fd);
 }
 
 int TcpListener::Port() const
 {
-    sockaddr_in sa{};
-    socklen_t len = sizeof sa;
-    if (m_fd < 0 || getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
-        return 0;
-    return ntohs(sa.sin_port);
+    return BoundPort(m_fd);
 }
