@@ -1,11 +1,10 @@
 #pragma once
-// What the drawn shape classes do alike: run mode, the value-to-integer rule, and the animation
-// timer that an animated class borrows from its canvas (m_nTimerID, -1 while it has none).
-//
-// The timer rule keeps one timer per shape and none while a screen is edited: an id that is not
-// positive is never kept (such a registration is given back at once), and design mode gives a
-// kept timer back before anything else is looked at.
+// What the drawn shape classes do alike: run mode, the value-to-integer rule, and the value
+// intake and drawing hook of an animated class around the animation timer it borrows from its
+// canvas (m_nTimerID, -1 while it has none). The timer rule and the size rule are the gauge
+// shapes' own (shapes/gauges/ShapeTimer.h).
 #include "korvane/QZDrawShape.h"
+#include "shapes/gauges/ShapeTimer.h"
 
 namespace hmidrawn {
 
@@ -15,14 +14,6 @@ BOOL IsRunMode(const CQZDrawShape& shape);
 // A value as an index or line number: truncated toward zero to 64 bits, of which the low 32 are
 // kept; a value that is not a number or lies beyond the 64-bit range gives 0.
 int ValueToInt(double d);
-
-// The size rule of the classes that have one: the drawing rectangle shrunk by 1 on every side
-// must be at least 20 high and 20 wide.
-BOOL CanAnimateRect(const QZPRect& rcDraw);
-
-// The timer check (bCanAnimate TRUE for a class without a size rule).
-void CheckAnimateTimer(CQZDrawShape& shape, int& nTimerID, int nPeriod, BOOL bCanAnimate);
-void StopAnimateTimer(CQZDrawShape& shape, int& nTimerID);
 
 // The usual value intake of an animated class: 1 switches the animation property on and checks
 // the timer, 0 switches it off and gives the timer back, other values only get stored; every

@@ -75,8 +75,8 @@ public:
         }
     }
     void SetParentWnd(CQZPCanvasCore* p) override { hmidrawn::SetParentWnd(*this, m_nTimerID, p, m_pCanvas); }
-    ~CTestAnimShape() override { hmidrawn::StopAnimateTimer(*this, m_nTimerID); }
-    BOOL CanAnimate() const { return hmidrawn::CanAnimateRect(GetDrawRect()); }
+    ~CTestAnimShape() override { hmishape::StopTimer(*this, m_nTimerID); }
+    BOOL CanAnimate() const { return hmishape::CanAnimateRect(GetDrawRect()); }
     void NotifyValueChange(const double& d) override
     {
         ++m_nNotified;
