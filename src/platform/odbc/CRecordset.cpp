@@ -300,17 +300,8 @@ void CRecordset::Fetch(void* hstmt)
             case SQL_TIME:
             case SQL_TIMESTAMP: {
                 SQL_TIMESTAMP_STRUCT ts{};
-                if (ReadTyped(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts, ind)) {
-                    DBTIMESTAMP t;
-                    t.year = ts.year;
-                    t.month = ts.month;
-                    t.day = ts.day;
-                    t.hour = ts.hour;
-                    t.minute = ts.minute;
-                    t.second = ts.second;
-                    t.fraction = ts.fraction;
-                    v.SetDate(t);
-                }
+                if (ReadTyped(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts, ind))
+                    v.SetDate(FromSqlTimestamp(ts));
                 break;
             }
             case SQL_BINARY:

@@ -3,6 +3,7 @@
 // that turn its diagnostics into our exception.
 #include "platform/base/CString.h"
 #include "platform/odbc/CDBException.h"
+#include "platform/odbc/OdbcTypes.h"
 
 #include "platform/odbc/OdbcApi.h"
 
@@ -47,6 +48,20 @@ public:
 private:
     SQLHSTMT m_h = SQL_NULL_HSTMT;
 };
+
+// The API's timestamp record as the layer's own
+inline DBTIMESTAMP FromSqlTimestamp(const SQL_TIMESTAMP_STRUCT& ts)
+{
+    DBTIMESTAMP t;
+    t.year = ts.year;
+    t.month = ts.month;
+    t.day = ts.day;
+    t.hour = ts.hour;
+    t.minute = ts.minute;
+    t.second = ts.second;
+    t.fraction = ts.fraction;
+    return t;
+}
 
 // Reads one column of the current row as text, whole, in as many pieces as it takes.
 // Returns false for NULL.
