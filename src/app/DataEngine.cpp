@@ -338,18 +338,14 @@ void CQuillmarkApp::UpdateFromDevice(CParamObj* p, const CHMIChannelManager* man
     if (!p->RTU)
         return;
     static thread_local CString dataType;
-    // The block is looked up each time it has not been found yet: a block that appears after a
-    // reload is found then, and a pointer is never kept past the image it points into
-    if (!p->m_bBlockResolved || !p->m_pBlockData) {
-        p->m_pBlockData = manager->GetBlockValuePtr(p->DevName, dataType);
-        p->m_bBlockResolved = p->m_pBlockData != nullptr;
-    }
-    if (!p->m_pBlockData || !manager->IsBlockValid(p->DevName))
-        return;
+    // The block is looked up on every pass: a block that appears after a reload is found then,
+    // and a pointer is never kept past the image it points into. The image may be shorter than
+    // four bytes from the index: read only what it holds.
     int available = 0;
-    // The image may be shorter than four bytes from the index: read only what it holds
     BYTE* q = manager->GetBlockValuePtr(p->DevName, dataType, available);
-    if (!q)
+    p->m_pBlockData = q;
+    p->m_bBlockResolved = q != nullptr;
+    if (!q || !manager->IsBlockValid(p->DevName))
         return;
     std::memcpy(p->m_byRawData, q, size_t(available < 4 ? (available < 0 ? 0 : available) : 4));
     double v = p->dCurValue;
