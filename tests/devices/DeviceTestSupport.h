@@ -1,9 +1,12 @@
 #pragma once
-// Helpers the device tests share: frames from hex text, blocks added to a device, and the
-// request a device builds next.
+// Helpers the device tests share: frames from hex text, blocks added to a device, queued
+// writes, the request a device builds next, and variables looked up by name.
 #include "devices/channels/CDevice.h"
+#include "devices/channels/CHMIAction.h"
 #include "devices/channels/CHMIDataBlock.h"
+#include "devices/channels/CHMIWriteCommand.h"
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,6 +34,20 @@ inline CHMIDataBlock* AddBlock(CDevice& d, const char* name, const char* area, i
     return d.AddBlock(std::move(b));
 }
 
+inline void QueueWrite(CDevice& d, int kind, int address, int word, BYTE bit, const char* block,
+                       const char* type = "", float value = 0)
+{
+    auto c = std::make_unique<CHMIWriteCommand>();
+    c->m_nKind = kind;
+    c->m_nAddress = address;
+    c->m_nWord = word;
+    c->m_byBit = bit;
+    c->m_fValue = value;
+    c->m_strBlock = block;
+    c->m_strDataType = type;
+    d.m_writeQueue.push_back(std::move(c));
+}
+
 // keep, when given, tells whether the device wants the line again for its next request
 inline std::vector<BYTE> Request(CDevice& d, BOOL* keep = nullptr)
 {
@@ -43,5 +60,18 @@ inline std::vector<BYTE> Request(CDevice& d, BOOL* keep = nullptr)
         *keep = keepDevice;
     return std::vector<BYTE>(tx, tx + length);
 }
+
+// The application's variables as a plain map from name to binding.
+struct VariableMap : IVariableLookup {
+    std::map<CString, DeviceBinding> vars;
+    bool FindVariable(const CString& name, DeviceBinding& binding) const override
+    {
+        auto it = vars.find(name);
+        if (it == vars.end())
+            return false;
+        binding = it->second;
+        return true;
+    }
+};
 
 }  // namespace device_test

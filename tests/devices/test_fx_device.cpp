@@ -10,17 +10,6 @@ namespace {
 
 using namespace device_test;
 
-void Queue(CDevice& d, int kind, int address, int word, BYTE bit, const char* block)
-{
-    auto c = std::make_unique<CHMIWriteCommand>();
-    c->m_nKind = kind;
-    c->m_nAddress = address;
-    c->m_nWord = word;
-    c->m_byBit = bit;
-    c->m_strBlock = block;
-    d.m_writeQueue.push_back(std::move(c));
-}
-
 }  // namespace
 
 TEST(FXDevice, ReadFramesAndAddresses)
@@ -41,11 +30,11 @@ TEST(FXDevice, WritesAndForces)
     CHMIFXDevice d;
     AddBlock(d, "DB", "D", 0, 4);
     AddBlock(d, "MB", "M", 0, 2);
-    Queue(d, 1, 100, 0x1234, 0, "DB");
+    QueueWrite(d, 1, 100, 0x1234, 0, "DB");
     EXPECT_EQ(Request(d), Hex("02 31 31 30 43 38 30 32 33 34 31 32 03 33 43"));
-    Queue(d, 0, 10, 0, 1, "MB");
+    QueueWrite(d, 0, 10, 0, 1, "MB");
     EXPECT_EQ(Request(d), Hex("02 37 30 41 30 38 03 31 33"));
-    Queue(d, 0, 10, 0, 0, "MB");
+    QueueWrite(d, 0, 10, 0, 0, "MB");
     const std::vector<BYTE> off = Request(d);
     EXPECT_EQ(off[1], '8');
     EXPECT_EQ(off.size(), 9u);
@@ -57,7 +46,7 @@ TEST(FXDevice, Replies)
     CHMIDataBlock* b = AddBlock(d, "B", "D", 0, 4);
     const std::vector<BYTE> good = Hex("02 33 34 31 32 37 38 35 36 03 41 37");
     // After a write the answer is not examined, even with a right sum.
-    Queue(d, 1, 0, 1, 0, "B");
+    QueueWrite(d, 1, 0, 1, 0, "B");
     Request(d);
     d.ParseResponse(good.data(), int(good.size()));
     EXPECT_FALSE(b->IsValid());

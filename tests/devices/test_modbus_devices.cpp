@@ -22,21 +22,6 @@ std::vector<BYTE> WithCrc(std::vector<BYTE> v)
     return v;
 }
 
-
-void QueueWrite(CDevice& d, int kind, int address, int word, const char* block, const char* type = "",
-                BYTE bit = 0, float value = 0)
-{
-    auto c = std::make_unique<CHMIWriteCommand>();
-    c->m_nKind = kind;
-    c->m_nAddress = address;
-    c->m_nWord = word;
-    c->m_byBit = bit;
-    c->m_fValue = value;
-    c->m_strBlock = block;
-    c->m_strDataType = type;
-    d.m_writeQueue.push_back(std::move(c));
-}
-
 }  // namespace
 
 TEST(ModbusCrc, KnownValues)
@@ -91,8 +76,8 @@ TEST(ModbusRtuDevice, WritesThenReadsTheWrittenBlock)
     AddBlock(d, "A", "Holding Register", 0, 4);
     AddBlock(d, "COILS", "Coil Status", 0, 2);
     AddBlock(d, "C", "Holding Register", 8, 4);
-    QueueWrite(d, 0, 16, 0, "COILS", "", 1);
-    QueueWrite(d, 1, 32, 0x1234, "A");
+    QueueWrite(d, 0, 16, 0, 1, "COILS");
+    QueueWrite(d, 1, 32, 0x1234, 0, "A");
     BOOL keep = FALSE;
     EXPECT_EQ(Request(d, &keep), Hex("01 05 00 10 FF 00 8D FF"));
     EXPECT_TRUE(keep);
@@ -117,7 +102,7 @@ TEST(ModbusRtuDevice, FloatWritesInEachOrder)
         SCOPED_TRACE(c.type);
         CHMIModbusRtuDevice d;
         AddBlock(d, "A", "Holding Register", 0, 4);
-        QueueWrite(d, 1, 5, 0, "A", c.type, 0, 1.0f);
+        QueueWrite(d, 1, 5, 0, 0, "A", c.type, 1.0f);
         EXPECT_EQ(Request(d), WithCrc(Hex(std::string("01 10 00 05 00 02 04 ") + c.bytes)));
         EXPECT_EQ(d.m_nLastFunction, 16);
     }
@@ -160,7 +145,7 @@ TEST(ModbusRtuDevice, ReplyAcceptance)
     EXPECT_TRUE(b->IsValid());
     EXPECT_EQ(b->m_data[1], 0xCD);
     // A write echo carries no data.
-    QueueWrite(d, 1, 0, 7, "A");
+    QueueWrite(d, 1, 0, 7, 0, "A");
     Request(d);
     std::vector<BYTE> echo = WithCrc(Hex("01 06 00 00 00 07"));
     b->m_bValid = 0;
@@ -250,15 +235,15 @@ TEST(ModbusTcpDevice, WritesByBlockArea)
         SCOPED_TRACE(c.area);
         CHMIModbusTCPDevice d;
         AddBlock(d, "B", c.area, 0, 2);
-        QueueWrite(d, 1, 5, 0x1234, "B");
+        QueueWrite(d, 1, 5, 0x1234, 0, "B");
         EXPECT_EQ(Request(d), Hex(c.frame));
     }
     CHMIModbusTCPDevice d;
     AddBlock(d, "B", "Holding Register", 0, 2);
-    QueueWrite(d, 1, 5, 0x1234, "Elsewhere");
+    QueueWrite(d, 1, 5, 0x1234, 0, "Elsewhere");
     EXPECT_TRUE(Request(d).empty());
     EXPECT_TRUE(d.m_writeQueue.empty());
-    QueueWrite(d, 0, 9, 0, "B", "", 1);
+    QueueWrite(d, 0, 9, 0, 1, "B");
     EXPECT_EQ(Request(d), Hex("00 00 00 00 00 06 01 05 00 09 FF 00"));
 }
 

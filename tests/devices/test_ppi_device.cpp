@@ -41,18 +41,6 @@ std::vector<BYTE> DataFrame(const std::vector<BYTE>& data, BYTE returnCode = 0xF
     return f;
 }
 
-void Queue(CDevice& d, int kind, int address, int word, BYTE bit, const char* block, const char* type)
-{
-    auto c = std::make_unique<CHMIWriteCommand>();
-    c->m_nKind = kind;
-    c->m_nAddress = address;
-    c->m_nWord = word;
-    c->m_byBit = bit;
-    c->m_strBlock = block;
-    c->m_strDataType = type;
-    d.m_writeQueue.push_back(std::move(c));
-}
-
 }  // namespace
 
 TEST(PPIDevice, ReadAcknowledgeFetchData)
@@ -136,18 +124,18 @@ TEST(PPIDevice, WriteFrames)
         d.m_nStation = 2;
         AddBlock(d, "VB", "V", 0, 4);
         AddBlock(d, "QB", "Q", 0, 1);
-        Queue(d, c.kind, c.address, c.word, c.bit, c.block, c.type);
+        QueueWrite(d, c.kind, c.address, c.word, c.bit, c.block, c.type);
         EXPECT_EQ(Request(d), Hex(c.frame));
         EXPECT_TRUE(d.m_writeQueue.empty());
     }
     CHMIPPIDevice d;
     AddBlock(d, "VB", "V", 0, 4);
-    Queue(d, 1, 0, 0x01020304, 0, "VB", "4bit_int");
+    QueueWrite(d, 1, 0, 0x01020304, 0, "VB", "4bit_int");
     const std::vector<BYTE> four = Request(d);
     ASSERT_EQ(four.size(), 41u);
     EXPECT_EQ(four[1], 0x23);
     EXPECT_EQ(std::vector<BYTE>(four.begin() + 35, four.begin() + 39), Hex("01 02 03 04"));
-    Queue(d, 1, 0, 1, 0, "Elsewhere", "");
+    QueueWrite(d, 1, 0, 1, 0, "Elsewhere", "");
     EXPECT_TRUE(Request(d).empty());
     EXPECT_TRUE(d.m_writeQueue.empty());
 }

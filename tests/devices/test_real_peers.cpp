@@ -18,17 +18,6 @@ namespace {
 
 using namespace device_test;
 
-void QueueWrite(CDevice& d, int kind, int address, int word, BYTE bit, const char* block)
-{
-    auto c = std::make_unique<CHMIWriteCommand>();
-    c->m_nKind = kind;
-    c->m_nAddress = address;
-    c->m_nWord = word;
-    c->m_byBit = bit;
-    c->m_strBlock = block;
-    d.m_writeQueue.push_back(std::move(c));
-}
-
 // Registers 0..3 high byte first, and coils 0..15 packed eight to a byte.
 void ExpectPeerData(CHMIChannelManager& m)
 {

@@ -2,6 +2,7 @@
 // variables of the formats the controllers store, writes where the protocol has them, and
 // stations that answer wrongly, partly, too much or not at all.
 #include "Stations.h"
+#include "DeviceTestSupport.h"
 
 #include "devices/channels/CHMIChannelManager.h"
 #include "devices/channels/CHMISerial.h"
@@ -14,9 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
+
+using device_test::VariableMap;
 
 struct Block {
     const char* name;
@@ -28,18 +30,6 @@ struct VarCase {
     const char* ref;
     const char* format;
     double expected;
-};
-
-struct Lookup : IVariableLookup {
-    std::map<std::string, DeviceBinding> vars;
-    bool FindVariable(const CString& name, DeviceBinding& b) const override
-    {
-        auto it = vars.find(name.GetString());
-        if (it == vars.end())
-            return false;
-        b = it->second;
-        return true;
-    }
 };
 
 // A serial channel on one end of the pty with one device; the station on the other end.
@@ -186,7 +176,7 @@ TEST(Stations, FxReadsWordsFloatsAndBitsAndWrites)
     ASSERT_TRUE(line->m.ReadBlockBit("MB[0]", 2, bit));
     EXPECT_EQ(bit, 1);
 
-    Lookup vars;
+    VariableMap vars;
     DeviceBinding word;
     word.DevName = "DB[10]";  // D105
     word.DataType = "2bit_low";
@@ -259,7 +249,7 @@ TEST(Stations, PpiReadsAndWritesWordsLongsAndBits)
                            {"VB[6]", "1bit", 200},
                            {"VB[7]", "BCD", 59}});
 
-    Lookup vars;
+    VariableMap vars;
     DeviceBinding big;
     big.DevName = "VB[0]";
     big.DataType = "4bit_unsigned";

@@ -1,31 +1,20 @@
 // Write actions turned into queued device writes.
+#include "DeviceTestSupport.h"
+
 #include "devices/channels/CHMIAction.h"
 #include "platform/archive/CFile.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace {
 
-class Variables : public IVariableLookup {
-public:
-    bool FindVariable(const CString& name, DeviceBinding& binding) const override
-    {
-        auto it = vars.find(name);
-        if (it == vars.end())
-            return false;
-        binding = it->second;
-        return true;
-    }
-    std::map<CString, DeviceBinding> vars;
-};
+using namespace device_test;
 
 struct Fixture {
     CHMIChannelManager manager;
     CDevice* device = nullptr;
-    Variables variables;
+    VariableMap variables;
 
     Fixture()
     {

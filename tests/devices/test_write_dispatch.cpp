@@ -1,6 +1,7 @@
 // The write dispatch against a libmodbus TCP slave: a number written to a variable goes out
 // before the reads at the next polling step and reads back through the variable's format.
 #include "ModbusPeers.h"
+#include "DeviceTestSupport.h"
 
 #include "devices/channels/CHMIChannelManager.h"
 #include "devices/channels/CHMISerial.h"
@@ -16,21 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 
 namespace {
 
-struct Variables : IVariableLookup {
-    std::map<std::string, DeviceBinding> vars;
-    bool FindVariable(const CString& name, DeviceBinding& b) const override
-    {
-        auto it = vars.find(name.GetString());
-        if (it == vars.end())
-            return false;
-        b = it->second;
-        return true;
-    }
-};
+using device_test::VariableMap;
 
 struct Rig {
     ModbusTcpPeer peer;
@@ -97,7 +87,7 @@ TEST(WriteDispatch, EveryDataFormatReachesTheSlaveBeforeTheReadsAndReadsBack)
     };
     Rig rig;
     ASSERT_TRUE(rig.Until([&] { return rig.m.IsBlockValid("HR") && rig.m.IsBlockValid("CO"); }));
-    Variables vars;
+    VariableMap vars;
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.format);
         DeviceBinding b;
@@ -139,7 +129,7 @@ TEST(WriteDispatch, ValueIsRoundedOnceFromTheDouble)
         {12.3, 0.1f, 0, 123},   // 12.3 / 0.1 is 123 in double with the scale's decimal form
         {12.30, 0.5f, 10, 5},   // (12.3 - 10) / 0.5 = 4.6
     };
-    Variables vars;
+    VariableMap vars;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         DeviceBinding b;
@@ -159,7 +149,7 @@ TEST(WriteDispatch, BitVariableGetsACoilWriteNotARegister)
 {
     Rig rig;
     ASSERT_TRUE(rig.Until([&] { return rig.m.IsBlockValid("CO"); }));
-    Variables vars;
+    VariableMap vars;
     DeviceBinding b;
     b.DevName = "CO[1]";
     b.DevAddr = 2;  // coil 10
@@ -187,7 +177,7 @@ TEST(WriteDispatch, UnknownVariableOrUnboundBlockQueuesNothing)
 {
     Rig rig;
     ASSERT_TRUE(rig.Until([&] { return rig.m.IsBlockValid("HR"); }));
-    Variables vars;
+    VariableMap vars;
     DeviceBinding b;
     b.DevName = "NOBLOCK[0]";
     b.DataType = "2bit_int";
@@ -259,7 +249,7 @@ TEST(WriteDispatch, RtuDeviceWritesReadBackOverAPty)
                                 {"2bit_low", "HR[4]", 0x1234, 0x1234},
                                 {"4bit_double3412", "HR[8]", 0.5, 0.5},
                                 {"1bit_high", "HR[13]", -7, -7}};
-    Variables vars;
+    VariableMap vars;
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.format);
         DeviceBinding binding;
