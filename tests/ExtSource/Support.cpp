@@ -4,32 +4,11 @@
 #include "korvane/QZGlobal.h"
 
 #include <QDir>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_ExtSource";
-            static char* argv[] = {arg0, nullptr};
-            m_app = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-}
 
 namespace proxytest {
 

@@ -10,32 +10,10 @@
 #include "korvane/QZWndControlShape.h"
 
 #include <QDir>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-namespace {
-// Fonts and image readers need a GUI application object.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_korvane";
-            static char* argv[] = {arg0, nullptr};
-            m_app = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-}
 
 namespace kvtest {
 

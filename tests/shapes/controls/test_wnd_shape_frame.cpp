@@ -9,7 +9,7 @@
 #include "platform/win/Controls.h"
 #include "shapes/controls/HMIWndControlShape.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPointer>
@@ -19,24 +19,6 @@
 #include <memory>
 
 namespace {
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_shapes_controls";
-            static char* argv[] = {arg0, nullptr};
-            m_app = std::make_unique<QApplication>(argc, argv);
-        }
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 // Runs the queued calls and the deferred deletions of destroyed widgets.
 void Flush()
 {

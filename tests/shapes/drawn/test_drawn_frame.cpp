@@ -6,7 +6,6 @@
 #include "platform/gdiplus/CDC.h"
 #include "shapes/drawn/DrawnShapeFrame.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -18,24 +17,6 @@
 #include <memory>
 
 namespace {
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_shapes_drawn";
-            static char* argv[] = {arg0, nullptr};
-            m_app = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 class ManualDriver : public CQZTimerDriver {
 public:
     int Start(int, std::function<void()> fn) override

@@ -3,32 +3,11 @@
 #include "platform/archive/CFile.h"
 #include "platform/gdiplus/CDC.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace {
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_shapes";
-            static char* argv[] = {arg0, nullptr};
-            m_app = std::make_unique<QApplication>(argc, argv);
-        }
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-}
 
 namespace gaugetest {
 
