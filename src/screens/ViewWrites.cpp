@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 using namespace screen_props;
 
@@ -66,44 +67,50 @@ int TruncToInt(double v)
     return int(v);
 }
 
-void StoreNumber(CParamObj* p, double v, BOOL bOtherTypes)
-{
-    CQuillmarkApp* app = GetQuillmarkApp();
-    if (!p || !app)
-        return;
-    std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
-    double current = v;
-    switch (p->m_value.GetType()) {
-    case QZ_VALUE::QZ_VT_BOOL:
-        p->m_value.m_bValue = v > 0.0 ? TRUE : FALSE;
-        current = v > 0.0 ? 1.0 : 0.0;
-        break;
-    case QZ_VALUE::QZ_VT_STRING: p->m_value.m_strValue.Format("%.2f", v); break;
-    case QZ_VALUE::QZ_VT_INT: p->m_value.m_nValue = TruncToInt(v); break;
-    case QZ_VALUE::QZ_VT_FLOAT: p->m_value.m_fValue = float(v); break;
-    case QZ_VALUE::QZ_VT_DOUBLE: p->m_value.m_dValue = v; break;
-    default:
-        if (!bOtherTypes)
-            return;
-        break;
-    }
-    p->dPrevValue = p->dCurValue;
-    p->dCurValue = current;
-}
-
-BOOL StoreText(CParamObj* p, const CString& strText)
+// Every store by value type follows one protocol, under the engine lock: write puts the value
+// into the variable and gives its new current number, or nothing for a type it leaves alone;
+// a stored value keeps the old current number as the previous one.
+template <class Write>
+BOOL StoreByType(CParamObj* p, Write write)
 {
     CQuillmarkApp* app = GetQuillmarkApp();
     if (!p || !app)
         return FALSE;
+    std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
+    const std::optional<double> current = write(p->m_value);
+    if (!current)
+        return FALSE;
+    p->dPrevValue = p->dCurValue;
+    p->dCurValue = *current;
+    return TRUE;
+}
+
+void StoreNumber(CParamObj* p, double v, BOOL bOtherTypes)
+{
+    StoreByType(p, [v, bOtherTypes](QZ_VALUE& value) -> std::optional<double> {
+        switch (value.GetType()) {
+        case QZ_VALUE::QZ_VT_BOOL:
+            value.m_bValue = v > 0.0 ? TRUE : FALSE;
+            return v > 0.0 ? 1.0 : 0.0;
+        case QZ_VALUE::QZ_VT_STRING: value.m_strValue.Format("%.2f", v); return v;
+        case QZ_VALUE::QZ_VT_INT: value.m_nValue = TruncToInt(v); return v;
+        case QZ_VALUE::QZ_VT_FLOAT: value.m_fValue = float(v); return v;
+        case QZ_VALUE::QZ_VT_DOUBLE: value.m_dValue = v; return v;
+        default: return bOtherTypes ? std::optional<double>(v) : std::nullopt;
+        }
+    });
+}
+
+BOOL StoreText(CParamObj* p, const CString& strText)
+{
+    if (!p || !GetQuillmarkApp())
+        return FALSE;
     const int type = p->m_value.GetType();
-    if (type == QZ_VALUE::QZ_VT_STRING) {
-        std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
-        p->m_value.m_strValue = strText;
-        p->dPrevValue = p->dCurValue;
-        p->dCurValue = 0.0;
-        return TRUE;
-    }
+    if (type == QZ_VALUE::QZ_VT_STRING)
+        return StoreByType(p, [&strText](QZ_VALUE& value) -> std::optional<double> {
+            value.m_strValue = strText;
+            return 0.0;
+        });
     if (type > QZ_VALUE::QZ_VT_DOUBLE)
         return FALSE;
     double n = 0.0;
@@ -200,30 +207,21 @@ void CQuillmarkView::SetVariable(CQZDrawShape* pShape, const CString& strName)
     if (!pShape || !ScreenModelServices().CheckShapeAccess(pShape))
         return;
     CParamObj* p = FindNamedVariable(strName);
-    CQuillmarkApp* app = GetQuillmarkApp();
-    if (!p || !app)
+    if (!p || !GetQuillmarkApp())
         return;
-    {
-        std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
-        bool written = true;
-        double current = 1.0;
-        switch (p->m_value.GetType()) {
+    StoreByType(p, [](QZ_VALUE& value) -> std::optional<double> {
+        switch (value.GetType()) {
         case QZ_VALUE::QZ_VT_BOOL:
             // Setting a switch flips it: the same button turns it on and off
-            p->m_value.m_bValue = p->m_value.m_bValue ? FALSE : TRUE;
-            current = p->m_value.m_bValue ? 1.0 : 0.0;
-            break;
-        case QZ_VALUE::QZ_VT_STRING: p->m_value.m_strValue = "1"; break;
-        case QZ_VALUE::QZ_VT_INT: p->m_value.m_nValue = 1; break;
-        case QZ_VALUE::QZ_VT_FLOAT: p->m_value.m_fValue = 1.0f; break;
-        case QZ_VALUE::QZ_VT_DOUBLE: p->m_value.m_dValue = 1.0; break;
-        default: written = false; break;
+            value.m_bValue = value.m_bValue ? FALSE : TRUE;
+            return value.m_bValue ? 1.0 : 0.0;
+        case QZ_VALUE::QZ_VT_STRING: value.m_strValue = "1"; return 1.0;
+        case QZ_VALUE::QZ_VT_INT: value.m_nValue = 1; return 1.0;
+        case QZ_VALUE::QZ_VT_FLOAT: value.m_fValue = 1.0f; return 1.0;
+        case QZ_VALUE::QZ_VT_DOUBLE: value.m_dValue = 1.0; return 1.0;
+        default: return std::nullopt;
         }
-        if (written) {
-            p->dPrevValue = p->dCurValue;
-            p->dCurValue = current;
-        }
-    }
+    });
     CString name(strName);
     name.Trim();
     AfterShapeWrite(pShape, name, p->dCurValue);
@@ -234,26 +232,19 @@ void CQuillmarkView::ResetVariable(CQZDrawShape* pShape, const CString& strName)
     if (!pShape || !ScreenModelServices().CheckShapeAccess(pShape))
         return;
     CParamObj* p = FindNamedVariable(strName);
-    CQuillmarkApp* app = GetQuillmarkApp();
-    if (!p || !app)
+    if (!p || !GetQuillmarkApp())
         return;
-    {
-        std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
-        bool written = true;
-        switch (p->m_value.GetType()) {
+    StoreByType(p, [](QZ_VALUE& value) -> std::optional<double> {
+        switch (value.GetType()) {
         // A reset switch is off, whatever it was before
-        case QZ_VALUE::QZ_VT_BOOL: p->m_value.m_bValue = FALSE; break;
-        case QZ_VALUE::QZ_VT_STRING: p->m_value.m_strValue.Empty(); break;
-        case QZ_VALUE::QZ_VT_INT: p->m_value.m_nValue = 0; break;
-        case QZ_VALUE::QZ_VT_FLOAT: p->m_value.m_fValue = 0.0f; break;
-        case QZ_VALUE::QZ_VT_DOUBLE: p->m_value.m_dValue = 0.0; break;
-        default: written = false; break;
+        case QZ_VALUE::QZ_VT_BOOL: value.m_bValue = FALSE; return 0.0;
+        case QZ_VALUE::QZ_VT_STRING: value.m_strValue.Empty(); return 0.0;
+        case QZ_VALUE::QZ_VT_INT: value.m_nValue = 0; return 0.0;
+        case QZ_VALUE::QZ_VT_FLOAT: value.m_fValue = 0.0f; return 0.0;
+        case QZ_VALUE::QZ_VT_DOUBLE: value.m_dValue = 0.0; return 0.0;
+        default: return std::nullopt;
         }
-        if (written) {
-            p->dPrevValue = p->dCurValue;
-            p->dCurValue = 0.0;
-        }
-    }
+    });
     CString name(strName);
     name.Trim();
     name.MakeLower();
