@@ -250,6 +250,24 @@ std::string Target(const IniSection& s)
     return t;
 }
 
+// Characters the driver manager's reader would take for syntax in a section name
+constexpr const char* kBadDsnChars = "[]=;{}\r\n";
+
+// Drops a data source's section and its line in the list of sources
+void RemoveSource(IniFile& ini, const std::string& dsn)
+{
+    ini.Remove(dsn);
+    if (IniSection* list = ini.Find("ODBC Data Sources"))
+        RemoveKey(*list, dsn);
+}
+
+BOOL WriteUserIni(const std::string& path, const IniFile& ini)
+{
+    if (!WriteIni(path, ini))
+        return Fail(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
+    return TRUE;
+}
+
 } // namespace
 
 void SetSqliteBusyTimeout(int ms) { g_busyTimeout = ms < 0 ? 0 : ms; }
@@ -411,7 +429,7 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
     for (auto& a : attrs)
         if (a.second.find_first_of("\r\n;#") != std::string::npos || a.first.find_first_of("[]=;#\r\n") != std::string::npos)
             return Fail(kInstallerInvalidKeywordValue, "Invalid keyword-value pairs.");
-    if (dsn.find_first_of("[]=;{}\r\n") != std::string::npos)
+    if (dsn.find_first_of(kBadDsnChars) != std::string::npos)
         return Fail(kInstallerInvalidDsn, "Invalid DSN.");
 
     if (!createDb.empty()) {
@@ -435,12 +453,8 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
     if (remove) {
         if (!ini.Find(dsn))
             return Fail(kInstallerRequestFailed, "The data source is not a user data source.");
-        ini.Remove(dsn);
-        if (IniSection* list = ini.Find("ODBC Data Sources"))
-            RemoveKey(*list, dsn);
-        if (!WriteIni(path, ini))
-            return Fail(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
-        return TRUE;
+        RemoveSource(ini, dsn);
+        return WriteUserIni(path, ini);
     }
 
     IniSection fresh{dsn, {}};
@@ -463,9 +477,7 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
         ini.sections.push_back(fresh);
     }
     SetKey(ini.Get("ODBC Data Sources"), dsn, access ? kAccessDriverName : driver);
-    if (!WriteIni(path, ini))
-        return Fail(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
-    return TRUE;
+    return WriteUserIni(path, ini);
 }
 
 short InstallerError(WORD iError, DWORD* pfErrorCode, CString* pMessage)
@@ -482,7 +494,7 @@ short InstallerError(WORD iError, DWORD* pfErrorCode, CString* pMessage)
 BOOL WriteDSNToIni(const char* dsn, const char* driver)
 {
     ClearError();
-    if (!dsn || !*dsn || std::string(dsn).find_first_of("[]=;{}\r\n") != std::string::npos)
+    if (!dsn || !*dsn || std::string(dsn).find_first_of(kBadDsnChars) != std::string::npos)
         return Fail(kInstallerInvalidDsn, "Invalid DSN.");
     std::string lib = DriverLibrary(IsAccessDriver(driver) ? kSqliteDriverName : driver).str();
     if (lib.empty())
@@ -494,9 +506,7 @@ BOOL WriteDSNToIni(const char* dsn, const char* driver)
     IniSection& s = ini.Get(dsn);
     SetKey(s, "Driver", lib);
     SetKey(ini.Get("ODBC Data Sources"), dsn, driver);
-    if (!WriteIni(path, ini))
-        return Fail(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
-    return TRUE;
+    return WriteUserIni(path, ini);
 }
 
 BOOL RemoveDSNFromIni(const char* dsn)
@@ -507,12 +517,8 @@ BOOL RemoveDSNFromIni(const char* dsn)
     std::lock_guard g(g_iniLock);
     std::string path = UserIniPath().str();
     IniFile ini = ReadIni(path);
-    ini.Remove(dsn);
-    if (IniSection* list = ini.Find("ODBC Data Sources"))
-        RemoveKey(*list, dsn);
-    if (!WriteIni(path, ini))
-        return Fail(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
-    return TRUE;
+    RemoveSource(ini, dsn);
+    return WriteUserIni(path, ini);
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file)
