@@ -1,11 +1,9 @@
 // The OPC client against the in-process server: connections per server class id, client
 // handles, values that reach the variables on the user-interface thread by quality, the
 // write with its dead band, and disconnection.
-#include "devices/opc/COPCClient.h"
-#include "platform/opc/COpcMemoryServer.h"
+#include "OpcTestSupport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "devices/opc/COPCClient.h"
 
 #include <gtest/gtest.h>
 
@@ -13,29 +11,7 @@
 
 namespace {
 
-QCoreApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-void Pump(int ms = 50)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-GUID Clsid(DWORD n)
-{
-    GUID g;
-    g.Data1 = n;
-    return g;
-}
+using namespace opc_test;
 
 struct Vars : IOpcVariables {
     struct Var {

@@ -1,38 +1,14 @@
 // The OPC connection manager against the in-process server: connections per computer and
 // class id, the shared callback by item name, refresh, status and handles.
-#include "devices/opc/COPCConnectionManager.h"
-#include "platform/opc/COpcMemoryServer.h"
+#include "OpcTestSupport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "devices/opc/COPCConnectionManager.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QCoreApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-void Pump(int ms = 50)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-GUID Clsid(DWORD n)
-{
-    GUID g;
-    g.Data1 = n;
-    return g;
-}
+using namespace opc_test;
 
 class OpcManager : public ::testing::Test {
 protected:

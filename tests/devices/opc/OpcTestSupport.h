@@ -1,0 +1,35 @@
+#pragma once
+// What the OPC tests share: the Qt application the servers' callbacks are delivered through,
+// an event pump, and server class ids made from a number.
+#include "platform/opc/COpcMemoryServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace opc_test {
+
+inline QCoreApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+inline void Pump(int ms = 50)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+inline GUID Clsid(DWORD n)
+{
+    GUID g;
+    g.Data1 = n;
+    return g;
+}
+
+}  // namespace opc_test
