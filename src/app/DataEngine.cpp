@@ -281,7 +281,7 @@ BOOL CQuillmarkApp::GetVariableValue(const CString& name, double* out)
     }
 }
 
-static BOOL IsIntText(CString t)
+BOOL IsIntText(CString t)
 {
     t.Trim();
     int i = 0;

@@ -11,20 +11,6 @@
 
 namespace {
 
-BOOL IsIntText(CString t)
-{
-    t.Trim();
-    int i = 0;
-    if (i < t.GetLength() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    if (i >= t.GetLength())
-        return FALSE;
-    for (; i < t.GetLength(); ++i)
-        if (t[i] < '0' || t[i] > '9')
-            return FALSE;
-    return TRUE;
-}
-
 // Binds one name; a name the parser refuses is reported and skipped, not the end of binding
 bool TryDefine(HMICalcParser& parser, const CString& name, double* address, CString& error)
 {
