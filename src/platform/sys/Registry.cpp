@@ -66,7 +66,8 @@ int RootIndex(HKEY h)
     return -1;
 }
 
-QString RootGroup(HKEY h)
+// A key's INI group: roots have theirs by name
+QString GroupOf(HKEY h)
 {
     int i = RootIndex(h);
     return i >= 0 ? QString::fromLatin1(kRootNames[i]) : h->group;
@@ -304,9 +305,6 @@ LONG Sync(QSettings& s)
 
 bool ValidHandle(Store& st, HKEY h) { return h && (RootIndex(h) >= 0 || st.live.count(h) > 0); }
 
-// A key's group: roots have theirs by name
-QString GroupOf(HKEY h) { return RootGroup(h); }
-
 HKEY NewHandle(Store& st, const QString& group, REGSAM access)
 {
     auto* h = new HKEY__{group, access, false};
@@ -351,6 +349,15 @@ LONG CopyOut(const std::string& data, LPBYTE lpData, LPDWORD lpcbData)
     if (!data.empty())
         std::memcpy(lpData, data.data(), data.size());
     return ERROR_SUCCESS;
+}
+
+// A stored value out as the caller asked for it: its type and its data
+LONG CopyValue(QSettings& s, const QString& entry, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
+{
+    Value v = DecodeValue(StoredString(s, entry));
+    if (lpType)
+        *lpType = v.type;
+    return CopyOut(v.data, lpData, lpcbData);
 }
 
 LONG CopyName(const std::string& name, LPSTR buf, LPDWORD lpcch)
@@ -493,10 +500,7 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPB
     QString key = FindValue(s, group, ValueKey(lpValueName));
     if (key.isEmpty())
         return ERROR_FILE_NOT_FOUND;
-    Value v = DecodeValue(StoredString(s, group + u'/' + key));
-    if (lpType)
-        *lpType = v.type;
-    return CopyOut(v.data, lpData, lpcbData);
+    return CopyValue(s, group + u'/' + key, lpType, lpData, lpcbData);
 }
 
 LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData)
@@ -599,10 +603,7 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValu
     std::string name = key == kDefaultValue ? std::string() : Unescape(key);
     if (LONG r = CopyName(name, lpValueName, lpcchValueName))
         return r;
-    Value v = DecodeValue(StoredString(s, group + u'/' + key));
-    if (lpType)
-        *lpType = v.type;
-    return CopyOut(v.data, lpData, lpcbData);
+    return CopyValue(s, group + u'/' + key, lpType, lpData, lpcbData);
 }
 
 LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
