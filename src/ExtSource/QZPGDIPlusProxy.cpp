@@ -2,6 +2,7 @@
 #include "ExtSource/QZPGDIPlusProxy.h"
 
 #include "ExtSource/GdiPlusCache.h"
+#include "ExtSource/GdiPlusPoints.h"
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPPolygon.h"
@@ -17,30 +18,9 @@ using namespace Gdiplus;
 IMPLEMENT_DYNCREATE(CQZPGDIPlusProxy, CQZPVisualProxy)
 
 namespace {
-std::vector<Point> ToPoints(const POINT* pts, int count)
-{
-    std::vector<Point> out;
-    if (!pts || count <= 0)
-        return out;
-    out.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        out.emplace_back(pts[i].x, pts[i].y);
-    return out;
-}
-
-// Bezier runs hold the first point and three per segment; a broken tail is left out.
-int BezierCount(int count)
-{
-    return count < 4 ? 0 : 1 + (count - 1) / 3 * 3;
-}
-
-CRect BoundOf(const POINT* pts, int count)
-{
-    if (!pts || count <= 0)
-        return CRect(0, 0, 0, 0);
-    const QZPRect r = CQZDrawHelper::GetBoundRect(pts, count);
-    return CRect(r.left, r.top, r.right, r.bottom);
-}
+using qzgdiplus::BezierCount;
+using qzgdiplus::BoundOf;
+using qzgdiplus::ToPoints;
 
 bool IsGradient(UINT t)
 {

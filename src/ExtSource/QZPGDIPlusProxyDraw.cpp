@@ -1,5 +1,6 @@
 // Lines, arrows, curves, polygons, text, bitmaps, ports and tab order of the GDI+ proxy.
 #include "ExtSource/GdiPlusCache.h"
+#include "ExtSource/GdiPlusPoints.h"
 #include "ExtSource/GdiPlusWideString.h"
 #include "ExtSource/QZPGDIPlusProxy.h"
 #include "korvane/QZBitmap.h"
@@ -17,16 +18,9 @@
 using namespace Gdiplus;
 
 namespace {
-std::vector<Point> ToPoints(const POINT* pts, int count)
-{
-    std::vector<Point> out;
-    if (!pts || count <= 0)
-        return out;
-    out.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        out.emplace_back(pts[i].x, pts[i].y);
-    return out;
-}
+using qzgdiplus::BezierCount;
+using qzgdiplus::BoundOf;
+using qzgdiplus::ToPoints;
 
 std::vector<PointF> ToPointsF(const POINT* pts, int count)
 {
@@ -50,14 +44,6 @@ void SplinePath(GraphicsPath& path, const POINT* pts, int count, bool closed)
             path.AddCurve(p.data(), count, 0.5f);
     } else if (count == 2)
         path.AddLines(p.data(), count);
-}
-
-CRect BoundOf(const POINT* pts, int count)
-{
-    if (!pts || count <= 0)
-        return CRect(0, 0, 0, 0);
-    const QZPRect r = CQZDrawHelper::GetBoundRect(pts, count);
-    return CRect(r.left, r.top, r.right, r.bottom);
 }
 }
 
@@ -114,7 +100,7 @@ void CQZPGDIPlusProxy::DoDrawBezierLine(CDC* pDC, POINT* pts, int count)
     Pen* pen = CurrentPen(pDC, &m_byAlpha);
     Graphics g(pDC->GetSafeHdc());
     PrepareGraphics(g);
-    const int n = count < 4 ? 0 : 1 + (count - 1) / 3 * 3;
+    const int n = BezierCount(count);
     if (pen && n)
         g.DrawBeziers(pen, p.data(), n);
 }
