@@ -430,7 +430,31 @@ private:
     QImage m_tile;
 };
 
-class LinearGradientBrush : public TransformableBrush {
+// The blend, interpolation colours and gamma of both gradient brushes. Positions run from the
+// gradient's first colour (0) to its second (1): start to end of a linear gradient, boundary
+// to centre of a path gradient.
+class GradientBrush : public TransformableBrush {
+public:
+    Status SetBlend(const REAL* factors, const REAL* positions, INT count);
+    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
+    Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
+    Status SetInterpolationColors(const Color* colors, const REAL* positions, INT count);
+    Status SetGammaCorrection(BOOL on) { m_gamma = on; return Ok; }
+    BOOL GetGammaCorrection() const { return m_gamma; }
+
+protected:
+    using TransformableBrush::TransformableBrush;
+    // The stops as drawn, from the colours at blend positions 0 and 1; reversed puts blend
+    // position p at 1 - p.
+    QGradientStops BlendStops(const Color& first, const Color& second, bool reversed) const;
+
+private:
+    std::vector<std::pair<REAL, REAL>> m_blend;  // position, factor
+    std::vector<std::pair<REAL, Color>> m_interp;
+    BOOL m_gamma = FALSE;
+};
+
+class LinearGradientBrush : public GradientBrush {
 public:
     LinearGradientBrush(const PointF& p1, const PointF& p2, const Color& c1, const Color& c2);
     LinearGradientBrush(const Point& p1, const Point& p2, const Color& c1, const Color& c2);
@@ -442,12 +466,6 @@ public:
     Status SetLinearColors(const Color& c1, const Color& c2) { m_c1 = c1; m_c2 = c2; return Ok; }
     Status GetLinearColors(Color* colors) const { colors[0] = m_c1; colors[1] = m_c2; return Ok; }
     Status GetRectangle(RectF* r) const { *r = m_rect; return Ok; }
-    Status SetBlend(const REAL* factors, const REAL* positions, INT count);
-    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
-    Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
-    Status SetInterpolationColors(const Color* colors, const REAL* positions, INT count);
-    Status SetGammaCorrection(BOOL on) { m_gamma = on; return Ok; }
-    BOOL GetGammaCorrection() const { return m_gamma; }
     QBrush ToQBrush(const QTransform& deviceT) const override;
     // Our own: the colour stops as they are drawn.
     QGradientStops Stops() const;
@@ -458,14 +476,11 @@ private:
     QTransform m_shape;  // gradient space to world, before the brush transform
     QPointF m_from, m_to;
     Color m_c1, m_c2;
-    std::vector<std::pair<REAL, REAL>> m_blend;  // position, factor
-    std::vector<std::pair<REAL, Color>> m_interp;
-    BOOL m_gamma = FALSE;
 };
 
 class GraphicsPath;
 
-class PathGradientBrush : public TransformableBrush {
+class PathGradientBrush : public GradientBrush {
 public:
     explicit PathGradientBrush(const GraphicsPath* path);
     PathGradientBrush(const PointF* points, INT count, WrapMode wrap = WrapModeClamp);
@@ -480,11 +495,6 @@ public:
     Status GetSurroundColors(Color* colors, INT* count) const;
     INT GetSurroundColorCount() const { return INT(m_surround.size()); }
     INT GetPointCount() const { return INT(m_boundary.size()); }
-    Status SetInterpolationColors(const Color* colors, const REAL* positions, INT count);
-    Status SetBlend(const REAL* factors, const REAL* positions, INT count);
-    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
-    Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
-    Status SetGammaCorrection(BOOL on) { m_gamma = on; return Ok; }
     Status SetFocusScales(REAL x, REAL y) { m_focus = PointF(x, y); return Ok; }
     Status GetRectangle(RectF* r) const;
     // A single brush stands only for an ellipse boundary; otherwise Graphics fills with Render.
@@ -504,9 +514,6 @@ private:
     Color m_center{0xFFFFFFFF};
     PointF m_centerPoint;
     PointF m_focus;
-    std::vector<std::pair<REAL, REAL>> m_blend;  // position (0 boundary .. 1 centre), factor
-    std::vector<std::pair<REAL, Color>> m_interp;
-    BOOL m_gamma = FALSE;
 };
 
 class Pen {

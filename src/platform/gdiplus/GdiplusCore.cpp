@@ -496,8 +496,68 @@ void LinearGradientBrush::InitRect(const RectF& rect, const Color& c1, const Col
         m_status = InvalidParameter;
 }
 
+Status GradientBrush::SetBlend(const REAL* factors, const REAL* positions, INT count)
+{
+    if (!factors || !ValidPositions(positions, count))
+        return InvalidParameter;
+    m_blend.clear();
+    m_interp.clear();
+    for (INT i = 0; i < count; ++i)
+        m_blend.emplace_back(positions[i], factors[i]);
+    return Ok;
+}
+
+Status GradientBrush::SetBlendBellShape(REAL focus, REAL scale)
+{
+    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
+        return InvalidParameter;
+    m_interp.clear();
+    m_blend = BellBlend(focus, scale);
+    return Ok;
+}
+
+Status GradientBrush::SetBlendTriangularShape(REAL focus, REAL scale)
+{
+    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
+        return InvalidParameter;
+    m_interp.clear();
+    m_blend = TriangleBlend(focus, scale);
+    return Ok;
+}
+
+Status GradientBrush::SetInterpolationColors(const Color* colors, const REAL* positions, INT count)
+{
+    if (!colors || !ValidPositions(positions, count))
+        return InvalidParameter;  // the brush keeps its two-colour gradient
+    m_blend.clear();
+    m_interp.clear();
+    for (INT i = 0; i < count; ++i)
+        m_interp.emplace_back(positions[i], colors[i]);
+    return Ok;
+}
+
+QGradientStops GradientBrush::BlendStops(const Color& first, const Color& second, bool reversed) const
+{
+    QGradientStops st;
+    if (!m_interp.empty())
+        for (const auto& [pos, c] : m_interp)
+            st << QGradientStop(pos, c.ToQColor());
+    else if (!m_blend.empty())
+        for (const auto& [pos, f] : m_blend)
+            st << QGradientStop(pos, Mix(first, second, f));
+    else
+        st << QGradientStop(0, first.ToQColor()) << QGradientStop(1, second.ToQColor());
+    if (reversed) {
+        QGradientStops back;
+        for (auto it = st.crbegin(); it != st.crend(); ++it)
+            back << QGradientStop(1.0 - it->first, it->second);
+        st = back;
+    }
+    return m_gamma ? GammaStops(st) : st;
+}
+
 LinearGradientBrush::LinearGradientBrush(const PointF& p1, const PointF& p2, const Color& c1, const Color& c2)
-    : TransformableBrush(BrushTypeLinearGradient)
+    : GradientBrush(BrushTypeLinearGradient)
 {
     m_c1 = c1;
     m_c2 = c2;
@@ -514,7 +574,7 @@ LinearGradientBrush::LinearGradientBrush(const Point& p1, const Point& p2, const
 }
 
 LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const Color& c2, LinearGradientMode mode)
-    : TransformableBrush(BrushTypeLinearGradient)
+    : GradientBrush(BrushTypeLinearGradient)
 {
     // In the unit square of the rectangle, so that a diagonal gradient runs corner to corner
     // with its bands parallel to the other diagonal.
@@ -532,7 +592,7 @@ LinearGradientBrush::LinearGradientBrush(const Rect& r, const Color& c1, const C
 }
 
 LinearGradientBrush::LinearGradientBrush(const RectF& r, const Color& c1, const Color& c2, REAL angle, BOOL scalable)
-    : TransformableBrush(BrushTypeLinearGradient)
+    : GradientBrush(BrushTypeLinearGradient)
 {
     // The gradient runs along the angle (clockwise from the x axis) across the whole
     // rectangle: its ends are the corners that lie furthest back and forward on that line.
@@ -556,58 +616,9 @@ LinearGradientBrush::LinearGradientBrush(const Rect& r, const Color& c1, const C
 {
 }
 
-Status LinearGradientBrush::SetBlend(const REAL* factors, const REAL* positions, INT count)
-{
-    if (!factors || !ValidPositions(positions, count))
-        return InvalidParameter;
-    m_blend.clear();
-    m_interp.clear();
-    for (INT i = 0; i < count; ++i)
-        m_blend.emplace_back(positions[i], factors[i]);
-    return Ok;
-}
-
-Status LinearGradientBrush::SetBlendBellShape(REAL focus, REAL scale)
-{
-    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
-        return InvalidParameter;
-    m_interp.clear();
-    m_blend = BellBlend(focus, scale);
-    return Ok;
-}
-
-Status LinearGradientBrush::SetBlendTriangularShape(REAL focus, REAL scale)
-{
-    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
-        return InvalidParameter;
-    m_interp.clear();
-    m_blend = TriangleBlend(focus, scale);
-    return Ok;
-}
-
-Status LinearGradientBrush::SetInterpolationColors(const Color* colors, const REAL* positions, INT count)
-{
-    if (!colors || !ValidPositions(positions, count))
-        return InvalidParameter;  // the brush keeps its two-colour gradient
-    m_blend.clear();
-    m_interp.clear();
-    for (INT i = 0; i < count; ++i)
-        m_interp.emplace_back(positions[i], colors[i]);
-    return Ok;
-}
-
 QGradientStops LinearGradientBrush::Stops() const
 {
-    QGradientStops st;
-    if (!m_interp.empty())
-        for (const auto& [pos, c] : m_interp)
-            st << QGradientStop(pos, c.ToQColor());
-    else if (!m_blend.empty())
-        for (const auto& [pos, f] : m_blend)
-            st << QGradientStop(pos, Mix(m_c1, m_c2, f));
-    else
-        st << QGradientStop(0, m_c1.ToQColor()) << QGradientStop(1, m_c2.ToQColor());
-    return m_gamma ? GammaStops(st) : st;
+    return BlendStops(m_c1, m_c2, false);
 }
 
 QBrush LinearGradientBrush::ToQBrush(const QTransform&) const
@@ -621,7 +632,7 @@ QBrush LinearGradientBrush::ToQBrush(const QTransform&) const
     return b;
 }
 
-PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : TransformableBrush(BrushTypePathGradient)
+PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : GradientBrush(BrushTypePathGradient)
 {
     m_wrap = WrapModeClamp;
     if (!path || path->GetPointCount() < 2) {
@@ -641,7 +652,7 @@ PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : TransformableBr
     }
 }
 
-PathGradientBrush::PathGradientBrush(const PointF* points, INT count, WrapMode wrap) : TransformableBrush(BrushTypePathGradient)
+PathGradientBrush::PathGradientBrush(const PointF* points, INT count, WrapMode wrap) : GradientBrush(BrushTypePathGradient)
 {
     m_wrap = wrap;
     if (!points || count < 2) {
@@ -651,7 +662,7 @@ PathGradientBrush::PathGradientBrush(const PointF* points, INT count, WrapMode w
     InitPoints(std::vector<PointF>(points, points + count));
 }
 
-PathGradientBrush::PathGradientBrush(const Point* points, INT count, WrapMode wrap) : TransformableBrush(BrushTypePathGradient)
+PathGradientBrush::PathGradientBrush(const Point* points, INT count, WrapMode wrap) : GradientBrush(BrushTypePathGradient)
 {
     m_wrap = wrap;
     if (!points || count < 2) {
@@ -703,46 +714,6 @@ Status PathGradientBrush::GetSurroundColors(Color* colors, INT* count) const
     return Ok;
 }
 
-Status PathGradientBrush::SetInterpolationColors(const Color* colors, const REAL* positions, INT count)
-{
-    if (!colors || !ValidPositions(positions, count))
-        return InvalidParameter;
-    m_blend.clear();
-    m_interp.clear();
-    for (INT i = 0; i < count; ++i)
-        m_interp.emplace_back(positions[i], colors[i]);
-    return Ok;
-}
-
-Status PathGradientBrush::SetBlend(const REAL* factors, const REAL* positions, INT count)
-{
-    if (!factors || !ValidPositions(positions, count))
-        return InvalidParameter;
-    m_interp.clear();
-    m_blend.clear();
-    for (INT i = 0; i < count; ++i)
-        m_blend.emplace_back(positions[i], factors[i]);
-    return Ok;
-}
-
-Status PathGradientBrush::SetBlendBellShape(REAL focus, REAL scale)
-{
-    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
-        return InvalidParameter;
-    m_interp.clear();
-    m_blend = BellBlend(focus, scale);
-    return Ok;
-}
-
-Status PathGradientBrush::SetBlendTriangularShape(REAL focus, REAL scale)
-{
-    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
-        return InvalidParameter;
-    m_interp.clear();
-    m_blend = TriangleBlend(focus, scale);
-    return Ok;
-}
-
 Status PathGradientBrush::GetRectangle(RectF* r) const
 {
     const QRectF b = Boundary().boundingRect();
@@ -760,18 +731,8 @@ QPolygonF PathGradientBrush::Boundary() const
 
 QGradientStops PathGradientBrush::Stops(const Color& surround) const
 {
-    // Positions of blends and interpolation colours run from the boundary (0) to the centre (1).
-    QGradientStops st;
-    if (!m_interp.empty()) {
-        for (auto it = m_interp.rbegin(); it != m_interp.rend(); ++it)
-            st << QGradientStop(1.0 - it->first, it->second.ToQColor());
-    } else if (!m_blend.empty()) {
-        for (auto it = m_blend.rbegin(); it != m_blend.rend(); ++it)
-            st << QGradientStop(1.0 - it->first, Mix(surround, m_center, it->second));
-    } else {
-        st << QGradientStop(0, m_center.ToQColor()) << QGradientStop(1, surround.ToQColor());
-    }
-    return m_gamma ? GammaStops(st) : st;
+    // Blend positions run from the boundary (0) to the centre (1); the stops the other way.
+    return BlendStops(surround, m_center, true);
 }
 
 QBrush PathGradientBrush::ToQBrush(const QTransform&) const
