@@ -35,6 +35,19 @@ CScreenScriptRunner g_runner;
 bool IsComposite(CQZDrawShape* s) { return dynamic_cast<CQZCompositeShape*>(s) != nullptr; }
 bool IsTextShape(CQZDrawShape* s) { return dynamic_cast<CQZPSimpleLabelShape*>(s) != nullptr; }
 
+// The look a blinking shape had before its first lit phase: a text shape blinks its font
+// colour, any other its line colour.
+void RestoreBlinkLook(CQZDrawShape* s)
+{
+    if (IsTextShape(s))
+        s->SetFontColor(s->m_crBlinkSavedLine);
+    else
+        s->SetLineColor(s->m_crBlinkSavedLine);
+    s->SetBkColor(s->m_crBlinkSavedBack);
+    s->SetPatternColor(s->m_crBlinkSavedPattern);
+    s->SetLineWidth(s->m_nBlinkSavedLineWidth);
+}
+
 // The anchor point of a rotation centre on a rectangle: 0 top-left, clockwise to 7 left
 // centre; 8 and anything else the centre.
 POINT AnchorPoint(const QZPRect& r, int code)
@@ -711,13 +724,7 @@ void CQuillmarkView::BlinkTick(CQZCompList& list, int& nPhase)
                 cycleComposite(s);
                 continue;
             }
-            if (IsTextShape(s))
-                s->SetFontColor(s->m_crBlinkSavedLine);
-            else
-                s->SetLineColor(s->m_crBlinkSavedLine);
-            s->SetBkColor(s->m_crBlinkSavedBack);
-            s->SetPatternColor(s->m_crBlinkSavedPattern);
-            s->SetLineWidth(s->m_nBlinkSavedLineWidth);
+            RestoreBlinkLook(s);
             local.push_back(s);
         }
         if (!local.empty())
@@ -792,13 +799,7 @@ BOOL CQuillmarkView::DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const
     const BOOL was = pShape->m_bBlinking;
     pShape->m_bBlinking = FALSE;
     if (was && !IsComposite(pShape)) {
-        if (IsTextShape(pShape))
-            pShape->SetFontColor(pShape->m_crBlinkSavedLine);
-        else
-            pShape->SetLineColor(pShape->m_crBlinkSavedLine);
-        pShape->SetBkColor(pShape->m_crBlinkSavedBack);
-        pShape->SetPatternColor(pShape->m_crBlinkSavedPattern);
-        pShape->SetLineWidth(pShape->m_nBlinkSavedLineWidth);
+        RestoreBlinkLook(pShape);
         pShape->UpdateControl();
     }
     return TRUE;
