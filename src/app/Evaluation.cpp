@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 
 namespace {
@@ -43,27 +44,7 @@ BOOL CQuillmarkApp::InitParser(HMICalcParser& parser)
     return TRUE;
 }
 
-void CQuillmarkApp::BindVariables(HMICalcParser& parser)
-{
-    parser.UndefineAllVars();
-    if (!m_pWorkSpace)
-        return;
-    CString error;
-    TryDefine(parser, "xS_W", &m_dScreenWidth, error);
-    TryDefine(parser, "yS_H", &m_dScreenHeight, error);
-    TryDefine(parser, "app_step", &app_step, error);
-    std::lock_guard g(m_varLock);
-    for (CParamObj* p : m_pWorkSpace->GetParamList()) {
-        if (!p->ExpTag)
-            continue;
-        CString name = p->strName;
-        name.Trim();
-        name.MakeLower();
-        p->dPrevValue = p->dCurValue;
-        p->dCurValue = p->GetValueAsDouble();
-        TryDefine(parser, name, &p->dCurValue, error);
-    }
-}
+void CQuillmarkApp::BindVariables(HMICalcParser& parser) { BindVariablesInto(std::span(&parser, 1), nullptr); }
 
 void CQuillmarkApp::BindVariablesInAllParsers()
 {
@@ -72,12 +53,17 @@ void CQuillmarkApp::BindVariablesInAllParsers()
         std::lock_guard g(m_parserPoolLock);
         m_parserOfText.clear();
     }
-    for (HMICalcParser& parser : m_parsers)
+    BindVariablesInto(m_parsers, &m_bindFailures);
+}
+
+void CQuillmarkApp::BindVariablesInto(std::span<HMICalcParser> parsers, std::vector<CString>* failures)
+{
+    for (HMICalcParser& parser : parsers)
         parser.UndefineAllVars();
     if (!m_pWorkSpace)
         return;
     CString error;
-    for (HMICalcParser& parser : m_parsers) {
+    for (HMICalcParser& parser : parsers) {
         TryDefine(parser, "xS_W", &m_dScreenWidth, error);
         TryDefine(parser, "yS_H", &m_dScreenHeight, error);
         TryDefine(parser, "app_step", &app_step, error);
@@ -92,11 +78,11 @@ void CQuillmarkApp::BindVariablesInAllParsers()
         p->dPrevValue = p->dCurValue;
         p->dCurValue = p->GetValueAsDouble();
         bool ok = true;
-        for (HMICalcParser& parser : m_parsers)
+        for (HMICalcParser& parser : parsers)
             ok = TryDefine(parser, name, &p->dCurValue, error) && ok;
-        if (!ok) {
+        if (!ok && failures) {
             // Typically two variables whose names differ only in letter case: the first keeps the name
-            m_bindFailures.push_back(name);
+            failures->push_back(name);
             std::fprintf(stderr, "Quillmark: variable '%s' (id %d) is not bound into expressions: %s\n",
                          name.GetString(), p->m_nUniqueID, error.GetString());
         }

@@ -44,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -363,6 +364,9 @@ private:
     void RequestPendingWrite();
     void WritePendingRowsHeld();
     void UpdateSystemVariable(CParamObj* param, const COleDateTime& now);
+    // Binds the screen size, the step and every expression variable into each parser; names a
+    // parser refuses go to failures (and the log) when failures is given
+    void BindVariablesInto(std::span<HMICalcParser> parsers, std::vector<CString>* failures);
 
     CScreenHost m_headlessHost;
     CScreenHost* m_pHost = &m_headlessHost;
