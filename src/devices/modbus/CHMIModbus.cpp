@@ -18,12 +18,6 @@ LONGLONG CounterNow()
         .count();
 }
 
-void PutWord(std::vector<BYTE>& v, WORD w)
-{
-    v.push_back(BYTE(w >> 8));
-    v.push_back(BYTE(w & 0xFF));
-}
-
 }  // namespace
 
 CHMIStopwatch::CHMIStopwatch()
@@ -169,34 +163,26 @@ WORD CHMIModbus::Run(std::vector<BYTE>& request, std::vector<BYTE>& reply, WORD 
 
 WORD CHMIModbus::ReadBits(BYTE function, BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
 {
-    std::vector<BYTE> request{slave, function};
-    PutWord(request, address);
-    PutWord(request, count);
+    std::vector<BYTE> request = FieldsRequest(slave, function, address, count);
     std::vector<BYTE> reply;
     const WORD expected = WORD(3 + (count + 7) / 8);
     return Run(request, reply, expected, [&](const std::vector<BYTE>& r) {
         if (r.size() < expected || r[0] != slave || r[1] != function)
             return false;
-        values.resize(std::max<size_t>(values.size(), count));
-        for (int i = 0; i < count; ++i)
-            values[size_t(i)] = (r[size_t(3 + i / 8)] >> (i % 8)) & 1;
+        UnpackBits(r, count, values);
         return true;
     });
 }
 
 WORD CHMIModbus::ReadRegisters(BYTE function, BYTE slave, WORD address, WORD count, std::vector<WORD>& values)
 {
-    std::vector<BYTE> request{slave, function};
-    PutWord(request, address);
-    PutWord(request, count);
+    std::vector<BYTE> request = FieldsRequest(slave, function, address, count);
     std::vector<BYTE> reply;
     const WORD expected = WORD(3 + 2 * count);
     return Run(request, reply, expected, [&](const std::vector<BYTE>& r) {
         if (r.size() < expected || r[0] != slave || r[1] != function)
             return false;
-        values.resize(std::max<size_t>(values.size(), count));
-        for (int i = 0; i < count; ++i)
-            values[size_t(i)] = WORD(r[size_t(3 + 2 * i)] * 256 + r[size_t(4 + 2 * i)]);
+        UnpackRegisters(r, count, values);
         return true;
     });
 }
@@ -246,9 +232,7 @@ WORD CHMIModbus::ReadInputRegisters(BYTE slave, WORD address, WORD count, std::v
 
 WORD CHMIModbus::ReadHoldingLongs(BYTE slave, WORD address, WORD count, std::vector<LONG>& values)
 {
-    std::vector<BYTE> request{slave, 3};
-    PutWord(request, address);
-    PutWord(request, count);
+    std::vector<BYTE> request = FieldsRequest(slave, 3, address, count);
     std::vector<BYTE> reply;
     const WORD expected = WORD(3 + 2 * count);
     const int order = m_nLongByteOrder;
@@ -276,10 +260,6 @@ WORD CHMIModbus::ReadHoldingLongs(BYTE slave, WORD address, WORD count, std::vec
         return true;
     });
 }
-
-namespace {
-
-}  // namespace
 
 template <typename T, int Regs>
 static WORD ReadValues(CHMIModbus& m, BYTE function, BYTE slave, WORD address, WORD count, std::vector<T>& values,
@@ -327,17 +307,13 @@ WORD CHMIModbus::WriteEcho(std::vector<BYTE>& request, WORD compare)
 
 WORD CHMIModbus::ForceSingleCoil(BYTE slave, WORD address, int state)
 {
-    std::vector<BYTE> request{slave, 5};
-    PutWord(request, address);
-    PutWord(request, state == 1 ? 0xFF00 : 0x0000);
+    std::vector<BYTE> request = FieldsRequest(slave, 5, address, state == 1 ? 0xFF00 : 0x0000);
     return WriteEcho(request, 6);
 }
 
 WORD CHMIModbus::PresetSingleRegister(BYTE slave, WORD address, WORD value)
 {
-    std::vector<BYTE> request{slave, 6};
-    PutWord(request, address);
-    PutWord(request, value);
+    std::vector<BYTE> request = FieldsRequest(slave, 6, address, value);
     return WriteEcho(request, 6);
 }
 
@@ -354,9 +330,7 @@ WORD CHMIModbus::LoopbackTest(BYTE slave)
 
 WORD CHMIModbus::ForceMultipleCoils(BYTE slave, WORD address, WORD count, const std::vector<BYTE>& states)
 {
-    std::vector<BYTE> request{slave, 15};
-    PutWord(request, address);
-    PutWord(request, count);
+    std::vector<BYTE> request = FieldsRequest(slave, 15, address, count);
     const int bytes = (count + 7) / 8;
     request.push_back(BYTE(bytes));
     std::vector<BYTE> data(size_t(bytes), 0);
@@ -369,12 +343,7 @@ WORD CHMIModbus::ForceMultipleCoils(BYTE slave, WORD address, WORD count, const 
 
 WORD CHMIModbus::PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<WORD>& values)
 {
-    std::vector<BYTE> request{slave, 16};
-    PutWord(request, address);
-    PutWord(request, count);
-    request.push_back(BYTE((2 * count) % 256));
-    for (int i = 0; i < count; ++i)
-        PutWord(request, size_t(i) < values.size() ? values[size_t(i)] : 0);
+    std::vector<BYTE> request = RegistersRequest(slave, address, count, values);
     return WriteEcho(request, 6);
 }
 

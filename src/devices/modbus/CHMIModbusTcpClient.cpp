@@ -10,16 +10,6 @@
 
 using namespace modbus_words;
 
-namespace {
-
-void PutWord(std::vector<BYTE>& v, WORD w)
-{
-    v.push_back(BYTE(w >> 8));
-    v.push_back(BYTE(w & 0xFF));
-}
-
-}  // namespace
-
 CHMIModbusTcpClient::CHMIModbusTcpClient() = default;
 
 CHMIModbusTcpClient::~CHMIModbusTcpClient()
@@ -169,31 +159,21 @@ std::vector<BYTE> CHMIModbusTcpClient::Exchange(std::vector<BYTE> request)
 
 int CHMIModbusTcpClient::ReadBits(BYTE function, BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
 {
-    std::vector<BYTE> request{slave, function};
-    PutWord(request, address);
-    PutWord(request, count);
-    const std::vector<BYTE> r = Exchange(request);
+    const std::vector<BYTE> r = Exchange(FieldsRequest(slave, function, address, count));
     // The data must be there as well as the right address and function.
     if (r.size() < size_t(3 + (count + 7) / 8) || r[0] != slave || r[1] != function)
         return 0;
-    values.resize(std::max<size_t>(values.size(), count));
-    for (int i = 0; i < count; ++i)
-        values[size_t(i)] = (r[size_t(3 + i / 8)] >> (i % 8)) & 1;
+    UnpackBits(r, count, values);
     return 1;
 }
 
 int CHMIModbusTcpClient::ReadRegisters(BYTE function, BYTE slave, WORD address, WORD count,
                                        std::vector<WORD>& values)
 {
-    std::vector<BYTE> request{slave, function};
-    PutWord(request, address);
-    PutWord(request, count);
-    const std::vector<BYTE> r = Exchange(request);
+    const std::vector<BYTE> r = Exchange(FieldsRequest(slave, function, address, count));
     if (r.size() < size_t(3 + 2 * count) || r[0] != slave || r[1] != function)
         return 0;
-    values.resize(std::max<size_t>(values.size(), count));
-    for (int i = 0; i < count; ++i)
-        values[size_t(i)] = WORD(r[size_t(3 + 2 * i)] * 256 + r[size_t(4 + 2 * i)]);
+    UnpackRegisters(r, count, values);
     return 1;
 }
 
@@ -279,18 +259,12 @@ int CHMIModbusTcpClient::ReadInputDoubles(BYTE s, WORD a, WORD n, std::vector<do
 
 int CHMIModbusTcpClient::ForceSingleCoil(BYTE slave, WORD address, int state)
 {
-    std::vector<BYTE> request{slave, 5};
-    PutWord(request, address);
-    PutWord(request, state == 1 ? 0xFF00 : 0x0000);
-    return WriteEcho(request);
+    return WriteEcho(FieldsRequest(slave, 5, address, state == 1 ? 0xFF00 : 0x0000));
 }
 
 int CHMIModbusTcpClient::PresetSingleRegister(BYTE slave, WORD address, WORD value)
 {
-    std::vector<BYTE> request{slave, 6};
-    PutWord(request, address);
-    PutWord(request, value);
-    return WriteEcho(request);
+    return WriteEcho(FieldsRequest(slave, 6, address, value));
 }
 
 int CHMIModbusTcpClient::PresetSingleRegister(BYTE slave, WORD address, SHORT value)
@@ -303,13 +277,7 @@ int CHMIModbusTcpClient::PresetMultipleRegisters(BYTE slave, WORD address, WORD 
     // 123 registers make the longest request that fits a frame.
     if (count > 123)
         return 0;
-    std::vector<BYTE> request{slave, 16};
-    PutWord(request, address);
-    PutWord(request, count);
-    request.push_back(BYTE((2 * count) % 256));
-    for (int i = 0; i < count; ++i)
-        PutWord(request, size_t(i) < values.size() ? values[size_t(i)] : 0);
-    return WriteEcho(request);
+    return WriteEcho(RegistersRequest(slave, address, count, values));
 }
 
 int CHMIModbusTcpClient::PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<SHORT>& values)
