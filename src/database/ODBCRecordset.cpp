@@ -44,7 +44,9 @@ DWORD StoredType(short sqlType)
     }
 }
 
-double AsDouble(const CDBVariant& v)
+} // namespace
+
+double VariantAsDouble(const CDBVariant& v)
 {
     switch (v.m_dwType) {
     case DBVT_BOOL: return v.m_boolVal ? 1.0 : 0.0;
@@ -57,7 +59,6 @@ double AsDouble(const CDBVariant& v)
     default: return 0.0;
     }
 }
-} // namespace
 
 CODBCRecordset::CODBCRecordset(CDatabase* pDatabase) : CRecordset(pDatabase) {}
 
@@ -120,11 +121,11 @@ void CODBCRecordset::DoFieldExchange()
             continue;
         f.m_bNull = FALSE;
         switch (StoredType(GetODBCFieldInfo(short(i)).m_nSQLType)) {
-        case DBVT_BOOL: f.SetBool(AsDouble(v) != 0.0); break;
-        case DBVT_UCHAR: f.SetUChar(BYTE(AsDouble(v))); break;
+        case DBVT_BOOL: f.SetBool(VariantAsDouble(v) != 0.0); break;
+        case DBVT_UCHAR: f.SetUChar(BYTE(VariantAsDouble(v))); break;
         case DBVT_SHORT: // exchanged as a long
-        case DBVT_LONG: f.SetLong(v.m_dwType == DBVT_LONG ? v.m_lVal : LONG(AsDouble(v))); break;
-        case DBVT_DOUBLE: f.SetDouble(AsDouble(v)); break;
+        case DBVT_LONG: f.SetLong(v.m_dwType == DBVT_LONG ? v.m_lVal : LONG(VariantAsDouble(v))); break;
+        case DBVT_DOUBLE: f.SetDouble(VariantAsDouble(v)); break;
         case DBVT_DATE:
             if (v.m_dwType == DBVT_DATE)
                 f.SetDate(*v.m_pdate);
@@ -175,7 +176,7 @@ double CODBCRecordset::VariantToDouble(const CODBCFieldValue& v)
 {
     if (v.m_bNull || v.m_dwType == DBVT_NULL)
         return 0.0;
-    return AsDouble(v);
+    return VariantAsDouble(v);
 }
 
 void CODBCRecordset::VariantToDateTime(const CODBCFieldValue& v, COleDateTime& out)
@@ -189,7 +190,7 @@ void CODBCRecordset::VariantToDateTime(const CODBCFieldValue& v, COleDateTime& o
     case DBVT_SHORT:
     case DBVT_LONG:
     case DBVT_SINGLE:
-    case DBVT_DOUBLE: out = COleDateTime(std::time_t(std::trunc(AsDouble(v)))); break;
+    case DBVT_DOUBLE: out = COleDateTime(std::time_t(std::trunc(VariantAsDouble(v)))); break;
     case DBVT_DATE: {
         const DBTIMESTAMP& t = *v.m_pdate;
         out.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);

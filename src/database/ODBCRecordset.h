@@ -111,3 +111,7 @@ protected:
     CString GetDefaultConnect() override { return CString("ODBC;"); }
     CString GetDefaultSQL() override { return CString("!"); }
 };
+
+// A value's number: 1 or 0 for a bool, the leading number of a text, 0 for a date, a binary
+// value or a null.
+double VariantAsDouble(const CDBVariant& v);

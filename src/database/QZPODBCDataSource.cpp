@@ -30,20 +30,6 @@ CString NumberText(double d)
     return s;
 }
 
-double AsNumber(const CDBVariant& v)
-{
-    switch (v.m_dwType) {
-    case DBVT_BOOL: return v.m_boolVal ? 1 : 0;
-    case DBVT_UCHAR: return v.m_chVal;
-    case DBVT_SHORT: return v.m_iVal;
-    case DBVT_LONG: return v.m_lVal;
-    case DBVT_SINGLE: return v.m_fltVal;
-    case DBVT_DOUBLE: return v.m_dblVal;
-    case DBVT_STRING: return std::atof(v.m_pstring->GetString());
-    default: return 0;
-    }
-}
-
 void TraceException(const CDBException& e) { DbTrace("Database error %d: %s\n", e.m_nRetCode, e.m_strError.GetString()); }
 
 void ShowError(const std::exception& e) { DbMessageBox(CString(e.what())); }
@@ -296,23 +282,23 @@ int CQZPODBCDataSource::GetCellText(int nCol, int nRow, CString& strText)
     }
     CString s;
     switch (c.m_nSQLType) {
-    case odbc::kSqlBit: s = AsNumber(v) != 0 ? "Yes" : "No"; break;
-    case odbc::kSqlTinyInt: s.Format("%d", int(BYTE(AsNumber(v)))); break;
+    case odbc::kSqlBit: s = VariantAsDouble(v) != 0 ? "Yes" : "No"; break;
+    case odbc::kSqlTinyInt: s.Format("%d", int(BYTE(VariantAsDouble(v)))); break;
     case odbc::kSqlBigInt: // kept as the driver's text: a double would round it past 2^53
-        s = v.m_dwType == DBVT_STRING ? *v.m_pstring : NumberText(AsNumber(v));
+        s = v.m_dwType == DBVT_STRING ? *v.m_pstring : NumberText(VariantAsDouble(v));
         break;
     case odbc::kSqlLongVarBinary:
     case odbc::kSqlVarBinary:
     case odbc::kSqlBinary: s = "*Blob File*"; break;
     case odbc::kSqlNumeric:
     case odbc::kSqlDecimal:
-        s = v.m_dwType == DBVT_STRING ? *v.m_pstring : NumberText(AsNumber(v));
+        s = v.m_dwType == DBVT_STRING ? *v.m_pstring : NumberText(VariantAsDouble(v));
         break;
     case odbc::kSqlFloat:
     case odbc::kSqlReal:
-    case odbc::kSqlDouble: s = NumberText(AsNumber(v)); break;
-    case odbc::kSqlInteger: s.Format("%ld", long(AsNumber(v))); break;
-    case odbc::kSqlSmallInt: s.Format("%d", int(AsNumber(v))); break;
+    case odbc::kSqlDouble: s = NumberText(VariantAsDouble(v)); break;
+    case odbc::kSqlInteger: s.Format("%ld", long(VariantAsDouble(v))); break;
+    case odbc::kSqlSmallInt: s.Format("%d", int(VariantAsDouble(v))); break;
     case odbc::kSqlDate:
     case odbc::kSqlTime:
     case odbc::kSqlTimestamp: {
