@@ -252,6 +252,12 @@ public:
 };
 
 // Points transform as row vectors, p' = p M, as in GDI+ and Qt alike.
+// Our own: t with op applied first (prepend) or last (append), for matrices, brushes and Graphics.
+inline void Compose(QTransform& t, const QTransform& op, MatrixOrder order)
+{
+    t = order == MatrixOrderPrepend ? op * t : t * op;
+}
+
 class Matrix {
 public:
     Matrix() = default;
@@ -276,7 +282,7 @@ public:
     Status TransformPoints(Point* pts, INT count = 1) const;
     Status GetLastStatus() const { return Ok; }
     const QTransform& Q() const { return m_t; }
-    void Apply(const QTransform& op, MatrixOrder order) { m_t = order == MatrixOrderPrepend ? op * m_t : m_t * op; }
+    void Apply(const QTransform& op, MatrixOrder order) { Compose(m_t, op, order); }
 
 private:
     QTransform m_t;

@@ -26,11 +26,6 @@ QColor Mix(const Color& a, const Color& b, double f)
     return QColor(ch(a.GetR(), b.GetR()), ch(a.GetG(), b.GetG()), ch(a.GetB(), b.GetB()), ch(a.GetA(), b.GetA()));
 }
 
-Color FromQ(const QColor& c)
-{
-    return Color(BYTE(c.alpha()), BYTE(c.red()), BYTE(c.green()), BYTE(c.blue()));
-}
-
 // Mixing in linear light between neighbouring stops, as gamma-corrected gradients do.
 QGradientStops GammaStops(const QGradientStops& in)
 {
@@ -414,28 +409,25 @@ Status TransformableBrush::MultiplyTransform(const Matrix* m, MatrixOrder order)
 {
     if (!m)
         return InvalidParameter;
-    m_xform = order == MatrixOrderPrepend ? m->Q() * m_xform : m_xform * m->Q();
+    Compose(m_xform, m->Q(), order);
     return Ok;
 }
 
 Status TransformableBrush::TranslateTransform(REAL dx, REAL dy, MatrixOrder order)
 {
-    const QTransform op = QTransform::fromTranslate(dx, dy);
-    m_xform = order == MatrixOrderPrepend ? op * m_xform : m_xform * op;
+    Compose(m_xform, QTransform::fromTranslate(dx, dy), order);
     return Ok;
 }
 
 Status TransformableBrush::ScaleTransform(REAL sx, REAL sy, MatrixOrder order)
 {
-    const QTransform op = QTransform::fromScale(sx, sy);
-    m_xform = order == MatrixOrderPrepend ? op * m_xform : m_xform * op;
+    Compose(m_xform, QTransform::fromScale(sx, sy), order);
     return Ok;
 }
 
 Status TransformableBrush::RotateTransform(REAL angle, MatrixOrder order)
 {
-    const QTransform op = QTransform().rotate(angle);
-    m_xform = order == MatrixOrderPrepend ? op * m_xform : m_xform * op;
+    Compose(m_xform, QTransform().rotate(angle), order);
     return Ok;
 }
 

@@ -133,28 +133,25 @@ Status Graphics::MultiplyTransform(const Matrix* m, MatrixOrder order)
 {
     if (!m)
         return InvalidParameter;
-    m_world = order == MatrixOrderPrepend ? m->Q() * m_world : m_world * m->Q();
+    Compose(m_world, m->Q(), order);
     return Ok;
 }
 
 Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order)
 {
-    const QTransform op = QTransform::fromTranslate(dx, dy);
-    m_world = order == MatrixOrderPrepend ? op * m_world : m_world * op;
+    Compose(m_world, QTransform::fromTranslate(dx, dy), order);
     return Ok;
 }
 
 Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order)
 {
-    const QTransform op = QTransform::fromScale(sx, sy);
-    m_world = order == MatrixOrderPrepend ? op * m_world : m_world * op;
+    Compose(m_world, QTransform::fromScale(sx, sy), order);
     return Ok;
 }
 
 Status Graphics::RotateTransform(REAL angle, MatrixOrder order)
 {
-    const QTransform op = QTransform().rotate(angle);
-    m_world = order == MatrixOrderPrepend ? op * m_world : m_world * op;
+    Compose(m_world, QTransform().rotate(angle), order);
     return Ok;
 }
 
