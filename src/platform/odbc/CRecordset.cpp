@@ -4,31 +4,13 @@
 #include "platform/odbc/OdbcInternal.h"
 #include "platform/odbc/SqlDialect.h"
 
-#include <cctype>
 #include <regex>
 
 using namespace odbc::detail;
 
 namespace {
 
-bool IsPlainIdentifier(const CString& s)
-{
-    if (s.IsEmpty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'))
-        return false;
-    for (int i = 0; i < s.GetLength(); ++i)
-        if (!(std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
-            return false;
-    return true;
-}
-
-CString QuoteName(const CString& s)
-{
-    if (IsPlainIdentifier(s))
-        return s;
-    CString q(s);
-    q.Replace("\"", "\"\"");
-    return "\"" + q + "\"";
-}
+CString QuoteName(const CString& s) { return CString(odbc::QuoteIdentifier(s.str())); }
 
 // SQL type for a parameter, in ODBC 3 numbering
 SQLSMALLINT ParamSqlType(short t)

@@ -102,6 +102,23 @@ bool IsDefinition(const char* sql)
 
 } // namespace
 
+std::string QuoteIdentifier(std::string_view name)
+{
+    bool plain = !name.empty() && IsIdentStart(name[0]);
+    for (char ch : name)
+        plain = plain && IsIdentChar(ch);
+    if (plain)
+        return std::string(name);
+    std::string out = "\"";
+    for (char ch : name) {
+        if (ch == '"')
+            out.push_back('"');
+        out.push_back(ch);
+    }
+    out.push_back('"');
+    return out;
+}
+
 CString AdaptSql(Dialect dialect, const char* sql)
 {
     if (!sql)
@@ -149,20 +166,7 @@ CString AdaptSql(Dialect dialect, const char* sql)
             }
             std::string_view name = in.substr(i + 1, j - i - 1);
             if (dialect == Dialect::PostgreSQL) {
-                bool plain = !name.empty() && IsIdentStart(name[0]);
-                for (char ch : name)
-                    plain = plain && IsIdentChar(ch);
-                if (plain) {
-                    out.append(name);
-                } else {
-                    out.push_back('"');
-                    for (char ch : name) {
-                        if (ch == '"')
-                            out.push_back('"');
-                        out.push_back(ch);
-                    }
-                    out.push_back('"');
-                }
+                out += QuoteIdentifier(name);
             } else {
                 out.append(in.substr(i, j + 1 - i));
             }

@@ -31,6 +31,10 @@ Dialect DialectFromDbmsName(const char* dbms);
 
 CString AdaptSql(Dialect dialect, const char* sql);
 
+// A name as SQL text spells it: as it is when it is a plain identifier (ASCII letters, digits
+// and '_', not starting with a digit), else in double quotes with inner quotes doubled
+std::string QuoteIdentifier(std::string_view name);
+
 // An INSERT ... VALUES(...) whose values are literals, split into a text with a '?' for each
 // literal and the literals themselves, so that a connection can keep the statement prepared
 // across the many INSERTs of a history flush. False for any other statement.
