@@ -101,15 +101,19 @@ void CHMIActionRunner::Execute(const CHMIAction& action)
     WriteAnalog(action.m_strVarName, text, FALSE);
 }
 
+CDevice* CHMIActionRunner::TargetOf(const CString& name, DeviceBinding& binding, CString& block) const
+{
+    if (!m_variables.FindVariable(name, binding))
+        return nullptr;
+    block = GetBlockName(binding.DevName);
+    return block.IsEmpty() ? nullptr : m_manager.FindDeviceOfBlock(block);
+}
+
 void CHMIActionRunner::WriteDigital(const CString& name, const CString& value)
 {
     DeviceBinding v;
-    if (!m_variables.FindVariable(name, v))
-        return;
-    const CString block = GetBlockName(v.DevName);
-    if (block.IsEmpty())
-        return;
-    CDevice* device = m_manager.FindDeviceOfBlock(block);
+    CString block;
+    CDevice* device = TargetOf(name, v, block);
     if (!device)
         return;
     auto command = std::make_unique<CHMIWriteCommand>();
@@ -134,12 +138,8 @@ void CHMIActionRunner::WriteAnalog(const CString& name, const CString& textIn, B
     if (m_variables.FindVariable(text, source))
         text = FormatWhole(source.dCurValue);
     DeviceBinding v;
-    if (!m_variables.FindVariable(name, v))
-        return;
-    const CString block = GetBlockName(v.DevName);
-    if (block.IsEmpty())
-        return;
-    CDevice* device = m_manager.FindDeviceOfBlock(block);
+    CString block;
+    CDevice* device = TargetOf(name, v, block);
     if (!device)
         return;
     const float q = (float(StringToNumber(text)) - v.fOffset) / v.fScale;
@@ -171,8 +171,7 @@ void CHMIActionRunner::WriteAnalog(const CString& name, const CString& textIn, B
     command->m_nWord = raw;
     if (v.DataType == "1bit")
         command->m_nWord = raw & 0xFF;
-    if (v.DataType == "4bit_double" || v.DataType == "4bit_double4321" || v.DataType == "4bit_double1234" ||
-        v.DataType == "4bit_double3412")
+    if (IsFloatFormat(v.DataType))
         command->m_fValue = q;
     device->m_writeQueue.push_back(std::move(command));
 }
@@ -182,12 +181,8 @@ void CHMIActionRunner::WriteAnalogValue(const CString& name, double value)
     if (name.IsEmpty())
         return;
     DeviceBinding v;
-    if (!m_variables.FindVariable(name, v))
-        return;
-    const CString block = GetBlockName(v.DevName);
-    if (block.IsEmpty())
-        return;
-    CDevice* device = m_manager.FindDeviceOfBlock(block);
+    CString block;
+    CDevice* device = TargetOf(name, v, block);
     if (!device)
         return;
     const double q = (value - WidenSingle(v.fOffset)) / WidenSingle(v.fScale);
@@ -207,8 +202,7 @@ void CHMIActionRunner::WriteAnalogValue(const CString& name, double value)
     command->m_strBlock = block;
     command->m_strDataType = v.DataType;
     command->m_nWord = v.DataType == "1bit" ? (raw & 0xFF) : raw;
-    if (v.DataType == "4bit_double" || v.DataType == "4bit_double4321" || v.DataType == "4bit_double1234" ||
-        v.DataType == "4bit_double3412")
+    if (IsFloatFormat(v.DataType))
         command->m_fValue = float(q);
     device->m_writeQueue.push_back(std::move(command));
 }

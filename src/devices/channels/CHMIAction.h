@@ -56,6 +56,10 @@ public:
     void WriteAnalogValue(const CString& name, double value);
 
 private:
+    // The device that polls the block of the variable's binding, with the binding and the
+    // block's name; null when the variable, its block reference or the device is not there.
+    CDevice* TargetOf(const CString& name, DeviceBinding& binding, CString& block) const;
+
     CHMIChannelManager& m_manager;
     const IVariableLookup& m_variables;
 };

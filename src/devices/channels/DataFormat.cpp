@@ -19,6 +19,12 @@ int DataFormatIndex(const CString& name)
     return -1;
 }
 
+BOOL IsFloatFormat(const CString& name)
+{
+    const int i = DataFormatIndex(name);
+    return i >= 11 && i <= 14;
+}
+
 int GetDataWidth(const CString& name)
 {
     const int i = DataFormatIndex(name);

@@ -28,6 +28,8 @@ extern const char* const kDataFormatNames[kDataFormatCount];
 
 // Position of a name in the table, or -1.
 int DataFormatIndex(const CString& name);
+// TRUE for the four IEEE single formats (11 to 14).
+BOOL IsFloatFormat(const CString& name);
 // 1, 2 or 4 bytes; 4 for any name outside the table.
 int GetDataWidth(const CString& name);
 // Bytes a format reads (its width), or 0 for a name outside the table.
