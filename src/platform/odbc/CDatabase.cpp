@@ -149,12 +149,8 @@ BOOL CDatabase::OpenEx(const char* lpszConnectString, DWORD dwOptions)
     m_hdbc = hdbc;
     m_strConnect = WithoutSecrets(CString(reinterpret_cast<char*>(out)));
 
-    CString dsn;
-    for (auto& [k, v] : SplitConnect(connect))
-        if (k.CompareNoCase("DSN") == 0)
-            dsn = v;
     try {
-        AfterConnect(dsn);
+        AfterConnect(dsnName);
     } catch (...) {
         Close();
         throw;
