@@ -134,26 +134,6 @@ void BuildEveryKind(CQZDataModel& model)
     model.SetBackDrawComp(back);
 }
 
-std::vector<BYTE> SaveModel(CQZDataModel& model)
-{
-    CMemFile mem;
-    CArchive ar(&mem, CArchive::store);
-    int flags = 0;
-    model.SerializeS2(ar, flags);
-    ar.Close();
-    return mem.Detach();
-}
-
-void LoadModel(CQZDataModel& model, const std::vector<BYTE>& bytes)
-{
-    CMemFile mem(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    ar.m_strFileName = "screen.yjg";
-    int flags = 0;
-    model.SerializeS2(ar, flags);
-    ar.Close();
-}
-
 namespace {
 void DescribeShape(std::ostringstream& os, const CQZDrawShape* s, int depth)
 {

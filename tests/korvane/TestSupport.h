@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the diagram library's tests: a model with one shape of every library kind,
-// byte streams through an in-memory archive, and an offscreen image to draw on.
+// byte streams through an in-memory archive (ModelBytes.h), and an offscreen image to draw on.
+#include "ModelBytes.h"
 #include "korvane/QZDataModel.h"
 #include "platform/archive/CArchive.h"
 
@@ -16,9 +17,6 @@ namespace kvtest {
 // shape, a composite (with a nested composite), two links between ports, a window-control shape
 // and a page background, all with custom properties.
 void BuildEveryKind(CQZDataModel& model);
-std::vector<BYTE> SaveModel(CQZDataModel& model);
-// Loads bytes into the model; rethrows the archive's exception.
-void LoadModel(CQZDataModel& model, const std::vector<BYTE>& bytes);
 // A readable dump of the model's content (class, keys, geometry, properties, links) used to
 // compare two models.
 std::string Describe(const CQZDataModel& model);

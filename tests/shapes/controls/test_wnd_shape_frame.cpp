@@ -1,10 +1,9 @@
 // The window-hosting shape frame, told on a list shape written the way the player's window
 // shapes are: its window exists only in run mode on a canvas with a window, sits over the
 // shape's rectangle, follows it, and goes with it.
+#include "ModelBytes.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZPCanvasCore.h"
-#include "platform/archive/CArchive.h"
-#include "platform/archive/CFile.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/Controls.h"
 #include "shapes/controls/HMIWndControlShape.h"
@@ -273,21 +272,8 @@ TEST(HMIWndControlShape, CopiesFailuresAndFiles)
     f->MoveShape(1, 1);
 
     // Saved and loaded back by class name, without a window until a canvas asks for one.
-    CMemFile mem;
-    {
-        CArchive ar(&mem, CArchive::store);
-        int flags = 0;
-        s.model.SerializeS2(ar, flags);
-        ar.Close();
-    }
-    const std::vector<BYTE> bytes = mem.Detach();
     CQZDataModel loaded;
-    {
-        CMemFile in(bytes.data(), UINT(bytes.size()));
-        CArchive ar(&in, CArchive::load);
-        int flags = 0;
-        loaded.SerializeS2(ar, flags);
-    }
+    kvtest::LoadModel(loaded, kvtest::SaveModel(s.model));
     ASSERT_EQ(loaded.GetCompsCount(), 2);
     auto* back = dynamic_cast<CTestListShape*>(loaded.GetShapeAt(0));
     ASSERT_NE(back, nullptr);

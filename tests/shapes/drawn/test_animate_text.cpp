@@ -1,6 +1,7 @@
 // The animated text: caption chosen by the value, run mode only, its record and its look.
 #include "korvane/QZDataModel.h"
 #include "korvane/QZPCanvasCore.h"
+#include "ModelBytes.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
 #include "platform/gdiplus/CDC.h"
@@ -137,21 +138,8 @@ TEST(HMIAnimateTextShape, SavesAndLoadsBackByClassName)
     t->PutPropStringValue(P_ID_TEXT_LINES, "Stopped\r\nRunning\r\nFault");
     t->SetObjectName("STATE");
     model.InsertShape(t);
-    CMemFile mem;
-    {
-        CArchive ar(&mem, CArchive::store);
-        int flags = 0;
-        model.SerializeS2(ar, flags);
-        ar.Close();
-    }
-    const std::vector<BYTE> bytes = mem.Detach();
     CQZDataModel loaded;
-    {
-        CMemFile in(bytes.data(), UINT(bytes.size()));
-        CArchive ar(&in, CArchive::load);
-        int flags = 0;
-        loaded.SerializeS2(ar, flags);
-    }
+    kvtest::LoadModel(loaded, kvtest::SaveModel(model));
     ASSERT_EQ(loaded.GetCompsCount(), 1);
     auto* l = dynamic_cast<CHMIAnimateTextShape*>(loaded.GetShapeAt(0));
     ASSERT_NE(l, nullptr);

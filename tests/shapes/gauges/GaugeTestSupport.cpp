@@ -63,26 +63,6 @@ void Screen::Paint()
     canvas.Draw(&dc);
 }
 
-std::vector<BYTE> SaveModel(CQZDataModel& model)
-{
-    CMemFile mem;
-    CArchive ar(&mem, CArchive::store);
-    int flags = 0;
-    model.SerializeS2(ar, flags);
-    ar.Close();
-    return mem.Detach();
-}
-
-void LoadModel(CQZDataModel& model, const std::vector<BYTE>& bytes)
-{
-    CMemFile mem(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&mem, CArchive::load);
-    ar.m_strFileName = "screen.yjg";
-    int flags = 0;
-    model.SerializeS2(ar, flags);
-    ar.Close();
-}
-
 std::vector<BYTE> SaveObject(const CObject* pObj)
 {
     CMemFile mem;

@@ -1,6 +1,7 @@
 #pragma once
 // A canvas on a fake clock for the animated shapes: the canvas's timer driver is replaced by
 // one whose time moves only when a test advances it, so "N ticks" is exact and nothing waits.
+#include "ModelBytes.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZPCanvasCore.h"
 #include "platform/archive/CArchive.h"
@@ -45,8 +46,8 @@ struct Screen {
     QImage image;
 };
 
-std::vector<BYTE> SaveModel(CQZDataModel& model);
-void LoadModel(CQZDataModel& model, const std::vector<BYTE>& bytes);
+using kvtest::LoadModel;
+using kvtest::SaveModel;
 // Bytes of one object written with WriteObject (class record and the object's Serialize).
 std::vector<BYTE> SaveObject(const CObject* pObj);
 CObject* LoadObject(const std::vector<BYTE>& bytes);
