@@ -51,6 +51,25 @@ std::time_t NowSeconds()
     return std::chrono::system_clock::to_time_t(GetClock().WallNow());
 }
 
+// Octets of one information element of a type the station stores or confirms; 0 for others.
+int ElementLength(int type)
+{
+    switch (type) {
+    case 1:
+    case 3:
+    case 100:
+    case 101: return 1;
+    case 21: return 2;
+    case 9: return 3;
+    case 13:
+    case 15: return 5;
+    case 103: return 7;
+    case 30:
+    case 31: return 8;
+    default: return 0;
+    }
+}
+
 int UFrame(BYTE* out, BYTE control)
 {
     const BYTE frame[6] = {0x68, 0x04, control, 0x00, 0x00, 0x00};
@@ -174,21 +193,9 @@ void CHMIIec104Device::Consume(int n)
 
 int CHMIIec104Device::LengthAgrees(const BYTE* frame, int length) const
 {
-    int element = 0;
-    switch (frame[6]) {
-    case 1:
-    case 3:
-    case 100:
-    case 101: element = 1; break;
-    case 21: element = 2; break;
-    case 9: element = 3; break;
-    case 13:
-    case 15: element = 5; break;
-    case 103: element = 7; break;
-    case 30:
-    case 31: element = 8; break;
-    default: return -1;
-    }
+    const int element = ElementLength(frame[6]);
+    if (element == 0)
+        return -1;
     const int cotSize = m_nCotSize == 2 ? 2 : 1;
     const int caSize = m_nCaSize == 2 ? 2 : 1;
     const int ioaSize = m_nIoaSize == 3 ? 3 : 2;
@@ -304,8 +311,9 @@ void CHMIIec104Device::StorePoints(const BYTE* frame, int length)
     CHMIDataBlock* block = FindBlockByArea("YX");
     if (!block)
         return;
-    const bool doublePoint = frame[6] == 3;
-    ForEachObject(frame, length, 1, [&](int a, const BYTE* e) {
+    const int type = frame[6];
+    const bool doublePoint = type == 3 || type == 31;
+    ForEachObject(frame, length, ElementLength(type), [&](int a, const BYTE* e) {
         const BYTE v = doublePoint ? BYTE(e[0] - 1) : e[0];
         block->SetDataAt(a - 1, &v, 1);
     });
@@ -313,14 +321,8 @@ void CHMIIec104Device::StorePoints(const BYTE* frame, int length)
 
 void CHMIIec104Device::StoreTimedPoints(const BYTE* frame, int length)
 {
-    CHMIDataBlock* block = FindBlockByArea("YX");
-    if (!block)
-        return;
-    const bool doublePoint = frame[6] == 31;
-    ForEachObject(frame, length, 8, [&](int a, const BYTE* e) {
-        const BYTE v = doublePoint ? BYTE(e[0] - 1) : e[0];
-        block->SetDataAt(a - 1, &v, 1);
-    });
+    // The element length of types 30 and 31 walks over the time tag, which is not stored.
+    StorePoints(frame, length);
 }
 
 void CHMIIec104Device::StoreMeasured(const BYTE* frame, int length)
@@ -329,9 +331,8 @@ void CHMIIec104Device::StoreMeasured(const BYTE* frame, int length)
     if (!block)
         return;
     const int type = frame[6];
-    const int element = type == 9 ? 3 : type == 13 ? 5 : 2;
     const int width = type == 13 ? 4 : 2;
-    ForEachObject(frame, length, element, [&](int a, const BYTE* e) {
+    ForEachObject(frame, length, ElementLength(type), [&](int a, const BYTE* e) {
         const int i = a > 0x4000 ? a - 0x4001 : a - 0x701;
         block->SetDataAt(width * i, e, width);
     });
@@ -342,7 +343,7 @@ void CHMIIec104Device::StoreTotals(const BYTE* frame, int length)
     CHMIDataBlock* block = FindBlockByArea("DD");
     if (!block)
         return;
-    ForEachObject(frame, length, 5, [&](int a, const BYTE* e) {
+    ForEachObject(frame, length, ElementLength(frame[6]), [&](int a, const BYTE* e) {
         const int k = a > 0x6400 ? a - 0x6401 : a - 0xC01;
         block->SetDataAt(4 * k, e, 4);
     });
