@@ -560,17 +560,9 @@ void CQuillmarkView::RefreshFromData()
     if (!model)
         return;
     CFrameWnd* frame = GetParentFrame();
-    if (frame && !frame->IsWindowVisible()) {
-        // A hidden page only keeps its charts going
-        for (CQZDrawShape* s : m_listChart) {
-            if (!ScreenModelServices().CheckShapeAccess(s))
-                continue;
-            CString series;
-            s->GetPropStringValue(series, PID_SERIES_DEFINITION);
-            (void)series;  // no chart shapes in the player yet
-        }
+    // A hidden page would only keep its charts going, and the player has no chart shapes yet
+    if (frame && !frame->IsWindowVisible())
         return;
-    }
     m_bRefreshReady = FALSE;
     const BOOL wasLocked = m_canvas.IsLockUpdate();
     m_canvas.LockUpdate(TRUE);
@@ -581,13 +573,11 @@ void CQuillmarkView::RefreshFromData()
     if (IsWindowVisible() || !frame)
         UpdateVisibleShapes(changed);
     m_canvas.LockUpdate(wasLocked);
-    CQuillmarkApp* app = GetQuillmarkApp();
     const CString pending = ScreenModelServices().GetPendingGlobalScript();
     if (!pending.IsEmpty()) {
         RunShapeScript(QM_EVENT_PENDING_GLOBAL, CString(), nullptr, pending, TRUE);
         ScreenModelServices().SetPendingGlobalScript(CString());
     }
-    (void)app;
     HandOverBlinkList(model->m_listBlink, m_listBlinkA, m_nBlinkPhaseA);
     HandOverBlinkList(model->m_listBlinkSlow, m_listBlinkB, m_nBlinkPhaseB);
     HandOverBlinkList(model->m_listBlinkQuick, m_listBlinkC, m_nBlinkPhaseC);
