@@ -381,10 +381,7 @@ std::string Encode(std::u16string_view text, const Page& page, char defaultChar,
 
 std::shared_ptr<const Page> ResolveOrProject(const char* page)
 {
-    if (!page)
-        return ProjectPage();
-    auto p = Resolve(page);
-    return p ? p : nullptr;
+    return page ? Resolve(page) : ProjectPage();
 }
 
 } // namespace
