@@ -111,21 +111,21 @@ void CHMIModbusTCPDevice::BuildWrite(BYTE* txBuffer, int& txLength)
     m_strLastWriteBlock = command->m_strBlock;
     txLength = 0;
     const BYTE unit = BYTE(m_nStation);
-    const BYTE ah = BYTE(command->m_nAddress >> 8), al = BYTE(command->m_nAddress);
+    const WORD address = WORD(command->m_nAddress);
+    const BYTE ah = BYTE(address >> 8), al = BYTE(address);
+    // The standard writes are the RTU frames without their CRC behind the TCP header.
+    BYTE rtu[16];
     if (command->m_nKind == 0) {
-        const BYTE frame[12] = {0, 0, 0, 0, 0, 6, unit, 0x05, ah, al, BYTE(command->m_byBit ? 0xFF : 0x00), 0x00};
-        std::memcpy(txBuffer, frame, sizeof frame);
-        txLength = 12;
+        const int n = modbus::BuildRtuWriteCoil(rtu, unit, address, command->m_byBit != 0) - 2;
+        txLength = modbus::TcpWrap(rtu, n, txBuffer);
         m_nLastFunction = 5;
         return;
     }
     if (command->m_nKind != 1)
         return;
     if (command->m_strDataType.Find("double") >= 0) {
-        BYTE frame[17] = {0, 0, 0, 0, 0, 0x0B, unit, 0x10, ah, al, 0x00, 0x02, 0x04};
-        modbus::FloatToFormatBytes(command->m_fValue, command->m_strDataType, frame + 13);
-        std::memcpy(txBuffer, frame, sizeof frame);
-        txLength = 17;
+        const int n = modbus::BuildRtuWriteFloat(rtu, unit, address, command->m_fValue, command->m_strDataType) - 2;
+        txLength = modbus::TcpWrap(rtu, n, txBuffer);
         m_nLastFunction = 16;
         return;
     }
@@ -148,17 +148,13 @@ void CHMIModbusTCPDevice::BuildWrite(BYTE* txBuffer, int& txLength)
         // goes out whole in two registers instead of being cut to its low word.
         WORD regs[2];
         if (modbus::WordWriteRegisters(word, command->m_strDataType, regs) == 2) {
-            const BYTE frame[17] = {0,    0,  0,    0,  0,  0x0B, unit, 0x10, ah,
-                                    al,   0,  0x02, 0x04, BYTE(regs[0] >> 8), BYTE(regs[0]),
-                                    BYTE(regs[1] >> 8), BYTE(regs[1])};
-            std::memcpy(txBuffer, frame, sizeof frame);
-            txLength = 17;
+            const int n = modbus::BuildRtuWriteRegisters2(rtu, unit, address, regs) - 2;
+            txLength = modbus::TcpWrap(rtu, n, txBuffer);
             m_nLastFunction = 16;
             return;
         }
-        const BYTE frame[12] = {0, 0, 0, 0, 0, 6, unit, 0x06, ah, al, BYTE(regs[0] >> 8), BYTE(regs[0])};
-        std::memcpy(txBuffer, frame, sizeof frame);
-        txLength = 12;
+        const int n = modbus::BuildRtuWriteRegister(rtu, unit, address, regs[0]) - 2;
+        txLength = modbus::TcpWrap(rtu, n, txBuffer);
         m_nLastFunction = 6;
     }
 }

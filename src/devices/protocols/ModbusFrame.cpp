@@ -189,6 +189,14 @@ int BuildTcpRead(BYTE* out, BYTE unit, BYTE function, WORD address, WORD quantit
     return 12;
 }
 
+int TcpWrap(const BYTE* rtu, int n, BYTE* out)
+{
+    const BYTE header[6] = {0, 0, 0, 0, BYTE(n >> 8), BYTE(n)};
+    std::memcpy(out, header, sizeof header);
+    std::memcpy(out + 6, rtu, size_t(n));
+    return n + 6;
+}
+
 ReplyView ParseRtuReply(const BYTE* bytes, int count, BYTE slave, int function, int expectedData)
 {
     ReplyView v;

@@ -54,6 +54,9 @@ int AsciiWrap(const BYTE* bytes, int n, BYTE* out);
 bool AsciiUnwrap(const BYTE* text, int count, BYTE* out, int& n);
 
 int BuildTcpRead(BYTE* out, BYTE unit, BYTE function, WORD address, WORD quantity);
+// The TCP form of an RTU frame of n bytes without its CRC: the application header with the
+// length n in front of the same bytes. out needs n + 6 bytes.
+int TcpWrap(const BYTE* rtu, int n, BYTE* out);
 
 enum class ReplyStatus {
     Ok,            // a data reply that matches the request
