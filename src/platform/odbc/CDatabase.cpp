@@ -68,6 +68,18 @@ const char* PostgresEncoding(const CString& page)
     return nullptr;
 }
 
+// A text the driver reports about the connection; empty when it has none
+CString InfoText(SQLHDBC hdbc, SQLUSMALLINT what)
+{
+    if (!hdbc)
+        return CString();
+    SQLCHAR buf[512] = {};
+    SQLSMALLINT len = 0;
+    if (SQL_SUCCEEDED(SQLGetInfo(hdbc, what, buf, sizeof buf, &len)))
+        return CString(reinterpret_cast<char*>(buf));
+    return CString();
+}
+
 } // namespace
 
 CDatabase::CDatabase() = default;
@@ -160,10 +172,7 @@ BOOL CDatabase::OpenEx(const char* lpszConnectString, DWORD dwOptions)
 
 void CDatabase::AfterConnect(const CString& dsn)
 {
-    SQLCHAR buf[256] = {};
-    SQLSMALLINT len = 0;
-    if (SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_DBMS_NAME, buf, sizeof buf, &len)))
-        m_strDbms = reinterpret_cast<char*>(buf);
+    m_strDbms = InfoText(m_hdbc, SQL_DBMS_NAME);
     m_dialect = odbc::DialectFromDbmsName(m_strDbms);
     SQLUSMALLINT txn = 0;
     m_bTransactions = SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr)) && txn != SQL_TC_NONE;
@@ -455,24 +464,6 @@ BOOL CDatabase::Rollback()
     return SQL_SUCCEEDED(rc);
 }
 
-CString CDatabase::GetDatabaseName() const
-{
-    if (!m_hdbc)
-        return CString();
-    SQLCHAR buf[512] = {};
-    SQLSMALLINT len = 0;
-    if (SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_DATABASE_NAME, buf, sizeof buf, &len)))
-        return CString(reinterpret_cast<char*>(buf));
-    return CString();
-}
+CString CDatabase::GetDatabaseName() const { return InfoText(m_hdbc, SQL_DATABASE_NAME); }
 
-CString CDatabase::GetDriverName() const
-{
-    if (!m_hdbc)
-        return CString();
-    SQLCHAR buf[256] = {};
-    SQLSMALLINT len = 0;
-    if (SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_DRIVER_NAME, buf, sizeof buf, &len)))
-        return CString(reinterpret_cast<char*>(buf));
-    return CString();
-}
+CString CDatabase::GetDriverName() const { return InfoText(m_hdbc, SQL_DRIVER_NAME); }
