@@ -769,10 +769,8 @@ void CQZDrawShape::NotifyModelHook(CQZDrawShape* pShape, BOOL bInserted)
 
 // ---------------------------------------------------------------- drawing
 
-void CQZDrawShape::OnDraw(CDC* pDC)
+void CQZDrawShape::ApplyPendingUpdates()
 {
-    if (!m_bVisible)
-        return;
     if (m_bValueChanged) {
         m_bValueChanged = FALSE;
         DoCurrentValueChange(m_dCurrentValue);
@@ -781,6 +779,13 @@ void CQZDrawShape::OnDraw(CDC* pDC)
         m_bCompUpdate = FALSE;
         UpdateComp();
     }
+}
+
+void CQZDrawShape::OnDraw(CDC* pDC)
+{
+    if (!m_bVisible)
+        return;
+    ApplyPendingUpdates();
     CPen* pOldPen = pDC->GetCurrentPen();
     const COLORREF oldText = pDC->GetTextColor();
     const int oldMode = pDC->GetBkMode();

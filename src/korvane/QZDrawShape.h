@@ -269,6 +269,9 @@ public:
     BOOL IsValueChanged() const { return m_bValueChanged; }
     void SetValueChanged(BOOL b) { m_bValueChanged = b; }
     virtual void DoCurrentValueChange(const double& d);
+    // Runs what the two marks above hold pending, each cleared first: the value change, then
+    // the rebuild. Every drawing of a shape starts with it.
+    void ApplyPendingUpdates();
 
     // ---- custom properties (preset rule: see QZPropBag.h)
     virtual BOOL GetPropValue(QZ_VALUE& v, int nID) const;

@@ -109,14 +109,7 @@ void CQZHyLinkShape::OnDraw(CDC* pDC)
 {
     if (!m_bVisible)
         return;
-    if (m_bValueChanged) {
-        m_bValueChanged = FALSE;
-        DoCurrentValueChange(m_dCurrentValue);
-    }
-    if (m_bCompUpdate) {
-        m_bCompUpdate = FALSE;
-        UpdateComp();
-    }
+    ApplyPendingUpdates();
     if (m_bShadow && gfxData.m_bWithShadow) {
         PrepareShadow(pDC);
         OnDrawShadow(pDC);
