@@ -3,6 +3,9 @@
 // in one run. Only the polling thread's CPU time counts (the server runs in a thread of its
 // own); waiting for a reply costs nothing on either side, both block in poll/select.
 // Goal: our CPU time per request at most that of the libmodbus client (ratio <= 1.00).
+// The server is the libmodbus peer of the device tests.
+#include "../../tests/devices/ModbusPeers.h"
+
 #include "devices/channels/CHMIChannelManager.h"
 #include "devices/channels/CHMISocketChannel.h"
 #include "devices/protocols/CHMIModbusTCPDevice.h"
@@ -11,16 +14,10 @@
 
 #include <modbus/modbus.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -31,71 +28,13 @@ double ThreadCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// A libmodbus server on a loopback port; one client at a time.
-class Server {
-public:
-    Server()
-    {
-        m_map = modbus_mapping_new(0, 0, 100, 0);
-        for (int i = 0; i < 100; ++i)
-            m_map->tab_registers[i] = uint16_t(0x1000 + i);
-        m_ctx = modbus_new_tcp("127.0.0.1", 0);
-        m_listen = modbus_tcp_listen(m_ctx, 1);
-        sockaddr_in sa{};
-        socklen_t len = sizeof sa;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
-        m_port = ntohs(sa.sin_port);
-        modbus_set_indication_timeout(m_ctx, 0, 50000);
-        m_thread = std::thread([this] {
-            uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
-            while (!m_stop) {
-                pollfd p{m_listen, POLLIN, 0};
-                if (::poll(&p, 1, 50) <= 0)
-                    continue;
-                int s = m_listen;
-                if (modbus_tcp_accept(m_ctx, &s) < 0)
-                    continue;
-                while (!m_stop) {
-                    const int rc = modbus_receive(m_ctx, query);
-                    if (rc > 0) {
-                        modbus_reply(m_ctx, query, rc, m_map);
-                        ++m_requests;
-                    } else if (rc == -1 && errno != ETIMEDOUT) {
-                        break;
-                    }
-                }
-                modbus_close(m_ctx);
-            }
-        });
-    }
-    ~Server()
-    {
-        m_stop = true;
-        m_thread.join();
-        close(m_listen);
-        modbus_free(m_ctx);
-        modbus_mapping_free(m_map);
-    }
-    int Port() const { return m_port; }
-    long Requests() const { return m_requests; }
-
-private:
-    modbus_t* m_ctx;
-    modbus_mapping_t* m_map;
-    int m_listen;
-    int m_port = 0;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::atomic<long> m_requests{0};
-};
-
 struct Figure {
     long requests = 0;
     double cpu = 0;
     double PerRequestUs() const { return requests ? cpu / double(requests) * 1e6 : 0; }
 };
 
-Figure RunOurs(Server& server, long count)
+Figure RunOurs(ModbusTcpPeer& server, long count)
 {
     CHMIChannelManager m;
     auto channel = std::make_unique<CHMISocketChannel>();
@@ -142,7 +81,7 @@ Figure RunOurs(Server& server, long count)
     return f;
 }
 
-Figure RunLibmodbus(Server& server, long count)
+Figure RunLibmodbus(ModbusTcpPeer& server, long count)
 {
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", server.Port());
     if (modbus_connect(ctx) != 0) {
@@ -168,7 +107,7 @@ Figure RunLibmodbus(Server& server, long count)
 int main(int argc, char** argv)
 {
     const long count = argc > 1 ? std::atol(argv[1]) : 20000;
-    Server server;
+    ModbusTcpPeer server;
     // Alternate the two, so that a change in machine load falls on both alike.
     Figure ours, theirs;
     for (int round = 0; round < 3; ++round) {
