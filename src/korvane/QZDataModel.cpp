@@ -589,6 +589,22 @@ void CQZDataModel::ReleaseFile(CFile* pFile, BOOL bAbort)
     delete pFile;
 }
 
+BOOL CQZDataModel::SerializeFile(CFile* pFile, BOOL bStore, const char* lpszPathName)
+{
+    try {
+        CArchive ar(pFile, (bStore ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete);
+        ar.m_strFileName = lpszPathName;
+        SerializeSimple(ar);
+        ar.Close();
+        ReleaseFile(pFile, FALSE);
+    } catch (const CException& e) {
+        m_strLastError = e.what();
+        ReleaseFile(pFile, TRUE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CQZDataModel::OpenDocument(const char* lpszPathName)
 {
     m_strLastError.Empty();
@@ -604,17 +620,8 @@ BOOL CQZDataModel::OpenDocument(const char* lpszPathName)
         ReleaseFile(pFile, TRUE);
         return FALSE;
     }
-    try {
-        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_strFileName = lpszPathName;
-        SerializeSimple(ar);
-        ar.Close();
-        ReleaseFile(pFile, FALSE);
-    } catch (const CException& e) {
-        m_strLastError = e.what();
-        ReleaseFile(pFile, TRUE);
+    if (!SerializeFile(pFile, FALSE, lpszPathName))
         return FALSE;
-    }
     m_strPathName = lpszPathName;
     return TRUE;
 }
@@ -629,17 +636,8 @@ BOOL CQZDataModel::SaveDocument(const char* lpszPathName)
         delete pFile;
         return FALSE;
     }
-    try {
-        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_strFileName = lpszPathName;
-        SerializeSimple(ar);
-        ar.Close();
-        ReleaseFile(pFile, FALSE);
-    } catch (const CException& e) {
-        m_strLastError = e.what();
-        ReleaseFile(pFile, TRUE);
+    if (!SerializeFile(pFile, TRUE, lpszPathName))
         return FALSE;
-    }
     m_strPathName = lpszPathName;
     m_bModified = FALSE;
     return TRUE;

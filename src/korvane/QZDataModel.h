@@ -152,6 +152,10 @@ public:
     void ExportShapesToSVG(CString& strOut);
 
 protected:
+    // The archive step of OpenDocument and SaveDocument on a file they opened: loads (bStore
+    // FALSE) or stores the screen, then gives the file back, closed, or aborted on a failure,
+    // whose message is kept. The file is released either way.
+    BOOL SerializeFile(CFile* pFile, BOOL bStore, const char* lpszPathName);
     void AttachShape(CQZDrawShape* pShape);
     void DetachShape(CQZDrawShape* pShape);
 
