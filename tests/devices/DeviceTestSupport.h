@@ -1,9 +1,11 @@
 #pragma once
 // Helpers the device tests share: frames from hex text, blocks added to a device, queued
-// writes, the request a device builds next, and variables looked up by name.
+// writes, the request a device builds next, variables looked up by name, and values read
+// from the blocks.
 #include "devices/channels/CDevice.h"
 #include "devices/channels/CHMIAction.h"
 #include "devices/channels/CHMIDataBlock.h"
+#include "devices/channels/DataFormat.h"
 #include "devices/channels/CHMIWriteCommand.h"
 
 #include <map>
@@ -59,6 +61,19 @@ inline std::vector<BYTE> Request(CDevice& d, BOOL* keep = nullptr)
     if (keep)
         *keep = keepDevice;
     return std::vector<BYTE>(tx, tx + length);
+}
+
+// The value at a block reference in a format (scale 1, offset 0); -99999 for an unknown
+// reference.
+inline double ReadBlockValue(const CHMIChannelManager& m, const char* ref, const char* format)
+{
+    CString type;
+    int available = 0;
+    const BYTE* p = m.GetBlockValuePtr(ref, type, available);
+    double v = -99999;
+    if (p)
+        DecodeScaled(p, available, format, 1.0f, 0.0f, v);
+    return v;
 }
 
 // The application's variables as a plain map from name to binding.

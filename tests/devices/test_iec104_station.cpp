@@ -3,6 +3,7 @@
 // qualifiers), confirms the start, the interrogations and the clock synchronisation, sends
 // monitored data of every type the device stores, and can send spontaneous data without
 // pause or a frame with a corrupt length octet.
+#include "DeviceTestSupport.h"
 #include "ModbusPeers.h"
 
 #include "devices/channels/CHMIChannelManager.h"
@@ -248,16 +249,7 @@ struct Rig {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }, ms);
     }
-    double Read(const char* ref, const char* format)
-    {
-        CString type;
-        int available = 0;
-        const BYTE* p = m.GetBlockValuePtr(ref, type, available);
-        double v = -99999;
-        if (p)
-            DecodeScaled(p, available, format, 1.0f, 0.0f, v);
-        return v;
-    }
+    double Read(const char* ref, const char* format) { return device_test::ReadBlockValue(m, ref, format); }
 };
 
 }  // namespace

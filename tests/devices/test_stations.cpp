@@ -69,16 +69,7 @@ public:
             },
             ms);
     }
-    double Read(const char* ref, const char* format)
-    {
-        CString type;
-        int available = 0;
-        const BYTE* p = m.GetBlockValuePtr(ref, type, available);
-        double v = -99999;
-        if (p)
-            DecodeScaled(p, available, format, 1.0f, 0.0f, v);
-        return v;
-    }
+    double Read(const char* ref, const char* format) { return device_test::ReadBlockValue(m, ref, format); }
     void ExpectVariables(std::initializer_list<VarCase> cases)
     {
         for (const VarCase& c : cases) {
