@@ -37,17 +37,6 @@ CString LowerOutsideQuotes(const CString& text)
     return out;
 }
 
-int TruncToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return int(-2147483647 - 1);
-    return int(v);
-}
-
 } // namespace
 
 void CQuillmarkApp::ParseAssignmentScript(CString script, CHMINameValueArray& out)
@@ -110,7 +99,7 @@ void CQuillmarkApp::RunAssignmentScript(const CString& script)
             p->m_value.m_bValue = v > 0.0 ? TRUE : FALSE;
             v = v > 0.0 ? 1.0 : 0.0;
             break;
-        case QZ_VALUE::QZ_VT_INT: p->m_value.m_nValue = TruncToInt(v); break;
+        case QZ_VALUE::QZ_VT_INT: p->m_value.m_nValue = TruncToIntRange(v); break;
         case QZ_VALUE::QZ_VT_FLOAT: p->m_value.m_fValue = float(v); break;
         case QZ_VALUE::QZ_VT_DOUBLE: p->m_value.m_dValue = v; break;
         default: break;

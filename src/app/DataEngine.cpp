@@ -16,10 +16,7 @@
 #include <dlfcn.h>
 #include <limits>
 
-namespace {
-
-// Truncation toward zero that stays defined for values outside the int range and for NaN
-int TruncToInt(double v)
+int TruncToIntRange(double v)
 {
     if (!(v == v))
         return 0;
@@ -29,6 +26,8 @@ int TruncToInt(double v)
         return std::numeric_limits<int>::min();
     return int(v);
 }
+
+namespace {
 
 unsigned TruncToUnsigned(double v)
 {
@@ -45,7 +44,7 @@ void ScanWrite(QZ_VALUE& value, double v)
     switch (value.m_nType) {
     case QZ_VALUE::QZ_VT_BOOL: value.m_bValue = v != 0.0 ? TRUE : FALSE; break;
     case QZ_VALUE::QZ_VT_STRING: value.m_strValue.Format("%.2f", v); break;
-    case QZ_VALUE::QZ_VT_INT: value.m_nValue = TruncToInt(v); break;
+    case QZ_VALUE::QZ_VT_INT: value.m_nValue = TruncToIntRange(v); break;
     case QZ_VALUE::QZ_VT_FLOAT: value.m_fValue = float(v); break;
     case QZ_VALUE::QZ_VT_DOUBLE: value.m_dValue = v; break;
     default: break;
@@ -110,9 +109,9 @@ void CQuillmarkApp::PrepareVariableLists()
             }
         } else if (p->m_varType == PARAM_TYPE_SYSTEM) {
             if (p->strName == "$s_w")
-                p->m_value.m_nValue = TruncToInt(m_dScreenWidth);
+                p->m_value.m_nValue = TruncToIntRange(m_dScreenWidth);
             else if (p->strName == "$s_h")
-                p->m_value.m_nValue = TruncToInt(m_dScreenHeight);
+                p->m_value.m_nValue = TruncToIntRange(m_dScreenHeight);
         }
         const CString before = p->strName;
         p->strName.MakeLower();
@@ -216,7 +215,7 @@ void CQuillmarkApp::ScanTimerTick()
     auto it = m_pWorkSpace->m_mapIdToParam.find(30019);
     if (it != m_pWorkSpace->m_mapIdToParam.end() && it->second) {
         CParamObj* p = it->second;
-        p->m_value.m_nValue = TruncToInt(app_step);
+        p->m_value.m_nValue = TruncToIntRange(app_step);
         p->dPrevValue = p->dCurValue;
         p->dCurValue = app_step;
     }

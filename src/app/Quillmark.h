@@ -408,6 +408,8 @@ CQuillmarkApp* GetQuillmarkApp();
 
 // The standard text-to-double conversion (non-numeric text gives 0.0).
 double StringToDouble(const char* text);
+// Truncation toward zero that stays defined outside the int range (the nearest end) and for NaN (0).
+int TruncToIntRange(double v);
 // Copies the first count bytes of path into destination (which has room for count bytes), never
 // past the end of path and never half of a double-byte character; the bytes after the copied
 // ones up to count are zero. The caller terminates the text at count. Answers the bytes copied.
