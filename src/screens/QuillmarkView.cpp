@@ -164,13 +164,7 @@ void CQuillmarkView::OnInitialUpdate()
         m_canvas.SetCurrentModel(doc->GetModel());
     CView::OnInitialUpdate();
     m_canvas.SetCanvasWnd(this);
-    m_canvas.SetInvalidateSink([this](const QZPRect& rc) {
-        if (!GetWidget())
-            return;
-        const int z = m_canvas.GetZoomPercent();
-        RECT r{rc.left * z / 100 - 1, rc.top * z / 100 - 1, rc.right * z / 100 + 2, rc.bottom * z / 100 + 2};
-        InvalidateRect(&r, FALSE);
-    });
+    InstallInvalidateSink();
     m_canvas.LockUpdate(TRUE);
     CExtDataModel* model = GetModel();
     // Paths inside a composite are linked now; the others find their shape by key when they
@@ -187,15 +181,33 @@ void CQuillmarkView::OnInitialUpdate()
         if (doc)
             doc->SetTitle(caption);
     }
-    if (CQuillmarkApp* app = GetQuillmarkApp()) {
-        app->AttachObserver(&m_canvas);
-        m_bObserving = TRUE;
-    }
+    StartObserving();
     m_canvas.LockUpdate(FALSE);
     if (CWorkSpaceObj* ws = WorkSpace(); ws && ws->m_bWithFullScreen) {
         ModifyStyle(WS_CAPTION | WS_THICKFRAME | WS_BORDER, 0);
         ModifyStyleEx(WS_EX_WINDOWEDGE, 0);
         ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    }
+}
+
+void CQuillmarkView::InstallInvalidateSink()
+{
+    m_canvas.SetInvalidateSink([this](const QZPRect& rc) {
+        if (!GetWidget())
+            return;
+        const int z = m_canvas.GetZoomPercent();
+        RECT r{rc.left * z / 100 - 1, rc.top * z / 100 - 1, rc.right * z / 100 + 2, rc.bottom * z / 100 + 2};
+        InvalidateRect(&r, FALSE);
+    });
+}
+
+void CQuillmarkView::StartObserving()
+{
+    if (m_bObserving)
+        return;
+    if (CQuillmarkApp* app = GetQuillmarkApp()) {
+        app->AttachObserver(&m_canvas);
+        m_bObserving = TRUE;
     }
 }
 
@@ -264,7 +276,7 @@ void CQuillmarkView::EnterRunMode()
     }
 }
 
-void CQuillmarkView::OnDraw(CDC* pDC)
+void CQuillmarkView::DrawCanvas(CDC* pDC)
 {
     const int zoom = m_canvas.GetZoomPercent();
     if (zoom != 100 && pDC) {
@@ -278,6 +290,11 @@ void CQuillmarkView::OnDraw(CDC* pDC)
     } else {
         m_canvas.Draw(pDC);
     }
+}
+
+void CQuillmarkView::OnDraw(CDC* pDC)
+{
+    DrawCanvas(pDC);
     if (m_bPageOpenPending) {
         m_bPageOpenPending = FALSE;
         OpenPage();

@@ -314,6 +314,13 @@ protected:
     void BlinkTick(CQZCompList& list, int& nPhase);
     void HandOverBlinkList(CQZCompList& from, CQZCompList& to, int nPhase);
     CWorkSpaceObj* WorkSpace() const;
+    // Draws the canvas at the view's zoom (no page opening)
+    void DrawCanvas(CDC* pDC);
+    // The canvas's invalidations reach this view's window, scaled by the zoom
+    void InstallInvalidateSink();
+    // Attaches the canvas to the application's data-changed notifications once; the view
+    // detaches it when it is destroyed
+    void StartObserving();
 
 private:
     CRuntimeCanvas m_canvas;

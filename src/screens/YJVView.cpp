@@ -36,39 +36,10 @@ void RunPageAssignmentList(const CString& list)
 
 } // namespace
 
-YJVView::~YJVView()
-{
-    if (m_bPopupObserving)
-        if (CQuillmarkApp* app = GetQuillmarkApp())
-            app->DetachObserver(&GetCanvas());
-}
-
 void YJVView::OnDraw(CDC* pDC)
 {
     // The dialog opens the page; a paint only draws it
-    const int zoom = GetCanvas().GetZoomPercent();
-    if (zoom != 100 && pDC) {
-        const int saved = pDC->SaveDC();
-        pDC->SetMapMode(MM_ANISOTROPIC);
-        pDC->SetWindowExt(100, 100);
-        pDC->SetViewportExt(zoom, zoom);
-        GetCanvas().Draw(pDC);
-        pDC->RestoreDC(saved);
-    } else {
-        GetCanvas().Draw(pDC);
-    }
-}
-
-void YJVView::OnDestroy()
-{
-    // Close assignments and script, the project's exit script on the first view destroyed,
-    // timers and engines: the page's own destruction
-    CQuillmarkView::OnDestroy();
-    if (m_bPopupObserving) {
-        if (CQuillmarkApp* app = GetQuillmarkApp())
-            app->DetachObserver(&GetCanvas());
-        m_bPopupObserving = FALSE;
-    }
+    DrawCanvas(pDC);
 }
 
 void YJVView::OpenPopupPage(const CString& strPath)
@@ -77,13 +48,7 @@ void YJVView::OpenPopupPage(const CString& strPath)
     // The framework does not run the view's own initial update for a popup: only the base's
     CView::OnInitialUpdate();
     canvas.SetCanvasWnd(this);
-    canvas.SetInvalidateSink([this](const QZPRect& rc) {
-        if (!GetWidget())
-            return;
-        const int z = GetCanvas().GetZoomPercent();
-        RECT r{rc.left * z / 100 - 1, rc.top * z / 100 - 1, rc.right * z / 100 + 2, rc.bottom * z / 100 + 2};
-        InvalidateRect(&r, FALSE);
-    });
+    InstallInvalidateSink();
     const BOOL wasLocked = canvas.LockUpdate(TRUE);
     // No document: the script objects are bound to the canvas's model and this view
     BindScriptObjects();
@@ -132,10 +97,7 @@ void YJVView::OpenPopupPage(const CString& strPath)
     m_strPageTimerScript2 = PageText(model, PID_PAGE_TIMER2_SCRIPT);
     StartPageTimers(t1Assign, t2Assign);
 
-    if (app && !m_bPopupObserving) {
-        app->AttachObserver(&canvas);
-        m_bPopupObserving = TRUE;
-    }
+    StartObserving();
     canvas.LockUpdate(wasLocked);
     RefreshFromData();
 }

@@ -13,12 +13,7 @@ class YJVView : public CQuillmarkView {
     DECLARE_DYNCREATE(YJVView)
 public:
     YJVView() = default;
-    ~YJVView() override;
 
     void OnDraw(CDC* pDC) override;
-    void OnDestroy() override;
     virtual void OpenPopupPage(const CString& strPath);
-
-private:
-    BOOL m_bPopupObserving = FALSE;
 };
