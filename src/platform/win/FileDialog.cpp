@@ -2,7 +2,6 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
-#include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/ModalLoop.h"
 
@@ -59,7 +58,7 @@ INT_PTR CFileDialog::DoModal()
         }
         return IDOK;
     }
-    QFileDialog dlg(m_pParent ? m_pParent->GetWidget() : (AfxGetMainWnd() ? AfxGetMainWnd()->GetWidget() : nullptr));
+    QFileDialog dlg(win::ModalOwner(m_pParent));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(m_bOpen ? ((m_dwFlags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
@@ -76,12 +75,7 @@ INT_PTR CFileDialog::DoModal()
         dlg.setDefaultSuffix(ToQString(m_strDefExt));
     if (!m_strFileName.IsEmpty())
         dlg.selectFile(ToQString(m_strFileName));
-    dlg.setWindowModality(Qt::ApplicationModal);
-    win::ModalLoop loop;
-    QObject::connect(&dlg, &QDialog::finished, &dlg, [&loop](int r) { loop.End(r == QDialog::Accepted ? IDOK : IDCANCEL); });
-    dlg.show();
-    int r = loop.Run(m_pParent);
-    dlg.hide();
+    int r = win::RunDialog(dlg, m_pParent);
     if (r == IDOK && !dlg.selectedFiles().isEmpty())
         m_strPathName = FromNativePath(dlg.selectedFiles().front());
     else

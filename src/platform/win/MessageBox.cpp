@@ -80,7 +80,7 @@ int QmMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType
             Qt::BlockingQueuedConnection);
         return answer;
     }
-    QWidget* owner = pOwner ? pOwner->GetWidget() : (AfxGetMainWnd() ? AfxGetMainWnd()->GetWidget() : nullptr);
+    QWidget* owner = win::ModalOwner(pOwner);
     QMessageBox box(owner);
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));

@@ -1,6 +1,10 @@
 #include "platform/win/ModalLoop.h"
 
+#include "platform/win/CWinApp.h"
+#include "platform/win/CWnd.h"
+
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <cstdlib>
@@ -44,6 +48,24 @@ void ModalLoop::End(int nCode)
     m_bEnded = true;
     if (m_bRunning)
         m_loop.exit(nCode);
+}
+
+QWidget* ModalOwner(CWnd* pOwner)
+{
+    if (!pOwner)
+        pOwner = AfxGetMainWnd();
+    return pOwner ? pOwner->GetWidget() : nullptr;
+}
+
+int RunDialog(QDialog& dlg, CWnd* pModalFor)
+{
+    dlg.setWindowModality(Qt::ApplicationModal);
+    ModalLoop loop;
+    QObject::connect(&dlg, &QDialog::finished, &dlg, [&loop](int r) { loop.End(r == QDialog::Accepted ? IDOK : IDCANCEL); });
+    dlg.show();
+    const int r = loop.Run(pModalFor);
+    dlg.hide();
+    return r;
 }
 
 int ModalDepth() { return g_depth; }

@@ -15,6 +15,8 @@
 #include <functional>
 
 class CWnd;
+class QDialog;
+class QWidget;
 
 namespace win {
 
@@ -38,6 +40,12 @@ private:
     bool m_bEnded = false;
     bool m_bRunning = false;
 };
+
+// The widget a modal window of pOwner sits over: the owner's, else the main frame's, if any
+QWidget* ModalOwner(CWnd* pOwner);
+// Shows a Qt dialog application-modal and waits for it in a ModalLoop modal for pModalFor;
+// IDOK when the dialog was accepted, IDCANCEL otherwise. The dialog is hidden again on return.
+int RunDialog(QDialog& dlg, CWnd* pModalFor);
 
 // The nesting depth of modal loops running now
 int ModalDepth();

@@ -41,7 +41,7 @@ INT_PTR CPrintDialog::DoModal()
         return IDOK;
     }
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dlg(m_printer.get(), m_pParent ? m_pParent->GetWidget() : (AfxGetMainWnd() ? AfxGetMainWnd()->GetWidget() : nullptr));
+    QPrintDialog dlg(m_printer.get(), win::ModalOwner(m_pParent));
     QPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize;
     if (!(m_dwFlags & PD_NOPAGENUMS))
         opts |= QAbstractPrintDialog::PrintPageRange;
@@ -49,12 +49,7 @@ INT_PTR CPrintDialog::DoModal()
         opts |= QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(opts);
     dlg.setMinMax(m_nMinPage, std::max(m_nMinPage, m_nMaxPage));
-    dlg.setWindowModality(Qt::ApplicationModal);
-    win::ModalLoop loop;
-    QObject::connect(&dlg, &QDialog::finished, &dlg, [&loop](int r) { loop.End(r == QDialog::Accepted ? IDOK : IDCANCEL); });
-    dlg.show();
-    int r = loop.Run(m_pParent);
-    dlg.hide();
+    const int r = win::RunDialog(dlg, m_pParent);
     if (r == IDOK) {
         m_nCopies = m_printer->copyCount();
         if (m_printer->printRange() == QPrinter::PageRange) {
