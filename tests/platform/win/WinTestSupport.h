@@ -1,6 +1,6 @@
 #pragma once
-// A QApplication for the whole test program (offscreen), and helpers that wait on the event
-// loop with a deadline rather than a fixed sleep.
+// Helpers that wait on the event loop with a deadline rather than a fixed sleep. The program's
+// QApplication comes from the shared widget test set-up.
 #include <QApplication>
 #include <QElapsedTimer>
 
