@@ -130,6 +130,17 @@ int LeadingInt(const char* text)
     return int(value);
 }
 
+namespace {
+
+// The characters before the first "[", or the whole text without one.
+CString BlockNameOf(const CString& reference)
+{
+    const int open = reference.Find('[');
+    return open < 0 ? reference : reference.Left(open);
+}
+
+}  // namespace
+
 void SplitBlockReference(const CString& reference, CString& name, int& index)
 {
     const int open = reference.Find('[');
@@ -139,11 +150,9 @@ void SplitBlockReference(const CString& reference, CString& name, int& index)
         return;
     }
     name = reference.Left(open);
-    CString rest = reference.Mid(open + 1);
-    const int close = rest.Find(']');
-    if (close >= 0)
-        rest = rest.Left(close);
-    index = LeadingInt(rest.GetString());
+    // The number ends at the first "]" at the latest (no digit, sign or space), so it is read
+    // in place rather than from a copy of the bracketed text.
+    index = LeadingInt(reference.GetString() + open + 1);
 }
 
 void SplitBlockReferenceForPointer(const CString& reference, CString& name, int& index)
@@ -202,10 +211,9 @@ BYTE* CHMIChannelManager::GetBlockValuePtr(const CString& reference, CString& da
 
 BOOL CHMIChannelManager::IsBlockValid(const CString& reference) const
 {
-    CString name;
-    int index = 0;
-    SplitBlockReference(reference, name, index);
-    auto it = m_blockMap.find(name);
+    // Validity belongs to the block alone: the index part is not even parsed, which spares
+    // every refreshed variable its copies.
+    auto it = m_blockMap.find(BlockNameOf(reference));
     if (it == m_blockMap.end())
         return FALSE;
     return it->second->m_bValid != 0;
