@@ -136,6 +136,11 @@ void HMICalcCompiler::Reset()
     m_kinds.clear();
     m_contexts.clear();
     m_pHandler = &m_defaultHandler;
+    PushEmptyProgram();
+}
+
+void HMICalcCompiler::PushEmptyProgram()
+{
     // The program of an empty expression: one constant NaN.
     HMICalcStep s;
     s.dResult = GetNaN();
@@ -680,14 +685,7 @@ void HMICalcCompiler::Finalize()
     m_stepDestArg.clear();
     m_stepUsedVar.clear();
     if (m_nodes.empty()) {
-        HMICalcStep s;
-        s.dResult = GetNaN();
-        s.bConstant = true;
-        m_program.push_back(s);
-        m_program.back().pDest = &m_program.back().dResult;
-        m_stepDest.push_back(-1);
-        m_stepDestArg.push_back(0);
-        m_stepUsedVar.push_back(-1);
+        PushEmptyProgram();
         return;
     }
     const int nLoads = int(m_loads.size());

@@ -194,6 +194,7 @@ private:
     void Finalize();
     void BuildPlan();
     void ClearProgram();
+    void PushEmptyProgram();
     int MapPos(int pos) const;
 
     HMICalcRegistrar& m_registrar;
