@@ -6,6 +6,7 @@
 #include "platform/base/Rand.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hmicalc {
 
@@ -30,13 +31,31 @@ using namespace hmicalc;
 
 // ---- operators ------------------------------------------------------------------------
 
-template <class D>
-class BinaryOperator final : public HMICalcOperator, public HMICalcKernelSource {
+// The names and texts a built-in takes from its descriptor D.
+template <class Base, class D>
+class Described : public Base, public HMICalcKernelSource {
 public:
     CString GetId() const override { return D::id; }
     CString GetSymbol() const override { return D::symbol; }
     CString GetHelp() const override { return D::help; }
     CString GetDescription() const override { return D::desc; }
+};
+
+// D::Apply over the first values of an argument array, or over a kernel's operands in place.
+template <class D, std::size_t... I>
+double ApplyTo(const double* a, std::index_sequence<I...>)
+{
+    return D::Apply(a[I]...);
+}
+template <class D, std::size_t... I>
+double ApplyToOperands(const HMICalcOp* o, std::index_sequence<I...>)
+{
+    return D::Apply(*o->pIn[I]...);
+}
+
+template <class D>
+class BinaryOperator final : public Described<HMICalcOperator, D> {
+public:
     double Evaluate(std::uint32_t, const double* a) override { return D::Apply(a[0], a[1]); }
     int GetPrecedence() const override { return D::prec; }
     HMICalcOperator* Clone() const override { return new BinaryOperator; }
@@ -49,12 +68,8 @@ public:
 };
 
 template <class D>
-class UnaryOperator final : public HMICalcOperator, public HMICalcKernelSource {
+class UnaryOperator final : public Described<HMICalcOperator, D> {
 public:
-    CString GetId() const override { return D::id; }
-    CString GetSymbol() const override { return D::symbol; }
-    CString GetHelp() const override { return D::help; }
-    CString GetDescription() const override { return D::desc; }
     double Evaluate(std::uint32_t, const double* a) override { return D::Apply(a[0]); }
     int GetPrecedence() const override { return 800; }
     bool IsUnary() const override { return true; }
@@ -105,69 +120,34 @@ HMI_UOP(OpNot, "!", "!", "!x", "Logical not operator.  Returns 1 if x is 0, else
 
 // ---- functions ------------------------------------------------------------------------
 
-template <class D>
-class Function1 final : public HMICalcFunction, public HMICalcKernelSource {
-public:
-    CString GetId() const override { return D::id; }
-    CString GetSymbol() const override { return D::symbol; }
-    CString GetHelp() const override { return D::help; }
-    CString GetDescription() const override { return D::desc; }
-    double Evaluate(std::uint32_t, const double* a) override { return D::Apply(a[0]); }
-    int GetArgCount() const override { return 1; }
-    HMICalcFunction* Clone() const override { return new Function1; }
-    HMICalcKernel GetKernel(std::uint32_t n, bool& usesOperands) const override
-    {
-        usesOperands = true;
-        return n == 1 ? &Kernel : nullptr;
-    }
-    static double Kernel(const HMICalcOp* o) { return *o->pDest = D::Apply(*o->pIn[0]); }
-};
+// A function of N arguments; constant (folded when its arguments are) unless D says otherwise.
+template <class D, std::uint32_t N>
+class Function final : public Described<HMICalcFunction, D> {
+    using Args = std::make_index_sequence<N>;
 
-template <class D>
-class Function2 final : public HMICalcFunction, public HMICalcKernelSource {
 public:
-    CString GetId() const override { return D::id; }
-    CString GetSymbol() const override { return D::symbol; }
-    CString GetHelp() const override { return D::help; }
-    CString GetDescription() const override { return D::desc; }
-    bool IsConstant() const override { return D::constant; }
-    double Evaluate(std::uint32_t, const double* a) override { return D::Apply(a[0], a[1]); }
-    int GetArgCount() const override { return 2; }
-    HMICalcFunction* Clone() const override { return new Function2; }
+    bool IsConstant() const override
+    {
+        if constexpr (requires { D::constant; })
+            return D::constant;
+        else
+            return true;
+    }
+    double Evaluate(std::uint32_t, const double* a) override { return ApplyTo<D>(a, Args{}); }
+    int GetArgCount() const override { return int(N); }
+    HMICalcFunction* Clone() const override { return new Function; }
     HMICalcKernel GetKernel(std::uint32_t n, bool& usesOperands) const override
     {
         usesOperands = true;
-        return n == 2 ? &Kernel : nullptr;
+        return n == N ? &Kernel : nullptr;
     }
-    static double Kernel(const HMICalcOp* o) { return *o->pDest = D::Apply(*o->pIn[0], *o->pIn[1]); }
-};
-
-template <class D>
-class Function3 final : public HMICalcFunction, public HMICalcKernelSource {
-public:
-    CString GetId() const override { return D::id; }
-    CString GetSymbol() const override { return D::symbol; }
-    CString GetHelp() const override { return D::help; }
-    CString GetDescription() const override { return D::desc; }
-    double Evaluate(std::uint32_t, const double* a) override { return D::Apply(a[0], a[1], a[2]); }
-    int GetArgCount() const override { return 3; }
-    HMICalcFunction* Clone() const override { return new Function3; }
-    HMICalcKernel GetKernel(std::uint32_t n, bool& usesOperands) const override
-    {
-        usesOperands = true;
-        return n == 3 ? &Kernel : nullptr;
-    }
-    static double Kernel(const HMICalcOp* o) { return *o->pDest = D::Apply(*o->pIn[0], *o->pIn[1], *o->pIn[2]); }
+    static double Kernel(const HMICalcOp* o) { return *o->pDest = ApplyToOperands<D>(o, Args{}); }
 };
 
 // Any number of arguments, one or more.
 template <class D>
-class FunctionN final : public HMICalcFunction, public HMICalcKernelSource {
+class FunctionN final : public Described<HMICalcFunction, D> {
 public:
-    CString GetId() const override { return D::id; }
-    CString GetSymbol() const override { return D::symbol; }
-    CString GetHelp() const override { return D::help; }
-    CString GetDescription() const override { return D::desc; }
     double Evaluate(std::uint32_t n, const double* a) override { return n ? D::Apply(n, a) : GetNaN(); }
     int GetArgCount() const override { return -1; }
     HMICalcFunction* Clone() const override { return new FunctionN; }
@@ -179,23 +159,13 @@ public:
     static double Kernel(const HMICalcOp* o) { return *o->pDest = D::Apply(o->nArgCount, o->pArgs); }
 };
 
-class Rand0 final : public HMICalcFunction, public HMICalcKernelSource {
-public:
-    CString GetId() const override { return "rand0"; }
-    CString GetSymbol() const override { return "rand"; }
-    CString GetHelp() const override { return "rand()"; }
-    CString GetDescription() const override { return "Random value between 0 and 1"; }
-    bool IsConstant() const override { return false; }
-    double Evaluate(std::uint32_t, const double*) override { return Apply(); }
-    int GetArgCount() const override { return 0; }
-    HMICalcFunction* Clone() const override { return new Rand0; }
-    HMICalcKernel GetKernel(std::uint32_t n, bool& usesOperands) const override
-    {
-        usesOperands = true;
-        return n == 0 ? &Kernel : nullptr;
-    }
+struct FnRand0 {
+    static constexpr const char* id = "rand0";
+    static constexpr const char* symbol = "rand";
+    static constexpr const char* help = "rand()";
+    static constexpr const char* desc = "Random value between 0 and 1";
+    static constexpr bool constant = false;
     static double Apply() { return crt_rand() / 32767.0; }
-    static double Kernel(const HMICalcOp* o) { return *o->pDest = Apply(); }
 };
 
 // A text-argument function reading digits of one base.
@@ -328,7 +298,7 @@ struct FnRand2 {
     static constexpr const char* help = "rand(min, max)";
     static constexpr const char* desc = "Random value between min and max";
     static constexpr bool constant = false;
-    static double Apply(double lo, double hi) { return Rand0::Apply() * (hi - lo) + lo; }
+    static double Apply(double lo, double hi) { return FnRand0::Apply() * (hi - lo) + lo; }
 };
 struct FnMin3 {
     static constexpr const char* id = "min3";
@@ -437,36 +407,36 @@ std::vector<std::unique_ptr<HMICalcOperator>> HMICalcCreateDefaultOperators()
 std::vector<std::unique_ptr<HMICalcFunction>> HMICalcCreateDefaultFunctions()
 {
     std::vector<std::unique_ptr<HMICalcFunction>> v;
-    v.emplace_back(new Function1<FnRound>);
-    v.emplace_back(new Function1<FnSin>);
-    v.emplace_back(new Function1<FnAsin>);
-    v.emplace_back(new Function1<FnSinh>);
-    v.emplace_back(new Function1<FnCos>);
-    v.emplace_back(new Function1<FnAcos>);
-    v.emplace_back(new Function1<FnCosh>);
-    v.emplace_back(new Function1<FnTan>);
-    v.emplace_back(new Function1<FnAtan>);
-    v.emplace_back(new Function1<FnTanh>);
-    v.emplace_back(new Function1<FnSqrt>);
-    v.emplace_back(new Function2<FnMin2>);
-    v.emplace_back(new Function3<FnMin3>);
+    v.emplace_back(new Function<FnRound, 1>);
+    v.emplace_back(new Function<FnSin, 1>);
+    v.emplace_back(new Function<FnAsin, 1>);
+    v.emplace_back(new Function<FnSinh, 1>);
+    v.emplace_back(new Function<FnCos, 1>);
+    v.emplace_back(new Function<FnAcos, 1>);
+    v.emplace_back(new Function<FnCosh, 1>);
+    v.emplace_back(new Function<FnTan, 1>);
+    v.emplace_back(new Function<FnAtan, 1>);
+    v.emplace_back(new Function<FnTanh, 1>);
+    v.emplace_back(new Function<FnSqrt, 1>);
+    v.emplace_back(new Function<FnMin2, 2>);
+    v.emplace_back(new Function<FnMin3, 3>);
     v.emplace_back(new FunctionN<FnMinN>);
-    v.emplace_back(new Function2<FnMax2>);
-    v.emplace_back(new Function3<FnMax3>);
+    v.emplace_back(new Function<FnMax2, 2>);
+    v.emplace_back(new Function<FnMax3, 3>);
     v.emplace_back(new FunctionN<FnMaxN>);
-    v.emplace_back(new Function1<FnAbs>);
-    v.emplace_back(new Rand0);
-    v.emplace_back(new Function2<FnRand2>);
-    v.emplace_back(new Function1<FnCeil>);
-    v.emplace_back(new Function1<FnFloor>);
-    v.emplace_back(new Function1<FnLog>);
-    v.emplace_back(new Function1<FnLog10>);
+    v.emplace_back(new Function<FnAbs, 1>);
+    v.emplace_back(new Function<FnRand0, 0>);
+    v.emplace_back(new Function<FnRand2, 2>);
+    v.emplace_back(new Function<FnCeil, 1>);
+    v.emplace_back(new Function<FnFloor, 1>);
+    v.emplace_back(new Function<FnLog, 1>);
+    v.emplace_back(new Function<FnLog10, 1>);
     v.emplace_back(new FunctionN<FnAvg>);
     v.emplace_back(new FunctionN<FnSum>);
-    v.emplace_back(new Function1<FnFact>);
-    v.emplace_back(new Function3<FnIf>);
-    v.emplace_back(new Function1<FnIsNaN>);
-    v.emplace_back(new Function1<FnIsFinite>);
+    v.emplace_back(new Function<FnFact, 1>);
+    v.emplace_back(new Function<FnIf, 3>);
+    v.emplace_back(new Function<FnIsNaN, 1>);
+    v.emplace_back(new Function<FnIsFinite, 1>);
     v.emplace_back(new DigitTextFunction<HexDigits>);
     v.emplace_back(new DigitTextFunction<BinDigits>);
     return v;
