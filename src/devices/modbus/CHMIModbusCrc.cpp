@@ -67,7 +67,10 @@ WORD CHMIModbusCrc::CalcCrcFast(const std::vector<BYTE>& bytes, WORD count) cons
 
 WORD CHMIModbusCrc::CalcCrc(const BYTE* bytes, WORD count) const
 {
-    const WORD r = Crc16(bytes, count);
+    // Bit by bit, apart from the tables that Crc16 and CalcCrcFast use: the two must agree.
+    WORD r = 0xFFFF;
+    for (WORD n = 0; n < count; ++n)
+        r = Crc16Step(bytes[n], r);
     return WORD((r << 8) | (r >> 8));
 }
 
@@ -86,9 +89,13 @@ WORD Crc16Step(BYTE byte, WORD reg)
 
 WORD Crc16(const BYTE* bytes, int count)
 {
+    // Every frame of the polling step passes here: one table look-up per byte instead of
+    // Crc16Step's eight shifts gives the same register.
     WORD r = 0xFFFF;
-    for (int n = 0; n < count; ++n)
-        r = Crc16Step(bytes[n], r);
+    for (int n = 0; n < count; ++n) {
+        const BYTE i = BYTE(r ^ bytes[n]);
+        r = WORD((r >> 8) ^ (kTables.highOrder[i] << 8 | kTables.lowOrder[i]));
+    }
     return r;
 }
 
