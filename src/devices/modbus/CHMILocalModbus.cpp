@@ -181,6 +181,13 @@ WORD CHMILocalModbus::FailureExit(WORD code)
     return code;
 }
 
+void CHMILocalModbus::TraceReadError() const
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "ReadFile Errors 0x=%xd", unsigned(m_port->LastError()));
+    Trace(text);
+}
+
 BOOL CHMILocalModbus::WriteQuery(const BYTE* bytes, int count)
 {
     int written = 0;
@@ -199,9 +206,7 @@ BOOL CHMILocalModbus::ReadResponseRtu(int& received)
     received = 0;
     int got = 0;
     if (!m_port->Read(m_rxBuffer.data(), 4, got)) {
-        char text[64];
-        std::snprintf(text, sizeof text, "ReadFile Errors 0x=%xd", unsigned(m_port->LastError()));
-        Trace(text);
+        TraceReadError();
         return FALSE;
     }
     received = got;
@@ -210,9 +215,7 @@ BOOL CHMILocalModbus::ReadResponseRtu(int& received)
     if (got == 4) {
         int more = 0;
         if (!m_port->Read(m_rxBuffer.data() + 4, int(m_rxBuffer.size()) - 4, more)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "ReadFile Errors 0x=%xd", unsigned(m_port->LastError()));
-            Trace(text);
+            TraceReadError();
             return FALSE;
         }
         received += more;
@@ -231,9 +234,7 @@ BOOL CHMILocalModbus::ReadResponse(int& received)
             return FALSE;
         int got = 0;
         if (!m_port->Read(m_rxBuffer.data() + received, 1, got)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "ReadFile Errors 0x=%xd", unsigned(m_port->LastError()));
-            Trace(text);
+            TraceReadError();
             return FALSE;
         }
         if (got > 0) {

@@ -71,6 +71,7 @@ private:
     WORD TransactAscii(std::vector<BYTE>& request, WORD requestLength, std::vector<BYTE>& reply,
                        WORD expectedLength, WORD* replyLength);
     BOOL WriteQuery(const BYTE* bytes, int count);
+    void TraceReadError() const;
     BOOL ReadResponseRtu(int& received);
     BOOL ReadResponse(int& received);
     WORD FailureExit(WORD code);
