@@ -424,17 +424,8 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
                 }
                 case SQL_C_TIMESTAMP: {
                     SQL_TIMESTAMP_STRUCT ts{};
-                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts, &ind)) && ind != SQL_NULL_DATA) {
-                        DBTIMESTAMP t;
-                        t.year = ts.year;
-                        t.month = ts.month;
-                        t.day = ts.day;
-                        t.hour = ts.hour;
-                        t.minute = ts.minute;
-                        t.second = ts.second;
-                        t.fraction = ts.fraction;
-                        v.SetDate(t);
-                    }
+                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts, &ind)) && ind != SQL_NULL_DATA)
+                        v.SetDate(FromSqlTimestamp(ts));
                     break;
                 }
                 case SQL_C_BINARY: {
