@@ -144,21 +144,6 @@ TEST(ExprMacro, PrototypeParser)
 
 namespace {
 
-class BumpFn final : public HMICalcFunction {
-public:
-    explicit BumpFn(double* target) : m_target(target) {}
-    CString GetSymbol() const override { return "bump"; }
-    CString GetHelp() const override { return ""; }
-    CString GetDescription() const override { return ""; }
-    bool IsConstant() const override { return false; }
-    double Evaluate(std::uint32_t, const double*) override { return ++*m_target, 0.0; }
-    int GetArgCount() const override { return 0; }
-    HMICalcFunction* Clone() const override { return new BumpFn(m_target); }
-
-private:
-    double* m_target;
-};
-
 // Whether a macro body runs only built-in items or not, the caller's variables are read
 // once, before the call.
 TEST(ExprMacro, CallsReadVariablesOnce)
