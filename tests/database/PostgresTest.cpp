@@ -1,6 +1,7 @@
 // History, alarms and events through a real PostgreSQL server and its ODBC driver: the same
 // statements as against SQLite, the same rows back (names in the player's spelling).
 #include "DbTestEnv.h"
+#include "QueryRows.h"
 #include "PgServer.h"
 
 #include "database/HMIDatabaseSchema.h"
@@ -56,20 +57,8 @@ protected:
 qmtest::PgServer* Postgres::s_server = nullptr;
 std::string Postgres::s_error;
 
-std::vector<CString> Order(const CODBCRow& row)
-{
-    std::vector<CString> names;
-    row.ForEach([&](const CString& n, const CDBVariant&) { names.push_back(n); });
-    return names;
-}
-
-CString Text(const CODBCRow* row, const char* col)
-{
-    CString s;
-    if (const CDBVariant* v = row ? row->Lookup(col) : nullptr)
-        CODBCDatabase::DBVariantToString(*v, s);
-    return s;
-}
+using qmtest::Order;
+using qmtest::Text;
 
 TEST_F(Postgres, AlarmsEventsAndHistoryRoundTrip)
 {

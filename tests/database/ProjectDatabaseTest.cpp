@@ -1,5 +1,6 @@
 // The project database against a real SQLite file through the driver manager.
 #include "DbTestEnv.h"
+#include "QueryRows.h"
 
 #include "database/HMIDatabaseSchema.h"
 #include "database/ODBCAccess.h"
@@ -25,20 +26,8 @@ std::string NewDir(const char* name)
 
 const COleDateTime kT(2024, 3, 5, 7, 8, 9);
 
-std::vector<CString> Order(const CODBCRow& row)
-{
-    std::vector<CString> names;
-    row.ForEach([&](const CString& n, const CDBVariant&) { names.push_back(n); });
-    return names;
-}
-
-CString Text(const CODBCRow* row, const char* col)
-{
-    CString s;
-    if (const CDBVariant* v = row ? row->Lookup(col) : nullptr)
-        CODBCDatabase::DBVariantToString(*v, s);
-    return s;
-}
+using qmtest::Order;
+using qmtest::Text;
 
 class ProjectDatabase : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // stopped with SIGTERM, and leaves its alarms, history samples and login and exit events in
 // the project's SQLite database.
 #include "EngineSupport.h"
+#include "../../database/QueryRows.h"
 
 #include <gtest/gtest.h>
 
@@ -91,13 +92,7 @@ TEST(EndToEnd, RunsOffscreenStopsOnSigtermAndLeavesItsRows)
     BOOL fresh = TRUE;
     ASSERT_TRUE(db.OpenProjectDatabase("Fixture", (dir + "/Fixture.mdb").c_str(), fresh));
     EXPECT_FALSE(fresh) << "the player made the database";
-    auto text = [&](int row, const char* col) {
-        CString s;
-        if (const CODBCRow* r = db.GetRow(row))
-            if (const CDBVariant* v = r->Lookup(col))
-                CODBCDatabase::DBVariantToString(*v, s);
-        return s;
-    };
+    auto text = [&](int row, const char* col) { return qmtest::Text(db.GetRow(row), col); };
     auto num = [&](int row, const char* col) { return std::atof(text(row, col).GetString()); };
 
     ASSERT_EQ(db.ExecuteQuery("SELECT * FROM Alarm ORDER BY TagName"), 2) << "one alarm per variable and value";
