@@ -11,8 +11,7 @@
 IMPLEMENT_SERIAL(CQZLineShape, CQZDrawShape, 0)
 IMPLEMENT_SERIAL(CQZPathShape, CQZDrawShape, 0)
 
-namespace {
-void DrawArrowHead(CDC* pDC, const POINT& from, const POINT& to, int nLineWidth, COLORREF cr)
+void QZDrawArrowHead(CDC* pDC, const POINT& from, const POINT& to, int nLineWidth, COLORREF cr)
 {
     const double ang = std::atan2(double(to.y - from.y), double(to.x - from.x));
     const double len = 8 + nLineWidth * 2, spread = 0.45;
@@ -22,7 +21,6 @@ void DrawArrowHead(CDC* pDC, const POINT& from, const POINT& to, int nLineWidth,
                      {LONG(std::lround(to.x - len * std::cos(ang + spread))),
                       LONG(std::lround(to.y - len * std::sin(ang + spread)))}};
     YJDraw()->FillPoly(pDC, head, 3, cr, cr, QZP_FILL_SOLID, nullptr);
-}
 }
 
 // ---------------------------------------------------------------- CQZLineShape
@@ -65,9 +63,9 @@ void CQZLineShape::OnDrawFlat(CDC* pDC)
         return;
     YJDraw()->DoDrawPolyLine(pDC, m_points.data(), int(m_points.size()));
     if (m_nEndArrow)
-        DrawArrowHead(pDC, m_points[m_points.size() - 2], m_points.back(), m_nLineWidth, m_crLine);
+        QZDrawArrowHead(pDC, m_points[m_points.size() - 2], m_points.back(), m_nLineWidth, m_crLine);
     if (m_nStartArrow)
-        DrawArrowHead(pDC, m_points[1], m_points.front(), m_nLineWidth, m_crLine);
+        QZDrawArrowHead(pDC, m_points[1], m_points.front(), m_nLineWidth, m_crLine);
 }
 
 void CQZLineShape::SVG_GenFill(CString& strOut, CString, CString)

@@ -4,6 +4,10 @@
 #include "korvane/QZDrawShape.h"
 #include "korvane/QZPPolygon.h"
 
+// The filled arrow head of a line or link ending at `to`, pointing along from -> to, its size
+// growing with the line width.
+void QZDrawArrowHead(CDC* pDC, const POINT& from, const POINT& to, int nLineWidth, COLORREF cr);
+
 class CQZLineShape : public CQZDrawShape {
     DECLARE_SERIAL(CQZLineShape)
 public:

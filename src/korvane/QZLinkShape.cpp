@@ -2,13 +2,12 @@
 #include "korvane/QZLinkShape.h"
 
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZLineShape.h"
 #include "korvane/QZLoadContext.h"
 #include "korvane/QZPortShape.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
-
-#include <cmath>
 
 IMPLEMENT_SERIAL(CQZLinkShape, CQZDrawShape, 0)
 
@@ -142,20 +141,9 @@ void CQZLinkShape::OnDrawFlat(CDC* pDC)
 {
     if (m_points.size() < 2)
         return;
-    CQZPVisualProxy* proxy = YJDraw();
-    proxy->DoDrawPolyLine(pDC, m_points.data(), int(m_points.size()));
-    if (m_nEndArrow) {
-        // A filled arrow head at the end point.
-        const POINT a = m_points[m_points.size() - 2], b = m_points.back();
-        const double ang = std::atan2(double(b.y - a.y), double(b.x - a.x));
-        const double len = 8 + m_nLineWidth * 2, spread = 0.45;
-        POINT head[3] = {b,
-                         {LONG(std::lround(b.x - len * std::cos(ang - spread))),
-                          LONG(std::lround(b.y - len * std::sin(ang - spread)))},
-                         {LONG(std::lround(b.x - len * std::cos(ang + spread))),
-                          LONG(std::lround(b.y - len * std::sin(ang + spread)))}};
-        proxy->FillPoly(pDC, head, 3, m_crLine, m_crLine, QZP_FILL_SOLID, nullptr);
-    }
+    YJDraw()->DoDrawPolyLine(pDC, m_points.data(), int(m_points.size()));
+    if (m_nEndArrow)
+        QZDrawArrowHead(pDC, m_points[m_points.size() - 2], m_points.back(), m_nLineWidth, m_crLine);
 }
 
 void CQZLinkShape::SVG_GenFill(CString& strOut, CString, CString)
