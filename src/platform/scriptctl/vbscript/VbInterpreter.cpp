@@ -115,21 +115,13 @@ private:
 
 enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
 
-// Limits each array a script makes
 } // namespace
 
 void Interpreter::Impl::Tick()
 {
     ++steps;
-    if (owner->m_stepLimit > 0 && steps > owner->m_stepLimit) {
-        VbError e;
-        e.number = LanguageError(err::Timeout);
-        e.description = ErrorDescription(err::Timeout);
-        e.source = QStringLiteral("Microsoft VBScript runtime error");
-        e.fatal = true;
-        throw e;
-    }
-    if (hasDeadline && (steps & 255) == 0 && std::chrono::steady_clock::now() > deadline) {
+    const bool overStepLimit = owner->m_stepLimit > 0 && steps > owner->m_stepLimit;
+    if (overStepLimit || (hasDeadline && (steps & 255) == 0 && std::chrono::steady_clock::now() > deadline)) {
         VbError e;
         e.number = LanguageError(err::Timeout);
         e.description = ErrorDescription(err::Timeout);
