@@ -848,14 +848,7 @@ void CQZDrawShape::OnDrawShadow(CDC* pDC)
 {
     POINT pts[4];
     GetRotatedCorners(pts);
-    for (POINT& p : pts) {
-        p.x += 3;
-        p.y += 3;
-    }
-    CPen none(PS_NULL, 0, COLORREF(0));
-    CPen* pOld = pDC->SelectObject(&none);
-    YJDraw()->FillPoly(pDC, pts, 4, RGB(128, 128, 128), RGB(128, 128, 128), QZP_FILL_SOLID, nullptr);
-    pDC->SelectObject(pOld);
+    FillShadowPoly(pDC, pts, 4);
 }
 
 void CQZDrawShape::OnDrawTrackCustom(CDC*)
