@@ -134,12 +134,8 @@ void CQZPCanvasCore::CreateCompositeCtrlWnd(CQZCompositeShape* pShape)
 {
     if (!pShape)
         return;
-    for (CQZDrawShape* c : pShape->GetChildren()) {
-        if (auto* w = dynamic_cast<CQZWndControlShape*>(c))
-            CreateCtrlWnd(w);
-        else if (auto* comp = dynamic_cast<CQZCompositeShape*>(c))
-            CreateCompositeCtrlWnd(comp);
-    }
+    for (CQZDrawShape* c : pShape->GetChildren())
+        OnShapeAdded(c);
 }
 
 void CQZPCanvasCore::OnShapeAdded(CQZDrawShape* pShape)
