@@ -269,16 +269,70 @@ void CChildFrame::ActivateFrame(int nCmdShow)
     CHMIChildWnd::ActivateFrame(nCmdShow);
 }
 
+void ApplyPageDecorations(CWnd& wnd, CExtDataModel* m)
+{
+    auto flag = [m](int id, BOOL preset) {
+        BOOL b = preset;
+        if (m)
+            m->GetPropBoolValue(b, id);
+        return b;
+    };
+    if (flag(PID_PAGE_ICON, FALSE))
+        if (CWinApp* app = AfxGetApp())
+            if (HICON icon = app->LoadIcon(128)) {
+                wnd.SetIcon(icon, TRUE);
+                wnd.SetIcon(icon, FALSE);
+            }
+    if (flag(PID_PAGE_3DBORDER, TRUE))
+        wnd.ModifyStyle(0, WS_BORDER);
+    else
+        wnd.ModifyStyle(WS_BORDER, 0);
+    if (!flag(PID_PAGE_TITLEBAR, TRUE)) {
+        wnd.ModifyStyle(WS_CAPTION, 0);
+        return;
+    }
+    wnd.ModifyStyle(0, WS_CAPTION);
+    if (flag(PID_PAGE_CLOSEBUTTON, TRUE))
+        wnd.ModifyStyle(0, WS_SYSMENU);
+    else
+        wnd.ModifyStyle(WS_SYSMENU, 0);
+    if (flag(PID_PAGE_MAXBUTTON, FALSE))
+        wnd.ModifyStyle(0, WS_SYSMENU | WS_MAXIMIZEBOX);
+    else
+        wnd.ModifyStyle(WS_MAXIMIZEBOX, 0);
+    if (flag(PID_PAGE_MINBUTTON, FALSE))
+        wnd.ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX);
+    else
+        wnd.ModifyStyle(WS_MINIMIZEBOX, 0);
+    if (flag(PID_PAGE_HELPBUTTON, FALSE))
+        wnd.ModifyStyleEx(0, WS_EX_CONTEXTHELP);
+    else
+        wnd.ModifyStyleEx(WS_EX_CONTEXTHELP, 0);
+}
+
+CSize EvaluatedPageSize(CExtDataModel& m)
+{
+    CString wText, hText;
+    m.GetPropStringValue(wText, PID_PAGE_WIDTH_EXPR);
+    m.GetPropStringValue(hText, PID_PAGE_HEIGHT_EXPR);
+    wText.Trim();
+    hText.Trim();
+    CSize size = m.GetCanvasSize();
+    CQuillmarkApp* app = GetQuillmarkApp();
+    double d = 0.0;
+    if (!wText.IsEmpty() && app && app->Evaluate(wText, &d) && d > 0.0)
+        size.cx = LONG(d);
+    d = 0.0;
+    if (!hText.IsEmpty() && app && app->Evaluate(hText, &d) && d > 0.0)
+        size.cy = LONG(d);
+    return size;
+}
+
 void CChildFrame::ApplyPageStyle()
 {
     if (!m_pModel)
         return;
     CExtDataModel* m = m_pModel;
-    auto flag = [m](int id, BOOL preset) {
-        BOOL b = preset;
-        m->GetPropBoolValue(b, id);
-        return b;
-    };
     CString caption;
     m->GetPropStringValue(caption, PID_PAGE_CAPTION);
     if (caption.IsEmpty())
@@ -289,55 +343,14 @@ void CChildFrame::ApplyPageStyle()
     ModifyStyleEx(WS_EX_APPWINDOW | WS_EX_STATICEDGE | WS_EX_CONTEXTHELP | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE, 0);
     ModifyStyle(WS_THICKFRAME | WS_MINIMIZEBOX | WS_SYSMENU, 0);
     SetMenu(nullptr);
-    if (flag(PID_PAGE_ICON, FALSE))
-        if (CWinApp* app = AfxGetApp())
-            if (HICON icon = app->LoadIcon(128)) {
-                SetIcon(icon, TRUE);
-                SetIcon(icon, FALSE);
-            }
-    if (flag(PID_PAGE_3DBORDER, TRUE))
-        ModifyStyle(0, WS_BORDER);
-    else
-        ModifyStyle(WS_BORDER, 0);
-    if (!flag(PID_PAGE_TITLEBAR, TRUE)) {
-        ModifyStyle(WS_CAPTION, 0);
-    } else {
-        ModifyStyle(0, WS_CAPTION);
-        if (flag(PID_PAGE_CLOSEBUTTON, TRUE))
-            ModifyStyle(0, WS_SYSMENU);
-        else
-            ModifyStyle(WS_SYSMENU, 0);
-        if (flag(PID_PAGE_MAXBUTTON, FALSE))
-            ModifyStyle(0, WS_SYSMENU | WS_MAXIMIZEBOX);
-        else
-            ModifyStyle(WS_MAXIMIZEBOX, 0);
-        if (flag(PID_PAGE_MINBUTTON, FALSE))
-            ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX);
-        else
-            ModifyStyle(WS_MINIMIZEBOX, 0);
-        if (flag(PID_PAGE_HELPBUTTON, FALSE))
-            ModifyStyleEx(0, WS_EX_CONTEXTHELP);
-        else
-            ModifyStyleEx(WS_EX_CONTEXTHELP, 0);
-    }
+    ApplyPageDecorations(*this, m);
     int left = 0, top = 0;
     BOOL centred = TRUE;
     m->GetPropIntValue(left, PID_PAGE_LEFT);
     m->GetPropIntValue(top, PID_PAGE_TOP);
     m->GetPropBoolValue(centred, PID_PAGE_CENTRED);
-    CString wText, hText;
-    m->GetPropStringValue(wText, PID_PAGE_WIDTH_EXPR);
-    m->GetPropStringValue(hText, PID_PAGE_HEIGHT_EXPR);
-    wText.Trim();
-    hText.Trim();
-    CSize size = m->GetCanvasSize();
+    const CSize size = EvaluatedPageSize(*m);
     CQuillmarkApp* app = GetQuillmarkApp();
-    double d = 0.0;
-    if (!wText.IsEmpty() && app && app->Evaluate(wText, &d) && d > 0.0)
-        size.cx = LONG(d);
-    d = 0.0;
-    if (!hText.IsEmpty() && app && app->Evaluate(hText, &d) && d > 0.0)
-        size.cy = LONG(d);
     const int edge = GetSystemMetrics(SM_CYEDGE);
     RECT rc{0, 0, size.cx + 2 * edge, size.cy + 2 * edge};
     AdjustWindowRect(&rc, GetStyle(), FALSE);

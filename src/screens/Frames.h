@@ -28,6 +28,14 @@ constexpr int PID_PAGE_3DBORDER = 2906;     // bool [TRUE]
 constexpr int PID_PAGE_ICON = 2907;         // bool [FALSE]
 } // namespace screen_props
 
+// The decorations a page's properties ask of the window that shows it, a screen's frame or a
+// popup dialog: icon, 3-D border, title bar and its close, maximise, minimise and help
+// buttons. A null model gives the presets.
+void ApplyPageDecorations(CWnd& wnd, CExtDataModel* pModel);
+// The size a page opens at: its canvas size, or its width and height expressions where they
+// give more than 0.
+CSize EvaluatedPageSize(CExtDataModel& model);
+
 // Window-list command ids.
 constexpr UINT QM_ID_WINDOW_LIST_FIRST = 61115, QM_ID_WINDOW_LIST_LAST = 61130, QM_ID_WINDOW_NEW = 57648;
 

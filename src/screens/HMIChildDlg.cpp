@@ -98,19 +98,8 @@ BOOL CHMIChildDlg::OnInitDialog()
         return TRUE;
 
     // The page area: the canvas size, or the size expressions where they give more than 0
-    CSize size = m_pModel->GetCanvasSize();
-    CString wText, hText;
-    m_pModel->GetPropStringValue(wText, PID_PAGE_WIDTH_EXPR);
-    m_pModel->GetPropStringValue(hText, PID_PAGE_HEIGHT_EXPR);
-    wText.Trim();
-    hText.Trim();
+    const CSize size = EvaluatedPageSize(*m_pModel);
     CQuillmarkApp* app = GetQuillmarkApp();
-    double d = 0.0;
-    if (!wText.IsEmpty() && app && app->Evaluate(wText, &d) && d > 0.0)
-        size.cx = LONG(d);
-    d = 0.0;
-    if (!hText.IsEmpty() && app && app->Evaluate(hText, &d) && d > 0.0)
-        size.cy = LONG(d);
     m_sizePage = size;
 
     const BOOL titleBar = ModelFlag(m_pModel, PID_PAGE_TITLEBAR, TRUE);
@@ -165,38 +154,7 @@ BOOL CHMIChildDlg::OnInitDialog()
 
 void CHMIChildDlg::ApplyWindowStyle()
 {
-    CExtDataModel* m = m_pModel;
-    if (ModelFlag(m, PID_PAGE_ICON, FALSE))
-        if (CWinApp* app = AfxGetApp())
-            if (HICON icon = app->LoadIcon(128)) {
-                SetIcon(icon, TRUE);
-                SetIcon(icon, FALSE);
-            }
-    if (ModelFlag(m, PID_PAGE_3DBORDER, TRUE))
-        ModifyStyle(0, WS_BORDER);
-    else
-        ModifyStyle(WS_BORDER, 0);
-    if (!ModelFlag(m, PID_PAGE_TITLEBAR, TRUE)) {
-        ModifyStyle(WS_CAPTION, 0);
-        return;
-    }
-    ModifyStyle(0, WS_CAPTION);
-    if (ModelFlag(m, PID_PAGE_CLOSEBUTTON, TRUE))
-        ModifyStyle(0, WS_SYSMENU);
-    else
-        ModifyStyle(WS_SYSMENU, 0);
-    if (ModelFlag(m, PID_PAGE_MAXBUTTON, FALSE))
-        ModifyStyle(0, WS_SYSMENU | WS_MAXIMIZEBOX);
-    else
-        ModifyStyle(WS_MAXIMIZEBOX, 0);
-    if (ModelFlag(m, PID_PAGE_MINBUTTON, FALSE))
-        ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX);
-    else
-        ModifyStyle(WS_MINIMIZEBOX, 0);
-    if (ModelFlag(m, PID_PAGE_HELPBUTTON, FALSE))
-        ModifyStyleEx(0, WS_EX_CONTEXTHELP);
-    else
-        ModifyStyleEx(WS_EX_CONTEXTHELP, 0);
+    ApplyPageDecorations(*this, m_pModel);
 }
 
 void CHMIChildDlg::ClosePopup() { OnOK(); }
