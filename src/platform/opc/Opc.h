@@ -8,6 +8,7 @@
 //
 // Notifications (data changes, shutdown requests) reach the client on the user-interface
 // thread, as posted calls of the Qt event loop, whatever thread changed the server's data.
+#include "platform/automation/Variant.h"  // HRESULT and the common result codes
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -19,14 +20,9 @@
 
 bool operator==(const GUID& a, const GUID& b);
 
-using HRESULT = LONG;
 using OPCHANDLE = DWORD;
 
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_FAIL = HRESULT(0x80004005);
 constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002);
-constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057);
 constexpr HRESULT REGDB_E_CLASSNOTREG = HRESULT(0x80040154);
 constexpr HRESULT CONNECT_E_NOCONNECTION = HRESULT(0x80040200);
 constexpr HRESULT OPC_E_INVALIDHANDLE = HRESULT(0xC0040001);
