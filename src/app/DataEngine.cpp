@@ -7,6 +7,7 @@
 
 #include "devices/channels/CHMIChannelManager.h"
 #include "devices/channels/DataFormat.h"
+#include "korvane/QZDrawHelper.h"
 #include "platform/sys/Paths.h"
 
 #include <cmath>
@@ -280,26 +281,12 @@ BOOL CQuillmarkApp::GetVariableValue(const CString& name, double* out)
     }
 }
 
-BOOL IsIntText(CString t)
-{
-    t.Trim();
-    int i = 0;
-    if (i < t.GetLength() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    if (i >= t.GetLength())
-        return FALSE;
-    for (; i < t.GetLength(); ++i)
-        if (t[i] < '0' || t[i] > '9')
-            return FALSE;
-    return TRUE;
-}
-
 BOOL CQuillmarkApp::GetTextVariableValue(const CString& text, CString& out)
 {
     CString t(text);
     t.Trim();
     t.MakeLower();
-    if (IsIntText(t) || !IsBareVariableName(t) || !m_pWorkSpace)
+    if (QZPString(t).IsInt() || !IsBareVariableName(t) || !m_pWorkSpace)
         return FALSE;
     CParamObj* p = m_pWorkSpace->FindParam(t);
     if (!p || p->m_value.m_nType != QZ_VALUE::QZ_VT_STRING)

@@ -4,6 +4,8 @@
 // back when it returns, also after an error.
 #include "app/Quillmark.h"
 
+#include "korvane/QZDrawHelper.h"
+
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -140,7 +142,7 @@ BOOL CQuillmarkApp::Evaluate(CString text, double* out)
         return FALSE;
     if (!IsSingleByteText(text))
         return FALSE;
-    if (!IsIntText(t.Left(1)) && !IsIntText(t) && IsBareVariableName(text)) {
+    if (!QZPString(t.Left(1)).IsInt() && !QZPString(t).IsInt() && IsBareVariableName(text)) {
         if (CParamObj* p = FindParam(t)) {
             *out = p->dCurValue;
             return TRUE;

@@ -420,5 +420,3 @@ void SafeCloseFile(CFile* file);
 BOOL FindProcess(const char* executableName);
 // FALSE when the text holds any of # + - * / ( ) , ^ % ; ? = . or a blank or tab.
 BOOL IsBareVariableName(const char* text);
-// TRUE when the text, blanks trimmed, is an optional sign and one or more decimal digits.
-BOOL IsIntText(CString text);
