@@ -36,19 +36,4 @@ void UsualSetCurrentValue(CQZDrawShape& shape, double d, int& nTimerID, int nPer
     shape.CQZDrawShape::SetCurrentValue(d);
 }
 
-void DrawHook(CQZDrawShape& shape, int& nTimerID, int nPeriod, BOOL bCanAnimate)
-{
-    BOOL bAnimate = TRUE;
-    shape.GetPropBoolValue(bAnimate, P_ID_ANIMATE_ON);
-    if (bAnimate)
-        hmishape::CheckTimerSized(shape, nTimerID, nPeriod, bCanAnimate);
-}
-
-void SetParentWnd(CQZDrawShape& shape, int& nTimerID, CQZPCanvasCore* pCanvas, CQZPCanvasCore*& rLink)
-{
-    if (rLink && rLink != pCanvas && nTimerID != -1)
-        hmishape::StopTimer(shape, nTimerID);
-    rLink = pCanvas;
-}
-
 }  // namespace hmidrawn

@@ -21,11 +21,8 @@ int ValueToInt(double d);
 void UsualSetCurrentValue(CQZDrawShape& shape, double d, int& nTimerID, int nPeriod, BOOL bCanAnimate,
                           BOOL bRunModeOnly);
 
-// The drawing hook: while the animation property reads TRUE (a shape without it counts as
-// animating), the timer check.
-void DrawHook(CQZDrawShape& shape, int& nTimerID, int nPeriod, BOOL bCanAnimate);
-
-// The canvas link of an animated class: a kept timer is given back before the link changes.
-void SetParentWnd(CQZDrawShape& shape, int& nTimerID, CQZPCanvasCore* pCanvas, CQZPCanvasCore*& rLink);
+// The drawing hook and the canvas link of an animated class.
+using hmishape::DrawHook;
+using hmishape::SetParentWnd;
 
 }  // namespace hmidrawn

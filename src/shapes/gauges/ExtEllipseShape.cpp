@@ -49,11 +49,7 @@ void CExtEllipseShape::DoAddCustProp()
 
 void CExtEllipseShape::SetParentWnd(CQZPCanvasCore* pCanvas)
 {
-    // The timer belongs to the canvas it was registered with: give it back before the link
-    // changes (also when the shape moves straight to another canvas).
-    if (m_pCanvas && m_pCanvas != pCanvas && m_nTimerId != -1)
-        hmishape::StopTimer(*this, m_nTimerId);
-    m_pCanvas = pCanvas;
+    hmishape::SetParentWnd(*this, m_nTimerId, pCanvas, m_pCanvas);
 }
 
 void CExtEllipseShape::CheckAnimateTimer()
@@ -85,10 +81,8 @@ int CExtEllipseShape::DoAnimate()
 
 void CExtEllipseShape::DrawHook()
 {
-    BOOL bAnimate = TRUE;
-    GetPropBoolValue(bAnimate, P_ID_ANIMATE_ON);
-    if (bAnimate)
-        CheckAnimateTimer();
+    // No size rule: the plain check is the sized one that may always animate.
+    hmishape::DrawHook(*this, m_nTimerId, kTimerPeriod, TRUE);
 }
 
 void CExtEllipseShape::OnDrawFlat(CDC* pDC)

@@ -88,9 +88,7 @@ void CMyDeferentShape::SetCurrentValue(const double& d)
 
 void CMyDeferentShape::SetParentWnd(CQZPCanvasCore* pCanvas)
 {
-    if (m_pCanvas && m_pCanvas != pCanvas && m_nTimerId != -1)
-        hmishape::StopTimer(*this, m_nTimerId);
-    m_pCanvas = pCanvas;
+    hmishape::SetParentWnd(*this, m_nTimerId, pCanvas, m_pCanvas);
 }
 
 BOOL CMyDeferentShape::CanAnimate() const
@@ -178,10 +176,7 @@ void CMyDeferentShape::DrawBands(CDC* pDC)
 
 void CMyDeferentShape::DrawHook()
 {
-    BOOL bAnimate = TRUE;
-    GetPropBoolValue(bAnimate, P_ID_ANIMATE_ON);
-    if (bAnimate)
-        CheckAnimateTimer();
+    hmishape::DrawHook(*this, m_nTimerId, kTimerPeriod, CanAnimate());
 }
 
 void CMyDeferentShape::OnDrawFlat(CDC* pDC)

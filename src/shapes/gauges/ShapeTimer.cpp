@@ -76,4 +76,19 @@ void CheckTimerSized(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanA
         Register(shape, nTimerId, nPeriod);
 }
 
+void DrawHook(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanAnimate)
+{
+    BOOL bAnimate = TRUE;
+    shape.GetPropBoolValue(bAnimate, P_ID_ANIMATE_ON);
+    if (bAnimate)
+        CheckTimerSized(shape, nTimerId, nPeriod, bCanAnimate);
+}
+
+void SetParentWnd(CQZDrawShape& shape, int& nTimerId, CQZPCanvasCore* pCanvas, CQZPCanvasCore*& rLink)
+{
+    if (rLink && rLink != pCanvas && nTimerId != -1)
+        StopTimer(shape, nTimerId);
+    rLink = pCanvas;
+}
+
 }  // namespace hmishape

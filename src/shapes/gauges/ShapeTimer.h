@@ -23,4 +23,11 @@ void CheckTimerSized(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanA
 // Gives a kept timer back; nothing when the shape has none.
 void StopTimer(CQZDrawShape& shape, int& nTimerId);
 
+// The drawing hook of an animated shape: while its animation property reads TRUE (a shape
+// without the property counts as animating), the sized check.
+void DrawHook(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanAnimate);
+// The canvas link of an animated shape (rLink its m_pCanvas): the timer belongs to the canvas it
+// was registered with, so a kept timer is given back before the link moves to another canvas.
+void SetParentWnd(CQZDrawShape& shape, int& nTimerId, CQZPCanvasCore* pCanvas, CQZPCanvasCore*& rLink);
+
 }  // namespace hmishape
