@@ -37,7 +37,4 @@ void StoreNumber(CParamObj* pParam, double dValue, BOOL bOtherTypes);
 // Stores a text by the table; FALSE when nothing was stored.
 BOOL StoreText(CParamObj* pParam, const CString& strText);
 
-// Truncation toward zero into the int range (NaN gives 0).
-int TruncToInt(double dValue);
-
 } // namespace view_writes

@@ -56,17 +56,6 @@ CString Unquote(const CString& strText)
     return t;
 }
 
-int TruncToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return int(-2147483647 - 1);
-    return int(v);
-}
-
 // Every store by value type follows one protocol, under the engine lock: write puts the value
 // into the variable and gives its new current number, or nothing for a type it leaves alone;
 // a stored value keeps the old current number as the previous one.
@@ -93,7 +82,7 @@ void StoreNumber(CParamObj* p, double v, BOOL bOtherTypes)
             value.m_bValue = v > 0.0 ? TRUE : FALSE;
             return v > 0.0 ? 1.0 : 0.0;
         case QZ_VALUE::QZ_VT_STRING: value.m_strValue.Format("%.2f", v); return v;
-        case QZ_VALUE::QZ_VT_INT: value.m_nValue = TruncToInt(v); return v;
+        case QZ_VALUE::QZ_VT_INT: value.m_nValue = TruncToIntRange(v); return v;
         case QZ_VALUE::QZ_VT_FLOAT: value.m_fValue = float(v); return v;
         case QZ_VALUE::QZ_VT_DOUBLE: value.m_dValue = v; return v;
         default: return bOtherTypes ? std::optional<double>(v) : std::nullopt;

@@ -377,7 +377,7 @@ const automation::DispatchMap<CHMIScriptMethodHost>& CHMIScriptMethodHost::Map()
         });
         add("GetAppTimerCount", VT_I2, {}, [](H& h, const Variant*) {
             CQuillmarkApp* app = h.App();
-            return I2(app ? TruncateToInt(app->app_step) : 0);
+            return I2(app ? TruncToIntRange(app->app_step) : 0);
         });
         add("SetAppTimerCount", VT_EMPTY, {VT_I2}, [](H& h, const Variant* a) {
             if (CQuillmarkApp* app = h.App()) app->app_step = a[0].intVal();
@@ -394,14 +394,14 @@ const automation::DispatchMap<CHMIScriptMethodHost>& CHMIScriptMethodHost::Map()
             return None();
         });
         add("GetCurTimerStep2", VT_I2, {}, [](H& h, const Variant*) {
-            return I2(h.IsBound() ? TruncateToInt(h.m_pView->GetTimer2Step()) : 0);
+            return I2(h.IsBound() ? TruncToIntRange(h.m_pView->GetTimer2Step()) : 0);
         });
         add("SetCurTimerStep2", VT_EMPTY, {VT_I2}, [](H& h, const Variant* a) {
             if (h.IsBound()) h.m_pView->SetTimer2Step(a[0].intVal());
             return None();
         });
         add("GetCurTimerStep1", VT_I2, {}, [](H& h, const Variant*) {
-            return I2(h.IsBound() ? TruncateToInt(h.m_pView->GetTimer1Step()) : 0);
+            return I2(h.IsBound() ? TruncToIntRange(h.m_pView->GetTimer1Step()) : 0);
         });
         add("SetCurTimerStep1", VT_EMPTY, {VT_I2}, [](H& h, const Variant* a) {
             if (h.IsBound()) h.m_pView->SetTimer1Step(a[0].intVal());

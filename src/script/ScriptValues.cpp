@@ -1,20 +1,11 @@
 #include "script/ScriptValues.h"
 
+#include "app/Quillmark.h"
 #include "platform/codepage/CodePage.h"
 
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 
 namespace scriptvalues {
-
-int TruncateToInt(double x)
-{
-    if (std::isnan(x)) return 0;
-    if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(x);
-}
 
 void StoreNumber(CParamObj* p, double x, TextForm form)
 {
@@ -28,12 +19,12 @@ void StoreNumber(CParamObj* p, double x, TextForm form)
         break;
     case QZ_VALUE::QZ_VT_STRING: {
         CString t;
-        if (form == TextForm::TextPrefix) t.Format("Text%u", static_cast<unsigned>(TruncateToInt(x)));
+        if (form == TextForm::TextPrefix) t.Format("Text%u", static_cast<unsigned>(TruncToIntRange(x)));
         else t.Format("%.2f", x);
         v.m_strValue = t;
         break;
     }
-    case QZ_VALUE::QZ_VT_INT: v.m_nValue = TruncateToInt(x); break;
+    case QZ_VALUE::QZ_VT_INT: v.m_nValue = TruncToIntRange(x); break;
     case QZ_VALUE::QZ_VT_FLOAT: v.m_fValue = static_cast<float>(x); break;
     case QZ_VALUE::QZ_VT_DOUBLE: v.m_dValue = x; break;
     default: break;

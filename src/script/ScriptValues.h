@@ -7,9 +7,6 @@
 
 namespace scriptvalues {
 
-// x truncated toward zero into an int; values outside the int range stop at its ends (a
-// plain cast would be undefined there), NaN gives 0
-int TruncateToInt(double x);
 // How a number is written into a text variable
 enum class TextForm { TextPrefix /* "Text%u" */, TwoDecimals /* "%.2f" */ };
 // Stores x by the variable's value type; previous := current; current := the stored number
