@@ -12,8 +12,6 @@
 #include <sys/wait.h>
 #include <thread>
 
-extern char** environ;
-
 using namespace engine_test;
 
 namespace {
@@ -28,20 +26,6 @@ CParamObj* MakeVar(CWorkSpaceObj& ws, const char* name, int id)
     p->m_bWarning = 1;
     ws.AddParam(p);
     return p;
-}
-
-// Waits for the child for up to limit; -1 when it is still running
-int WaitExit(pid_t pid, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
 }
 
 } // namespace
@@ -70,14 +54,8 @@ TEST(EndToEnd, RunsOffscreenStopsOnSigtermAndLeavesItsRows)
     WriteFile(dir + "/main.dat", "Fixture.qmp\n");
     std::filesystem::copy_file(QM_TEST_PLUGIN, dir + "/" + kDataPluginName);
 
-    std::vector<std::string> args = {QM_PLAYER_EXE, "--home", dir};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, QM_PLAYER_EXE, nullptr, nullptr, argv.data(), environ), 0);
+    ASSERT_TRUE(SpawnPlayer(dir, pid));
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     ASSERT_EQ(WaitExit(pid, std::chrono::milliseconds(0)), -1) << "the player ended on its own";
     ::kill(pid, SIGTERM);

@@ -11,9 +11,17 @@
 #include <QDir>
 #include <QString>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace engine_test {
 
@@ -31,6 +39,36 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Starts the player program offscreen on a program folder, as a child of the test.
+inline bool SpawnPlayer(const std::string& dir, pid_t& pid)
+{
+    std::vector<std::string> args = {QM_PLAYER_EXE, "--home", dir};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return ::posix_spawn(&pid, QM_PLAYER_EXE, nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+// Waits for the child for up to limit; -1 when it is still running, else its exit code (128 +
+// the signal for a child a signal ended), with the raw status in status when asked.
+inline int WaitExit(pid_t pid, std::chrono::milliseconds limit, int* status = nullptr)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int st = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const pid_t r = ::waitpid(pid, &st, WNOHANG);
+        if (r == pid) {
+            if (status)
+                *status = st;
+            return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
 }
 
 inline CParamObj* AddVar(CQuillmarkApp& app, const char* name, int id, QZ_VALUE value, int kind = PARAM_TYPE_DEVICE)

@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <thread>
 
-extern char** environ;
-
 using namespace engine_test;
 
 namespace {
@@ -106,21 +104,11 @@ TEST(SingleInstance, ASecondPlayerProgramCallsTheFirstAndEnds)
     first.SetScreenHost(&host);
     ASSERT_TRUE(first.InitInstance());
 
-    std::vector<std::string> args = {QM_PLAYER_EXE, "--home", dir};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, QM_PLAYER_EXE, nullptr, nullptr, argv.data(), environ), 0);
+    ASSERT_TRUE(SpawnPlayer(dir, pid));
     EXPECT_TRUE(WaitForActivation(host, 1, std::chrono::milliseconds(10000)));
     int status = 0;
-    pid_t r = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((r = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (r != pid) {
+    if (WaitExit(pid, std::chrono::seconds(10), &status) == -1) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         FAIL() << "the second player did not end";
