@@ -347,15 +347,8 @@ BOOL CQZPGDIPlusProxy::FillCircle(CDC* pDC, CRect rc, COLORREF crFill, COLORREF 
 void CQZPGDIPlusProxy::FillShadowCloseBezier(CDC* pDC, POINT* pts, int count, COLORREF crFill, COLORREF crBack,
                                              UINT nFillType, CPoint ptOffset, CBrush* pBrush)
 {
-    for (int i = 0; pts && i < count; ++i) {
-        pts[i].x += ptOffset.x;
-        pts[i].y += ptOffset.y;
-    }
-    FillCloseBezier(pDC, pts, count, crFill, crBack, nFillType, pBrush);
-    for (int i = 0; pts && i < count; ++i) {
-        pts[i].x -= ptOffset.x;
-        pts[i].y -= ptOffset.y;
-    }
+    // The library's shift-fill-shift-back reaches this proxy's own closed-Bezier fill.
+    CQZPVisualProxy::FillShadowCloseBezier(pDC, pts, count, crFill, crBack, nFillType, ptOffset, pBrush);
 }
 
 // ------------------------------------------------------------------------------ simple fills

@@ -334,12 +334,12 @@ BOOL CQZPVisualProxy::FillCircle(CDC* pDC, CRect rc, COLORREF crFill, COLORREF c
 void CQZPVisualProxy::FillShadowCloseBezier(CDC* pDC, POINT* pts, int count, COLORREF crFill, COLORREF crBack,
                                             UINT nFillType, CPoint ptOffset, CBrush* pBrush)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; pts && i < count; ++i) {
         pts[i].x += ptOffset.x;
         pts[i].y += ptOffset.y;
     }
     FillCloseBezier(pDC, pts, count, crFill, crBack, nFillType, pBrush);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; pts && i < count; ++i) {
         pts[i].x -= ptOffset.x;
         pts[i].y -= ptOffset.y;
     }
