@@ -3,7 +3,9 @@
 // types, and entries that keep their place but raise an error naming themselves.
 #include "platform/automation/Dispatch.h"
 #include "script/ScriptErrors.h"
+#include "script/ScriptValues.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace dispatchtable {
@@ -42,5 +44,19 @@ void AddUnavailable(automation::DispatchMap<T>& m, const char* object, const Raw
         scripterrors::RaiseNotAvailable(object, name);
     });
 }
+
+// The short forms the entries read their texts and build their results with.
+namespace results {
+inline CString S(const automation::Variant& v) { return scriptvalues::ToAnsi(v.strVal()); }
+inline automation::Variant Str(const CString& s) { return automation::Variant::Str(scriptvalues::FromAnsi(s)); }
+inline automation::Variant R8(double d) { return automation::Variant::R8(d); }
+inline automation::Variant I2(int n)
+{
+    return automation::Variant::I2(static_cast<std::int16_t>(static_cast<std::uint16_t>(n)));
+}
+inline automation::Variant I4(long n) { return automation::Variant::I4(static_cast<std::int32_t>(n)); }
+inline automation::Variant B(BOOL b) { return automation::Variant::Bool(b != 0); }
+inline automation::Variant None() { return automation::Variant(); }
+} // namespace results
 
 } // namespace dispatchtable

@@ -17,6 +17,7 @@
 using automation::HandleRegistry;
 using automation::Variant;
 using namespace scriptvalues;
+using namespace dispatchtable::results;
 
 namespace {
 
@@ -24,13 +25,6 @@ const dispatchtable::RawEntry kDiagramEntries[] = {
 #include "script/AppEntriesDiagram.inc"
 };
 
-CString S(const Variant& v) { return ToAnsi(v.strVal()); }
-Variant Str(const CString& s) { return Variant::Str(FromAnsi(s)); }
-Variant R8(double d) { return Variant::R8(d); }
-Variant I2(int n) { return Variant::I2(static_cast<std::int16_t>(static_cast<std::uint16_t>(n))); }
-Variant I4(long n) { return Variant::I4(static_cast<std::int32_t>(n)); }
-Variant B(BOOL b) { return Variant::Bool(b != 0); }
-Variant None() { return Variant(); }
 CString Trimmed(const CString& s)
 {
     CString t = s;
