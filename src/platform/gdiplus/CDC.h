@@ -272,6 +272,8 @@ private:
     QPointF Dev(double x, double y) const;
     QPoint DevI(int x, int y) const;
     QRect DevRect(int l, int t, int r, int b) const;  // normalised, right and bottom exclusive
+    // Of an origin and extent, not normalised: a negative extent or a flipped axis mirrors a blit.
+    QRect DevSpan(int x, int y, int w, int h) const;
     double ScaleX() const;
     double ScaleY() const;
     void SetupPainter(bool ropApplies);

@@ -194,54 +194,41 @@ BOOL CDC::Blit(const QRect& dstIn, CDC* src, const QRect& srcRect, DWORD rop, in
     return TRUE;
 }
 
-BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, DWORD rop)
+QRect CDC::DevSpan(int x, int y, int w, int h) const
 {
     const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
-    QPoint sa(xs, ys), sb(xs + w, ys + h);
-    if (pSrcDC) {
-        sa = pSrcDC->DevI(xs, ys);
-        sb = pSrcDC->DevI(xs + w, ys + h);
-    }
-    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
-                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), rop, 0, 0, nullptr);
+    return QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y());
+}
+
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, DWORD rop)
+{
+    return StretchBlt(x, y, w, h, pSrcDC, xs, ys, w, h, rop);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, int ws, int hs, DWORD rop)
 {
-    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
-    QPoint sa(xs, ys), sb(xs + ws, ys + hs);
-    if (pSrcDC) {
-        sa = pSrcDC->DevI(xs, ys);
-        sb = pSrcDC->DevI(xs + ws, ys + hs);
-    }
-    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
-                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), rop, 0, 0, nullptr);
+    // Without a source DC the source rectangle goes on as given.
+    const QRect src = pSrcDC ? pSrcDC->DevSpan(xs, ys, ws, hs) : QRect(xs, ys, ws, hs);
+    return Blit(DevSpan(x, y, w, h), pSrcDC, src, rop, 0, 0, nullptr);
 }
 
 BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, int ws, int hs, UINT clr)
 {
     if (!pSrcDC || w < 0 || h < 0 || ws < 0 || hs < 0)
         return FALSE;
-    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
-    const QPoint sa = pSrcDC->DevI(xs, ys), sb = pSrcDC->DevI(xs + ws, ys + hs);
-    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
-                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), SRCCOPY, 1, clr, nullptr);
+    return Blit(DevSpan(x, y, w, h), pSrcDC, pSrcDC->DevSpan(xs, ys, ws, hs), SRCCOPY, 1, clr, nullptr);
 }
 
 BOOL CDC::AlphaBlend(int x, int y, int w, int h, CDC* pSrcDC, int xs, int ys, int ws, int hs, BLENDFUNCTION blend)
 {
     if (!pSrcDC || w < 0 || h < 0 || ws < 0 || hs < 0)
         return FALSE;
-    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
-    const QPoint sa = pSrcDC->DevI(xs, ys), sb = pSrcDC->DevI(xs + ws, ys + hs);
-    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), pSrcDC,
-                QRect(sa.x(), sa.y(), sb.x() - sa.x(), sb.y() - sa.y()), SRCCOPY, 2, 0, &blend);
+    return Blit(DevSpan(x, y, w, h), pSrcDC, pSrcDC->DevSpan(xs, ys, ws, hs), SRCCOPY, 2, 0, &blend);
 }
 
 BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop)
 {
     if (UsesSource(rop))
         return FALSE;
-    const QPoint a = DevI(x, y), b = DevI(x + w, y + h);
-    return Blit(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), nullptr, QRect(), rop, 0, 0, nullptr);
+    return Blit(DevSpan(x, y, w, h), nullptr, QRect(), rop, 0, 0, nullptr);
 }
