@@ -108,8 +108,9 @@ TEST(HMIAnimateTextShape, TheValuePicksTheLine)
         t->SetCurrentValue(c.value);
         EXPECT_EQ(t->GetObjectCaption(), CString(c.caption)) << c.lines << " / " << c.value;
         EXPECT_TRUE(t->IsValueChanged()) << "every value is notified";
-        if (c.value == c.value)
+        if (c.value == c.value) {  // not for NaN
             EXPECT_EQ(t->GetCurrentValue(), c.value);
+        }
     }
 }
 
