@@ -3,6 +3,8 @@
 #include "platform/net/SerialPort.h"
 #include "platform/net/TcpSocket.h"
 
+#include "../../support/PtyPair.h"
+
 #include <gtest/gtest.h>
 #include <termios.h>
 
@@ -23,38 +25,6 @@ long long MsSince(Clock::time_point t)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
-class PtyPair {
-public:
-    PtyPair()
-    {
-        char dir[] = "/tmp/qm-net-XXXXXX";
-        m_dir = mkdtemp(dir);
-        a = m_dir + "/a";
-        b = m_dir + "/b";
-        m_pid = fork();
-        if (m_pid == 0) {
-            execlp("socat", "socat", ("pty,raw,echo=0,link=" + a).c_str(), ("pty,raw,echo=0,link=" + b).c_str(),
-                   (char*)nullptr);
-            _exit(127);
-        }
-        struct stat st;
-        for (int i = 0; i < 500 && (stat(a.c_str(), &st) != 0 || stat(b.c_str(), &st) != 0); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~PtyPair()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        unlink(a.c_str());
-        unlink(b.c_str());
-        rmdir(m_dir.c_str());
-    }
-    std::string a, b;
-
-private:
-    std::string m_dir;
-    pid_t m_pid = -1;
-};
 
 }  // namespace
 
@@ -113,10 +83,10 @@ TEST(SerialPort, LineSettingsIncludingMarkAndSpace)
 {
     PtyPair pty;
     SerialPort port;
-    ASSERT_TRUE(port.Open(pty.a.c_str()));
+    ASSERT_TRUE(port.Open(pty.PathA().c_str()));
     // The port is not shared.
     SerialPort second;
-    EXPECT_FALSE(second.Open(pty.a.c_str()));
+    EXPECT_FALSE(second.Open(pty.PathA().c_str()));
 
     struct Case {
         DWORD baud;
@@ -173,8 +143,8 @@ TEST(SerialPort, ReadTimeoutsAsTheWin32RecordSays)
 {
     PtyPair pty;
     SerialPort a, b;
-    ASSERT_TRUE(a.Open(pty.a.c_str()));
-    ASSERT_TRUE(b.Open(pty.b.c_str()));
+    ASSERT_TRUE(a.Open(pty.PathA().c_str()));
+    ASSERT_TRUE(b.Open(pty.PathB().c_str()));
     BYTE buffer[64];
     int count = -1;
 
