@@ -1,6 +1,7 @@
 #include "shapes/controls/HMIWndControlShape.h"
 
 #include "korvane/QZDataModel.h"
+#include "korvane/QZDrawHelper.h"
 #include "platform/win/CWnd.h"
 
 #include <QCoreApplication>
@@ -100,18 +101,11 @@ void CHMIWndControlShape::OnPropertyChange(int nID)
 
 void CHMIWndControlShape::SplitItemLines(const CString& strText, std::vector<CString>& items)
 {
+    CStringArray lines;
+    if (QZStringToStringArray(strText, "\r\n", lines) == 0)
+        lines.push_back(strText);
     items.clear();
-    CString rest = strText;
-    while (!rest.IsEmpty()) {
-        CString line;
-        const int p = rest.Find("\r\n");
-        if (p < 0) {
-            line = rest;
-            rest.Empty();
-        } else {
-            line = rest.Left(p);
-            rest = rest.Mid(p + 2);
-        }
+    for (CString& line : lines) {
         line.TrimLeft();
         line.TrimRight();
         if (!line.IsEmpty())
