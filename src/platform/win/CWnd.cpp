@@ -204,7 +204,6 @@ void CWnd::BindWidget(QWidget* w, bool owns)
         LiveWindows()[m_hWnd] = g_nextSerial++;
     }
     w->setProperty(kCWndProperty, QVariant::fromValue(quintptr(this)));
-    QmWndBridge::Instance()->Watch(w);
     QObject::connect(w, &QObject::destroyed, QmWndBridge::Instance(), [this, alive = std::weak_ptr<int>(m_alive)] {
         if (!alive.expired() && m_hWnd) {
             // The widget went away under us (its parent was deleted): the window is gone.

@@ -144,9 +144,6 @@ QmWndBridge* QmWndBridge::Instance()
     return bridge;
 }
 
-// Every event passes the application-wide filter, so widgets need no filter of their own.
-void QmWndBridge::Watch(QWidget*) {}
-
 BOOL QmWndBridge::PreTranslate(CWnd* pTarget, MSG* pMsg)
 {
     if (CWinApp* app = AfxGetApp())

@@ -38,8 +38,9 @@ private:
 class QmWndBridge : public QObject {
     Q_OBJECT
 public:
+    // The one event filter, on the application in use: every widget's events pass it, so
+    // widgets need no filter of their own
     static QmWndBridge* Instance();
-    void Watch(QWidget* w);
 
     // Runs the pre-translation walk for a message aimed at the window; TRUE when consumed
     static BOOL PreTranslate(CWnd* pTarget, MSG* pMsg);
