@@ -364,6 +364,7 @@ private:
     void RequestPendingWrite();
     void WritePendingRowsHeld();
     void UpdateSystemVariable(CParamObj* param, const COleDateTime& now);
+    void OpenOrReactivateScreen(const CString& path);
     // Binds the screen size, the step and every expression variable into each parser; names a
     // parser refuses go to failures (and the log) when failures is given
     void BindVariablesInto(std::span<HMICalcParser> parsers, std::vector<CString>* failures);

@@ -44,14 +44,20 @@ BOOL CQuillmarkApp::ShowScreen(const CString& path)
         for (const CString& n : open)
             if (SameName(n, name))
                 return TRUE;
-        if (void* doc = FindScreenView(GetFileBaseName(name)))
-            m_pHost->ReactivateScreen(doc);
-        else
-            m_pHost->OpenScreen(path);
-        return TRUE;
     }
-    m_pHost->OpenScreen(path);
+    OpenOrReactivateScreen(path);
     return TRUE;
+}
+
+void CQuillmarkApp::OpenOrReactivateScreen(const CString& path)
+{
+    // Where screens are reused, a screen that has a document already comes forward again
+    if (ReusesOpenScreens())
+        if (void* doc = FindScreenView(GetFileBaseName(path))) {
+            m_pHost->ReactivateScreen(doc);
+            return;
+        }
+    m_pHost->OpenScreen(path);
 }
 
 void CQuillmarkApp::CloseScreen(const CString& name)

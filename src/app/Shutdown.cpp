@@ -98,14 +98,7 @@ void CQuillmarkApp::OnOpenWindow()
     m_strCurrentScreen = name;
     if (!FileExists(path) || !CheckPageAccess(name))
         return;
-    if (ReusesOpenScreens()) {
-        if (void* doc = FindScreenView(GetFileBaseName(name)))
-            m_pHost->ReactivateScreen(doc);
-        else
-            m_pHost->OpenScreen(path);
-    } else {
-        m_pHost->OpenScreen(path);
-    }
+    OpenOrReactivateScreen(path);
 }
 
 void CQuillmarkApp::OnCloseWindow()
