@@ -16,8 +16,6 @@
 #include "screens/PropIds.h"
 #include "screens/ViewWriteRules.h"
 
-#include <mutex>
-
 using namespace screen_props;
 
 void CQuillmarkView::RunShapeEvent(CQZDrawShape* pShape, int nAssignProp, int nScriptProp, int nEventId,
@@ -105,11 +103,7 @@ void CQuillmarkView::RunAssignments(CQZDrawShape* pShape, const CString& strList
         if (!p)
             continue;
         if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) {
-            const CString text = view_writes::Unquote(s.m_strValue);
-            std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
-            p->m_value.m_strValue = text;
-            p->dPrevValue = p->dCurValue;
-            p->dCurValue = 0.0;
+            view_writes::StoreText(p, view_writes::Unquote(s.m_strValue));
         } else {
             double v = 0.0;
             if (!ScreenModelServices().EvaluateExpression(s.m_strValue, v))
