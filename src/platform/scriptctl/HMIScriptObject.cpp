@@ -73,13 +73,10 @@ BOOL CHMIScriptObject::AddObject(const char* name, automation::IDispatch* obj, B
 BOOL CHMIScriptObject::AddScript(const char* code)
 {
     if (!m_control || !code) return FALSE;
-    scriptctl::CScriptControl* c = m_control;
-    c->AddRef();
+    // The control holds itself through its own call; this object may go during it.
     const std::shared_ptr<bool> alive = m_alive;
-    const bool ok = c->AddCode(ToQString(code));
+    const bool ok = m_control->AddCode(ToQString(code));
     if (*alive) RefreshProcedureList(); // a failed addition leaves the list as it was; a run-time error may not
-
-    c->Release();
     return ok ? TRUE : FALSE;
 }
 
@@ -119,11 +116,8 @@ BOOL CHMIScriptObject::RunProcedure(const char* name, std::shared_ptr<SafeArray>
     if (stored.IsEmpty()) return FALSE; // never passed to the control
     std::vector<Variant> a;
     if (args) a = args->Data();
-    scriptctl::CScriptControl* c = m_control;
-    c->AddRef();
     Variant r;
-    const bool ok = c->Run(ToQString(stored), a, r);
-    c->Release();
+    const bool ok = m_control->Run(ToQString(stored), a, r);
     if (ok) result = r;
     return ok ? TRUE : FALSE;
 }
@@ -157,11 +151,7 @@ BOOL CHMIScriptObject::SetTimeout(LONG ms)
 BOOL CHMIScriptObject::ExecuteStatement(const char* statement)
 {
     if (!m_control || !statement) return FALSE;
-    scriptctl::CScriptControl* c = m_control;
-    c->AddRef();
-    const bool ok = c->ExecuteStatement(ToQString(statement));
-    c->Release();
-    return ok ? TRUE : FALSE;
+    return m_control->ExecuteStatement(ToQString(statement)) ? TRUE : FALSE;
 }
 
 BOOL CHMIScriptObject::LoadScriptFile(const char* path)
