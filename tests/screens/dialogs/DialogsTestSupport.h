@@ -23,6 +23,8 @@
 
 namespace dialogs_test {
 
+struct Operator;
+
 struct ShownBox {
     CString text;
     UINT type;
@@ -51,6 +53,9 @@ protected:
         SetRegistryFile(QString());
         CHMIUserCheckDlg::SetCheckDelay(500);
     }
+    // Runs one user-check dialog; the script acts on it while it is open and ends it (or not)
+    template <class Dialog>
+    INT_PTR Run(Dialog& dlg, const std::function<void(const Operator&)>& script);
     // The texts of the boxes shown since the last call
     std::vector<CString> TakeBoxes()
     {
@@ -125,5 +130,23 @@ struct Operator {
     bool OkEnabled() const { return Ok()->isEnabled(); }
     bool Open() const { return !dlg.HasEnded() && dlg.IsWindowVisible(); }
 };
+
+// The answers of a user-check dialog
+inline const CString kNoUser = "This is a not exist user, please correct it!";
+inline const CString kWrongPassword = "The password is not right, please correct it!";
+inline const CString kTooMany = "You had tried too many times, please change a new user for testing!";
+
+template <class Dialog>
+INT_PTR UsersFixture::Run(Dialog& dlg, const std::function<void(const Operator&)>& script)
+{
+    win::OnNextModal([&](CWnd*) {
+        Operator op{dlg};
+        op.WaitActive();
+        script(op);
+        if (!dlg.HasEnded())
+            op.ClickCancel();
+    });
+    return dlg.DoModal();
+}
 
 } // namespace dialogs_test

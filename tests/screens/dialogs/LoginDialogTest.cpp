@@ -11,24 +11,8 @@ using namespace dialogs_test;
 
 namespace {
 
-const CString kNoUser = "This is a not exist user, please correct it!";
-const CString kWrongPassword = "The password is not right, please correct it!";
-const CString kTooMany = "You had tried too many times, please change a new user for testing!";
-
 class LoginDialog : public UsersFixture {
 protected:
-    // Runs one login dialog; the script acts on it while it is open and ends it (or not)
-    INT_PTR Run(CHMILoginDlg& dlg, const std::function<void(const Operator&)>& script)
-    {
-        win::OnNextModal([&](CWnd*) {
-            Operator op{dlg};
-            op.WaitActive();
-            script(op);
-            if (!dlg.HasEnded())
-                op.ClickCancel();
-        });
-        return dlg.DoModal();
-    }
     CString RegistryUser() const
     {
         CString s;
