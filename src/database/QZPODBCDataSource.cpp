@@ -416,8 +416,7 @@ int CQZPODBCDataSource::AppendRow()
         return 1;
     if (!m_pRecordset->CanAppend())
         return 2;
-    try {
-        m_pRecordset->AddNew();
+    return AppendWith([this] {
         bool any = false;
         const auto& cols = m_pRecordset->Columns();
         for (size_t i = 0; i < cols.size(); ++i)
@@ -427,17 +426,8 @@ int CQZPODBCDataSource::AppendRow()
             }
         if (!any)
             DbTrace("Warning: no dirty fields on update in AppendRow()\n");
-        m_pRecordset->Update();
-        m_nCurrentRow = 0;
-        if (m_pRecordset->GetRowCount() > 0)
-            m_pRecordset->MoveFirst();
-    } catch (const CDBException& e) {
-        TraceException(e);
-        ShowError(e);
-        m_pRecordset->CancelUpdate();
-        return e.m_nRetCode;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int CQZPODBCDataSource::AppendRowValues(std::vector<CString> texts, int nCount)
@@ -446,13 +436,22 @@ int CQZPODBCDataSource::AppendRowValues(std::vector<CString> texts, int nCount)
         return 1;
     if (!m_pRecordset->CanAppend())
         return -1;
+    return AppendWith([&] {
+        for (int i = 0; i < nCount && i < int(texts.size()); ++i)
+            if (int rc = SetFieldFromText(i, texts[size_t(i)]))
+                return rc;
+        return 0;
+    });
+}
+
+int CQZPODBCDataSource::AppendWith(const std::function<int()>& fill)
+{
     try {
         m_pRecordset->AddNew();
-        for (int i = 0; i < nCount && i < int(texts.size()); ++i)
-            if (int rc = SetFieldFromText(i, texts[size_t(i)])) {
-                m_pRecordset->CancelUpdate();
-                return rc;
-            }
+        if (int rc = fill()) {
+            m_pRecordset->CancelUpdate();
+            return rc;
+        }
         m_pRecordset->Update();
         m_nCurrentRow = 0;
         if (m_pRecordset->GetRowCount() > 0)

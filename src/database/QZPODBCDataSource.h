@@ -6,6 +6,7 @@
 #include "platform/odbc/CDatabase.h"
 #include "platform/odbc/CRecordset.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -132,6 +133,9 @@ public:
 
 private:
     int SetFieldFromText(int nCol, const char* lpszText);
+    // Adds a row, lets fill set its fields, writes it and stands on the first row; fill's
+    // non-zero answer or a database error cancels the row and is answered.
+    int AppendWith(const std::function<int()>& fill);
 
     CString m_strStatement;
     int m_nOpenType = 0;
