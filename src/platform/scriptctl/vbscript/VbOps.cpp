@@ -43,6 +43,17 @@ namespace {
     if (hr == DISP_E_OVERFLOW) Raise(err::Overflow);
     Raise(err::TypeMismatch);
 }
+// The value as type vt for the conversions that take no Null; an overflow is its own error.
+Variant ChangedNotNull(const Variant& v0, VARTYPE vt)
+{
+    Variant tmpv;
+    const Variant& v = DerefRef(v0, tmpv);
+    if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
+    Variant r;
+    const HRESULT hr = ChangeType(r, v, vt);
+    if (FAILED(hr)) RaiseHr(hr);
+    return r;
+}
 bool IsIntegral(VARTYPE vt) { return vt == VT_I2 || vt == VT_I4 || vt == VT_UI1 || vt == VT_BOOL || vt == VT_EMPTY; }
 bool IsSmall(VARTYPE vt) { return vt == VT_I2 || vt == VT_UI1 || vt == VT_BOOL || vt == VT_EMPTY; }
 Variant IntResult(long long r, bool small)
@@ -79,27 +90,9 @@ double ToNum(const Variant& v0)
     return v.ToDouble();
 }
 
-std::int32_t ToLong(const Variant& v0)
-{
-    Variant tmpv;
-    const Variant& v = DerefRef(v0, tmpv);
-    if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
-    Variant r;
-    const HRESULT hr = ChangeType(r, v, VT_I4);
-    if (FAILED(hr)) RaiseHr(hr);
-    return r.intVal();
-}
+std::int32_t ToLong(const Variant& v0) { return ChangedNotNull(v0, VT_I4).intVal(); }
 
-std::int16_t ToInt(const Variant& v0)
-{
-    Variant tmpv;
-    const Variant& v = DerefRef(v0, tmpv);
-    if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
-    Variant r;
-    const HRESULT hr = ChangeType(r, v, VT_I2);
-    if (FAILED(hr)) RaiseHr(hr);
-    return static_cast<std::int16_t>(r.intVal());
-}
+std::int16_t ToInt(const Variant& v0) { return static_cast<std::int16_t>(ChangedNotNull(v0, VT_I2).intVal()); }
 
 QString ToStr(const Variant& v0)
 {
@@ -122,16 +115,7 @@ bool ToBoolean(const Variant& v0)
     return r.boolVal();
 }
 
-DATE ToDate(const Variant& v0)
-{
-    Variant tmpv;
-    const Variant& v = DerefRef(v0, tmpv);
-    if (v.IsNull()) Raise(94, QStringLiteral("Invalid use of Null"));
-    Variant r;
-    const HRESULT hr = ChangeType(r, v, VT_DATE);
-    if (FAILED(hr)) RaiseHr(hr);
-    return r.dblVal();
-}
+DATE ToDate(const Variant& v0) { return ChangedNotNull(v0, VT_DATE).dblVal(); }
 
 bool IsNumericText(const Variant& v, double* out)
 {
