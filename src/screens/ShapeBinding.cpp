@@ -143,8 +143,11 @@ void CExtDataModel::UpdateShapesFromTags(CQZCompList& changed)
         if (!services.CheckShapeAccess(s))
             continue;
         UpdateShapeFromTag(changed, s);
-        const int speed = s ? ReadInt(s, PID_BLINK_SPEED, 1) : 1;
-        UpdateBlink(speed == 0 ? m_listBlinkSlow : (speed == 2 ? m_listBlinkQuick : m_listBlink), s);
+        // Most shapes do not blink: their speed is not worth reading on every pass
+        if (s && ReadBool(s, PID_BLINK_ENABLED, FALSE)) {
+            const int speed = ReadInt(s, PID_BLINK_SPEED, 1);
+            UpdateBlink(speed == 0 ? m_listBlinkSlow : (speed == 2 ? m_listBlinkQuick : m_listBlink), s);
+        }
         UpdateVisibility(changed, s);
         UpdateDisabled(changed, s);
         UpdateMotion(changed, s);
@@ -173,7 +176,8 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
     if (!s)
         return;
     const CBindingKind& kind = GetBindingKind(s);
-    const bool hasSeries = !ReadText(s, PID_SERIES_DEFINITION).IsEmpty();
+    // Only the chart kinds look at their series
+    auto hasSeries = [s] { return !ReadText(s, PID_SERIES_DEFINITION).IsEmpty(); };
 
     switch (kind.kind) {
     case CBindingKind::Table: {
@@ -189,7 +193,7 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
     }
     case CBindingKind::RealTimeChart:
     case CBindingKind::PlotChart:
-        if (hasSeries && kind.pfnRefresh)
+        if (hasSeries() && kind.pfnRefresh)
             kind.pfnRefresh(s);
         return;
     case CBindingKind::AlarmList:
@@ -198,14 +202,14 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
             kind.pfnRefresh(s);
         return;
     case CBindingKind::PushChart:
-        if (hasSeries) {
+        if (hasSeries()) {
             if (kind.pfnRefresh)
                 kind.pfnRefresh(s);
             changed.push_back(s);
         }
         break;
     case CBindingKind::SeriesChart:
-        if (hasSeries && kind.pfnRefresh)
+        if (hasSeries() && kind.pfnRefresh)
             kind.pfnRefresh(s);
         break;
     default:
