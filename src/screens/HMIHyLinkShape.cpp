@@ -90,14 +90,7 @@ void HMIDrawLinkLike(CQZHyLinkShape* s, CDC* pDC, BOOL bSelect)
     if (!s->IsVisible())
         return;
     CGdiPlusOff gdiPlusOff;
-    if (s->IsValueChanged()) {
-        s->DoCurrentValueChange(s->GetCurrentValue());
-        s->SetValueChanged(FALSE);
-    }
-    if (s->IsCompUpdate()) {
-        s->UpdateComp();
-        s->SetCompUpdate(FALSE);
-    }
+    s->ApplyPendingUpdates();
     if (s->GetShadow() && gfxData.m_bWithShadow) {
         s->PrepareShadow(pDC);
         s->OnDrawShadow(pDC);

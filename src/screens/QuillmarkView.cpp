@@ -216,12 +216,8 @@ void CQuillmarkView::CreateWindowsAndLinkPaths()
     CExtDataModel* model = GetModel();
     if (!model)
         return;
-    for (CQZDrawShape* s : model->GetShapes()) {
-        if (auto* wnd = dynamic_cast<CQZWndControlShape*>(s))
-            m_canvas.CreateCtrlWnd(wnd);
-        else if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-            m_canvas.CreateCompositeCtrlWnd(comp);
-    }
+    for (CQZDrawShape* s : model->GetShapes())
+        m_canvas.OnShapeAdded(s);
     std::function<void(CQZDrawShape*)> link = [&](CQZDrawShape* s) {
         if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
             for (CQZDrawShape* c : comp->GetChildren())
