@@ -1,0 +1,129 @@
+#include "platform/sys/PlayerSettings.h"
+
+#include <QDebug>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace playersettings {
+namespace {
+
+// Keep this table sorted by group; --help prints it as it stands.
+const std::vector<Setting> kSettings = {
+    {"trace/database", "0", "log every statement sent to the project database"},
+    {"trace/xml", "0", "log the project XML reader's steps"},
+};
+
+struct State {
+    std::mutex mutex;
+    QString file;
+    std::set<std::string> warned;
+};
+
+State& TheState()
+{
+    static State s;
+    return s;
+}
+
+const Setting* Find(const char* key)
+{
+    for (const Setting& s : kSettings)
+        if (std::strcmp(s.key, key) == 0)
+            return &s;
+    return nullptr;
+}
+
+void WarnOnce(const char* key, const QString& text)
+{
+    State& st = TheState();
+    {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        if (!st.warned.insert(key).second)
+            return;
+    }
+    qWarning().noquote() << QStringLiteral("setting %1: \"%2\" is not valid; the default is used")
+                                .arg(QString::fromLatin1(key), text);
+}
+
+} // namespace
+
+const std::vector<Setting>& All()
+{
+    return kSettings;
+}
+
+QString EnvironmentName(const char* key)
+{
+    QString name = QStringLiteral("QUILLMARK_") + QString::fromLatin1(key).toUpper();
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name;
+}
+
+QString FilePath()
+{
+    State& st = TheState();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    if (!st.file.isEmpty())
+        return st.file;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/quillmark/player.ini");
+}
+
+void SetFilePath(const QString& path)
+{
+    State& st = TheState();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.file = path;
+    st.warned.clear();
+}
+
+QString Text(const char* key)
+{
+    const Setting* s = Find(key);
+    Q_ASSERT_X(s, "playersettings::Text", key);
+    const QByteArray env = qgetenv(EnvironmentName(key).toLatin1().constData());
+    if (!env.isNull())
+        return QString::fromUtf8(env);
+    // Read afresh each time: settings are read at start-up and when a channel opens, never
+    // on a polling path, and a site may edit the file while the player runs.
+    QSettings file(FilePath(), QSettings::IniFormat);
+    const QVariant v = file.value(QString::fromLatin1(key));
+    if (v.isValid())
+        return v.toString();
+    return s ? QString::fromUtf8(s->defaultText) : QString();
+}
+
+long long Number(const char* key)
+{
+    const QString text = Text(key).trimmed();
+    bool ok = false;
+    const long long n = text.toLongLong(&ok);
+    if (ok)
+        return n;
+    const Setting* s = Find(key);
+    if (!text.isEmpty() || !s || *s->defaultText == '\0')
+        WarnOnce(key, text);
+    return s ? QString::fromUtf8(s->defaultText).toLongLong() : 0;
+}
+
+bool Flag(const char* key)
+{
+    const QString text = Text(key).trimmed().toLower();
+    if (text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("yes")
+        || text == QLatin1String("on"))
+        return true;
+    if (text == QLatin1String("0") || text == QLatin1String("false") || text == QLatin1String("no")
+        || text == QLatin1String("off") || text.isEmpty())
+        return false;
+    WarnOnce(key, text);
+    const Setting* s = Find(key);
+    return s && std::strcmp(s->defaultText, "1") == 0;
+}
+
+} // namespace playersettings

@@ -1,0 +1,45 @@
+#pragma once
+// The player's own settings: what a site sets for its station, never project data (the
+// project database's connection, the TCP server policy, the script time limit, the serial
+// port map, trace switches).
+//
+// They live in one INI file, quillmark/player.ini under the user's configuration folder
+// ($XDG_CONFIG_HOME, usually ~/.config). Every key can be overridden by an environment
+// variable named QUILLMARK_ followed by the key in capitals with "/" as "_": the key
+// "tcp/idle_seconds" is overridden by QUILLMARK_TCP_IDLE_SECONDS. The environment wins, then
+// the file, then the default given at the call.
+//
+// Every key the player reads is declared once in the table of PlayerSettings.cpp, with its
+// default and one line of help, so that --help and the README list them all.
+#include <QString>
+
+#include <vector>
+
+namespace playersettings {
+
+struct Setting {
+    const char* key;         // "group/name" in the INI file
+    const char* defaultText; // as it would be written in the file; "" for none
+    const char* help;        // one line
+};
+
+// Every setting the player knows, in the order --help lists them
+const std::vector<Setting>& All();
+// "QUILLMARK_TCP_IDLE_SECONDS" for "tcp/idle_seconds"
+QString EnvironmentName(const char* key);
+
+// The value as text: environment, file, then the declared default. An unknown key is a
+// programming error and asserts in debug builds.
+QString Text(const char* key);
+// A whole number; a value that is not one is reported once on the log and the default is used
+long long Number(const char* key);
+// "1", "true", "yes", "on" (any case) are true; "0", "false", "no", "off" false; anything
+// else is reported once and the default is used
+bool Flag(const char* key);
+
+// The settings file in use (it need not exist)
+QString FilePath();
+// Tests and embedding: read another file from now on ("" returns to the default)
+void SetFilePath(const QString& path);
+
+} // namespace playersettings
