@@ -1,0 +1,88 @@
+// Every member of app, xmain and the variable object, as scripts see it: DISPID, name, kind,
+// result and parameter types, and whether a property can be written. Scripts and projects bind
+// to these by name and by position, so the listing is kept beside this test
+// (DispatchRows.txt) and any change to it shows here as the first line that differs.
+#include "script/HMIApplicationHostObj.h"
+#include "script/HMIScriptMethodHost.h"
+#include "script/HMIVarHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const char* TypeName(VARTYPE vt)
+{
+    switch (vt) {
+    case VT_EMPTY: return "EMPTY";
+    case VT_NULL: return "NULL";
+    case VT_I2: return "I2";
+    case VT_I4: return "I4";
+    case VT_R4: return "R4";
+    case VT_R8: return "R8";
+    case VT_CY: return "CY";
+    case VT_DATE: return "DATE";
+    case VT_BSTR: return "BSTR";
+    case VT_DISPATCH: return "DISPATCH";
+    case VT_ERROR: return "ERROR";
+    case VT_BOOL: return "BOOL";
+    case VT_VARIANT: return "VARIANT";
+    case VT_UI1: return "UI1";
+    default: return "?";
+    }
+}
+
+template <class T>
+void List(QStringList& out, const char* object)
+{
+    DISPID id = 0;
+    for (const auto& e : T::Map().Entries()) {
+        ++id;
+        QStringList params;
+        for (VARTYPE p : e.params)
+            params << QString::fromLatin1(TypeName(p));
+        QString line = QStringLiteral("%1 %2 %3 %4 %5(%6)")
+                           .arg(QString::fromLatin1(object))
+                           .arg(id)
+                           .arg(e.name)
+                           .arg(e.kind == automation::MemberKind::Property ? QStringLiteral("property")
+                                                                           : QStringLiteral("method"))
+                           .arg(QString::fromLatin1(TypeName(e.result)))
+                           .arg(params.join(QLatin1Char(',')));
+        if (e.kind == automation::MemberKind::Property && e.setter)
+            line += QStringLiteral(" put");
+        out << line;
+    }
+}
+
+} // namespace
+
+TEST(DispatchRows, EveryMemberKeepsItsNameDispidAndTypes)
+{
+    QStringList now;
+    List<CHMIScriptMethodHost>(now, "app");
+    List<CHMIApplicationHostObj>(now, "xmain");
+    List<CHMIVarHost>(now, "var");
+
+    QFile f(QStringLiteral(QM_SOURCE_DIR "/tests/script/DispatchRows.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+    const QStringList kept = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    if (now != kept) {
+        // The listing of this build, for a diff against the kept one
+        const char* env = std::getenv("QM_TEST_OUTPUT_DIR");
+        const QString dir = QString::fromUtf8(env && *env ? env : QM_TEST_OUTPUT_DIR);
+        QDir().mkpath(dir);
+        QFile o(dir + QStringLiteral("/DispatchRows.txt"));
+        if (o.open(QIODevice::WriteOnly | QIODevice::Text))
+            o.write((now.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    ASSERT_EQ(now.size(), kept.size());
+    for (int i = 0; i < now.size(); ++i)
+        ASSERT_EQ(now[i].toStdString(), kept[i].toStdString()) << "line " << i + 1;
+}
