@@ -2,10 +2,13 @@
 #include "korvane/QZRectShape.h"
 
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZShapeKinds.h"
 #include "platform/archive/CArchive.h"
 
 IMPLEMENT_SERIAL(CQZRectShape, CQZDrawPortsShape, 0)
+REGISTER_PLAIN_SHAPE_KIND(CQZRectShape, QZ_TYPE_RECT, 70, 40)
 IMPLEMENT_SERIAL(CQZEllipseShape2, CQZRectShape, 0)
+REGISTER_PLAIN_SHAPE_KIND(CQZEllipseShape2, QZ_TYPE_ELLIPSE, 70, 40)
 
 CQZRectShape::CQZRectShape()
 {

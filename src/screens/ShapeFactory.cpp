@@ -1,59 +1,63 @@
-// Shapes made by type id: the model's own kinds from the table below, every other id by the
+// Shapes made by type id: the kinds the shape classes register (korvane/QZShapeKinds.h), the
+// defaults of the model's ids whose class is not in the player yet, and every other id by the
 // library's factory.
 #include "screens/ShapeFactory.h"
 
 #include "korvane/QZCompositeShape.h"
-#include "korvane/QZRectShape.h"
 #include "screens/ExtDataModel.h"
 #include "screens/PropIds.h"
-#include "shapes/gauges/ExtEllipseShape.h"
-#include "shapes/gauges/MyDeferentShape.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
 
-template <class T>
-CQZDrawShape* Make()
-{
-    return new T;
-}
-
-// Rows whose class is not in the player yet have no maker; they keep their place so that the
-// class only has to be named here when it arrives (the default sizes are the model's, not the
-// class's).
-CScreenShapeKind g_kinds[] = {
-    {601, nullptr, 80, 160},    // CQZPGaugeTankShape
-    {602, nullptr, 240, 240},   // CQZPGaugeMultiPhaseEllipseShape
-    {603, nullptr, 240, 240},   // CQZPGaugeKnobShape
-    {604, nullptr, 70, 280},    // CQZPGaugeMultiPhaseBarShape
-    {677, nullptr, 500, 320},   // CHMITimeChartShape, one sample series
-    {802, nullptr, 120, 160},   // CAnchorShape
-    {803, nullptr, 160, 160},   // CExtMeterShape
-    {804, &Make<CExtEllipseShape>, 160, 160},
-    {900, &Make<CQZRectShape>, 70, 40, true},
-    {901, &Make<CQZEllipseShape2>, 70, 40, true},
-    {8001, nullptr, 0, 0},      // CTankShape
-    {8002, nullptr, 0, 0},      // CMyNewTankShape
-    {8003, nullptr, 0, 0},      // CMotorShape
-    {8004, nullptr, 160, 160},  // CMyPieProgressShape
-    {8005, nullptr, 160, 160},  // CAnimatedLinkShape
-    {8007, nullptr, 500, 320},  // CQZCpuUsageShape
-    {8008, nullptr, 40, 40},    // CMySwitchShape1
-    {8009, nullptr, 40, 40},    // CMyNewSwitchShape
-    {8010, nullptr, 40, 40},    // CMySwitchShape2
-    {8011, nullptr, 40, 160},   // CMyVertSliderShape
-    {8012, nullptr, 160, 40},   // CMyHorzSliderShape
-    {8013, nullptr, 500, 320},  // CMyPushChartShape, two lines and eight sample values
-    {8014, &Make<CMyDeferentShape>, 240, 60},
-    {8015, nullptr, 40, 40},    // CMySwitchShape3
+// The model's ids whose class has not joined the player: they keep their default size here
+// until the class registers itself (and its row goes). The sizes are the model's, not the
+// class's.
+constexpr CScreenShapeKind kAwaited[] = {
+    {601, "CQZPGaugeTankShape", nullptr, 80, 160},
+    {602, "CQZPGaugeMultiPhaseEllipseShape", nullptr, 240, 240},
+    {603, "CQZPGaugeKnobShape", nullptr, 240, 240},
+    {604, "CQZPGaugeMultiPhaseBarShape", nullptr, 70, 280},
+    {677, "CHMITimeChartShape", nullptr, 500, 320},  // with one sample series
+    {802, "CAnchorShape", nullptr, 120, 160},
+    {803, "CExtMeterShape", nullptr, 160, 160},
+    {8001, "CTankShape", nullptr, 0, 0},
+    {8002, "CMyNewTankShape", nullptr, 0, 0},
+    {8003, "CMotorShape", nullptr, 0, 0},
+    {8004, "CMyPieProgressShape", nullptr, 160, 160},
+    {8005, "CAnimatedLinkShape", nullptr, 160, 160},
+    {8007, "CQZCpuUsageShape", nullptr, 500, 320},
+    {8008, "CMySwitchShape1", nullptr, 40, 40},
+    {8009, "CMyNewSwitchShape", nullptr, 40, 40},
+    {8010, "CMySwitchShape2", nullptr, 40, 40},
+    {8011, "CMyVertSliderShape", nullptr, 40, 160},
+    {8012, "CMyHorzSliderShape", nullptr, 160, 40},
+    {8013, "CMyPushChartShape", nullptr, 500, 320},  // with two lines and eight sample values
+    {8015, "CMySwitchShape3", nullptr, 40, 40},
 };
+
+// The registered kinds and the awaited rows, by type id; built once, after every static
+// registration has run. Tests replace makers in it (SetScreenShapeMaker).
+std::vector<CScreenShapeKind>& Kinds()
+{
+    static std::vector<CScreenShapeKind> kinds = [] {
+        std::vector<CScreenShapeKind> v = QZGetShapeKinds();
+        for (const CScreenShapeKind& k : kAwaited)
+            if (!QZFindShapeKind(k.nType))
+                v.push_back(k);
+        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.nType < b.nType; });
+        return v;
+    }();
+    return kinds;
+}
 
 } // namespace
 
 const CScreenShapeKind* FindScreenShapeKind(UINT nType)
 {
-    for (const CScreenShapeKind& k : g_kinds)
+    for (const CScreenShapeKind& k : Kinds())
         if (k.nType == nType)
             return &k;
     return nullptr;
@@ -61,7 +65,7 @@ const CScreenShapeKind* FindScreenShapeKind(UINT nType)
 
 BOOL SetScreenShapeMaker(UINT nType, CQZDrawShape* (*pfnMake)(), void (*pfnSample)(CQZDrawShape*))
 {
-    for (CScreenShapeKind& k : g_kinds)
+    for (CScreenShapeKind& k : Kinds())
         if (k.nType == nType) {
             k.pfnMake = pfnMake;
             k.pfnSample = pfnSample;
@@ -72,12 +76,22 @@ BOOL SetScreenShapeMaker(UINT nType, CQZDrawShape* (*pfnMake)(), void (*pfnSampl
 
 int GetScreenShapeKindCount()
 {
-    return int(std::size(g_kinds));
+    return int(Kinds().size());
 }
 
 const CScreenShapeKind& GetScreenShapeKindAt(int i)
 {
-    return g_kinds[i];
+    return Kinds()[size_t(i)];
+}
+
+int GetAwaitedShapeKindCount()
+{
+    return int(std::size(kAwaited));
+}
+
+const CScreenShapeKind& GetAwaitedShapeKindAt(int i)
+{
+    return kAwaited[i];
 }
 
 CQZDrawShape* CExtDataModel::DoCreateShapeByType(UINT nType, CRect& rc, CString strFile, CQZToolBoxItem*)

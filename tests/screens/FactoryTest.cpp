@@ -143,3 +143,25 @@ TEST(ShapeFactory, PlainShapesAndNamesAndSampleData)
     EXPECT_EQ(g_samples, 1);
     SetScreenShapeMaker(8013, nullptr);
 }
+
+TEST(ShapeFactory, EachRegisteredKindMakesItsOwnClassAndNoIdIsClaimedTwice)
+{
+    // (the one refusal this test makes itself aside)
+    for (const CString& refused : QZGetRefusedShapeKinds())
+        EXPECT_STREQ(refused.GetString(), "CQZRectShape 804");
+    for (const CQZShapeKind& k : QZGetShapeKinds()) {
+        CQZDrawShape* s = k.pfnMake();
+        EXPECT_EQ(s->GetType(), k.nType) << k.pszClassName;
+        EXPECT_STREQ(s->GetRuntimeClass()->m_lpszClassName, k.pszClassName);
+        delete s;
+    }
+    // A class that joins the player takes the place of its awaited row
+    for (int i = 0; i < GetAwaitedShapeKindCount(); ++i)
+        EXPECT_EQ(QZFindShapeKind(GetAwaitedShapeKindAt(i).nType), nullptr) << GetAwaitedShapeKindAt(i).pszClassName;
+    // Ids that other classes share are never registered by id
+    EXPECT_EQ(QZFindShapeKind(709), nullptr);
+    EXPECT_EQ(QZFindShapeKind(710), nullptr);
+    EXPECT_FALSE(QZRegisterShapeKind(CQZShapeKind{804, "CQZRectShape", &QZMakeShapeOf<CQZRectShape>}));
+    ASSERT_NE(QZFindShapeKind(804), nullptr);
+    EXPECT_STREQ(QZFindShapeKind(804)->pszClassName, "CExtEllipseShape");
+}

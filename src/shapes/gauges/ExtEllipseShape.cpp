@@ -1,10 +1,12 @@
 #include "shapes/gauges/ExtEllipseShape.h"
 
 #include "korvane/QZPCanvasCore.h"
+#include "korvane/QZShapeKinds.h"
 #include "platform/archive/CArchive.h"
 #include "shapes/gauges/ShapeTimer.h"
 
 IMPLEMENT_SERIAL(CExtEllipseShape, CQZEllipseShape2, 0)
+REGISTER_SHAPE_KIND(CExtEllipseShape, CExtEllipseShape::kTypeId, 160, 160)
 
 CExtEllipseShape::CExtEllipseShape()
 {

@@ -3,6 +3,7 @@
 
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZPCanvasCore.h"
+#include "korvane/QZShapeKinds.h"
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 IMPLEMENT_SERIAL(CMyDeferentShape, CQZRectShape, 0)
+REGISTER_SHAPE_KIND(CMyDeferentShape, CMyDeferentShape::kTypeId, 240, 60)
 
 CMyDeferentShape::CMyDeferentShape()
 {
