@@ -2,7 +2,7 @@
 // Helpers for the long dispatch maps of app and xmain: entries read from a table of names and
 // types, and entries that keep their place but raise an error naming themselves.
 #include "platform/automation/Dispatch.h"
-#include "script/ScriptErrors.h"
+#include "script/ObjectErrors.h"
 #include "script/ScriptValues.h"
 
 #include <cstdint>

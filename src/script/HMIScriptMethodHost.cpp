@@ -5,7 +5,7 @@
 #include "platform/automation/ProgIdRegistry.h"
 #include "script/DispatchTable.h"
 #include "script/HMIVarHost.h"
-#include "script/ScriptErrors.h"
+#include "script/ObjectErrors.h"
 #include "script/ScriptValues.h"
 
 #include <QApplication>

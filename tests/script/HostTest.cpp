@@ -3,7 +3,7 @@
 #include "Support.h"
 
 #include "platform/automation/HandleRegistry.h"
-#include "script/ScriptErrors.h"
+#include "script/ObjectErrors.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/base/COleDateTime.h"
+#include "platform/scriptctl/ScriptLanguages.h"
 
 using automation::DispatchPtr;
 using automation::ExcepInfo;
@@ -554,6 +555,8 @@ bool JScriptEngine::Eval(const QString& expr, Variant& result, ScriptError& e)
     return true;
 }
 
-std::unique_ptr<ScriptEngine> CreateJScriptEngine() { return std::make_unique<JScriptEngine>(); }
+namespace {
+const ScriptLanguageRegistration g_jscript("JScript", [] { return std::make_unique<JScriptEngine>(); });
+} // namespace
 
 } // namespace scriptctl

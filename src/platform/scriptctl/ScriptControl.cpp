@@ -1,5 +1,7 @@
 #include "platform/scriptctl/ScriptControl.h"
 
+#include "platform/scriptctl/ScriptLanguages.h"
+
 namespace scriptctl {
 
 struct CScriptControl::Hold {
@@ -31,12 +33,7 @@ void CScriptControl::Rebuild()
 {
     m_engine.reset();
     m_procedures.clear();
-    try {
-        if (m_language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0) m_engine = CreateJScriptEngine();
-        else if (m_language.compare(QLatin1String("VBScript"), Qt::CaseInsensitive) == 0) m_engine = CreateVBScriptEngine();
-    } catch (...) {
-        m_engine.reset();
-    }
+    m_engine = CreateScriptEngine(m_language);
     if (m_engine) m_engine->SetTimeout(m_timeout);
 }
 

@@ -69,8 +69,4 @@ private:
     bool m_allowUI = true;
 };
 
-// The engines a control can make
-std::unique_ptr<ScriptEngine> CreateJScriptEngine();
-std::unique_ptr<ScriptEngine> CreateVBScriptEngine();
-
 } // namespace scriptctl

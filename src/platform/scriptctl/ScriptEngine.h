@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/automation/Dispatch.h"
-#include "platform/scriptctl/vbscript/ScriptErrors.h"
+#include "platform/scriptctl/ScriptErrors.h"
 
 namespace scriptctl {
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/scriptctl/ScriptLanguages.h"
 #include "platform/scriptctl/vbscript/VbRuntime.h"
 
 using automation::DispatchPtr;
@@ -842,6 +843,6 @@ bool Interpreter::Eval(const QString& expr, Variant& result, ScriptError& e)
 
 } // namespace vbscript
 
-namespace scriptctl {
-std::unique_ptr<ScriptEngine> CreateVBScriptEngine() { return std::make_unique<vbscript::Interpreter>(); }
-} // namespace scriptctl
+namespace {
+const scriptctl::ScriptLanguageRegistration g_vbscript("VBScript", [] { return std::make_unique<vbscript::Interpreter>(); });
+} // namespace

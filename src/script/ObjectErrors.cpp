@@ -1,4 +1,4 @@
-#include "script/ScriptErrors.h"
+#include "script/ObjectErrors.h"
 
 namespace scripterrors {
 

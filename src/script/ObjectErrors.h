@@ -1,11 +1,13 @@
 #pragma once
-// Errors the script objects raise into the calling script.
+// Errors the script objects raise into the calling script. The error numbers and texts both
+// languages share are the script control's (platform/scriptctl/ScriptErrors.h).
 #include "platform/automation/Dispatch.h"
+#include "platform/scriptctl/ScriptErrors.h"
 
 namespace scripterrors {
 
 constexpr SCODE kNotAvailable = static_cast<SCODE>(0x80004001u);   // E_NOTIMPL
-constexpr SCODE kPermissionDenied = static_cast<SCODE>(0x800A0046u); // the languages' error 70
+constexpr SCODE kPermissionDenied = scriptctl::LanguageError(scriptctl::err::PermissionDenied);
 
 // Raises "<object>.<entry> is not available in the run-time player"
 [[noreturn]] void RaiseNotAvailable(const char* object, const QString& entry);

@@ -34,6 +34,7 @@ constexpr int ArrayFixed = 10;
 constexpr int DivisionByZero = 11;
 constexpr int TypeMismatch = 13;
 constexpr int OutOfStack = 28;
+constexpr int PermissionDenied = 70;
 constexpr int ObjectRequired = 424;
 constexpr int NoSuchMember = 438;
 constexpr int WrongArgCount = 450;

@@ -1,4 +1,4 @@
-#include "platform/scriptctl/vbscript/ScriptErrors.h"
+#include "platform/scriptctl/ScriptErrors.h"
 
 namespace scriptctl {
 
