@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+REGISTER_PROGID(CHMIApplicationHostObj, CHMIApplicationHostObj::kProgID)
+
 using automation::HandleRegistry;
 using automation::Variant;
 using namespace scriptvalues;
@@ -578,9 +580,4 @@ const automation::DispatchMap<CHMIApplicationHostObj>& CHMIApplicationHostObj::M
         return m;
     }();
     return map;
-}
-
-namespace {
-const automation::ProgIdRegistration g_xmainFactory(CHMIApplicationHostObj::kProgID,
-                                                    [] { return automation::MakeDispatch<CHMIApplicationHostObj>(); });
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <thread>
 
+REGISTER_PROGID(CHMIScriptMethodHost, CHMIScriptMethodHost::kProgID)
+
 using automation::HandleRegistry;
 using automation::Variant;
 using namespace scriptvalues;
@@ -605,9 +607,4 @@ const automation::DispatchMap<CHMIScriptMethodHost>& CHMIScriptMethodHost::Map()
         return m;
     }();
     return map;
-}
-
-namespace {
-const automation::ProgIdRegistration g_appFactory(CHMIScriptMethodHost::kProgID,
-                                                  [] { return automation::MakeDispatch<CHMIScriptMethodHost>(); });
 }

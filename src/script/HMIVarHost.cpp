@@ -6,6 +6,8 @@
 
 #include <unordered_set>
 
+REGISTER_PROGID(CHMIVarHost, CHMIVarHost::kProgID)
+
 using namespace scriptvalues;
 
 namespace {
@@ -101,9 +103,4 @@ bool CHMIVarHost::GetHasRight()
     if (m_pParam->m_nSafetyZone < 0) return true;
     CQuillmarkApp* app = GetQuillmarkApp();
     return app && app->CurrentUserHasArea(m_pParam->m_nSafetyZone);
-}
-
-namespace {
-const automation::ProgIdRegistration g_varHostFactory(CHMIVarHost::kProgID,
-                                                      [] { return automation::MakeDispatch<CHMIVarHost>(); });
 }

@@ -31,4 +31,12 @@ DispatchPtr ProgIdRegistry::Create(const QString& progId) const
     }
 }
 
+QString ShapeHostProgId(const char* hostClass)
+{
+    QString name = QString::fromLatin1(hostClass ? hostClass : "");
+    if (name.startsWith(QLatin1Char('C')))
+        name.remove(0, 1);
+    return QStringLiteral("Quillmark.") + name;
+}
+
 } // namespace automation

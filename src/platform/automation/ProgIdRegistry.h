@@ -1,7 +1,9 @@
 #pragma once
-// Class factories by ProgID ("Quillmark.HMIVarHost" -> a new unbound host). Hosts register
-// from a static initialiser:
-//     static automation::ProgIdRegistration reg("Quillmark.HMIVarHost", [] { return MakeDispatch<CHMIVarHost>(); });
+// Class factories by ProgID ("Quillmark.HMIVarHost" -> a new unbound host). A host class
+// registers itself beside its definition, from a static initialiser:
+//     REGISTER_PROGID(CHMIVarHost, CHMIVarHost::kProgID)    a ProgID of its own
+//     REGISTER_SHAPE_HOST(CHMIShapeLinkHost)                "Quillmark.HMIShapeLinkHost"
+// Programs link their libraries as whole archives, so a linked host class is always there.
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -26,10 +28,23 @@ private:
 };
 
 struct ProgIdRegistration {
-    ProgIdRegistration(const char* progId, ProgIdRegistry::Factory f)
+    ProgIdRegistration(const QString& progId, ProgIdRegistry::Factory f)
     {
-        ProgIdRegistry::Global().Register(QString::fromUtf8(progId), std::move(f));
+        ProgIdRegistry::Global().Register(progId, std::move(f));
+    }
+    ProgIdRegistration(const char* progId, ProgIdRegistry::Factory f)
+        : ProgIdRegistration(QString::fromUtf8(progId), std::move(f))
+    {
     }
 };
 
+// The ProgID of a shape's host class: "Quillmark." and the class name without its leading C
+// ("CHMIShapeNewHost" -> "Quillmark.HMIShapeNewHost").
+QString ShapeHostProgId(const char* hostClass);
+
 } // namespace automation
+
+#define REGISTER_PROGID(cls, progId)                                                               \
+    static const automation::ProgIdRegistration g_progIdOf##cls(                                   \
+        (progId), [] { return automation::MakeDispatch<cls>(); });
+#define REGISTER_SHAPE_HOST(cls) REGISTER_PROGID(cls, automation::ShapeHostProgId(#cls))

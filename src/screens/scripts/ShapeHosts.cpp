@@ -57,10 +57,7 @@ const char* ShapeHostClassName(const CQZDrawShape* pShape)
 
 QString ShapeHostProgId(const char* hostClass)
 {
-    QString name = QString::fromLatin1(hostClass ? hostClass : "");
-    if (name.startsWith(QLatin1Char('C')))
-        name.remove(0, 1);
-    return QStringLiteral("Quillmark.") + name;
+    return automation::ShapeHostProgId(hostClass);
 }
 
 automation::DispatchPtr CreateHostOfClass(const char* hostClass, CQZDrawShape* pShape, const CString& key,

@@ -228,4 +228,17 @@ TEST(ProgIds, FactoriesByNameCaseBlind)
     EXPECT_FALSE(reg.Create("Broken.Factory"));
 }
 
+// A shape host class as the later host folders write one: registered beside itself
+class CHMIShapeProbeHost : public Host {};
+REGISTER_SHAPE_HOST(CHMIShapeProbeHost)
+
+TEST(ProgIds, HostClassesRegisterThemselvesUnderTheirClassName)
+{
+    EXPECT_EQ(ShapeHostProgId("CHMIShapeProbeHost"), QStringLiteral("Quillmark.HMIShapeProbeHost"));
+    EXPECT_EQ(ShapeHostProgId("HMIShapeProbeHost"), QStringLiteral("Quillmark.HMIShapeProbeHost"));
+    DispatchPtr p = ProgIdRegistry::Global().Create(QStringLiteral("Quillmark.HMIShapeProbeHost"));
+    ASSERT_TRUE(p);
+    EXPECT_NE(dynamic_cast<CHMIShapeProbeHost*>(p.get()), nullptr);
+}
+
 } // namespace
