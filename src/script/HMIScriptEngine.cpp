@@ -48,27 +48,7 @@ struct CHMIScriptEngine::State {
 
 namespace {
 
-CString CutToBytes(const QString& text, int maxBytes)
-{
-    CString all = FromQString(text);
-    if (all.GetLength() <= maxBytes) return all;
-    CString out;
-    for (int i = 0; i < text.size();) {
-        const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const CString piece = FromQString(text.mid(i, n));
-        if (out.GetLength() + piece.GetLength() > maxBytes) break;
-        out += piece;
-        i += n;
-    }
-    return out;
-}
-
-CString ErrorLine(const ScriptError& e, int line)
-{
-    return CutToBytes(QStringLiteral("Error: ") + e.description + QStringLiteral(", ") + e.text +
-                          QStringLiteral("; in line ") + QString::number(line),
-                      256);
-}
+CString ErrorLine(const ScriptError& e, int line) { return CHMIScriptObject::FormatErrorLine(e, line); }
 
 constexpr int kHeaderLines = 2; // the procedure's first two lines come before the body
 
@@ -135,6 +115,7 @@ CHMIScriptEngine::EventResult CHMIScriptEngine::RunEventScript(const CString& bo
     const QStringList bodyText = ToQString(trimmed).split(QLatin1Char('\n'));
     // The error line in the text the user wrote
     auto userLine = [&](ScriptError& e) {
+        if (e.line <= 0 && e.text.trimmed().isEmpty()) return 0; // the error names no statement
         int line = e.line;
         if (line >= bodyFirst) {
             line = std::min(line - bodyFirst + 1, bodyLines);

@@ -12,7 +12,8 @@
 //   engine whose loaded code passes a bound starts afresh with its named objects;
 // - a body that fails to load never runs: the main of an earlier load stays unrun;
 // - error lines count in the text the user wrote (the body, or the global script when the
-//   error is there), in the line form "Error: <description>, <source line>; in line <n>".
+//   error is there), in the line form "Error: <description>, <source line>; in line <n>", or
+//   "Error: <description>" for an error that names no statement (a JScript time-out).
 //
 // An engine may be deleted from inside a run of its own script (a script adds or deletes a
 // variable and the view closes its engines): the run finishes on state it keeps alive itself.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QStringList>
+
 using namespace scripttest;
 using R = CHMIScriptEngine;
 
@@ -132,6 +135,28 @@ TEST_P(Engine, EngineClosedWhileItRunsFinishesItsRun)
     p.view->BuildScriptObjects();
     EXPECT_EQ(p.view->Run(Pick("x1.value = 8;", "x1.value = 8")), R::EventRan) << p.view->lastError.GetString();
     EXPECT_EQ(p.Var("x1")->dCurValue, 8.0);
+}
+
+TEST_P(Engine, TimeOutErrorNamesTheStatementItStoppedInOrNoStatement)
+{
+    CHMIScriptEngine* e = p.view->GetScriptEngine(1001);
+    e->Object().SetTimeout(150);
+    const char* body = Pick("var i = 0;\r\nwhile (true) {\r\n  i++;\r\n}", "Dim i\r\nDo\r\n  i = i + 1\r\nLoop");
+    EXPECT_EQ(p.view->Run(body), R::EventRunFailed);
+    const std::string error = p.view->lastError.GetString();
+    // VBScript knows the statement it was in; a JScript run is stopped from outside, so its
+    // error names none rather than a wrong one
+    if (vb()) {
+        const QRegularExpressionMatch m =
+            QRegularExpression("^Error: Script timed out, (.+); in line (\\d+)$").match(QString::fromStdString(error));
+        ASSERT_TRUE(m.hasMatch()) << error;
+        const QStringList lines = QString::fromLatin1(body).split("\r\n");
+        const int line = m.captured(2).toInt();
+        ASSERT_TRUE(line >= 2 && line <= 4) << error; // inside the loop
+        EXPECT_EQ(m.captured(1), lines[line - 1].trimmed()) << error;
+    } else {
+        EXPECT_EQ(error, "Error: Script timed out");
+    }
 }
 
 TEST_P(Engine, BlankScriptDoesNothing)

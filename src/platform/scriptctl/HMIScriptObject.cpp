@@ -122,21 +122,39 @@ BOOL CHMIScriptObject::RunProcedure(const char* name, std::shared_ptr<SafeArray>
     return ok ? TRUE : FALSE;
 }
 
+namespace {
+// The text's first bytes in the code page, at most maxBytes, never cut through a character
+CString CutToBytes(const QString& text, int maxBytes)
+{
+    CString all = FromQString(text);
+    if (all.GetLength() <= maxBytes) return all;
+    CString out;
+    for (int i = 0; i < text.size();) {
+        const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const CString piece = FromQString(text.mid(i, n));
+        if (out.GetLength() + piece.GetLength() > maxBytes) break;
+        out += piece;
+        i += n;
+    }
+    return out;
+}
+} // namespace
+
+CString CHMIScriptObject::FormatErrorLine(const scriptctl::ScriptError& e, int line)
+{
+    // An error that no statement can be named for (a JScript run stopped from outside at its
+    // time limit) leaves out the statement text and line rather than showing "; in line 0"
+    if (line <= 0 && e.text.isEmpty()) return CutToBytes(QStringLiteral("Error: ") + e.description, 256);
+    return CutToBytes(QStringLiteral("Error: %1, %2; in line %3").arg(e.description, e.text).arg(line), 256);
+}
+
 CString CHMIScriptObject::GetErrorString()
 {
     m_errorText.Empty();
     if (!m_control) return m_errorText;
     const scriptctl::ScriptError& e = m_control->Error();
     if (!e.set) return m_errorText;
-    const QString line = QStringLiteral("Error: %1, %2; in line %3").arg(e.description, e.text).arg(e.line);
-    CString text = FromQString(line);
-    if (text.GetLength() > 256) {
-        // cut to 256 bytes, but never through a double-byte character
-        QString part = line;
-        while (!part.isEmpty() && FromQString(part).GetLength() > 256) part.chop(1);
-        text = FromQString(part);
-    }
-    m_errorText = text;
+    m_errorText = FormatErrorLine(e, e.line);
     m_control->ClearError();
     return m_errorText;
 }

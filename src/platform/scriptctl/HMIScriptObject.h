@@ -48,8 +48,11 @@ public:
     CString GetProcedureName(int index) const;
     CString FindProcedure(const char* name) const; // exact, case-sensitive
     BOOL RunProcedure(const char* name, std::shared_ptr<automation::SafeArray>& args, automation::Variant& result);
-    // "Error: <description>, <text>; in line <n>", at most 256 bytes; clears the error
+    // "Error: <description>, <text>; in line <n>" ("Error: <description>" when the error names
+    // no line), at most 256 bytes; clears the error
     CString GetErrorString();
+    // The error line of an error, with the line number given
+    static CString FormatErrorLine(const scriptctl::ScriptError& e, int line);
     BOOL SetTimeout(LONG ms);
     BOOL RefreshProcedureList();
     void ResetEngine();

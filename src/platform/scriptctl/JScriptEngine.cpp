@@ -63,15 +63,10 @@ const char* kPrelude = R"JS(
                 if (typeof n !== 'string') return undefined;
                 if (e === undefined) { e = entry(n.toLowerCase()); exact[n] = e; }
                 if (e === null) {
-                    if (n in OP) return OP[n];
-                    if (n === 'then' || n === 'toJSON') return undefined;
-                    // Throwing here would be lost when the read is part of a call (the
-                    // engine drops an exception raised by a proxy trap before a call), so an
-                    // unknown name gives a function that raises when called or converted.
-                    var f = function () { return unknown(id, n); };
-                    f.valueOf = f;
-                    f.toString = f;
-                    return f;
+                    // A name the host does not have reads as a missing property of any
+                    // object: undefined, so that calling it is the language's own TypeError
+                    // naming the member.
+                    return n in OP ? OP[n] : undefined;
                 }
                 return e.p ? bget(id, e.d) : e.f;
             },
@@ -130,6 +125,11 @@ const char* kPrelude = R"JS(
     // The with-object holds the named objects themselves as own properties (found without a
     // trap) and asks the trapping proxy behind it only about other names.
     var scope = Object.create(scopeTraps);
+    // JScript's errors carry a number: calling a member that an object does not have is 438
+    // ("Object doesn't support this property or method"), any other type error 5002
+    Object.defineProperty(TypeError.prototype, 'number', { configurable: true, get: function () {
+        return /^Property '.*' of object .* is not a function$/.test(String(this.message)) ? -2146827850 : -2146823286;
+    } });
     // new ActiveXObject(progId): objects of the player's own factories
     var create = bridge.create;
     Object.defineProperty(G, 'ActiveXObject', { value: function ActiveXObject(progId) { return create(String(progId)); },

@@ -79,6 +79,44 @@ TEST(ScriptControlDefaults, NewControlIsJScriptWithoutProcedures)
     c->Release();
 }
 
+TEST(JScriptHostObjects, AMissingMemberLooksLikeAMissingPropertyOfAnyObject)
+{
+    CScriptControl* c = CScriptControl::Create();
+    DispatchPtr appPtr = automation::MakeDispatch<App>();
+    std::map<QString, Var> vars;
+    static_cast<App*>(appPtr.get())->vars = &vars;
+    ASSERT_TRUE(c->AddObject("app", appPtr, true));
+    struct Row {
+        const char* expr;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"typeof app.NoSuchMember", "undefined"},
+        {"String(app.NoSuchMember === undefined)", "true"},
+        {"String('NoSuchMember' in app)", "false"},
+        {"typeof NoSuchMember", "undefined"}, // the with-scope does not claim it either
+        {"(function () { try { app.NoSuchMember(1); return 'no error'; } catch (e) {"
+         " return (e instanceof TypeError) + ' ' + (e.message.indexOf('NoSuchMember') >= 0) + ' ' + (e.number & 0xFFFF); } })()",
+         "true true 438"},
+        {"(function () { try { NoSuchMember(); return 'no error'; } catch (e) { return e.name; } })()", "ReferenceError"},
+        // the members the object has keep their case-blind names, qualified or bare
+        {"typeof app.getvarvalue + ' ' + typeof GETVARVALUE + ' ' + app.TITLE + ' ' + ('counter' in app)",
+         "function function Main screen true"},
+        {"String(app.toString === Object.prototype.toString)", "true"},
+    };
+    for (const Row& r : rows) {
+        Variant v;
+        ASSERT_TRUE(c->Eval(QString::fromLatin1(r.expr), v)) << r.expr << ": " << c->Error().description.toStdString();
+        EXPECT_EQ(v.ToString().toStdString(), r.expected) << r.expr;
+    }
+    // an uncaught call of a missing member is the language's type error, not the host's
+    Variant v;
+    EXPECT_FALSE(c->Eval("app.NoSuchMember()", v));
+    EXPECT_EQ(c->Error().number, LanguageError(438));
+    EXPECT_NE(c->Error().description.indexOf("NoSuchMember"), -1) << c->Error().description.toStdString();
+    c->Release();
+}
+
 TEST_P(Control, CodeAccumulatesAndListsProceduresInOrder)
 {
     ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
