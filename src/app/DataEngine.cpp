@@ -317,12 +317,15 @@ void CQuillmarkApp::UpdateFromDevice(CParamObj* p, const CHMIChannelManager* man
     };
     if (p->TCP) {
         int bit = 0;
-        if (manager->ReadBlockBit(p->DevName, p->DevAddr % 32, bit))
+        const BOOL read = manager->ReadBlockBit(p->DevName, p->DevAddr % 32, bit);
+        if (read)
             store(bit ? 1.0 : 0.0);
+        p->m_nQuality = read ? 1 : 0;
         return;
     }
     if (!p->RTU)
         return;
+    p->m_nQuality = 0;
     static thread_local CString dataType;
     // The block is looked up on every pass: a block that appears after a reload is found then,
     // and a pointer is never kept past the image it points into. The image may be shorter than
@@ -335,8 +338,10 @@ void CQuillmarkApp::UpdateFromDevice(CParamObj* p, const CHMIChannelManager* man
         return;
     std::memcpy(p->m_byRawData, q, size_t(available < 4 ? (available < 0 ? 0 : available) : 4));
     double v = p->dCurValue;
-    if (DecodeScaled(q, available, p->DataType, p->m_fScale, p->m_fOffset, v))
+    if (DecodeScaled(q, available, p->DataType, p->m_fScale, p->m_fOffset, v)) {
         store(v);
+        p->m_nQuality = 1;
+    }
 }
 
 void CQuillmarkApp::RefreshPass()
@@ -375,7 +380,7 @@ void CQuillmarkApp::UpdateSystemVars(BOOL withPlaybackTest)
                 else {
                     if (!suspended) {
                         const UINT id = UINT(p->m_nUniqueID);
-                        AddHistorySample(now, p->strName, id, p->dCurValue);
+                        AddHistorySample(now, p->strName, id, p->dCurValue, p->m_nQuality);
                     }
                     c = 0;
                 }

@@ -153,11 +153,11 @@ void CQuillmarkApp::DeleteEvents(UINT typeId, const COleDateTime& from, const CO
 }
 
 void CQuillmarkApp::AddHistorySample(const COleDateTime& time, const CString& name, const UINT& id,
-                                     const double& value)
+                                     const double& value, int quality)
 {
     if (!m_pWorkSpace || !m_pWorkSpace->m_bSaveData)
         return;
-    QueueRow(CPendingRow::Sample, hmidb::RealDataInsert(name, time, int(id), value));
+    QueueRow(CPendingRow::Sample, hmidb::RealDataInsert(name, time, int(id), value, quality));
 }
 
 void CQuillmarkApp::FlushHistory()

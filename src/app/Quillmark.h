@@ -173,7 +173,9 @@ public:
     BOOL OpenProjectDatabase();
     void LogEvent(const CString& name, const COleDateTime& time, const UINT& typeId, const CString& description);
     void DeleteEvents(UINT typeId, const COleDateTime& from, const COleDateTime& to);
-    void AddHistorySample(const COleDateTime& time, const CString& name, const UINT& id, const double& value);
+    // quality: 1 for a current value, 0 for one kept while its device does not answer
+    void AddHistorySample(const COleDateTime& time, const CString& name, const UINT& id, const double& value,
+                          int quality = 1);
     void FlushHistory();
     CHMIHistoryPointArray QueryHistory(const CString& sql);
     CHMIHistoryPointArray QueryHistoryByTag(const CString& name, const COleDateTime& from, const COleDateTime& to);

@@ -53,6 +53,10 @@ public:
 
     BYTE* m_pBlockData = nullptr;
     BOOL m_bBlockResolved = 0;
+    // Run-time: 1 while the value is current, 0 for a device-bound variable whose last read
+    // found no fresh data (its device has not answered, or has gone offline). The history keeps
+    // it beside each sample, so that a value kept from before is not logged as a good one.
+    int m_nQuality = 1;
     BYTE m_byRawData[4] = {};
     float m_fOffset = 0.0f;
     float m_fScale = 1.0f;

@@ -73,7 +73,7 @@ CString EventInsert(const char* name, const COleDateTime& time, int typeId, cons
     return s;
 }
 
-CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value)
+CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value, int quality)
 {
     // one per history sample, so built by appending rather than through printf
     std::string s = "INSERT INTO RealData (TagName, EventTime, UniqueID, CurrentValue, Quality) VALUES(";
@@ -86,7 +86,7 @@ CString RealDataInsert(const char* tagName, const COleDateTime& time, int unique
     s.append(num, r.ptr);
     s += ", ";
     s += SqlValue2(value).str();
-    s += ", 1);";
+    s += quality ? ", 1);" : ", 0);";
     return CString(std::move(s));
 }
 

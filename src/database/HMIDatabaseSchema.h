@@ -37,7 +37,8 @@ CString SqlTime(const COleDateTime& t);
 CString AlarmInsert(const char* tagName, const COleDateTime& time, int typeId, double currentValue, double limitValue,
                     const char* description, bool confirmed, int alarmGroup, int zone, const char* operatorName);
 CString EventInsert(const char* name, const COleDateTime& time, int typeId, const char* description);
-CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value);
+// quality 1 marks a current value, 0 one kept while its device did not answer
+CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value, int quality = 1);
 // Without a range: "DELETE FROM Events WHERE TypeID=%d;"
 CString EventsDelete(int typeId, const COleDateTime* from = nullptr, const COleDateTime* to = nullptr);
 

@@ -1,5 +1,6 @@
 #include "devices/channels/CChannel.h"
 
+#include "devices/channels/DeviceLog.h"
 #include "devices/channels/StoreHelpers.h"
 #include "devices/protocols/CHMIVirDevice.h"
 #include "platform/base/Clock.h"
@@ -120,6 +121,37 @@ void CChannel::SetAllOffline()
             device->m_bOnline = 0;
             device->SetOffline();
         }
+        device->m_bAnswered = 0;
+    }
+}
+
+void CChannel::MarkAnswered(CDevice& device)
+{
+    device.m_nFailCount = 0;
+    if (device.m_bOnline == 0)
+        device.m_bOnline = 1;
+    if (!device.m_bAnswered) {
+        device.m_bAnswered = 1;
+        device.m_bSilenceLogged = 0;
+        DeviceLog(DeviceLogLevel::Info, "device \"%s\" on \"%s\" answers", device.m_strName.GetString(),
+                  m_strName.GetString());
+    }
+}
+
+void CChannel::MarkReplyMissing(CDevice& device)
+{
+    ++device.m_nFailCount;
+    if (device.m_bOnline == 1 && device.m_nFailCount > 3) {
+        device.m_bOnline = 0;
+        device.SetOffline();
+        device.m_bAnswered = 0;
+    }
+    // One line when a device stops answering, or at its first missing reply when it has not
+    // answered at all in this run.
+    if (!device.m_bAnswered && !device.m_bSilenceLogged) {
+        device.m_bSilenceLogged = 1;
+        DeviceLog(DeviceLogLevel::Warning, "device \"%s\" on \"%s\" does not answer; its values are not current",
+                  device.m_strName.GetString(), m_strName.GetString());
     }
 }
 
@@ -181,19 +213,20 @@ void CChannel::Poll()
         }
         device->m_bCommunicated = 1;
         device->ParseResponse(m_rxBuffer, m_nRxLength);
+        // A station that sends unasked answers with every piece: it is online as a polled
+        // device is after its reply.
+        MarkAnswered(*device);
         m_bDataPending = 0;
         m_nRxLength = 0;
     } else if (m_bDataPending) {
         device->m_bCommunicated = 1;
         device->ParseResponse(m_rxBuffer, m_nRxLength);
-        device->m_nFailCount = 0;
+        MarkAnswered(*device);
         m_bDataPending = 0;
         m_nRxLength = 0;
         if (!ParsesOnReceive()) {
             m_bAwaitingReply = 0;
             m_nSilenceTicks = 0;
-            if (device->m_bOnline == 0)
-                device->m_bOnline = 1;
             NextDevice();
         }
     } else {
@@ -205,11 +238,7 @@ void CChannel::Poll()
             }
             m_bAwaitingReply = 0;
             m_nSilenceTicks = 0;
-            ++device->m_nFailCount;
-            if (device->m_bOnline == 1 && device->m_nFailCount > 3) {
-                device->m_bOnline = 0;
-                device->SetOffline();
-            }
+            MarkReplyMissing(*device);
             NextDevice();
             m_nRxLength = 0;
         } else {

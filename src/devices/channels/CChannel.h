@@ -51,6 +51,10 @@ public:
     BOOL AllSimulated() const;
     BOOL IsTimeToPoll() const;
     void SetAllOffline();
+    // A reply was parsed for the device: its fail count restarts and it is online.
+    void MarkAnswered(CDevice& device);
+    // The device's reply did not come: the fourth in a row takes an online device offline.
+    void MarkReplyMissing(CDevice& device);
     void ResetLinks();
     void Simulate(BYTE* bytes, int& length) const;
     void NotifyMonitor(int direction, const BYTE* bytes, int count);

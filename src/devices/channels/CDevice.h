@@ -76,6 +76,8 @@ public:
     int m_nParam2 = 3;
     int m_nParam3 = 10;
     int m_nParam4 = 0;
+    // The scheduling flag the channel keeps (stored with the device): cleared after four missing
+    // replies, set again by a reply. Whether the device is reachable is IsOnline.
     int m_bOnline = 1;
     int m_nParam5 = 0;
     int m_bCommunicated = 0;
@@ -90,6 +92,16 @@ public:
     std::vector<std::unique_ptr<CDigital>> m_digitals;
     std::vector<std::unique_ptr<CAnalog>> m_analogs;
     std::vector<std::unique_ptr<CContext>> m_contexts;
+    // Run-time only, never stored: a reply came since the run began or since the device last
+    // went offline. The stored online flag describes a run that is over, so a device that has
+    // not answered yet counts as offline.
+    int m_bAnswered = 0;
+    // Run-time only: the channel has said that this device does not answer, so that a silent
+    // device gives one log line and not one per missing reply.
+    int m_bSilenceLogged = 0;
+
+    // The device answers: it replied since the run began and has not gone offline since.
+    BOOL IsOnline() const { return m_bOnline && m_bAnswered; }
 
 protected:
     // The shared part of every device record; protocol classes that store more call it first.

@@ -293,7 +293,7 @@ BOOL CHMIChannelManager::IsDeviceOnline(const CString& deviceName) const
     for (const auto& channel : m_channels)
         for (const auto& device : channel->m_devices)
             if (device->m_strName == deviceName)
-                return device->m_bOnline;
+                return device->IsOnline();
     return FALSE;
 }
 

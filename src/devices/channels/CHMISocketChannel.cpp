@@ -1,5 +1,6 @@
 #include "devices/channels/CHMISocketChannel.h"
 
+#include "devices/channels/DeviceLog.h"
 #include "platform/net/TcpSocket.h"
 
 IMPLEMENT_SERIAL(CHMISocketChannel, CChannel, 0)
@@ -117,7 +118,10 @@ void CHMISocketChannel::Open()
             port = m_nBackupPort;
         }
     }
+    m_strConnectAddress.Format("%s:%d", address.GetString(), port);
     m_bConnecting = m_pClientSocket->StartConnect(address, port) != FALSE;
+    if (!m_bConnecting)
+        OnConnectFailed(m_pClientSocket->LastError());
     m_dwLastConnect = GetTickCount();
     ResetLinks();
 }
@@ -126,6 +130,21 @@ void CHMISocketChannel::OnConnected()
 {
     m_bOpen = 1;
     m_nTries = 0;
+    if (m_bConnectFailLogged) {
+        m_bConnectFailLogged = false;
+        DeviceLog(DeviceLogLevel::Info, "channel \"%s\": connected to %s", m_strName.GetString(),
+                  m_strConnectAddress.GetString());
+    }
+}
+
+void CHMISocketChannel::OnConnectFailed(int error)
+{
+    // Retried every few seconds for as long as the device is away: said once, until it is back.
+    if (m_bConnectFailLogged)
+        return;
+    m_bConnectFailLogged = true;
+    DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": cannot connect to %s (%s); its devices are offline",
+              m_strName.GetString(), m_strConnectAddress.GetString(), std::strerror(error));
 }
 
 void CHMISocketChannel::PollClientSocket()
@@ -139,6 +158,7 @@ void CHMISocketChannel::PollClientSocket()
             OnConnected();
         } else if (state < 0) {
             m_bConnecting = false;
+            OnConnectFailed(m_pClientSocket->LastError());
         }
     }
     if (m_bOpen)

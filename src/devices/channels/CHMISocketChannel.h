@@ -82,6 +82,7 @@ public:
 private:
     struct Peer;
     void PollClientSocket();
+    void OnConnectFailed(int error);
     void ListenerThread();
     void ClientReceiveThread(std::shared_ptr<Peer> peer);
     void AddClient(std::shared_ptr<Peer> peer);
@@ -96,5 +97,8 @@ private:
     std::atomic<bool> m_bStopping{false};
     std::atomic<int> m_nListeningPort{0};
     bool m_bConnecting = false;
+    // The address of the last connect attempt, and whether its failure has been logged.
+    CString m_strConnectAddress;
+    bool m_bConnectFailLogged = false;
     std::unique_ptr<TcpServerPolicy> m_pPolicy;
 };

@@ -2,6 +2,8 @@
 // database, against a real SQLite file through the driver manager.
 #include "EngineSupport.h"
 
+#include "devices/channels/CHMIChannelManager.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine_test;
@@ -254,4 +256,53 @@ TEST_F(Alarms, RowsWaitWhileTheDatabaseIsGoneAndPlaybackShowsSamples)
     EXPECT_EQ(v->dCurValue, 33.0);
     EXPECT_EQ(obs.n, 1);
     app.DetachObserver(&obs);
+}
+
+// A device variable whose device has not answered keeps the value it had, and its samples say
+// so: quality 0 until a read brings a current value, 1 from then on.
+TEST_F(Alarms, SamplesOfADeviceThatHasNotAnsweredAreNotGood)
+{
+    OpenDatabase("Quality.qmp");
+    app.m_pWorkSpace->m_bSaveData = 1;
+    auto channel = std::make_unique<CChannel>();
+    auto device = std::make_unique<CDevice>();
+    auto blk = std::make_unique<CHMIDataBlock>();
+    blk->m_strName = "DB1";
+    blk->m_nLength = 2;
+    CHMIDataBlock* block = device->AddBlock(std::move(blk));
+    channel->m_devices.push_back(std::move(device));
+    app.m_pWorkSpace->GetChannelManager()->AddChannel(std::move(channel));
+    CParamObj* level = AddVar(app, "Level", 1601, QZ_VALUE(0));
+    level->RTU = 1;
+    level->DevName = "DB1[0]";
+    level->DataType = "2bit_unsigned";
+    level->m_bSaveData = 1;
+    CParamObj* run = AddVar(app, "Run", 1602, QZ_VALUE(false));
+    run->TCP = 1;
+    run->DevName = "DB1[1]";
+    run->m_bSaveData = 1;
+    app.PrepareVariableLists();
+    block->m_data[0] = 0x01;
+    block->m_data[1] = 0x01;
+
+    struct Pass {
+        bool blockValid;
+        int quality;
+        double level;
+    } passes[] = {{false, 0, 0.0}, {true, 1, 257.0}, {false, 0, 257.0}};
+    for (const Pass& p : passes) {
+        block->m_bValid = p.blockValid;
+        for (int i = 0; i < 11; ++i)  // one sample every eleventh visit
+            app.UpdateSystemVars();
+        EXPECT_EQ(level->m_nQuality, p.quality);
+        EXPECT_EQ(run->m_nQuality, p.quality);
+        EXPECT_EQ(level->dCurValue, p.level);
+    }
+    app.FlushHistory();
+    ASSERT_EQ(Rows("SELECT * FROM RealData WHERE TagName='level' ORDER BY ID"), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Col(i, "Quality"), passes[i].quality ? "1" : "0") << "sample " << i;
+        EXPECT_EQ(Num(i, "CurrentValue"), passes[i].level) << "sample " << i;
+    }
+    ASSERT_EQ(Rows("SELECT * FROM RealData WHERE TagName='run' AND Quality=0"), 2);
 }
