@@ -19,15 +19,6 @@ REGISTER_PROGID(CHMIApplicationHostObj, CHMIApplicationHostObj::kProgID)
 using automation::HandleRegistry;
 using automation::Variant;
 using namespace scriptvalues;
-using namespace dispatchtable::results;
-
-namespace {
-
-const dispatchtable::RawEntry kLibraryEntries[] = {
-#include "script/XmainEntriesLibrary.inc"
-};
-
-} // namespace
 
 int CHMIApplicationHostObj::AdministratorType()
 {
@@ -124,7 +115,9 @@ BOOL CHMIApplicationHostObj::CanUserOpenPage(const CString& user, const CString&
     return u ? u->CanOpenPage(page) : FALSE;
 }
 
-void CHMIApplicationHostObj::AddNewUser(const CString& name, const CString& password, const CString& areas)
+// The third argument is accepted and not used
+void CHMIApplicationHostObj::AddNewUser(const CString& name, const CString& password, const CString&,
+                                        const CString& areas)
 {
     CQuillmarkApp* app = App();
     if (!app || !app->m_pWorkSpace) return;
@@ -238,346 +231,527 @@ BOOL CHMIApplicationHostObj::ShellExecuteApp(const CString& file, const CString&
 }
 
 // ---------------------------------------------------------------------------------------------
+// The members of the dispatch table that have no other use
+
+CWorkSpaceObj* CHMIApplicationHostObj::WorkSpace() const
+{
+    CQuillmarkApp* app = App();
+    return app ? app->m_pWorkSpace : nullptr;
+}
+
+CUserObj* CHMIApplicationHostObj::FindUser(const CString& name) const
+{
+    CWorkSpaceObj* w = WorkSpace();
+    return w ? w->FindUser(name) : nullptr;
+}
+
+CUserObj* CHMIApplicationHostObj::CurrentUser() const
+{
+    CQuillmarkApp* app = App();
+    return app ? app->GetCurrentUser() : nullptr;
+}
+
+CQZPODBCDataSource* CHMIApplicationHostObj::Query() const
+{
+    CQuillmarkApp* app = App();
+    return app ? &app->m_queryDataSource : nullptr;
+}
+
+void CHMIApplicationHostObj::Message(const CString& text, UINT type)
+{
+    if (CQuillmarkApp* app = App())
+        app->MessageBox(text, type);
+}
+
+// 91-99
+
+void CHMIApplicationHostObj::TestMsg() { Message("Application Host!", MB_OK); }
+
+void CHMIApplicationHostObj::NewMethod() { Message("New method!", MB_OK); }
+
+void CHMIApplicationHostObj::MsgBox(const CString& text) { Message(text, MB_OK | MB_ICONINFORMATION); }
+
+void CHMIApplicationHostObj::MsgBoxNum(int n)
+{
+    CString t;
+    t.Format("%d", n);
+    Message(t, MB_OK | MB_ICONINFORMATION);
+}
+
+void CHMIApplicationHostObj::WriteVar(const CString& name, double value)
+{
+    if (Link())
+        Link()->WriteVarValue(name, value);
+}
+
+BOOL CHMIApplicationHostObj::HasRight(int area)
+{
+    CQuillmarkApp* app = App();
+    return app && app->CurrentUserHasArea(area);
+}
+
+CString CHMIApplicationHostObj::GetMainPath()
+{
+    CQuillmarkApp* app = App();
+    return app ? app->GetAppDirectory() : CString();
+}
+
+// 100-106 recipes
+
+void CHMIApplicationHostObj::LoadRecipe(const CString& name)
+{
+    CWorkSpaceObj* w = WorkSpace();
+    if (w && !name.IsEmpty())
+        if (CRecipeObj* r = w->FindRecipe(name))
+            App()->RunAssignmentScript(r->RecipeExpressionValue);
+}
+
+void CHMIApplicationHostObj::AddRecipe(const CString& name, const CString& expression, const CString& description)
+{
+    if (CWorkSpaceObj* w = WorkSpace()) {
+        auto* r = new CRecipeObj;
+        r->RecipeName = name;
+        r->RecipeExpressionValue = expression;
+        r->RecipeDescription = description;
+        w->AddRecipe(r);
+    }
+}
+
+void CHMIApplicationHostObj::DelRecipe(const CString& name)
+{
+    if (CWorkSpaceObj* w = WorkSpace())
+        if (CRecipeObj* r = w->FindRecipe(name))
+            w->RemoveRecipe(r);
+}
+
+void CHMIApplicationHostObj::ModifyRecipe(const CString& name, const CString& expression)
+{
+    if (CWorkSpaceObj* w = WorkSpace())
+        if (CRecipeObj* r = w->FindRecipe(name))
+            r->RecipeExpressionValue = expression;
+}
+
+int CHMIApplicationHostObj::GetTotalRecipe()
+{
+    CWorkSpaceObj* w = WorkSpace();
+    return w ? static_cast<int>(w->m_Recipes.size()) : 0;
+}
+
+CString CHMIApplicationHostObj::GetNameOfRecipeByIndex(int i)
+{
+    CWorkSpaceObj* w = WorkSpace();
+    if (!w || i < 0 || i >= static_cast<int>(w->m_Recipes.size()))
+        return CString();
+    return w->m_Recipes[static_cast<size_t>(i)]->RecipeName;
+}
+
+// 107-122 users and project
+
+int CHMIApplicationHostObj::GetUserCount()
+{
+    CWorkSpaceObj* w = WorkSpace();
+    return w ? static_cast<int>(w->m_Users.size()) : 0;
+}
+
+CString CHMIApplicationHostObj::GetUserName(int i)
+{
+    CWorkSpaceObj* w = WorkSpace();
+    if (!w || i < 0 || i >= static_cast<int>(w->m_Users.size()))
+        return CString();
+    return w->m_Users[static_cast<size_t>(i)]->m_strName;
+}
+
+BOOL CHMIApplicationHostObj::CanOperateOneArea(const CString& user, int area)
+{
+    CUserObj* u = FindUser(user);
+    return u && u->HasArea(area);
+}
+
+void CHMIApplicationHostObj::ChangeUserPassword(const CString& user, const CString& password)
+{
+    RequireAdministrator("ChangeUserPassword");
+    if (CUserObj* u = FindUser(user))
+        u->m_strPassword = password;
+}
+
+void CHMIApplicationHostObj::SetUserType(const CString& user, int type)
+{
+    RequireAdministrator("SetUserType");
+    if (CUserObj* u = FindUser(user))
+        u->m_nType = type;
+}
+
+CString CHMIApplicationHostObj::GetUserTrueName(const CString& user)
+{
+    CUserObj* u = FindUser(user);
+    return u ? u->m_strTrueName : CString();
+}
+
+void CHMIApplicationHostObj::SetUserTrueName(const CString& user, const CString& trueName)
+{
+    RequireAdministrator("SetUserTrueName");
+    if (CUserObj* u = FindUser(user))
+        u->m_strTrueName = trueName;
+}
+
+BOOL CHMIApplicationHostObj::ChangeUserPassEx(const CString& user, const CString& oldPassword,
+                                              const CString& newPassword)
+{
+    CUserObj* u = FindUser(user);
+    if (!u || u->m_strPassword != oldPassword)
+        return FALSE;
+    u->m_strPassword = newPassword;
+    return TRUE;
+}
+
+BOOL CHMIApplicationHostObj::CheckPassword(const CString& user, const CString& password)
+{
+    CUserObj* u = FindUser(user);
+    return u && u->m_strPassword == password;
+}
+
+void CHMIApplicationHostObj::SaveProject()
+{
+    RequireAdministrator("SaveProject");
+    if (CWorkSpaceObj* w = WorkSpace())
+        w->SaveDocument(App()->GetAppDirectory() + App()->m_strProjectFile);
+}
+
+BOOL CHMIApplicationHostObj::CheckSign()
+{
+    CQuillmarkApp* app = App();
+    return app && app->CheckSignature();
+}
+
+// There is no window of this kind to open in the run-time player
+void CHMIApplicationHostObj::OpenWindow() {}
+
+// 123-141 the script query
+
+BOOL CHMIApplicationHostObj::SQLConnect(const CString& dsn, const CString& sql, const CString& user,
+                                        const CString& password)
+{
+    CQZPODBCDataSource* d = Query();
+    return d && d->Connect(dsn, sql, 0, 0, 0, user, password) == 0;
+}
+
+void CHMIApplicationHostObj::SQLDisconnect()
+{
+    if (CQZPODBCDataSource* d = Query())
+        d->Close();
+}
+
+LONG CHMIApplicationHostObj::SQLGetNumCols()
+{
+    CQZPODBCDataSource* d = Query();
+    return d ? d->GetNumCols() : -1;
+}
+
+LONG CHMIApplicationHostObj::SQLGetNumRowsComplete()
+{
+    CQuillmarkApp* app = App();
+    return app ? app->GetQueryRowCount() : 0;
+}
+
+void CHMIApplicationHostObj::SQLGotoRecord(LONG row)
+{
+    if (CQuillmarkApp* app = App())
+        app->QueryGotoRecord(row);
+}
+
+BOOL CHMIApplicationHostObj::SQLIsExistDSN(const CString& dsn) { return ODBCDataSourceExists(dsn); }
+
+int CHMIApplicationHostObj::SQLSetValue(LONG column, LONG row, const CString& text)
+{
+    CQZPODBCDataSource* d = Query();
+    return d ? d->SetCellText(column, row, text) : -1;
+}
+
+void CHMIApplicationHostObj::SQLAppendRow()
+{
+    if (CQZPODBCDataSource* d = Query())
+        d->AppendRow();
+}
+
+int CHMIApplicationHostObj::SQLDeleteRow(LONG row)
+{
+    CQZPODBCDataSource* d = Query();
+    return d ? d->DeleteRow(row) : -1;
+}
+
+CString CHMIApplicationHostObj::SQLGetColName(LONG column)
+{
+    CQZPODBCDataSource* d = Query();
+    CString name;
+    if (d && d->GetColName(column, name) != 0)
+        name.Empty();
+    return name;
+}
+
+double CHMIApplicationHostObj::SQLGetDoubleValue(LONG column, LONG row)
+{
+    return std::atof(SQLGetStringValue(column, row).GetString());
+}
+
+void CHMIApplicationHostObj::SQLMoveToFirst()
+{
+    if (CQuillmarkApp* app = App())
+        app->QueryMoveFirst();
+}
+
+void CHMIApplicationHostObj::SQLMoveToLast()
+{
+    if (CQuillmarkApp* app = App())
+        app->QueryMoveLast();
+}
+
+void CHMIApplicationHostObj::SQLMoveToPrev()
+{
+    if (CQuillmarkApp* app = App())
+        app->QueryMovePrev();
+}
+
+void CHMIApplicationHostObj::SQLMoveToNext()
+{
+    if (CQuillmarkApp* app = App())
+        app->QueryMoveNext();
+}
+
+double CHMIApplicationHostObj::SQLGetDoubleValue2(LONG column)
+{
+    CQuillmarkApp* app = App();
+    return app ? std::atof(SQLGetStringValue(column, app->m_nQueryRow).GetString()) : 0.0;
+}
+
+CString CHMIApplicationHostObj::SQLGetStringValue2(LONG column)
+{
+    CQuillmarkApp* app = App();
+    return app ? SQLGetStringValue(column, app->m_nQueryRow) : CString();
+}
+
+int CHMIApplicationHostObj::SQLSetValue2(LONG column, const CString& text)
+{
+    CQZPODBCDataSource* d = Query();
+    return d ? d->SetCellText(column, App()->m_nQueryRow, text) : -1;
+}
+
+// 142-155 files and shell
+
+CString CHMIApplicationHostObj::FileGetBaseName(const CString& path) { return CQuillmarkApp::GetFileBaseName(path); }
+
+CString CHMIApplicationHostObj::FileGetName(const CString& path) { return CQuillmarkApp::GetFileName(path); }
+
+BOOL CHMIApplicationHostObj::RegisterOCX(const CString& path)
+{
+    // There is no component registry on this system: nothing is loaded, and the script hears so
+    if (CQuillmarkApp* app = App())
+        app->RegisterControl(path);
+    throw automation::DispatchError(scripterrors::kNotAvailable,
+                                    QStringLiteral("xmain.RegisterOCX: controls cannot be registered on this system"),
+                                    QStringLiteral("xmain"));
+}
+
+// The player is not started with the system here: both do nothing
+void CHMIApplicationHostObj::RemoveAutoRun() {}
+void CHMIApplicationHostObj::SetAutoRunMode() {}
+
+BOOL CHMIApplicationHostObj::FileDirectoryExists(const CString& path)
+{
+    CQuillmarkApp* app = App();
+    return app && app->DirectoryExists(path);
+}
+
+BOOL CHMIApplicationHostObj::FileDeleteFile(const CString& path)
+{
+    CQuillmarkApp* app = App();
+    return app && app->RemoveFile(path);
+}
+
+BOOL CHMIApplicationHostObj::FileMakeDir(const CString& path)
+{
+    CQuillmarkApp* app = App();
+    return app && app->MakeDirectory(path);
+}
+
+BOOL CHMIApplicationHostObj::FileIsFileExist(const CString& path)
+{
+    CQuillmarkApp* app = App();
+    return app && app->FileExists(path);
+}
+
+void CHMIApplicationHostObj::ExpandFolder(const CString& path)
+{
+    if (CQuillmarkApp* app = App())
+        app->OpenWithShell(path);
+}
+
+BOOL CHMIApplicationHostObj::FileCopyFile(const CString& from, const CString& to)
+{
+    CQuillmarkApp* app = App();
+    return app && app->FileCopy(from, to, 10240);
+}
+
+// 156-161 conversions and data source names
+
+LONG CHMIApplicationHostObj::XStrToInt(const CString& text) { return std::atoi(text.GetString()); }
+
+CString CHMIApplicationHostObj::XIntToStr(LONG n, int)
+{
+    CString t;
+    t.Format("%d", n);
+    return t;
+}
+
+double CHMIApplicationHostObj::XStrToDouble(const CString& text) { return std::atof(text.GetString()); }
+
+CString CHMIApplicationHostObj::XDoubleToStr(double d, int)
+{
+    CString t;
+    t.Format("%.2f", d);
+    return t;
+}
+
+BOOL CHMIApplicationHostObj::SQLAddDsn(const CString& driver, const CString& file, const CString& dsn,
+                                       const CString& table)
+{
+    CString name = dsn;
+    return AddODBCDataSource(driver, file, name, table);
+}
+
+BOOL CHMIApplicationHostObj::SQLRemoveDSN(const CString& driver, const CString& dsn)
+{
+    // TRUE only when there was such a name and it is gone now
+    if (dsn.IsEmpty() || !ODBCDataSourceExists(dsn))
+        return FALSE;
+    RemoveODBCDataSource(driver, dsn);
+    return !ODBCDataSourceExists(dsn);
+}
+
+// 162-167 the logged-on user
+
+CString CHMIApplicationHostObj::GetLogonUserName()
+{
+    CUserObj* u = CurrentUser();
+    return u ? u->m_strName : CString();
+}
+
+CString CHMIApplicationHostObj::GetLogonUserTrueName()
+{
+    CUserObj* u = CurrentUser();
+    return u ? u->m_strTrueName : CString();
+}
+
+CString CHMIApplicationHostObj::GetLogonUserDescription()
+{
+    CUserObj* u = CurrentUser();
+    return u ? u->m_strDescription : CString();
+}
+
+int CHMIApplicationHostObj::GetCurUserType()
+{
+    CUserObj* u = CurrentUser();
+    return u ? u->m_nType : 0;
+}
+
+int CHMIApplicationHostObj::GetUserType(const CString& user)
+{
+    CUserObj* u = FindUser(user);
+    return u ? u->m_nType : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dispatch table, in DISPID order
 
 const automation::DispatchMap<CHMIApplicationHostObj>& CHMIApplicationHostObj::Map()
 {
     using H = CHMIApplicationHostObj;
-    using M = automation::DispatchMap<H>;
-    static const M map = [] {
-        M m;
-        for (const auto& e : kLibraryEntries) dispatchtable::AddUnavailable(m, "xmain", e);
-        auto add = [&m](const char* name, VARTYPE rt, std::vector<VARTYPE> p, M::Call fn) {
-            dispatchtable::Add(m, name, rt, p, std::move(fn));
-        };
-        auto ws = [](H& h) -> CWorkSpaceObj* {
-            CQuillmarkApp* app = h.App();
-            return app ? app->m_pWorkSpace : nullptr;
-        };
-        auto msg = [](H& h, const CString& t, UINT type) {
-            if (CQuillmarkApp* app = h.App()) app->MessageBox(t, type);
-        };
+    static const automation::DispatchMap<H> map = dispatchtable::Table<H>("xmain", {
+        // 1-90 the library's defaults, not available here
+#include "script/XmainEntriesLibrary.inc"
         // 91-99
-        add("TestMsg", VT_EMPTY, {}, [msg](H& h, const Variant*) { msg(h, "Application Host!", MB_OK); return None(); });
-        add("NewMethod", VT_EMPTY, {}, [msg](H& h, const Variant*) { msg(h, "New method!", MB_OK); return None(); });
-        add("MsgBox", VT_EMPTY, {VT_BSTR}, [msg](H& h, const Variant* a) {
-            msg(h, S(a[0]), MB_OK | MB_ICONINFORMATION);
-            return None();
-        });
-        add("MsgBoxNum", VT_EMPTY, {VT_I4}, [msg](H& h, const Variant* a) {
-            CString t;
-            t.Format("%d", a[0].intVal());
-            msg(h, t, MB_OK | MB_ICONINFORMATION);
-            return None();
-        });
-        add("WriteVar", VT_EMPTY, {VT_BSTR, VT_R8}, [](H& h, const Variant* a) {
-            if (h.Link()) h.Link()->WriteVarValue(S(a[0]), a[1].dblVal());
-            return None();
-        });
-        add("HasRight", VT_BOOL, {VT_I2}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->CurrentUserHasArea(a[0].intVal()));
-        });
-        add("ShapeRight", VT_BOOL, {VT_I4}, [](H& h, const Variant* a) { return B(h.ShapeRight(a[0].intVal())); });
-        add("LoginExt", VT_BOOL, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) { return B(h.LoginExt(S(a[0]), S(a[1]))); });
-        add("GetMainPath", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return Str(app ? app->GetAppDirectory() : CString());
-        });
+        {"TestMsg", VT_EMPTY, {}, &H::TestMsg},
+        {"NewMethod", VT_EMPTY, {}, &H::NewMethod},
+        {"MsgBox", VT_EMPTY, {VT_BSTR}, &H::MsgBox},
+        {"MsgBoxNum", VT_EMPTY, {VT_I4}, &H::MsgBoxNum},
+        {"WriteVar", VT_EMPTY, {VT_BSTR, VT_R8}, &H::WriteVar},
+        {"HasRight", VT_BOOL, {VT_I2}, &H::HasRight},
+        {"ShapeRight", VT_BOOL, {VT_I4}, &H::ShapeRight},
+        {"LoginExt", VT_BOOL, {VT_BSTR, VT_BSTR}, &H::LoginExt},
+        {"GetMainPath", VT_BSTR, {}, &H::GetMainPath},
         // 100-106 recipes
-        add("LoadRecipe", VT_EMPTY, {VT_BSTR}, [ws](H& h, const Variant* a) {
-            const CString name = S(a[0]);
-            CWorkSpaceObj* w = ws(h);
-            if (w && !name.IsEmpty())
-                if (CRecipeObj* r = w->FindRecipe(name)) h.App()->RunAssignmentScript(r->RecipeExpressionValue);
-            return None();
-        });
-        add("AddRecipe", VT_EMPTY, {VT_BSTR, VT_BSTR, VT_BSTR}, [ws](H& h, const Variant* a) {
-            if (CWorkSpaceObj* w = ws(h)) {
-                auto* r = new CRecipeObj;
-                r->RecipeName = S(a[0]);
-                r->RecipeExpressionValue = S(a[1]);
-                r->RecipeDescription = S(a[2]);
-                w->AddRecipe(r);
-            }
-            return None();
-        });
-        add("DelRecipe", VT_EMPTY, {VT_BSTR}, [ws](H& h, const Variant* a) {
-            if (CWorkSpaceObj* w = ws(h))
-                if (CRecipeObj* r = w->FindRecipe(S(a[0]))) w->RemoveRecipe(r);
-            return None();
-        });
-        add("ModifyRecipe", VT_EMPTY, {VT_BSTR, VT_BSTR}, [ws](H& h, const Variant* a) {
-            if (CWorkSpaceObj* w = ws(h))
-                if (CRecipeObj* r = w->FindRecipe(S(a[0]))) r->RecipeExpressionValue = S(a[1]);
-            return None();
-        });
-        add("GetTotalRecipe", VT_I2, {}, [ws](H& h, const Variant*) {
-            CWorkSpaceObj* w = ws(h);
-            return I2(w ? static_cast<int>(w->m_Recipes.size()) : 0);
-        });
-        add("GetNameOfRecipeByIndex", VT_BSTR, {VT_I2}, [ws](H& h, const Variant* a) {
-            CWorkSpaceObj* w = ws(h);
-            const int i = a[0].intVal();
-            if (!w || i < 0 || i >= static_cast<int>(w->m_Recipes.size())) return Str(CString());
-            return Str(w->m_Recipes[static_cast<size_t>(i)]->RecipeName);
-        });
-        add("SelectRecipe", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            h.SelectRecipe(S(a[0]));
-            return None();
-        });
+        {"LoadRecipe", VT_EMPTY, {VT_BSTR}, &H::LoadRecipe},
+        {"AddRecipe", VT_EMPTY, {VT_BSTR, VT_BSTR, VT_BSTR}, &H::AddRecipe},
+        {"DelRecipe", VT_EMPTY, {VT_BSTR}, &H::DelRecipe},
+        {"ModifyRecipe", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::ModifyRecipe},
+        {"GetTotalRecipe", VT_I2, {}, &H::GetTotalRecipe},
+        {"GetNameOfRecipeByIndex", VT_BSTR, {VT_I2}, &H::GetNameOfRecipeByIndex},
+        {"SelectRecipe", VT_EMPTY, {VT_BSTR}, &H::SelectRecipe},
         // 107-122 users and project
-        add("GetUserCount", VT_I2, {}, [ws](H& h, const Variant*) {
-            CWorkSpaceObj* w = ws(h);
-            return I2(w ? static_cast<int>(w->m_Users.size()) : 0);
-        });
-        add("GetUserName", VT_BSTR, {VT_I2}, [ws](H& h, const Variant* a) {
-            CWorkSpaceObj* w = ws(h);
-            const int i = a[0].intVal();
-            if (!w || i < 0 || i >= static_cast<int>(w->m_Users.size())) return Str(CString());
-            return Str(w->m_Users[static_cast<size_t>(i)]->m_strName);
-        });
-        add("CanOperateOneArea", VT_BOOL, {VT_BSTR, VT_I2}, [ws](H& h, const Variant* a) {
-            CWorkSpaceObj* w = ws(h);
-            CUserObj* u = w ? w->FindUser(S(a[0])) : nullptr;
-            return B(u && u->HasArea(a[1].intVal()));
-        });
-        add("AddNewUser", VT_EMPTY, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            h.AddNewUser(S(a[0]), S(a[1]), S(a[3]));
-            return None();
-        });
-        add("ChangeUserPassword", VT_EMPTY, {VT_BSTR, VT_BSTR}, [ws](H& h, const Variant* a) {
-            h.RequireAdministrator("ChangeUserPassword");
-            if (CWorkSpaceObj* w = ws(h))
-                if (CUserObj* u = w->FindUser(S(a[0]))) u->m_strPassword = S(a[1]);
-            return None();
-        });
-        add("SetUserType", VT_EMPTY, {VT_BSTR, VT_I2}, [ws](H& h, const Variant* a) {
-            h.RequireAdministrator("SetUserType");
-            if (CWorkSpaceObj* w = ws(h))
-                if (CUserObj* u = w->FindUser(S(a[0]))) u->m_nType = a[1].intVal();
-            return None();
-        });
-        add("GetUserTrueName", VT_BSTR, {VT_BSTR}, [ws](H& h, const Variant* a) {
-            CWorkSpaceObj* w = ws(h);
-            CUserObj* u = w ? w->FindUser(S(a[0])) : nullptr;
-            return Str(u ? u->m_strTrueName : CString());
-        });
-        add("SetUserTrueName", VT_EMPTY, {VT_BSTR, VT_BSTR}, [ws](H& h, const Variant* a) {
-            h.RequireAdministrator("SetUserTrueName");
-            if (CWorkSpaceObj* w = ws(h))
-                if (CUserObj* u = w->FindUser(S(a[0]))) u->m_strTrueName = S(a[1]);
-            return None();
-        });
-        add("DelUser", VT_BOOL, {VT_BSTR}, [](H& h, const Variant* a) { return B(h.DelUser(S(a[0]))); });
-        add("ChangeUserPassEx", VT_BOOL, {VT_BSTR, VT_BSTR, VT_BSTR}, [ws](H& h, const Variant* a) {
-            CWorkSpaceObj* w = ws(h);
-            CUserObj* u = w ? w->FindUser(S(a[0])) : nullptr;
-            if (!u || u->m_strPassword != S(a[1])) return B(FALSE);
-            u->m_strPassword = S(a[2]);
-            return B(TRUE);
-        });
-        add("CheckPassword", VT_BOOL, {VT_BSTR, VT_BSTR}, [ws](H& h, const Variant* a) {
-            CWorkSpaceObj* w = ws(h);
-            CUserObj* u = w ? w->FindUser(S(a[0])) : nullptr;
-            return B(u && u->m_strPassword == S(a[1]));
-        });
-        add("ShowLoginDlg", VT_EMPTY, {}, [](H& h, const Variant*) {
-            h.ShowLoginDlg();
-            return None();
-        });
-        add("SaveProject", VT_EMPTY, {}, [ws](H& h, const Variant*) {
-            h.RequireAdministrator("SaveProject");
-            if (CWorkSpaceObj* w = ws(h)) w->SaveDocument(h.App()->GetAppDirectory() + h.App()->m_strProjectFile);
-            return None();
-        });
-        add("CheckSign", VT_BOOL, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->CheckSignature());
-        });
-        add("OpenWindow", VT_EMPTY, {}, [](H&, const Variant*) { return None(); });
-        add("SelectScreen", VT_BSTR, {VT_BSTR}, [](H& h, const Variant* a) { return Str(h.SelectScreen(S(a[0]))); });
+        {"GetUserCount", VT_I2, {}, &H::GetUserCount},
+        {"GetUserName", VT_BSTR, {VT_I2}, &H::GetUserName},
+        {"CanOperateOneArea", VT_BOOL, {VT_BSTR, VT_I2}, &H::CanOperateOneArea},
+        {"AddNewUser", VT_EMPTY, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}, &H::AddNewUser},
+        {"ChangeUserPassword", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::ChangeUserPassword},
+        {"SetUserType", VT_EMPTY, {VT_BSTR, VT_I2}, &H::SetUserType},
+        {"GetUserTrueName", VT_BSTR, {VT_BSTR}, &H::GetUserTrueName},
+        {"SetUserTrueName", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::SetUserTrueName},
+        {"DelUser", VT_BOOL, {VT_BSTR}, &H::DelUser},
+        {"ChangeUserPassEx", VT_BOOL, {VT_BSTR, VT_BSTR, VT_BSTR}, &H::ChangeUserPassEx},
+        {"CheckPassword", VT_BOOL, {VT_BSTR, VT_BSTR}, &H::CheckPassword},
+        {"ShowLoginDlg", VT_EMPTY, {}, &H::ShowLoginDlg},
+        {"SaveProject", VT_EMPTY, {}, &H::SaveProject},
+        {"CheckSign", VT_BOOL, {}, &H::CheckSign},
+        {"OpenWindow", VT_EMPTY, {}, &H::OpenWindow},
+        {"SelectScreen", VT_BSTR, {VT_BSTR}, &H::SelectScreen},
         // 123-141 the script query
-        auto q = [](H& h) -> CQZPODBCDataSource* {
-            CQuillmarkApp* app = h.App();
-            return app ? &app->m_queryDataSource : nullptr;
-        };
-        add("SQLConnect", VT_BOOL, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}, [q](H& h, const Variant* a) {
-            CQZPODBCDataSource* d = q(h);
-            if (!d) return B(FALSE);
-            const CString dsn = S(a[0]), sql = S(a[1]), user = S(a[2]), pass = S(a[3]);
-            return B(d->Connect(dsn, sql, 0, 0, 0, user, pass) == 0);
-        });
-        add("SQLDisconnect", VT_EMPTY, {}, [q](H& h, const Variant*) {
-            if (CQZPODBCDataSource* d = q(h)) d->Close();
-            return None();
-        });
-        add("SQLGetNumCols", VT_I4, {}, [q](H& h, const Variant*) {
-            CQZPODBCDataSource* d = q(h);
-            return I4(d ? d->GetNumCols() : -1);
-        });
-        add("SQLGetNumRowsComplete", VT_I4, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return I4(app ? app->GetQueryRowCount() : 0);
-        });
-        add("SQLGetStringValue", VT_BSTR, {VT_I4, VT_I4}, [](H& h, const Variant* a) {
-            return Str(h.SQLGetStringValue(a[0].intVal(), a[1].intVal()));
-        });
-        add("SQLGotoRecord", VT_EMPTY, {VT_I4}, [](H& h, const Variant* a) {
-            if (CQuillmarkApp* app = h.App()) app->QueryGotoRecord(a[0].intVal());
-            return None();
-        });
-        add("SQLIsExistDSN", VT_BOOL, {VT_BSTR}, [](H&, const Variant* a) { return B(ODBCDataSourceExists(S(a[0]))); });
-        add("SQLSetValue", VT_I2, {VT_I4, VT_I4, VT_BSTR}, [q](H& h, const Variant* a) {
-            CQZPODBCDataSource* d = q(h);
-            return I2(d ? d->SetCellText(a[0].intVal(), a[1].intVal(), S(a[2])) : -1);
-        });
-        add("SQLAppendRow", VT_EMPTY, {}, [q](H& h, const Variant*) {
-            if (CQZPODBCDataSource* d = q(h)) d->AppendRow();
-            return None();
-        });
-        add("SQLDeleteRow", VT_I2, {VT_I4}, [q](H& h, const Variant* a) {
-            CQZPODBCDataSource* d = q(h);
-            return I2(d ? d->DeleteRow(a[0].intVal()) : -1);
-        });
-        add("SQLGetColName", VT_BSTR, {VT_I4}, [q](H& h, const Variant* a) {
-            CQZPODBCDataSource* d = q(h);
-            CString name;
-            if (d && d->GetColName(a[0].intVal(), name) != 0) name.Empty();
-            return Str(name);
-        });
-        add("SQLGetDoubleValue", VT_R8, {VT_I4, VT_I4}, [](H& h, const Variant* a) {
-            return R8(std::atof(h.SQLGetStringValue(a[0].intVal(), a[1].intVal()).GetString()));
-        });
-        add("SQLMoveToFirst", VT_EMPTY, {}, [](H& h, const Variant*) {
-            if (CQuillmarkApp* app = h.App()) app->QueryMoveFirst();
-            return None();
-        });
-        add("SQLMoveToLast", VT_EMPTY, {}, [](H& h, const Variant*) {
-            if (CQuillmarkApp* app = h.App()) app->QueryMoveLast();
-            return None();
-        });
-        add("SQLMoveToPrev", VT_EMPTY, {}, [](H& h, const Variant*) {
-            if (CQuillmarkApp* app = h.App()) app->QueryMovePrev();
-            return None();
-        });
-        add("SQLMoveToNext", VT_EMPTY, {}, [](H& h, const Variant*) {
-            if (CQuillmarkApp* app = h.App()) app->QueryMoveNext();
-            return None();
-        });
-        add("SQLGetDoubleValue2", VT_R8, {VT_I4}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return R8(app ? std::atof(h.SQLGetStringValue(a[0].intVal(), app->m_nQueryRow).GetString()) : 0.0);
-        });
-        add("SQLGetStringValue2", VT_BSTR, {VT_I4}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return Str(app ? h.SQLGetStringValue(a[0].intVal(), app->m_nQueryRow) : CString());
-        });
-        add("SQLSetValue2", VT_I2, {VT_I4, VT_BSTR}, [q](H& h, const Variant* a) {
-            CQZPODBCDataSource* d = q(h);
-            return I2(d ? d->SetCellText(a[0].intVal(), h.App()->m_nQueryRow, S(a[1])) : -1);
-        });
+        {"SQLConnect", VT_BOOL, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}, &H::SQLConnect},
+        {"SQLDisconnect", VT_EMPTY, {}, &H::SQLDisconnect},
+        {"SQLGetNumCols", VT_I4, {}, &H::SQLGetNumCols},
+        {"SQLGetNumRowsComplete", VT_I4, {}, &H::SQLGetNumRowsComplete},
+        {"SQLGetStringValue", VT_BSTR, {VT_I4, VT_I4}, &H::SQLGetStringValue},
+        {"SQLGotoRecord", VT_EMPTY, {VT_I4}, &H::SQLGotoRecord},
+        {"SQLIsExistDSN", VT_BOOL, {VT_BSTR}, &H::SQLIsExistDSN},
+        {"SQLSetValue", VT_I2, {VT_I4, VT_I4, VT_BSTR}, &H::SQLSetValue},
+        {"SQLAppendRow", VT_EMPTY, {}, &H::SQLAppendRow},
+        {"SQLDeleteRow", VT_I2, {VT_I4}, &H::SQLDeleteRow},
+        {"SQLGetColName", VT_BSTR, {VT_I4}, &H::SQLGetColName},
+        {"SQLGetDoubleValue", VT_R8, {VT_I4, VT_I4}, &H::SQLGetDoubleValue},
+        {"SQLMoveToFirst", VT_EMPTY, {}, &H::SQLMoveToFirst},
+        {"SQLMoveToLast", VT_EMPTY, {}, &H::SQLMoveToLast},
+        {"SQLMoveToPrev", VT_EMPTY, {}, &H::SQLMoveToPrev},
+        {"SQLMoveToNext", VT_EMPTY, {}, &H::SQLMoveToNext},
+        {"SQLGetDoubleValue2", VT_R8, {VT_I4}, &H::SQLGetDoubleValue2},
+        {"SQLGetStringValue2", VT_BSTR, {VT_I4}, &H::SQLGetStringValue2},
+        {"SQLSetValue2", VT_I2, {VT_I4, VT_BSTR}, &H::SQLSetValue2},
         // 142-155 files and shell
-        add("FileGetText", VT_BSTR, {VT_BSTR}, [](H& h, const Variant* a) { return Str(h.FileGetText(S(a[0]))); });
-        add("FileWriteText", VT_BOOL, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            return B(h.FileWriteText(S(a[0]), S(a[1])));
-        });
-        add("FileGetBaseName", VT_BSTR, {VT_BSTR}, [](H&, const Variant* a) {
-            return Str(CQuillmarkApp::GetFileBaseName(S(a[0])));
-        });
-        add("FileGetName", VT_BSTR, {VT_BSTR}, [](H&, const Variant* a) { return Str(CQuillmarkApp::GetFileName(S(a[0]))); });
-        add("RegisterOCX", VT_BOOL, {VT_BSTR}, [msg](H& h, const Variant* a) {
-            // There is no component registry on this system: nothing is loaded, and the
-            // script hears so
-            CQuillmarkApp* app = h.App();
-            if (app) app->RegisterControl(S(a[0]));
-            throw automation::DispatchError(scripterrors::kNotAvailable,
-                                            QStringLiteral("xmain.RegisterOCX: controls cannot be registered on this system"),
-                                            QStringLiteral("xmain"));
-            return B(FALSE);
-        });
-        add("RemoveAutoRun", VT_EMPTY, {}, [](H&, const Variant*) { return None(); });
-        add("SetAutoRunMode", VT_EMPTY, {}, [](H&, const Variant*) { return None(); });
-        add("FileDirectoryExists", VT_BOOL, {VT_BSTR}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->DirectoryExists(S(a[0])));
-        });
-        add("FileDeleteFile", VT_BOOL, {VT_BSTR}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->RemoveFile(S(a[0])));
-        });
-        add("FileMakeDir", VT_BOOL, {VT_BSTR}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->MakeDirectory(S(a[0])));
-        });
-        add("FileIsFileExist", VT_BOOL, {VT_BSTR}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->FileExists(S(a[0])));
-        });
-        add("ExpandFolder", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            if (CQuillmarkApp* app = h.App()) app->OpenWithShell(S(a[0]));
-            return None();
-        });
-        add("ShellExecuteApp", VT_BOOL, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            return B(h.ShellExecuteApp(S(a[0]), S(a[1])));
-        });
-        add("FileCopyFile", VT_BOOL, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->FileCopy(S(a[0]), S(a[1]), 10240));
-        });
+        {"FileGetText", VT_BSTR, {VT_BSTR}, &H::FileGetText},
+        {"FileWriteText", VT_BOOL, {VT_BSTR, VT_BSTR}, &H::FileWriteText},
+        {"FileGetBaseName", VT_BSTR, {VT_BSTR}, &H::FileGetBaseName},
+        {"FileGetName", VT_BSTR, {VT_BSTR}, &H::FileGetName},
+        {"RegisterOCX", VT_BOOL, {VT_BSTR}, &H::RegisterOCX},
+        {"RemoveAutoRun", VT_EMPTY, {}, &H::RemoveAutoRun},
+        {"SetAutoRunMode", VT_EMPTY, {}, &H::SetAutoRunMode},
+        {"FileDirectoryExists", VT_BOOL, {VT_BSTR}, &H::FileDirectoryExists},
+        {"FileDeleteFile", VT_BOOL, {VT_BSTR}, &H::FileDeleteFile},
+        {"FileMakeDir", VT_BOOL, {VT_BSTR}, &H::FileMakeDir},
+        {"FileIsFileExist", VT_BOOL, {VT_BSTR}, &H::FileIsFileExist},
+        {"ExpandFolder", VT_EMPTY, {VT_BSTR}, &H::ExpandFolder},
+        {"ShellExecuteApp", VT_BOOL, {VT_BSTR, VT_BSTR}, &H::ShellExecuteApp},
+        {"FileCopyFile", VT_BOOL, {VT_BSTR, VT_BSTR}, &H::FileCopyFile},
         // 156-161 conversions and data source names
-        add("XStrToInt", VT_I4, {VT_BSTR}, [](H&, const Variant* a) { return I4(std::atoi(S(a[0]).GetString())); });
-        add("XIntToStr", VT_BSTR, {VT_I4, VT_I2}, [](H&, const Variant* a) {
-            CString t;
-            t.Format("%d", a[0].intVal());
-            return Str(t);
-        });
-        add("XStrToDouble", VT_R8, {VT_BSTR}, [](H&, const Variant* a) { return R8(std::atof(S(a[0]).GetString())); });
-        add("XDoubleToStr", VT_BSTR, {VT_R8, VT_I2}, [](H&, const Variant* a) {
-            CString t;
-            t.Format("%.2f", a[0].dblVal());
-            return Str(t);
-        });
-        add("SQLAddDsn", VT_BOOL, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}, [](H&, const Variant* a) {
-            CString dsn = S(a[2]);
-            return B(AddODBCDataSource(S(a[0]), S(a[1]), dsn, S(a[3])));
-        });
-        add("SQLRemoveDSN", VT_BOOL, {VT_BSTR, VT_BSTR}, [](H&, const Variant* a) {
-            // TRUE only when there was such a name and it is gone now
-            const CString dsn = S(a[1]);
-            if (dsn.IsEmpty() || !ODBCDataSourceExists(dsn)) return B(FALSE);
-            RemoveODBCDataSource(S(a[0]), dsn);
-            return B(!ODBCDataSourceExists(dsn));
-        });
+        {"XStrToInt", VT_I4, {VT_BSTR}, &H::XStrToInt},
+        {"XIntToStr", VT_BSTR, {VT_I4, VT_I2}, &H::XIntToStr},
+        {"XStrToDouble", VT_R8, {VT_BSTR}, &H::XStrToDouble},
+        {"XDoubleToStr", VT_BSTR, {VT_R8, VT_I2}, &H::XDoubleToStr},
+        {"SQLAddDsn", VT_BOOL, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}, &H::SQLAddDsn},
+        {"SQLRemoveDSN", VT_BOOL, {VT_BSTR, VT_BSTR}, &H::SQLRemoveDSN},
         // 162-167 the logged-on user
-        add("GetLogonUserName", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            CUserObj* u = app ? app->GetCurrentUser() : nullptr;
-            return Str(u ? u->m_strName : CString());
-        });
-        add("GetLogonUserTrueName", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            CUserObj* u = app ? app->GetCurrentUser() : nullptr;
-            return Str(u ? u->m_strTrueName : CString());
-        });
-        add("GetLogonUserDescription", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            CUserObj* u = app ? app->GetCurrentUser() : nullptr;
-            return Str(u ? u->m_strDescription : CString());
-        });
-        add("CanUserOpenPage", VT_BOOL, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            return B(h.CanUserOpenPage(S(a[0]), S(a[1])));
-        });
-        add("GetCurUserType", VT_I2, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            CUserObj* u = app ? app->GetCurrentUser() : nullptr;
-            return I2(u ? u->m_nType : 0);
-        });
-        add("GetUserType", VT_I2, {VT_BSTR}, [ws](H& h, const Variant* a) {
-            CWorkSpaceObj* w = ws(h);
-            CUserObj* u = w ? w->FindUser(S(a[0])) : nullptr;
-            return I2(u ? u->m_nType : 0);
-        });
-        return m;
-    }();
+        {"GetLogonUserName", VT_BSTR, {}, &H::GetLogonUserName},
+        {"GetLogonUserTrueName", VT_BSTR, {}, &H::GetLogonUserTrueName},
+        {"GetLogonUserDescription", VT_BSTR, {}, &H::GetLogonUserDescription},
+        {"CanUserOpenPage", VT_BOOL, {VT_BSTR, VT_BSTR}, &H::CanUserOpenPage},
+        {"GetCurUserType", VT_I2, {}, &H::GetCurUserType},
+        {"GetUserType", VT_I2, {VT_BSTR}, &H::GetUserType},
+    });
     return map;
 }

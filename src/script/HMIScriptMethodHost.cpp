@@ -19,13 +19,8 @@ REGISTER_PROGID(CHMIScriptMethodHost, CHMIScriptMethodHost::kProgID)
 using automation::HandleRegistry;
 using automation::Variant;
 using namespace scriptvalues;
-using namespace dispatchtable::results;
 
 namespace {
-
-const dispatchtable::RawEntry kDiagramEntries[] = {
-#include "script/AppEntriesDiagram.inc"
-};
 
 CString Trimmed(const CString& s)
 {
@@ -271,340 +266,495 @@ void CHMIScriptMethodHost::MsgBox(const CString& text, int kind)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The dispatch map, in DISPID order
+// The members of the dispatch table that have no other use
+
+// 520-530 shape values and canvas
+
+double CHMIScriptMethodHost::ConvertToMapLog(double value, int n, BOOL flag)
+{
+    if (!IsBound())
+        return 0.0;
+    m_pView->ConvertToMapLog(value, n, flag);
+    return value;
+}
+
+double CHMIScriptMethodHost::GetGaugeCurrentValue(LONG shape)
+{
+    CQZDrawShape* s = ResolveShape(shape);
+    return s ? m_pView->GetGaugeCurrentValue(s) : 0.0;
+}
+
+void CHMIScriptMethodHost::SetGaugeCurrentValue(LONG shape, double value)
+{
+    if (CQZDrawShape* s = ResolveShape(shape))
+        m_pView->SetGaugeCurrentValue(s, value);
+}
+
+double CHMIScriptMethodHost::GetCurrentValue(LONG shape)
+{
+    CQZDrawShape* s = ResolveShape(shape);
+    return s ? s->GetCurrentValue() : 0.0;
+}
+
+void CHMIScriptMethodHost::SetCurrentValue(LONG shape, double value)
+{
+    if (CQZDrawShape* s = ResolveShape(shape))
+        s->SetCurrentValue(value);
+}
+
+void CHMIScriptMethodHost::ShowScrollBar(BOOL horizontal, BOOL vertical)
+{
+    if (IsBound() && !horizontal && !vertical)
+        m_pView->HideAllScrollBars();
+}
+
+LONG CHMIScriptMethodHost::GetShapeID(LONG shape)
+{
+    CQZDrawShape* s = ResolveShape(shape);
+    return s ? static_cast<LONG>(s->GetShapeID()) : 0;
+}
+
+void CHMIScriptMethodHost::SetShapeID(LONG shape, LONG id)
+{
+    if (CQZDrawShape* s = ResolveShape(shape))
+        s->SetShapeID(static_cast<UINT>(id));
+}
+
+LONG CHMIScriptMethodHost::FindShapeByID(LONG id)
+{
+    if (!IsBound())
+        return 0;
+    return ShapeHandle(m_pView->FindShapeByID(static_cast<UINT>(id)));
+}
+
+void CHMIScriptMethodHost::LockUpdate(BOOL lock)
+{
+    if (IsBound())
+        m_pView->LockUpdate(lock);
+}
+
+BOOL CHMIScriptMethodHost::IsLockUpdate() { return IsBound() && m_pView->IsLockUpdate(); }
+
+// 531-544
+
+void CHMIScriptMethodHost::CloseApp()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (CQuillmarkApp* app = App())
+        app->ExitApplication();
+}
+
+int CHMIScriptMethodHost::GetCurTimerStep() { return IsBound() ? m_pView->GetTimer1Runs() : 0; }
+
+void CHMIScriptMethodHost::SetCurTimerStep(int n)
+{
+    if (IsBound())
+        m_pView->SetTimer1Runs(n);
+}
+
+void CHMIScriptMethodHost::CloseThisDialog()
+{
+    // The dialog ends when control is back in its modal loop, after this script
+    if (IsBound())
+        m_pView->CloseParentDialog();
+}
+
+void CHMIScriptMethodHost::ShowYjgInDialog(const CString& name)
+{
+    // Any name goes on: the popup shows what it can load, an empty page otherwise
+    if (!IsBound())
+        return;
+    if (CQuillmarkApp* app = App())
+        m_pView->ShowPopupScreen(app->GetScreenFolder() + name, "Test", 800, 600);
+}
+
+void CHMIScriptMethodHost::TrackNumber(LONG n)
+{
+    CString t;
+    t.Format("%d", n);
+    if (CQuillmarkApp* app = App())
+        app->MessageBox(t, MB_OK);
+}
+
+void CHMIScriptMethodHost::TraceText(const CString& text)
+{
+    if (CQuillmarkApp* app = App())
+        app->MessageBox(text, MB_OK);
+}
+
+int CHMIScriptMethodHost::GetAppTimerCount()
+{
+    CQuillmarkApp* app = App();
+    return app ? TruncToIntRange(app->app_step) : 0;
+}
+
+void CHMIScriptMethodHost::SetAppTimerCount(int n)
+{
+    if (CQuillmarkApp* app = App())
+        app->app_step = n;
+}
+
+// 545-553 screens, timers, reports
+
+void CHMIScriptMethodHost::CloseYjgWindow(const CString& name)
+{
+    if (IsBound())
+        if (CQuillmarkApp* app = App())
+            app->CloseScreen(name);
+}
+
+int CHMIScriptMethodHost::GetCurTimerStep2() { return IsBound() ? TruncToIntRange(m_pView->GetTimer2Step()) : 0; }
+
+void CHMIScriptMethodHost::SetCurTimerStep2(int n)
+{
+    if (IsBound())
+        m_pView->SetTimer2Step(n);
+}
+
+int CHMIScriptMethodHost::GetCurTimerStep1() { return IsBound() ? TruncToIntRange(m_pView->GetTimer1Step()) : 0; }
+
+void CHMIScriptMethodHost::SetCurTimerStep1(int n)
+{
+    if (IsBound())
+        m_pView->SetTimer1Step(n);
+}
+
+// 554-565 users, sounds, folders
+
+CString CHMIScriptMethodHost::GetAllUsers()
+{
+    CQuillmarkApp* app = App();
+    return app && app->m_pWorkSpace ? app->m_pWorkSpace->GetAllUserNames() : CString();
+}
+
+void CHMIScriptMethodHost::ShowWarnBar(BOOL show)
+{
+    CQuillmarkApp* app = App();
+    if (app && app->m_pWarningBar)
+        app->ShowWarningBar(show);
+}
+
+BOOL CHMIScriptMethodHost::VADAdaySound(const CString& file)
+{
+    CQuillmarkApp* app = App();
+    if (!app || !app->CanPlaySound())
+        return FALSE;
+    app->PlaySoundAsync(file);
+    return TRUE;
+}
+
+CString CHMIScriptMethodHost::GetAppPath()
+{
+    CQuillmarkApp* app = App();
+    return app ? app->GetAppDirectory() : CString();
+}
+
+CString CHMIScriptMethodHost::GetMediaPath()
+{
+    CQuillmarkApp* app = App();
+    return app ? app->GetMediaPath() : CString();
+}
+
+CString CHMIScriptMethodHost::GetYjgPath()
+{
+    CQuillmarkApp* app = App();
+    return app ? app->GetYjgFolder() : CString();
+}
+
+// The program folder is fixed while the player runs, there is no data to prepare again, and
+// the player is not started with the system here: these four do nothing
+void CHMIScriptMethodHost::SetAppPath(const CString&) {}
+BOOL CHMIScriptMethodHost::InitAppData() { return FALSE; }
+void CHMIScriptMethodHost::StartAutoRun() {}
+void CHMIScriptMethodHost::StopAutoRun() {}
+
+// 566-577 tag entries
+
+void CHMIScriptMethodHost::SetDRTag(const CString& name, double value) { SetTag(FindByName(name), value, 0); }
+
+void CHMIScriptMethodHost::SetDRTagExt(LONG id, double value) { SetTag(FindById(id), value, PARAM_TYPE_DEVICE); }
+
+void CHMIScriptMethodHost::SetSRTag(const CString& name, const CString& text)
+{
+    SetTagText(FindByName(name), text, PARAM_TYPE_DEVICE);
+}
+
+void CHMIScriptMethodHost::SetSRTagExt(LONG id, const CString& text) { SetTagText(FindById(id), text, PARAM_TYPE_DEVICE); }
+
+void CHMIScriptMethodHost::SetDGTag(const CString& name, double value) { SetTag(FindByName(name), value, PARAM_TYPE_GLOBAL); }
+
+void CHMIScriptMethodHost::SetDGTagExt(LONG id, double value) { SetTag(FindById(id), value, PARAM_TYPE_GLOBAL); }
+
+void CHMIScriptMethodHost::SetSGTag(const CString& name, const CString& text)
+{
+    SetTagText(FindByName(name), text, PARAM_TYPE_GLOBAL);
+}
+
+void CHMIScriptMethodHost::SetSGTagExt(LONG id, const CString& text) { SetTagText(FindById(id), text, PARAM_TYPE_GLOBAL); }
+
+double CHMIScriptMethodHost::GetDTag(const CString& name)
+{
+    CParamObj* p = FindByName(name);
+    return p ? p->dCurValue : 0.0;
+}
+
+double CHMIScriptMethodHost::GetDTagExt(LONG id)
+{
+    CParamObj* p = FindById(id);
+    return p ? p->dCurValue : 0.0;
+}
+
+CString CHMIScriptMethodHost::GetSTag(const CString& name)
+{
+    CParamObj* p = FindByName(name);
+    return p ? p->m_value.m_strValue : CString();
+}
+
+CString CHMIScriptMethodHost::GetSTagExt(LONG id)
+{
+    CParamObj* p = FindById(id);
+    return p ? p->m_value.m_strValue : CString();
+}
+
+// 578-581 values of run-time shapes
+
+void CHMIScriptMethodHost::SetResDValue(const CString& name, double value)
+{
+    if (!IsBound())
+        return;
+    if (CQZDrawShape* s = m_pView->FindRuntimeShape(name)) {
+        s->SetCurrentValue(value);
+        s->UpdateControl();
+    }
+}
+
+void CHMIScriptMethodHost::SetResDValueExt(LONG id, double value)
+{
+    if (!IsBound())
+        return;
+    if (CQZDrawShape* s = m_pView->FindShapeByID(static_cast<UINT>(id))) {
+        s->SetCurrentValue(value);
+        s->UpdateControl();
+    }
+}
+
+void CHMIScriptMethodHost::SetResSValue(const CString& name, const CString& text)
+{
+    if (!IsBound())
+        return;
+    if (CQZDrawShape* s = m_pView->FindRuntimeShape(name)) {
+        s->SetCurrentTextValue(text);
+        s->UpdateControl();
+    }
+}
+
+void CHMIScriptMethodHost::SetResSValueExt(LONG id, const CString& text)
+{
+    if (!IsBound())
+        return;
+    if (CQZDrawShape* s = m_pView->FindShapeByID(static_cast<UINT>(id))) {
+        s->SetCurrentTextValue(text);
+        s->UpdateControl();
+    }
+}
+
+// 582-585 enumeration
+
+LONG CHMIScriptMethodHost::GetTagSize()
+{
+    CQuillmarkApp* app = App();
+    return app && app->m_pWorkSpace ? static_cast<LONG>(app->m_pWorkSpace->GetParamList().size()) : 0;
+}
+
+LONG CHMIScriptMethodHost::GetTagAt(LONG i)
+{
+    CQuillmarkApp* app = App();
+    if (!app || !app->m_pWorkSpace)
+        return 0;
+    const auto& list = app->m_pWorkSpace->GetParamList();
+    if (i < 0 || i >= static_cast<LONG>(list.size()))
+        return 0;
+    return VariableHandle(list[static_cast<size_t>(i)]);
+}
+
+CString CHMIScriptMethodHost::GetTagName(LONG handle)
+{
+    CParamObj* p = ResolveVariable(handle);
+    return p ? p->strName : CString();
+}
+
+double CHMIScriptMethodHost::GetTagValue(LONG handle)
+{
+    CParamObj* p = ResolveVariable(handle);
+    return p ? p->dCurValue : 0.0;
+}
+
+// 586-598
+
+void CHMIScriptMethodHost::PlaySound(const CString& file)
+{
+    CQuillmarkApp* app = App();
+    if (app && app->CanPlaySound())
+        app->PlaySoundAsync(app->GetMediaPath() + file);
+}
+
+BOOL CHMIScriptMethodHost::CanPlaySound()
+{
+    CQuillmarkApp* app = App();
+    return app && app->CanPlaySound();
+}
+
+void CHMIScriptMethodHost::UpdateVarChange()
+{
+    if (IsBound())
+        m_pView->RefreshFromData();
+}
+
+BOOL CHMIScriptMethodHost::AddGTag(const CString& name, LONG id, int valueType, double init)
+{
+    return AddTag(name, id, valueType, init, PARAM_TYPE_GLOBAL);
+}
+
+BOOL CHMIScriptMethodHost::AddRTag(const CString& name, LONG id, int valueType, double init)
+{
+    return AddTag(name, id, valueType, init, PARAM_TYPE_DEVICE);
+}
+
+BOOL CHMIScriptMethodHost::DeleteTagWithName(const CString& name) { return DeleteTag(FindByName(name)); }
+
+BOOL CHMIScriptMethodHost::DeleteTagWithId(LONG id) { return DeleteTag(FindById(id)); }
+
+void CHMIScriptMethodHost::FlashShapeWithName(const CString& name)
+{
+    if (!IsBound())
+        return;
+    if (CQZDrawShape* s = m_pView->FindRuntimeShape(name))
+        m_pView->StartFlashTimer(s);
+}
+
+void CHMIScriptMethodHost::UpdateRect(LONG left, LONG top, LONG right, LONG bottom)
+{
+    if (IsBound()) {
+        RECT r{left, top, right, bottom};
+        m_pView->InvalidateRectExtend(r);
+    }
+}
+
+void CHMIScriptMethodHost::Beep(int)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+void CHMIScriptMethodHost::AddEvent(const CString& name, const COleDateTime& time, const CString& description,
+                                    int type)
+{
+    if (CQuillmarkApp* app = App())
+        app->LogEvent(name, time, static_cast<UINT>(type), description);
+}
+
+void CHMIScriptMethodHost::PrintScreen()
+{
+    if (IsBound())
+        m_pView->PrintPage();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dispatch table, in DISPID order
 
 const automation::DispatchMap<CHMIScriptMethodHost>& CHMIScriptMethodHost::Map()
 {
     using H = CHMIScriptMethodHost;
-    using M = automation::DispatchMap<H>;
-    static const M map = [] {
-        M m;
-        for (const auto& e : kDiagramEntries) dispatchtable::AddUnavailable(m, "app", e);
-        auto add = [&m](const char* name, VARTYPE rt, std::vector<VARTYPE> p, M::Call fn) {
-            dispatchtable::Add(m, name, rt, p, std::move(fn));
-        };
-        auto unavailable = [&m](const char* name, VARTYPE rt, std::vector<VARTYPE> p) {
-            dispatchtable::AddUnavailable(m, "app", dispatchtable::RawEntry{name, rt, std::move(p)});
-        };
+    static const automation::DispatchMap<H> map = dispatchtable::Table<H>("app", {
+        // 1-519 the diagram library's editing and drawing, not available here
+#include "script/AppEntriesDiagram.inc"
         // 520-530 shape values and canvas
-        add("ConvertToMapLog", VT_R8, {VT_R8, VT_I2, VT_BOOL}, [](H& h, const Variant* a) {
-            if (!h.IsBound()) return R8(0.0);
-            double v = a[0].dblVal();
-            int n = a[1].intVal();
-            h.m_pView->ConvertToMapLog(v, n, a[2].boolVal());
-            return R8(v);
-        });
-        add("GetGaugeCurrentValue", VT_R8, {VT_I4}, [](H& h, const Variant* a) {
-            CQZDrawShape* s = h.ResolveShape(a[0].intVal());
-            return R8(s ? h.m_pView->GetGaugeCurrentValue(s) : 0.0);
-        });
-        add("SetGaugeCurrentValue", VT_EMPTY, {VT_I4, VT_R8}, [](H& h, const Variant* a) {
-            if (CQZDrawShape* s = h.ResolveShape(a[0].intVal())) h.m_pView->SetGaugeCurrentValue(s, a[1].dblVal());
-            return None();
-        });
-        add("GetCurrentValue", VT_R8, {VT_I4}, [](H& h, const Variant* a) {
-            CQZDrawShape* s = h.ResolveShape(a[0].intVal());
-            return R8(s ? s->GetCurrentValue() : 0.0);
-        });
-        add("SetCurrentValue", VT_EMPTY, {VT_I4, VT_R8}, [](H& h, const Variant* a) {
-            if (CQZDrawShape* s = h.ResolveShape(a[0].intVal())) s->SetCurrentValue(a[1].dblVal());
-            return None();
-        });
-        add("ShowScrollBar", VT_EMPTY, {VT_BOOL, VT_BOOL}, [](H& h, const Variant* a) {
-            if (h.IsBound() && !a[0].boolVal() && !a[1].boolVal()) h.m_pView->HideAllScrollBars();
-            return None();
-        });
-        add("GetShapeID", VT_I4, {VT_I4}, [](H& h, const Variant* a) {
-            CQZDrawShape* s = h.ResolveShape(a[0].intVal());
-            return I4(s ? static_cast<long>(s->GetShapeID()) : 0);
-        });
-        add("SetShapeID", VT_EMPTY, {VT_I4, VT_I4}, [](H& h, const Variant* a) {
-            if (CQZDrawShape* s = h.ResolveShape(a[0].intVal())) s->SetShapeID(static_cast<UINT>(a[1].intVal()));
-            return None();
-        });
-        add("FindShapeByID", VT_I4, {VT_I4}, [](H& h, const Variant* a) {
-            if (!h.IsBound()) return I4(0);
-            return I4(h.ShapeHandle(h.m_pView->FindShapeByID(static_cast<UINT>(a[0].intVal()))));
-        });
-        add("LockUpdate", VT_EMPTY, {VT_BOOL}, [](H& h, const Variant* a) {
-            if (h.IsBound()) h.m_pView->LockUpdate(a[0].boolVal());
-            return None();
-        });
-        add("IsLockUpdate", VT_BOOL, {}, [](H& h, const Variant*) { return B(h.IsBound() && h.m_pView->IsLockUpdate()); });
+        {"ConvertToMapLog", VT_R8, {VT_R8, VT_I2, VT_BOOL}, &H::ConvertToMapLog},
+        {"GetGaugeCurrentValue", VT_R8, {VT_I4}, &H::GetGaugeCurrentValue},
+        {"SetGaugeCurrentValue", VT_EMPTY, {VT_I4, VT_R8}, &H::SetGaugeCurrentValue},
+        {"GetCurrentValue", VT_R8, {VT_I4}, &H::GetCurrentValue},
+        {"SetCurrentValue", VT_EMPTY, {VT_I4, VT_R8}, &H::SetCurrentValue},
+        {"ShowScrollBar", VT_EMPTY, {VT_BOOL, VT_BOOL}, &H::ShowScrollBar},
+        {"GetShapeID", VT_I4, {VT_I4}, &H::GetShapeID},
+        {"SetShapeID", VT_EMPTY, {VT_I4, VT_I4}, &H::SetShapeID},
+        {"FindShapeByID", VT_I4, {VT_I4}, &H::FindShapeByID},
+        {"LockUpdate", VT_EMPTY, {VT_BOOL}, &H::LockUpdate},
+        {"IsLockUpdate", VT_BOOL, {}, &H::IsLockUpdate},
         // 531-544
-        add("GetVarValue", VT_R8, {VT_BSTR}, [](H& h, const Variant* a) { return R8(h.GetVarValue(S(a[0]))); });
-        add("GetVarValue2", VT_BSTR, {VT_BSTR}, [](H& h, const Variant* a) { return Str(h.GetVarValue2(S(a[0]))); });
-        add("CloseApp", VT_EMPTY, {}, [](H& h, const Variant*) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (CQuillmarkApp* app = h.App()) app->ExitApplication();
-            return None();
-        });
-        add("GetGVarValue", VT_R8, {VT_BSTR}, [](H& h, const Variant* a) { return R8(h.GetGVarValue(S(a[0]))); });
-        add("SetGVarValue", VT_EMPTY, {VT_BSTR, VT_R8}, [](H& h, const Variant* a) {
-            h.SetGVarValue(S(a[0]), a[1].dblVal());
-            return None();
-        });
-        add("GetCurTimerStep", VT_I2, {}, [](H& h, const Variant*) { return I2(h.IsBound() ? h.m_pView->GetTimer1Runs() : 0); });
-        add("SetCurTimerStep", VT_EMPTY, {VT_I2}, [](H& h, const Variant* a) {
-            if (h.IsBound()) h.m_pView->SetTimer1Runs(a[0].intVal());
-            return None();
-        });
-        add("CloseThisDialog", VT_EMPTY, {}, [](H& h, const Variant*) {
-            // The dialog ends when control is back in its modal loop, after this script
-            if (h.IsBound()) h.m_pView->CloseParentDialog();
-            return None();
-        });
-        add("ShowYjgInDialog", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            // Any name goes on: the popup shows what it can load, an empty page otherwise
-            if (!h.IsBound()) return None();
-            if (CQuillmarkApp* app = h.App()) h.m_pView->ShowPopupScreen(app->GetScreenFolder() + S(a[0]), "Test", 800, 600);
-            return None();
-        });
-        add("EvaluateExp", VT_R8, {VT_BSTR}, [](H& h, const Variant* a) { return R8(h.EvaluateExp(S(a[0]))); });
-        add("TrackNumber", VT_EMPTY, {VT_I4}, [](H& h, const Variant* a) {
-            CString t;
-            t.Format("%d", a[0].intVal());
-            if (CQuillmarkApp* app = h.App()) app->MessageBox(t, MB_OK);
-            return None();
-        });
-        add("TraceText", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            if (CQuillmarkApp* app = h.App()) app->MessageBox(S(a[0]), MB_OK);
-            return None();
-        });
-        add("GetAppTimerCount", VT_I2, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return I2(app ? TruncToIntRange(app->app_step) : 0);
-        });
-        add("SetAppTimerCount", VT_EMPTY, {VT_I2}, [](H& h, const Variant* a) {
-            if (CQuillmarkApp* app = h.App()) app->app_step = a[0].intVal();
-            return None();
-        });
+        {"GetVarValue", VT_R8, {VT_BSTR}, &H::GetVarValue},
+        {"GetVarValue2", VT_BSTR, {VT_BSTR}, &H::GetVarValue2},
+        {"CloseApp", VT_EMPTY, {}, &H::CloseApp},
+        {"GetGVarValue", VT_R8, {VT_BSTR}, &H::GetGVarValue},
+        {"SetGVarValue", VT_EMPTY, {VT_BSTR, VT_R8}, &H::SetGVarValue},
+        {"GetCurTimerStep", VT_I2, {}, &H::GetCurTimerStep},
+        {"SetCurTimerStep", VT_EMPTY, {VT_I2}, &H::SetCurTimerStep},
+        {"CloseThisDialog", VT_EMPTY, {}, &H::CloseThisDialog},
+        {"ShowYjgInDialog", VT_EMPTY, {VT_BSTR}, &H::ShowYjgInDialog},
+        {"EvaluateExp", VT_R8, {VT_BSTR}, &H::EvaluateExp},
+        {"TrackNumber", VT_EMPTY, {VT_I4}, &H::TrackNumber},
+        {"TraceText", VT_EMPTY, {VT_BSTR}, &H::TraceText},
+        {"GetAppTimerCount", VT_I2, {}, &H::GetAppTimerCount},
+        {"SetAppTimerCount", VT_EMPTY, {VT_I2}, &H::SetAppTimerCount},
         // 545-553 screens, timers, reports
-        add("ShowYjgWindow", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            h.ShowYjgWindow(S(a[0]));
-            return None();
-        });
-        add("CloseYjgWindow", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            if (h.IsBound())
-                if (CQuillmarkApp* app = h.App()) app->CloseScreen(S(a[0]));
-            return None();
-        });
-        add("GetCurTimerStep2", VT_I2, {}, [](H& h, const Variant*) {
-            return I2(h.IsBound() ? TruncToIntRange(h.m_pView->GetTimer2Step()) : 0);
-        });
-        add("SetCurTimerStep2", VT_EMPTY, {VT_I2}, [](H& h, const Variant* a) {
-            if (h.IsBound()) h.m_pView->SetTimer2Step(a[0].intVal());
-            return None();
-        });
-        add("GetCurTimerStep1", VT_I2, {}, [](H& h, const Variant*) {
-            return I2(h.IsBound() ? TruncToIntRange(h.m_pView->GetTimer1Step()) : 0);
-        });
-        add("SetCurTimerStep1", VT_EMPTY, {VT_I2}, [](H& h, const Variant* a) {
-            if (h.IsBound()) h.m_pView->SetTimer1Step(a[0].intVal());
-            return None();
-        });
-        unavailable("ShowWarnReport", VT_EMPTY, {});
-        unavailable("ShowTrendDlg", VT_EMPTY, {});
-        unavailable("ShowHistoryReport", VT_EMPTY, {});
-        // 554-564 users, sounds, folders
-        add("LogonWith", VT_EMPTY, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            h.LogonWith(S(a[0]), S(a[1]));
-            return None();
-        });
-        add("GetAllUsers", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return Str(app && app->m_pWorkSpace ? app->m_pWorkSpace->GetAllUserNames() : CString());
-        });
-        add("ShowWarnBar", VT_EMPTY, {VT_BOOL}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            if (app && app->m_pWarningBar) app->ShowWarningBar(a[0].boolVal());
-            return None();
-        });
-        add("VADAdaySound", VT_BOOL, {VT_BSTR}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            if (!app || !app->CanPlaySound()) return B(FALSE);
-            app->PlaySoundAsync(S(a[0]));
-            return B(TRUE);
-        });
-        add("GetAppPath", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return Str(app ? app->GetAppDirectory() : CString());
-        });
-        add("GetMediaPath", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return Str(app ? app->GetMediaPath() : CString());
-        });
-        add("GetYjgPath", VT_BSTR, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return Str(app ? app->GetYjgFolder() : CString());
-        });
-        add("SetAppPath", VT_EMPTY, {VT_BSTR}, [](H&, const Variant*) { return None(); });
-        add("InitAppData", VT_BOOL, {}, [](H&, const Variant*) { return B(FALSE); });
-        add("StartAutoRun", VT_EMPTY, {}, [](H&, const Variant*) { return None(); });
-        add("StopAutoRun", VT_EMPTY, {}, [](H&, const Variant*) { return None(); });
-        add("UpdatePlayer", VT_EMPTY, {}, [](H& h, const Variant*) {
-            h.UpdatePlayer();
-            return None();
-        });
+        {"ShowYjgWindow", VT_EMPTY, {VT_BSTR}, &H::ShowYjgWindow},
+        {"CloseYjgWindow", VT_EMPTY, {VT_BSTR}, &H::CloseYjgWindow},
+        {"GetCurTimerStep2", VT_I2, {}, &H::GetCurTimerStep2},
+        {"SetCurTimerStep2", VT_EMPTY, {VT_I2}, &H::SetCurTimerStep2},
+        {"GetCurTimerStep1", VT_I2, {}, &H::GetCurTimerStep1},
+        {"SetCurTimerStep1", VT_EMPTY, {VT_I2}, &H::SetCurTimerStep1},
+        {"ShowWarnReport", VT_EMPTY, {}},
+        {"ShowTrendDlg", VT_EMPTY, {}},
+        {"ShowHistoryReport", VT_EMPTY, {}},
+        // 554-565 users, sounds, folders
+        {"LogonWith", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::LogonWith},
+        {"GetAllUsers", VT_BSTR, {}, &H::GetAllUsers},
+        {"ShowWarnBar", VT_EMPTY, {VT_BOOL}, &H::ShowWarnBar},
+        {"VADAdaySound", VT_BOOL, {VT_BSTR}, &H::VADAdaySound},
+        {"GetAppPath", VT_BSTR, {}, &H::GetAppPath},
+        {"GetMediaPath", VT_BSTR, {}, &H::GetMediaPath},
+        {"GetYjgPath", VT_BSTR, {}, &H::GetYjgPath},
+        {"SetAppPath", VT_EMPTY, {VT_BSTR}, &H::SetAppPath},
+        {"InitAppData", VT_BOOL, {}, &H::InitAppData},
+        {"StartAutoRun", VT_EMPTY, {}, &H::StartAutoRun},
+        {"StopAutoRun", VT_EMPTY, {}, &H::StopAutoRun},
+        {"UpdatePlayer", VT_EMPTY, {}, &H::UpdatePlayer},
         // 566-577 tag entries
-        add("SetDRTag", VT_EMPTY, {VT_BSTR, VT_R8}, [](H& h, const Variant* a) {
-            h.SetTag(h.FindByName(S(a[0])), a[1].dblVal(), 0);
-            return None();
-        });
-        add("SetDRTagExt", VT_EMPTY, {VT_I4, VT_R8}, [](H& h, const Variant* a) {
-            h.SetTag(h.FindById(a[0].intVal()), a[1].dblVal(), PARAM_TYPE_DEVICE);
-            return None();
-        });
-        add("SetSRTag", VT_EMPTY, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            h.SetTagText(h.FindByName(S(a[0])), S(a[1]), PARAM_TYPE_DEVICE);
-            return None();
-        });
-        add("SetSRTagExt", VT_EMPTY, {VT_I4, VT_BSTR}, [](H& h, const Variant* a) {
-            h.SetTagText(h.FindById(a[0].intVal()), S(a[1]), PARAM_TYPE_DEVICE);
-            return None();
-        });
-        add("SetDGTag", VT_EMPTY, {VT_BSTR, VT_R8}, [](H& h, const Variant* a) {
-            h.SetTag(h.FindByName(S(a[0])), a[1].dblVal(), PARAM_TYPE_GLOBAL);
-            return None();
-        });
-        add("SetDGTagExt", VT_EMPTY, {VT_I4, VT_R8}, [](H& h, const Variant* a) {
-            h.SetTag(h.FindById(a[0].intVal()), a[1].dblVal(), PARAM_TYPE_GLOBAL);
-            return None();
-        });
-        add("SetSGTag", VT_EMPTY, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            h.SetTagText(h.FindByName(S(a[0])), S(a[1]), PARAM_TYPE_GLOBAL);
-            return None();
-        });
-        add("SetSGTagExt", VT_EMPTY, {VT_I4, VT_BSTR}, [](H& h, const Variant* a) {
-            h.SetTagText(h.FindById(a[0].intVal()), S(a[1]), PARAM_TYPE_GLOBAL);
-            return None();
-        });
-        add("GetDTag", VT_R8, {VT_BSTR}, [](H& h, const Variant* a) {
-            CParamObj* p = h.FindByName(S(a[0]));
-            return R8(p ? p->dCurValue : 0.0);
-        });
-        add("GetDTagExt", VT_R8, {VT_I4}, [](H& h, const Variant* a) {
-            CParamObj* p = h.FindById(a[0].intVal());
-            return R8(p ? p->dCurValue : 0.0);
-        });
-        add("GetSTag", VT_BSTR, {VT_BSTR}, [](H& h, const Variant* a) {
-            CParamObj* p = h.FindByName(S(a[0]));
-            return Str(p ? p->m_value.m_strValue : CString());
-        });
-        add("GetSTagExt", VT_BSTR, {VT_I4}, [](H& h, const Variant* a) {
-            CParamObj* p = h.FindById(a[0].intVal());
-            return Str(p ? p->m_value.m_strValue : CString());
-        });
+        {"SetDRTag", VT_EMPTY, {VT_BSTR, VT_R8}, &H::SetDRTag},
+        {"SetDRTagExt", VT_EMPTY, {VT_I4, VT_R8}, &H::SetDRTagExt},
+        {"SetSRTag", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::SetSRTag},
+        {"SetSRTagExt", VT_EMPTY, {VT_I4, VT_BSTR}, &H::SetSRTagExt},
+        {"SetDGTag", VT_EMPTY, {VT_BSTR, VT_R8}, &H::SetDGTag},
+        {"SetDGTagExt", VT_EMPTY, {VT_I4, VT_R8}, &H::SetDGTagExt},
+        {"SetSGTag", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::SetSGTag},
+        {"SetSGTagExt", VT_EMPTY, {VT_I4, VT_BSTR}, &H::SetSGTagExt},
+        {"GetDTag", VT_R8, {VT_BSTR}, &H::GetDTag},
+        {"GetDTagExt", VT_R8, {VT_I4}, &H::GetDTagExt},
+        {"GetSTag", VT_BSTR, {VT_BSTR}, &H::GetSTag},
+        {"GetSTagExt", VT_BSTR, {VT_I4}, &H::GetSTagExt},
         // 578-581 values of run-time shapes
-        add("SetResDValue", VT_EMPTY, {VT_BSTR, VT_R8}, [](H& h, const Variant* a) {
-            if (!h.IsBound()) return None();
-            if (CQZDrawShape* s = h.m_pView->FindRuntimeShape(S(a[0]))) {
-                s->SetCurrentValue(a[1].dblVal());
-                s->UpdateControl();
-            }
-            return None();
-        });
-        add("SetResDValueExt", VT_EMPTY, {VT_I4, VT_R8}, [](H& h, const Variant* a) {
-            if (!h.IsBound()) return None();
-            if (CQZDrawShape* s = h.m_pView->FindShapeByID(static_cast<UINT>(a[0].intVal()))) {
-                s->SetCurrentValue(a[1].dblVal());
-                s->UpdateControl();
-            }
-            return None();
-        });
-        add("SetResSValue", VT_EMPTY, {VT_BSTR, VT_BSTR}, [](H& h, const Variant* a) {
-            if (!h.IsBound()) return None();
-            if (CQZDrawShape* s = h.m_pView->FindRuntimeShape(S(a[0]))) {
-                s->SetCurrentTextValue(S(a[1]));
-                s->UpdateControl();
-            }
-            return None();
-        });
-        add("SetResSValueExt", VT_EMPTY, {VT_I4, VT_BSTR}, [](H& h, const Variant* a) {
-            if (!h.IsBound()) return None();
-            if (CQZDrawShape* s = h.m_pView->FindShapeByID(static_cast<UINT>(a[0].intVal()))) {
-                s->SetCurrentTextValue(S(a[1]));
-                s->UpdateControl();
-            }
-            return None();
-        });
+        {"SetResDValue", VT_EMPTY, {VT_BSTR, VT_R8}, &H::SetResDValue},
+        {"SetResDValueExt", VT_EMPTY, {VT_I4, VT_R8}, &H::SetResDValueExt},
+        {"SetResSValue", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::SetResSValue},
+        {"SetResSValueExt", VT_EMPTY, {VT_I4, VT_BSTR}, &H::SetResSValueExt},
         // 582-585 enumeration
-        add("GetTagSize", VT_I4, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return I4(app && app->m_pWorkSpace ? static_cast<long>(app->m_pWorkSpace->GetParamList().size()) : 0);
-        });
-        add("GetTagAt", VT_I4, {VT_I4}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            if (!app || !app->m_pWorkSpace) return I4(0);
-            const auto& list = app->m_pWorkSpace->GetParamList();
-            const long i = a[0].intVal();
-            if (i < 0 || i >= static_cast<long>(list.size())) return I4(0);
-            return I4(VariableHandle(list[static_cast<size_t>(i)]));
-        });
-        add("GetTagName", VT_BSTR, {VT_I4}, [](H& h, const Variant* a) {
-            CParamObj* p = h.ResolveVariable(a[0].intVal());
-            return Str(p ? p->strName : CString());
-        });
-        add("GetTagValue", VT_R8, {VT_I4}, [](H& h, const Variant* a) {
-            CParamObj* p = h.ResolveVariable(a[0].intVal());
-            return R8(p ? p->dCurValue : 0.0);
-        });
+        {"GetTagSize", VT_I4, {}, &H::GetTagSize},
+        {"GetTagAt", VT_I4, {VT_I4}, &H::GetTagAt},
+        {"GetTagName", VT_BSTR, {VT_I4}, &H::GetTagName},
+        {"GetTagValue", VT_R8, {VT_I4}, &H::GetTagValue},
         // 586-598
-        add("PlaySound", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            CQuillmarkApp* app = h.App();
-            if (app && app->CanPlaySound()) app->PlaySoundAsync(app->GetMediaPath() + S(a[0]));
-            return None();
-        });
-        add("CanPlaySound", VT_BOOL, {}, [](H& h, const Variant*) {
-            CQuillmarkApp* app = h.App();
-            return B(app && app->CanPlaySound());
-        });
-        add("UpdateVarChange", VT_EMPTY, {}, [](H& h, const Variant*) {
-            if (h.IsBound()) h.m_pView->RefreshFromData();
-            return None();
-        });
-        add("AddGTag", VT_BOOL, {VT_BSTR, VT_I4, VT_I2, VT_R8}, [](H& h, const Variant* a) {
-            return B(h.AddTag(S(a[0]), a[1].intVal(), a[2].intVal(), a[3].dblVal(), PARAM_TYPE_GLOBAL));
-        });
-        add("AddRTag", VT_BOOL, {VT_BSTR, VT_I4, VT_I2, VT_R8}, [](H& h, const Variant* a) {
-            return B(h.AddTag(S(a[0]), a[1].intVal(), a[2].intVal(), a[3].dblVal(), PARAM_TYPE_DEVICE));
-        });
-        add("DeleteTagWithName", VT_BOOL, {VT_BSTR}, [](H& h, const Variant* a) {
-            return B(h.DeleteTag(h.FindByName(S(a[0]))));
-        });
-        add("DeleteTagWithId", VT_BOOL, {VT_I4}, [](H& h, const Variant* a) {
-            return B(h.DeleteTag(h.FindById(a[0].intVal())));
-        });
-        add("FlashShapeWithName", VT_EMPTY, {VT_BSTR}, [](H& h, const Variant* a) {
-            if (!h.IsBound()) return None();
-            if (CQZDrawShape* s = h.m_pView->FindRuntimeShape(S(a[0]))) h.m_pView->StartFlashTimer(s);
-            return None();
-        });
-        add("UpdateRect", VT_EMPTY, {VT_I4, VT_I4, VT_I4, VT_I4}, [](H& h, const Variant* a) {
-            if (h.IsBound()) {
-                RECT r{a[0].intVal(), a[1].intVal(), a[2].intVal(), a[3].intVal()};
-                h.m_pView->InvalidateRectExtend(r);
-            }
-            return None();
-        });
-        add("MsgBox", VT_EMPTY, {VT_BSTR, VT_I2}, [](H& h, const Variant* a) {
-            h.MsgBox(S(a[0]), a[1].intVal());
-            return None();
-        });
-        add("Beep", VT_EMPTY, {VT_I2}, [](H&, const Variant*) {
-            if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-            return None();
-        });
-        add("AddEvent", VT_EMPTY, {VT_BSTR, VT_DATE, VT_BSTR, VT_I2}, [](H& h, const Variant* a) {
-            if (CQuillmarkApp* app = h.App())
-                app->LogEvent(S(a[0]), COleDateTime(a[1].dblVal()), static_cast<UINT>(a[3].intVal()), S(a[2]));
-            return None();
-        });
-        add("PrintScreen", VT_EMPTY, {}, [](H& h, const Variant*) {
-            if (h.IsBound()) h.m_pView->PrintPage();
-            return None();
-        });
-        return m;
-    }();
+        {"PlaySound", VT_EMPTY, {VT_BSTR}, &H::PlaySound},
+        {"CanPlaySound", VT_BOOL, {}, &H::CanPlaySound},
+        {"UpdateVarChange", VT_EMPTY, {}, &H::UpdateVarChange},
+        {"AddGTag", VT_BOOL, {VT_BSTR, VT_I4, VT_I2, VT_R8}, &H::AddGTag},
+        {"AddRTag", VT_BOOL, {VT_BSTR, VT_I4, VT_I2, VT_R8}, &H::AddRTag},
+        {"DeleteTagWithName", VT_BOOL, {VT_BSTR}, &H::DeleteTagWithName},
+        {"DeleteTagWithId", VT_BOOL, {VT_I4}, &H::DeleteTagWithId},
+        {"FlashShapeWithName", VT_EMPTY, {VT_BSTR}, &H::FlashShapeWithName},
+        {"UpdateRect", VT_EMPTY, {VT_I4, VT_I4, VT_I4, VT_I4}, &H::UpdateRect},
+        {"MsgBox", VT_EMPTY, {VT_BSTR, VT_I2}, &H::MsgBox},
+        {"Beep", VT_EMPTY, {VT_I2}, &H::Beep},
+        {"AddEvent", VT_EMPTY, {VT_BSTR, VT_DATE, VT_BSTR, VT_I2}, &H::AddEvent},
+        {"PrintScreen", VT_EMPTY, {}, &H::PrintScreen},
+    });
     return map;
 }

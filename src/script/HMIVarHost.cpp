@@ -2,6 +2,7 @@
 
 #include "app/Quillmark.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "script/DispatchTable.h"
 #include "script/ScriptValues.h"
 
 #include <unordered_set>
@@ -32,19 +33,20 @@ void CHMIVarHost::UnbindAll(const CParamObj* param)
 const automation::DispatchMap<CHMIVarHost>& CHMIVarHost::Map()
 {
     using H = CHMIVarHost;
-    static const automation::DispatchMap<H> map = automation::DispatchMap<H>()
-        .Property("value", VT_R8, &H::GetValue, &H::SetValue)
-        .Property("text", VT_BSTR, &H::GetText, &H::SetText)
-        .Property("name", VT_BSTR, &H::GetName, &H::SetName)
-        .Property("description", VT_BSTR, &H::GetDescription, &H::SetDescription)
-        .Property("uniqueid", VT_I4, &H::GetUniqueID, &H::SetUniqueID)
-        .Property("minvalue", VT_R8, &H::GetMinValue, &H::SetMinValue)
-        .Property("maxvalue", VT_R8, &H::GetMaxValue, &H::SetMaxValue)
-        .Property("connectdb", VT_BSTR, &H::GetConnectDB, &H::SetConnectDB)
-        .Property("varaddress", VT_BSTR, &H::GetVarAddress, &H::SetVarAddress)
-        .Property("tagtype", VT_I2, &H::GetTagType, &H::SetTagType)
-        .Property("valueType", VT_I2, &H::GetValueType, &H::SetValueType)
-        .Property("HasRight", VT_BOOL, &H::GetHasRight);
+    static const automation::DispatchMap<H> map = dispatchtable::Table<H>("variable", {
+        {"value", VT_R8, &H::GetValue, &H::SetValue},
+        {"text", VT_BSTR, &H::GetText, &H::SetText},
+        {"name", VT_BSTR, &H::GetName, &H::SetName},
+        {"description", VT_BSTR, &H::GetDescription, &H::SetDescription},
+        {"uniqueid", VT_I4, &H::GetUniqueID, &H::SetUniqueID},
+        {"minvalue", VT_R8, &H::GetMinValue, &H::SetMinValue},
+        {"maxvalue", VT_R8, &H::GetMaxValue, &H::SetMaxValue},
+        {"connectdb", VT_BSTR, &H::GetConnectDB, &H::SetConnectDB},
+        {"varaddress", VT_BSTR, &H::GetVarAddress, &H::SetVarAddress},
+        {"tagtype", VT_I2, &H::GetTagType, &H::SetTagType},
+        {"valueType", VT_I2, &H::GetValueType, &H::SetValueType},
+        {"HasRight", VT_BOOL, &H::GetHasRight},
+    });
     return map;
 }
 

@@ -144,7 +144,7 @@ public:
 
     DispatchMap& Method(const char* name, VARTYPE result, std::initializer_list<VARTYPE> params, Call fn)
     {
-        Add(name, MemberKind::Method, result, params, std::move(fn), nullptr);
+        AddEntry(name, MemberKind::Method, result, params, std::move(fn), nullptr);
         return *this;
     }
     template <class R, class... P>
@@ -154,7 +154,7 @@ public:
     }
     DispatchMap& Property(const char* name, VARTYPE type, Call get, Call put = nullptr)
     {
-        Add(name, MemberKind::Property, type, {}, std::move(get), std::move(put));
+        AddEntry(name, MemberKind::Property, type, {}, std::move(get), std::move(put));
         return *this;
     }
     template <class R> DispatchMap& Property(const char* name, VARTYPE type, R (T::*get)())
@@ -164,6 +164,15 @@ public:
     template <class R, class P> DispatchMap& Property(const char* name, VARTYPE type, R (T::*get)(), void (T::*put)(P))
     {
         return Property(name, type, Bind(get), Bind(put));
+    }
+
+    // One entry of any kind, for maps built from a table of rows; an empty put makes a
+    // read-only property.
+    DispatchMap& Add(const char* name, MemberKind kind, VARTYPE type, std::vector<VARTYPE> params, Call call,
+                     Call put = nullptr)
+    {
+        AddEntry(name, kind, type, std::move(params), std::move(call), std::move(put));
+        return *this;
     }
 
     const std::vector<Entry>& Entries() const { return m_entries; }
@@ -190,13 +199,13 @@ private:
             return detail::ToVariant((self.*fn)(detail::ArgReader<std::decay_t<P>>::Get(a[I])...));
         }
     }
-    void Add(const char* name, MemberKind kind, VARTYPE result, std::initializer_list<VARTYPE> params, Call fn, Call put)
+    void AddEntry(const char* name, MemberKind kind, VARTYPE result, std::vector<VARTYPE> params, Call fn, Call put)
     {
         Entry e;
         e.name = QString::fromUtf8(name);
         e.kind = kind;
         e.result = result;
-        e.params = params;
+        e.params = std::move(params);
         e.call = std::move(fn);
         e.setter = std::move(put);
         m_entries.push_back(std::move(e));
