@@ -6,20 +6,42 @@
 #include "devices/protocols/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
 #include "platform/net/TcpSocket.h"
+#include "platform/sys/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
-// Opens a server channel on a free loopback port under the given policy.
+// A player setting for the life of the object, through its environment override; the settings
+// file is one of the test's that does not exist, so the user's own settings never leak in.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* key, const char* value) : m_name(playersettings::EnvironmentName(key).toStdString())
+    {
+        playersettings::SetFilePath(QStringLiteral("/nonexistent/quillmark-test/player.ini"));
+        ::setenv(m_name.c_str(), value, 1);
+    }
+    ~ScopedSetting() { ::unsetenv(m_name.c_str()); }
+
+private:
+    std::string m_name;
+};
+
+// Opens a server channel on a free port of the bind address the settings give.
 struct Server {
     CHMISocketChannel channel;
+    CString address;
 
-    explicit Server(TcpServerPolicy policy = {})
+    explicit Server(const char* connectTo = "127.0.0.1") : address(connectTo)
     {
+        playersettings::SetFilePath(QStringLiteral("/nonexistent/quillmark-test/player.ini"));
+        channel.m_strName = "Station";
         channel.m_bServer = 1;
         channel.m_nPort = 0;
-        channel.SetServerPolicy(policy);
         channel.Open();
         RunUntil([&] { return channel.ListeningPort() != 0; }, [] {}, 2000);
     }
@@ -27,13 +49,13 @@ struct Server {
     std::unique_ptr<TcpSocket> Connect()
     {
         auto s = std::make_unique<TcpSocket>();
-        if (!s->Connect("127.0.0.1", channel.ListeningPort(), 1000))
+        if (!s->Connect(address, channel.ListeningPort(), 1000))
             return nullptr;
         return s;
     }
-    bool WaitClients(int n)
+    bool WaitClients(int n, int ms = 2000)
     {
-        return RunUntil([&] { return channel.ClientCount() == n; }, [] {}, 2000);
+        return RunUntil([&] { return channel.ClientCount() == n; }, [] {}, ms);
     }
 };
 
@@ -57,15 +79,80 @@ std::vector<BYTE> ReadSome(TcpSocket& s, int ms)
     return std::vector<BYTE>(buffer, buffer + count);
 }
 
+// The server closed this peer's connection within the time.
+bool ClosedByServer(TcpSocket& s, int ms)
+{
+    BYTE buffer[4];
+    int count = 0;
+    const NetResult r = s.Receive(buffer, sizeof buffer, count, ms);
+    return r == NetResult::Closed || r == NetResult::Error;
+}
+
 }  // namespace
 
-TEST(TcpServerChannel, DefaultPolicyListensOnLoopbackOnly)
+// What each setting text makes of the policy; a value the player cannot use keeps the default.
+TEST(TcpServerPolicy, ReadFromThePlayerSettings)
 {
-    EXPECT_EQ(CHMISocketChannel::GetDefaultServerPolicy().bindAddress, "127.0.0.1");
-    EXPECT_TRUE(CHMISocketChannel::GetDefaultServerPolicy().allowedPeers.empty());
-    Server server;
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* bind;
+        size_t allowed;
+        int maxPeers;
+        int idleSeconds;
+    } cases[] = {
+        {"tcp/bind_address", "", "127.0.0.1", 0, 10, 60},  // the defaults
+        {"tcp/bind_address", "0.0.0.0", "0.0.0.0", 0, 10, 60},
+        {"tcp/allowed_peers", "10.0.0.1, 10.0.0.2;10.0.0.3  10.0.0.4", "127.0.0.1", 4, 10, 60},
+        {"tcp/max_peers", "3", "127.0.0.1", 0, 3, 60},
+        {"tcp/max_peers", "0", "127.0.0.1", 0, 10, 60},
+        {"tcp/max_peers", "many", "127.0.0.1", 0, 10, 60},
+        {"tcp/idle_seconds", "0", "127.0.0.1", 0, 10, 0},
+        {"tcp/idle_seconds", "-5", "127.0.0.1", 0, 10, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        ScopedSetting setting(c.key, c.text);
+        const TcpServerPolicy policy = TcpServerPolicy::FromSettings();
+        EXPECT_EQ(policy.bindAddress, c.bind);
+        EXPECT_EQ(policy.allowedPeers.size(), c.allowed);
+        EXPECT_EQ(policy.maxPeers, c.maxPeers);
+        EXPECT_EQ(policy.idleSeconds, c.idleSeconds);
+    }
+}
+
+// A site's settings file, as the README describes it.
+TEST(TcpServerPolicy, ReadFromTheSettingsFile)
+{
+    const std::string dir = std::string(QM_TEST_OUTPUT_DIR) + "/tcp-policy";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/player.ini";
+    std::ofstream(file) << "[tcp]\nbind_address=0.0.0.0\nallowed_peers=10.1.2.3, 10.1.2.4\nmax_peers=4\n"
+                           "idle_seconds=30\n";
+    playersettings::SetFilePath(QString::fromStdString(file));
+    const TcpServerPolicy policy = TcpServerPolicy::FromSettings();
+    playersettings::SetFilePath(QString());
+    EXPECT_EQ(policy.bindAddress, "0.0.0.0");
+    ASSERT_EQ(policy.allowedPeers.size(), 2u);
+    EXPECT_EQ(policy.allowedPeers[1], "10.1.2.4");
+    EXPECT_EQ(policy.maxPeers, 4);
+    EXPECT_EQ(policy.idleSeconds, 30);
+}
+
+TEST(TcpServerChannel, ListensWhereTheSettingsSay)
+{
+    {
+        Server server;  // by default on loopback only
+        ASSERT_NE(server.channel.ListeningPort(), 0);
+        EXPECT_EQ(server.channel.m_bOpen, 1);
+        EXPECT_EQ(server.channel.ServerPolicy().bindAddress, "127.0.0.1");
+    }
+    ScopedSetting bind("tcp/bind_address", "127.0.0.2");
+    Server server("127.0.0.2");
     ASSERT_NE(server.channel.ListeningPort(), 0);
-    EXPECT_EQ(server.channel.m_bOpen, 1);
+    EXPECT_TRUE(server.Connect());
+    TcpSocket elsewhere;
+    EXPECT_FALSE(elsewhere.Connect("127.0.0.1", server.channel.ListeningPort(), 1000));
 }
 
 TEST(TcpServerChannel, SendsToEveryPeerAndGathersTheirBytes)
@@ -118,32 +205,68 @@ TEST(TcpServerChannel, EleventhPeerIsTurnedAway)
     ASSERT_TRUE(server.WaitClients(10));
     auto extra = server.Connect();
     ASSERT_TRUE(extra);
-    BYTE buffer[4];
-    int count = 0;
     // The server closes the eleventh connection at once.
-    EXPECT_EQ(extra->Receive(buffer, 4, count, 2000), NetResult::Closed);
+    EXPECT_TRUE(ClosedByServer(*extra, 2000));
     EXPECT_EQ(server.channel.ClientCount(), 10);
+}
+
+// Peers that connect and say nothing are closed after the idle time, so that they cannot hold
+// the table; a peer that talks stays. One past the bound is refused with a log line, and gets
+// in once the silent ones are gone.
+TEST(TcpServerChannel, SilentPeersAreClosedAndThePeerPastTheBoundIsRefused)
+{
+    ScopedSetting idle("tcp/idle_seconds", "1");
+    ScopedSetting bound("tcp/max_peers", "3");
+    testing::internal::CaptureStderr();
+    Server server;
+    auto talker = server.Connect();
+    auto silent1 = server.Connect();
+    auto silent2 = server.Connect();
+    ASSERT_TRUE(talker && silent1 && silent2);
+    ASSERT_TRUE(server.WaitClients(3));
+    auto past = server.Connect();
+    ASSERT_TRUE(past);
+    EXPECT_TRUE(ClosedByServer(*past, 2000)) << "the fourth of three";
+
+    const BYTE hello[] = {0x55};
+    ASSERT_TRUE(RunUntil([&] { return server.channel.ClientCount() == 1; },
+                         [&] {
+                             talker->Send(hello, 1, 100);
+                             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                         },
+                         4000));
+    EXPECT_TRUE(ClosedByServer(*silent1, 1000));
+    EXPECT_TRUE(ClosedByServer(*silent2, 1000));
+    BYTE got[CChannel::kBufferSize];
+    int n = 0;
+    server.channel.Receive(got, n);
+    EXPECT_GT(n, 0) << "the talker's bytes arrived";
+
+    auto later = server.Connect();
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(server.WaitClients(2)) << "a new peer gets in once the silent ones are gone";
+    server.channel.Close();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("channel \"Station\": refused peer 127.0.0.1 (table full: 3 peers)"), std::string::npos) << log;
+    EXPECT_NE(log.find("channel \"Station\": closed peer 127.0.0.1 (silent for 1 s)"), std::string::npos) << log;
 }
 
 TEST(TcpServerChannel, PeersOutsideTheAllowListAreRefused)
 {
-    TcpServerPolicy policy;
-    policy.allowedPeers = {"10.1.2.3"};
     testing::internal::CaptureStderr();
     {
-        Server server(policy);
+        ScopedSetting allow("tcp/allowed_peers", "10.1.2.3");
+        Server server;
         auto refused = server.Connect();
         ASSERT_TRUE(refused);
-        BYTE buffer[4];
-        int count = 0;
-        EXPECT_EQ(refused->Receive(buffer, 4, count, 2000), NetResult::Closed);
+        EXPECT_TRUE(ClosedByServer(*refused, 2000));
         EXPECT_EQ(server.channel.ClientCount(), 0);
     }
     // Every refusal is logged with the peer's address.
     EXPECT_NE(testing::internal::GetCapturedStderr().find("refused peer 127.0.0.1 (not allowed)"), std::string::npos);
 
-    policy.allowedPeers.push_back("127.0.0.1");
-    Server open(policy);
+    ScopedSetting allow("tcp/allowed_peers", "10.1.2.3,127.0.0.1");
+    Server open;
     auto allowed = open.Connect();
     ASSERT_TRUE(allowed);
     EXPECT_TRUE(open.WaitClients(1));

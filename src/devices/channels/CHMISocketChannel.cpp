@@ -1,7 +1,12 @@
 #include "devices/channels/CHMISocketChannel.h"
 
 #include "devices/channels/DeviceLog.h"
+#include "platform/base/Clock.h"
 #include "platform/net/TcpSocket.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 IMPLEMENT_SERIAL(CHMISocketChannel, CChannel, 0)
 
@@ -32,33 +37,6 @@ CChannel* CHMISocketChannel::Clone() const
     return channel;
 }
 
-#include "platform/base/Clock.h"
-
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-std::mutex& PolicyLock()
-{
-    static std::mutex m;
-    return m;
-}
-
-TcpServerPolicy& DefaultPolicy()
-{
-    static TcpServerPolicy policy;
-    return policy;
-}
-
-void Log(const char* fmt, const char* a, int b)
-{
-    std::fprintf(stderr, fmt, a, b);
-}
-
-}  // namespace
-
 struct CHMISocketChannel::Peer {
     std::unique_ptr<TcpSocket> socket;
     CString address;
@@ -66,31 +44,10 @@ struct CHMISocketChannel::Peer {
     std::atomic<bool> finished{false};
 };
 
-BOOL TcpServerPolicy::IsPeerAllowed(const CString& peer) const
+TcpServerPolicy CHMISocketChannel::ServerPolicy() const
 {
-    if (allowedPeers.empty())
-        return TRUE;
-    for (const CString& allowed : allowedPeers)
-        if (allowed == peer)
-            return TRUE;
-    return FALSE;
-}
-
-void CHMISocketChannel::SetDefaultServerPolicy(const TcpServerPolicy& policy)
-{
-    std::lock_guard<std::mutex> guard(PolicyLock());
-    DefaultPolicy() = policy;
-}
-
-TcpServerPolicy CHMISocketChannel::GetDefaultServerPolicy()
-{
-    std::lock_guard<std::mutex> guard(PolicyLock());
-    return DefaultPolicy();
-}
-
-void CHMISocketChannel::SetServerPolicy(const TcpServerPolicy& policy)
-{
-    m_pPolicy = std::make_unique<TcpServerPolicy>(policy);
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_policy;
 }
 
 void CHMISocketChannel::Open()
@@ -99,6 +56,12 @@ void CHMISocketChannel::Open()
     if (m_bServer) {
         StopServer();
         m_bStopping = false;
+        {
+            // Read when the line opens, so that a site's change takes effect at the next open.
+            const TcpServerPolicy policy = TcpServerPolicy::FromSettings();
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_policy = policy;
+        }
         m_hListener = std::thread(&CHMISocketChannel::ListenerThread, this);
         m_bOpen = 1;
         ResetLinks();
@@ -228,7 +191,8 @@ void CHMISocketChannel::Send(const BYTE* bytes, int& length)
         for (size_t i = 0; i < m_clients.size();) {
             auto& peer = m_clients[i];
             if (peer->gone || peer->socket->Send(bytes, length, 100) != length) {
-                Log("TCP server: peer %s dropped (port %d)\n", peer->address.GetString(), m_nPort);
+                DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": peer %s dropped (sending failed)",
+                          m_strName.GetString(), peer->address.GetString());
                 peer->gone = true;
                 peer->socket->Shutdown();
                 m_clients.erase(m_clients.begin() + long(i));
@@ -324,31 +288,38 @@ void CHMISocketChannel::RemoveClient(const std::shared_ptr<Peer>& peer)
 
 void CHMISocketChannel::ListenerThread()
 {
-    const TcpServerPolicy policy = m_pPolicy ? *m_pPolicy : GetDefaultServerPolicy();
+    const TcpServerPolicy policy = ServerPolicy();
     auto listener = std::make_unique<TcpListener>();
     if (!listener->Listen(policy.bindAddress, m_nPort, 20)) {
         std::fprintf(stdout, "bind() failed.\n");
         std::fflush(stdout);
+        DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": cannot listen on %s port %d (%s)", m_strName.GetString(),
+                  policy.bindAddress.GetString(), m_nPort, std::strerror(listener->LastError()));
         return;
     }
     std::fprintf(stdout, "Listening ok.\n");
     std::fflush(stdout);
     m_nListeningPort = listener->Port();
-    Log("TCP server: listening on %s port %d\n", policy.bindAddress.GetString(), m_nListeningPort.load());
+    const char* name = m_strName.GetString();
+    DeviceLog(DeviceLogLevel::Info, "channel \"%s\": listening on %s port %d", name, policy.bindAddress.GetString(),
+              m_nListeningPort.load());
     while (!m_bStopping) {
         CString address;
         std::unique_ptr<TcpSocket> socket = listener->Accept(100, address);
         if (!socket)
             continue;
         if (!policy.IsPeerAllowed(address)) {
-            Log("TCP server: refused peer %s (not allowed) on port %d\n", address.GetString(), m_nListeningPort.load());
+            DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": refused peer %s (not allowed)", name,
+                      address.GetString());
             continue;
         }
-        if (ClientCount() >= kMaxClients) {
-            Log("TCP server: refused peer %s (table full) on port %d\n", address.GetString(), m_nListeningPort.load());
+        const int peers = ClientCount();
+        if (peers >= policy.maxPeers) {
+            DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": refused peer %s (table full: %d peers)", name,
+                      address.GetString(), peers);
             continue;
         }
-        Log("TCP server: accepted peer %s on port %d\n", address.GetString(), m_nListeningPort.load());
+        DeviceLog(DeviceLogLevel::Info, "channel \"%s\": accepted peer %s", name, address.GetString());
         auto peer = std::make_shared<Peer>();
         peer->socket = std::move(socket);
         peer->address = address;
@@ -370,22 +341,35 @@ void CHMISocketChannel::ListenerThread()
 
 void CHMISocketChannel::ClientReceiveThread(std::shared_ptr<Peer> peer)
 {
+    using SteadyClock = std::chrono::steady_clock;
+    const int idleSeconds = ServerPolicy().idleSeconds;
     BYTE buffer[1600];
-    // The thread lives as long as its peer's connection: silence is no reason to stop
-    // listening to a peer that is still in the send table.
+    auto lastHeard = SteadyClock::now();
+    // The thread lives as long as its peer's connection, or until the peer has been silent
+    // for the idle time: a peer that only holds its place in the table would lock the device
+    // out once the table is full.
     while (!m_bStopping && !peer->gone) {
         int count = 0;
         NetResult r = peer->socket->Receive(buffer, sizeof buffer, count, 100);
         if (r == NetResult::Data) {
             AppendReceived(buffer, count);
+            lastHeard = SteadyClock::now();
             continue;
         }
-        if (r == NetResult::NoData)
+        if (r == NetResult::NoData) {
+            if (idleSeconds > 0 && SteadyClock::now() - lastHeard >= std::chrono::seconds(idleSeconds)) {
+                DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": closed peer %s (silent for %d s)",
+                          m_strName.GetString(), peer->address.GetString(), idleSeconds);
+                break;
+            }
             continue;
-        Log("TCP server: peer %s closed (port %d)\n", peer->address.GetString(), m_nListeningPort.load());
+        }
+        DeviceLog(DeviceLogLevel::Info, "channel \"%s\": peer %s closed", m_strName.GetString(),
+                  peer->address.GetString());
         break;
     }
     peer->gone = true;
+    peer->socket->Shutdown();
     RemoveClient(peer);
     peer->finished = true;
 }

@@ -6,10 +6,9 @@
 // schema of its own): m_strAddress, m_nPort, m_bServer, m_bUseBackup, m_strBackupAddress,
 // m_nBackupPort.
 //
-// Server mode listens only where the server policy allows: the listening address and the
-// peers that may connect are player settings, not project data, since a project file comes
-// from elsewhere and must not open the machine to the network on its own.
+// Server mode listens, accepts and keeps peers as the player's settings say (TcpServerPolicy.h).
 #include "devices/channels/CChannel.h"
+#include "devices/channels/TcpServerPolicy.h"
 
 #include <atomic>
 #include <memory>
@@ -20,23 +19,9 @@
 class TcpSocket;
 class TcpListener;
 
-// Where a server-mode channel listens and whom it accepts.
-struct TcpServerPolicy {
-    // Address the listener binds; "0.0.0.0" is every interface.
-    CString bindAddress = "127.0.0.1";
-    // Dotted IPv4 addresses of the peers that may connect; empty accepts any peer that can
-    // reach the bind address.
-    std::vector<CString> allowedPeers;
-
-    BOOL IsPeerAllowed(const CString& peer) const;
-};
-
 class CHMISocketChannel : public CChannel {
     DECLARE_SERIAL(CHMISocketChannel)
 public:
-    static constexpr int kMaxClients = 10;
-    // A peer's receive thread gives up after this much silence (51 waits of 100 ms).
-    static constexpr int kPeerSilenceMs = 5100;
 
     CHMISocketChannel();
     ~CHMISocketChannel() override;
@@ -60,10 +45,8 @@ public:
     // Server mode: the port actually listened on (useful when m_nPort is 0), or 0.
     int ListeningPort() const;
 
-    // The policy every server channel uses unless one was set for it.
-    static void SetDefaultServerPolicy(const TcpServerPolicy& policy);
-    static TcpServerPolicy GetDefaultServerPolicy();
-    void SetServerPolicy(const TcpServerPolicy& policy);
+    // Server mode: the policy read from the player's settings when the channel opened.
+    TcpServerPolicy ServerPolicy() const;
 
     CString m_strAddress = "127.0.0.1";
     int m_nPort = 502;
@@ -100,5 +83,5 @@ private:
     // The address of the last connect attempt, and whether its failure has been logged.
     CString m_strConnectAddress;
     bool m_bConnectFailLogged = false;
-    std::unique_ptr<TcpServerPolicy> m_pPolicy;
+    TcpServerPolicy m_policy;
 };

@@ -15,6 +15,10 @@ namespace {
 
 // Keep this table sorted by group; --help prints it as it stands.
 const std::vector<Setting> kSettings = {
+    {"tcp/allowed_peers", "", "IPv4 addresses a TCP server channel accepts, separated by commas (empty: any)"},
+    {"tcp/bind_address", "127.0.0.1", "address a TCP server channel listens on (0.0.0.0: every interface)"},
+    {"tcp/idle_seconds", "60", "a TCP server channel closes a peer silent for this long (0: never)"},
+    {"tcp/max_peers", "10", "peers a TCP server channel takes at once (1 to 1000); one more is refused"},
     {"trace/database", "0", "log every statement sent to the project database"},
     {"trace/xml", "0", "log the project XML reader's steps"},
 };
@@ -94,6 +98,10 @@ QString Text(const char* key)
     // on a polling path, and a site may edit the file while the player runs.
     QSettings file(FilePath(), QSettings::IniFormat);
     const QVariant v = file.value(QString::fromLatin1(key));
+    // An unquoted value with commas comes back from the INI reader as a list, which would
+    // read as empty text: a list of addresses would then be no list at all.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
     if (v.isValid())
         return v.toString();
     return s ? QString::fromUtf8(s->defaultText) : QString();
