@@ -22,6 +22,24 @@ CQuillmarkApp::CQuillmarkApp()
     m_pWorkSpace = new CWorkSpaceObj;
     m_varLock.Initialize();
     m_random.Seed(0.1f);
+    MapApplicationCommands();
+}
+
+void CQuillmarkApp::MapApplicationCommands()
+{
+    // The menus reach these through the frames' routing (the active screen's view and
+    // document, its frame, the main frame, then this object). Open and Close Window have
+    // update handlers that leave the items as they are, so they stay enabled for every user.
+    MapCommand(QM_ID_APP_ABOUT, [this] { OnAppAbout(); });
+    MapCommand(QM_ID_OPEN_WINDOW, [this] { OnOpenWindow(); });
+    MapUpdateCommandUI(QM_ID_OPEN_WINDOW, [](CCmdUI*) {});
+    MapCommand(QM_ID_CLOSE_WINDOW, [this] { OnCloseWindow(); });
+    MapUpdateCommandUI(QM_ID_CLOSE_WINDOW, [](CCmdUI*) {});
+    MapCommand(QM_ID_APP_EXIT, [this] { OnAppExit(); });
+    MapCommand(QM_ID_LOGIN, [this] { OnLogin(); });
+    MapCommand(QM_ID_FILE_NEW, [this] { OnFileNew(); });
+    MapCommand(QM_ID_FILE_OPEN, [this] { OnFileOpen(); });
+    MapCommand(QM_ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
 }
 
 CQuillmarkApp::~CQuillmarkApp()
@@ -156,6 +174,14 @@ BOOL CScreenHost::ConfirmExit(CQuillmarkApp& app)
     return app.MessageBox("Are you sure you want to exit this application now?", MB_YESNO | MB_ICONQUESTION) == IDYES
                ? TRUE
                : FALSE;
+}
+
+void CScreenHost::CloseMainFrame(CQuillmarkApp& app)
+{
+    if (!ConfirmExit(app))
+        return;
+    app.OnExitConfirmed();
+    app.RequestQuit();
 }
 
 void CScreenHost::ConnectOpcServers(CQuillmarkApp&) {}

@@ -54,6 +54,10 @@ class CFile;
 
 // Notification sent to observers after every refresh of variable values.
 constexpr long QM_NOTIFY_DATA_CHANGED = 3011;
+// The application's commands
+constexpr UINT QM_ID_APP_ABOUT = 57664, QM_ID_OPEN_WINDOW = 32795, QM_ID_CLOSE_WINDOW = 32796,
+               QM_ID_APP_EXIT = 57665, QM_ID_LOGIN = 32799, QM_ID_FILE_NEW = 57600, QM_ID_FILE_OPEN = 57601,
+               QM_ID_FILE_PRINT_SETUP = 57606;
 // Event types the player writes
 constexpr UINT QM_EVENT_OPERATOR = 1001;
 constexpr UINT QM_EVENT_SIGNATURE = 1003;
@@ -116,6 +120,9 @@ public:
     // ---- commands (Shutdown.cpp, Users.cpp) ----
     void OnAppExit();
     void ExitApplication() { OnAppExit(); }
+    // The operator said Yes to the exit question (from the Exit command, the close box or
+    // Alt+F4): the exit event is logged for the current user, once per run.
+    void OnExitConfirmed();
     void OnAppAbout();
     void OnOpenWindow();
     void OnCloseWindow();
@@ -354,6 +361,7 @@ public:
 
 private:
     friend void ScanTimerProc(void* user, int id);
+    void MapApplicationCommands();
     void CreateFontsAndImageLists();
     void ResetSampleCounters();
     // The same operations for a caller that holds the engine lock already
@@ -398,6 +406,7 @@ private:
     HMIGenDataProc m_pfnGenData = nullptr;
 
     std::atomic<bool> m_bQuitRequested{false};
+    bool m_bExitLogged = false;
     int m_nInstanceLock = -1;
     std::unique_ptr<SingleInstanceGuard> m_pInstanceGuard;
     std::atomic<bool> m_bSoundPlaying{false};

@@ -49,6 +49,10 @@ public:
     virtual void ActivateMainFrame();
     // The Exit command's question to the operator; TRUE to go on and end the run.
     virtual BOOL ConfirmExit(CQuillmarkApp& app);
+    // The Exit command: the main frame is asked to close. It asks the operator; on Yes the
+    // application logs the exit (OnExitConfirmed) and the run ends. Without windows the same
+    // question goes through ConfirmExit.
+    virtual void CloseMainFrame(CQuillmarkApp& app);
     virtual void ConnectOpcServers(CQuillmarkApp& app);
     // Screen size in pixels.
     virtual void GetScreenSize(int& width, int& height);

@@ -72,17 +72,19 @@ int CQuillmarkApp::ExitInstance()
 
 void CQuillmarkApp::OnAppExit()
 {
-    if (!m_pCurrentUser) {
-        RequestQuit();
+    if (m_pCurrentUser && !m_pCurrentUser->m_bCanExit)
         return;
-    }
-    if (!m_pCurrentUser->m_bCanExit)
+    // The main frame asks; the event is logged only once the operator has said Yes, so a No
+    // leaves no exit in the log
+    m_pHost->CloseMainFrame(*this);
+}
+
+void CQuillmarkApp::OnExitConfirmed()
+{
+    if (m_bExitLogged || !m_pCurrentUser)
         return;
-    // The event is logged only once the operator has confirmed
-    if (!m_pHost->ConfirmExit(*this))
-        return;
+    m_bExitLogged = true;
     LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Exit by" + GetCurrentUserName());
-    RequestQuit();
 }
 
 void CQuillmarkApp::OnAppAbout() { m_pHost->ShowAbout(); }

@@ -135,8 +135,7 @@ void CQuillmarkApp::OnShutdownSignal()
 {
     if (m_bQuitRequested)
         return;
-    if (m_pCurrentUser)
-        LogEvent("Exit Application", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Exit by" + GetCurrentUserName());
+    OnExitConfirmed();
     RequestQuit();
 }
 

@@ -3,7 +3,9 @@
 
 #include "app/Quillmark.h"
 #include "platform/sys/Paths.h"
+#include "platform/win/CDialog.h"
 #include "platform/win/CWinApp.h"
+#include "platform/win/MessageBox.h"
 #include "screens/ExtDataModel.h"
 #include "screens/MainFrame.h"
 #include "screens/PropIds.h"
@@ -22,6 +24,8 @@
 
 namespace {
 
+constexpr UINT QM_IDD_ABOUT = 100;
+
 bool IsOffscreen()
 {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -31,23 +35,25 @@ bool IsOffscreen()
 
 CFrameScreenHost::CFrameScreenHost() = default;
 
-CFrameScreenHost::~CFrameScreenHost()
-{
-    // The template's documents and the frames go with the main frame's window
-    delete m_pTemplate;
-}
+CFrameScreenHost::~CFrameScreenHost() = default;
 
 BOOL CFrameScreenHost::CreateMainFrame(CQuillmarkApp& app)
 {
-    if (!m_pTemplate)
+    if (!m_pTemplate) {
         m_pTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CQuillmarkDoc), RUNTIME_CLASS(CChildFrame),
                                             RUNTIME_CLASS(CQuillmarkView));
+        app.AddDocTemplate(m_pTemplate);
+    }
     auto* frame = new CMainFrame;
+    const std::weak_ptr<int> life = frame->GetLifeToken();
     if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        delete frame;
+        // A frame whose window was made and then failed has deleted itself with it
+        if (!life.expired())
+            delete frame;
         return FALSE;
     }
     m_pMainFrame = frame;
+    m_mainFrameLife = frame->GetLifeToken();
     app.m_pMainWnd = frame;
 
     if (IsOffscreen()) {
@@ -74,40 +80,60 @@ BOOL CFrameScreenHost::CreateMainFrame(CQuillmarkApp& app)
 
 void CFrameScreenHost::ActivateMainFrame()
 {
-    if (!m_pMainFrame)
+    CMainFrame* main = GetMainFrame();
+    if (!main)
         return;
-    if (m_pMainFrame->IsIconic())
-        m_pMainFrame->ShowWindow(SW_RESTORE);
+    if (main->IsIconic())
+        main->ShowWindow(SW_RESTORE);
     ShowMainFrame();
-    m_pMainFrame->SetForegroundWindow();
-    m_pMainFrame->SetActiveWindow();
+    main->SetForegroundWindow();
+    main->SetActiveWindow();
 }
 
 void CFrameScreenHost::ShowMainFrame()
 {
-    if (m_pMainFrame) {
-        m_pMainFrame->ShowWindow(SW_SHOW);
-        m_pMainFrame->UpdateWindow();
-        // The screens opened before the main window showed; they stay in front of it
-        for (CHMIChildWnd* f : m_pMainFrame->GetChildFrames())
-            if (f->IsWindowVisible())
-                f->BringWindowToTop();
-        if (CHMIChildWnd* active = m_pMainFrame->GetActiveChild(); active && active->IsWindowVisible())
-            active->BringWindowToTop();
-    }
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return;
+    main->ShowWindow(SW_SHOW);
+    main->UpdateWindow();
+    // The screens are owned by the main frame, so the window manager keeps them in front of
+    // it; the active one comes forward
+    if (CHMIChildWnd* active = main->GetActiveChild(); active && active->IsWindowVisible())
+        active->BringWindowToTop();
 }
 
 void CFrameScreenHost::DestroyMainFrame()
 {
     if (m_pTemplate)
         m_pTemplate->CloseAllDocuments(TRUE);
-    if (m_pMainFrame) {
-        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == m_pMainFrame)
+    CMainFrame* f = GetMainFrame();
+    m_pMainFrame = nullptr;
+    m_mainFrameLife.reset();
+    if (f) {
+        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == f)
             app->m_pMainWnd = nullptr;
-        CMainFrame* f = m_pMainFrame;
-        m_pMainFrame = nullptr;
         f->DestroyWindow();
     }
+}
+
+void CFrameScreenHost::CloseMainFrame(CQuillmarkApp& app)
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->SendMessage(WM_CLOSE);
+    else
+        CScreenHost::CloseMainFrame(app);
+}
+
+int CFrameScreenHost::MessageBox(const CString& text, UINT type)
+{
+    return QmMessageBox(nullptr, text, nullptr, type);
+}
+
+void CFrameScreenHost::ShowAbout()
+{
+    CDialog about(QM_IDD_ABOUT);
+    about.DoModal();
 }
 
 void CFrameScreenHost::GetScreenSize(int& width, int& height)
@@ -190,7 +216,7 @@ void CFrameScreenHost::CloseDocumentWhenIdle(void* hDocument, int nRetryMs)
             // it: the screen goes once the handler has returned (looked at again now and then
             // while a dialog the handler opened waits for the operator)
             CQuillmarkView* v = ViewOf(d);
-            QWidget* context = m_pMainFrame ? m_pMainFrame->GetWidget() : nullptr;
+            QWidget* context = GetMainFrame() ? GetMainFrame()->GetWidget() : nullptr;
             if (v && v->IsHandlingEvent() && context) {
                 QTimer::singleShot(nRetryMs, context, [this, hDocument] { CloseDocumentWhenIdle(hDocument, 50); });
                 return;
@@ -245,20 +271,20 @@ CFrameScreenHost& InstallFrameScreenHost(CQuillmarkApp& app)
 
 BOOL CFrameScreenHost::LoginDialog(CQuillmarkApp& app, CString& userName)
 {
-    return QmRunLoginDialog(app, userName, m_pMainFrame);
+    return QmRunLoginDialog(app, userName, GetMainFrame());
 }
 
 BOOL CFrameScreenHost::SignatureDialog(CQuillmarkApp& app, CString& userName)
 {
-    return QmRunSignatureDialog(app, userName, m_pMainFrame);
+    return QmRunSignatureDialog(app, userName, GetMainFrame());
 }
 
 BOOL CFrameScreenHost::ChooseScreenToOpen(CQuillmarkApp& app, CString& name)
 {
-    return QmChooseScreenToOpen(app, name, m_pMainFrame);
+    return QmChooseScreenToOpen(app, name, GetMainFrame());
 }
 
 BOOL CFrameScreenHost::ChooseScreenToClose(CQuillmarkApp& app, const std::vector<CString>& openNames, CString& name)
 {
-    return QmChooseScreenToClose(app, openNames, name, m_pMainFrame);
+    return QmChooseScreenToClose(app, openNames, name, GetMainFrame());
 }

@@ -12,6 +12,8 @@
 // standard output and ends the run. QUILLMARK_OFFSCREEN_SECONDS=0 keeps it running.
 #include "app/ScreenHost.h"
 
+#include <memory>
+
 class CMainFrame;
 class CMultiDocTemplate;
 class CQuillmarkDoc;
@@ -25,7 +27,13 @@ public:
     BOOL CreateMainFrame(CQuillmarkApp& app) override;
     void ShowMainFrame() override;
     void ActivateMainFrame() override;
+    // Closes the screens and destroys the main frame, unless the operator's close did already
     void DestroyMainFrame() override;
+    // The Exit command: the main frame's own close, which asks the operator
+    void CloseMainFrame(CQuillmarkApp& app) override;
+    // A real box, owned by the window in front (the active frame, a dialog waiting)
+    int MessageBox(const CString& text, UINT type) override;
+    void ShowAbout() override;
     void GetScreenSize(int& width, int& height) override;
 
     std::vector<CScreenInfo> GetOpenScreens() override;
@@ -41,7 +49,8 @@ public:
     BOOL ChooseScreenToOpen(CQuillmarkApp& app, CString& name) override;
     BOOL ChooseScreenToClose(CQuillmarkApp& app, const std::vector<CString>& openNames, CString& name) override;
 
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The main frame, or null once its window is gone (the operator closed it)
+    CMainFrame* GetMainFrame() const { return m_mainFrameLife.expired() ? nullptr : m_pMainFrame; }
     CMultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
     std::vector<CQuillmarkDoc*> GetDocuments() const;
 
@@ -51,7 +60,11 @@ public:
 private:
     void CloseDocumentWhenIdle(void* hDocument, int nRetryMs);
 
+    // The frame deletes itself when its window is destroyed; the token tells when
     CMainFrame* m_pMainFrame = nullptr;
+    std::weak_ptr<int> m_mainFrameLife;
+    // Handed to the application, which owns it and closes its documents when the main
+    // window closes
     CMultiDocTemplate* m_pTemplate = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
+#include "res/Res.h"
 #include "screens/ProjectVariables.h"
 
 #include <QWidget>
@@ -36,7 +37,12 @@ bool ExitForbidden()
 
 CMainFrame::CMainFrame()
 {
-    MapCommand(QM_ID_FULL_SCREEN, [this] { ShowFullScreen(FALSE); });
+    MapCommand(QM_ID_FULL_SCREEN, [this] {
+        if (m_bFullScreen)
+            return;
+        m_bFullScreenByCommand = TRUE;
+        ShowFullScreen(FALSE);
+    });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -125,6 +131,19 @@ void CMainFrame::ShowFullScreen(BOOL bWithMenu)
         w->setWindowState(w->windowState() | Qt::WindowFullScreen);
 }
 
+void CMainFrame::LeaveFullScreen()
+{
+    if (!m_bFullScreen)
+        return;
+    m_bFullScreen = FALSE;
+    m_bFullScreenByCommand = FALSE;
+    CWorkSpaceObj* ws = WorkSpace();
+    if (m_pMenu && (!ws || ws->m_bWithMenu))
+        SetMenu(m_pMenu.get());
+    if (QWidget* w = GetWidget())
+        w->setWindowState(w->windowState() & ~Qt::WindowFullScreen);
+}
+
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != QM_TIMER_MAIN_REFRESH) {
@@ -147,8 +166,13 @@ void CMainFrame::RefreshData()
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        // Swallowed for every user; it only takes the operator back from the full screen of
+        // the View menu, which hides the menu that led there
+        if (m_bFullScreenByCommand)
+            LeaveFullScreen();
         return TRUE;
+    }
     if (pMsg && pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F4 && (GetKeyState(VK_MENU) & 0x8000) &&
         ExitForbidden())
         return TRUE;
@@ -175,13 +199,16 @@ UINT CMainFrame::MapHitTest(UINT nHit)
 void CMainFrame::OnClose()
 {
     CQuillmarkApp* app = GetQuillmarkApp();
-    const CString question = "Are you sure you want to exit this application now?";
+    const CString question = res::String(7712);
     const int answer = app ? app->MessageBox(question, MB_YESNO | MB_ICONQUESTION)
                            : AfxMessageBox(question.GetString(), MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES)
         return;
     m_bClosedByOperator = TRUE;
-    // No OPC servers and no direct polling threads run in the player yet
+    if (app)
+        app->OnExitConfirmed();
+    // No OPC servers and no direct polling threads run in the player yet. The library frame
+    // closes the screens first, then destroys this window, which ends the run.
     CHMIFrameWnd::OnClose();
 }
 

@@ -26,7 +26,10 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void ApplyProjectWindowStyle();
+    // The library frame's full screen: the window covers the screen, with or without its menu
     void ShowFullScreen(BOOL bWithMenu);
+    // Back to the window as it was, with the project's menu
+    void LeaveFullScreen();
     BOOL IsFullScreen() const { return m_bFullScreen; }
 
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -48,5 +51,7 @@ public:
 
 private:
     BOOL m_bFullScreen = FALSE;
+    // Full screen from the View menu (not the project's own full-screen mode): Escape leaves it
+    BOOL m_bFullScreenByCommand = FALSE;
     std::unique_ptr<CMenu> m_pMenu;  // menu resource 128
 };

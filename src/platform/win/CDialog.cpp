@@ -129,10 +129,13 @@ BOOL CDialog::CreateFromTemplate(const res::DialogTemplate& t, CWnd* pParentWnd)
     for (auto& c : m_controls)
         c->Detach();
     m_controls.clear();
-    CWnd* owner = pParentWnd ? pParentWnd : AfxGetMainWnd();
-    if (owner == this)
-        owner = nullptr;
-    auto* dlg = new QmDialogHost(owner ? owner->GetWidget() : nullptr);
+    // Without a parent, the dialog belongs to the window in front (the frame that opened it, a
+    // dialog waiting under it), so that the window manager keeps it above that window
+    CWnd* owner = pParentWnd == this ? nullptr : pParentWnd;
+    QWidget* ownerWidget = win::ModalOwner(owner);
+    if (ownerWidget && CWnd::FromWidget(ownerWidget, false) == this)
+        ownerWidget = nullptr;
+    auto* dlg = new QmDialogHost(ownerWidget);
     DWORD style = 0, exStyle = 0;
     for (const CString& s : t.styles)
         StyleFromName(s, &style, &exStyle);
@@ -240,7 +243,7 @@ INT_PTR CDialog::DoModal()
         return -1;
     m_bEnded = false;
     m_nModalResult = -1;
-    win::ModalLoop loop;
+    win::ModalLoop loop("the dialog \"" + t->caption + "\"");
     m_pLoop = &loop;
     GetWidget()->setWindowModality(Qt::ApplicationModal);
     // Centred before its initialisation, as a dialog is placed when it is made; a dialog that
@@ -253,6 +256,7 @@ INT_PTR CDialog::DoModal()
     if (!m_bEnded) {
         if (GetWidget()->pos() == placed)
             CenterWindow();
+        LinkToOwner(GetWidget());
         GetWidget()->show();
         GetWidget()->raise();
         ActivateNow(GetWidget());
@@ -282,6 +286,17 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     if (t->HasStyle("WS_VISIBLE") && m_hWnd)
         ShowWindow(SW_SHOW);
     return m_hWnd != nullptr;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg || pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_ESCAPE || !GetWidget())
+        return CWnd::PreTranslateMessage(pMsg);
+    CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+    if (!target || !target->GetWidget() || target->GetWidget()->window() != GetWidget())
+        return CWnd::PreTranslateMessage(pMsg);
+    SendMessage(WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), BN_CLICKED), 0);
+    return TRUE;
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -81,6 +81,9 @@ public:
     CFont* GetDialogFont() { return &m_font; }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Escape pressed in the dialog or one of its controls is its Cancel, as the dialog manager
+    // makes it; a dialog that must not end so (login, popup screens) swallows it first
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
 

@@ -21,10 +21,11 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace {
 // The frame's widget: a main window whose central widget is the client area; the pane view
-// fills it.
+// fills it. A frame with an owner is of the dialog kind, which the window manager keeps in
+// front of its owner.
 class QmFrameHost : public QMainWindow {
 public:
-    explicit QmFrameHost(QWidget* parent) : QMainWindow(parent, parent ? Qt::Window : Qt::WindowFlags())
+    explicit QmFrameHost(QWidget* parent) : QMainWindow(parent, parent ? Qt::Dialog : Qt::WindowFlags())
     {
         auto* client = new QWidget(this);
         auto* layout = new QVBoxLayout(client);

@@ -1,5 +1,6 @@
 #include "platform/win/CWinApp.h"
 
+#include "platform/win/CDialog.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DocView.h"
@@ -107,7 +108,8 @@ void CWinApp::OnShutdownSignal() { AfxPostQuitMessage(0); }
 
 int CWinApp::Run()
 {
-    if (qApp) {
+    // A question nobody could answer during start-up has ended the run already
+    if (qApp && !win::RunEndedUnanswered()) {
         qApp->setQuitOnLastWindowClosed(false);
         ShutdownSignals guard(this);
         m_nExitCode = QCoreApplication::exec();
@@ -117,13 +119,18 @@ int CWinApp::Run()
 
 BOOL CWinApp::WalkPreTranslateTree(CWnd* pTarget, MSG* pMsg)
 {
-    // From the window the message is for, up through its parents and owners
+    // From the window the message is for, up through its parents and owners. A dialog ends the
+    // walk: it takes its own keys (Escape cancels it, Enter presses its default button), as the
+    // dialog manager does, and its owner's key handling (the main frame swallows Escape) is
+    // not asked.
     for (CWnd* w = pTarget; w; w = w->GetParent()) {
         HWND h = w->m_hWnd;
         if (w->PreTranslateMessage(pMsg))
             return TRUE;
         if (!IsWindow(h))
             return TRUE; // the handler destroyed the window: nothing left to deliver to
+        if (w->IsKindOf(RUNTIME_CLASS(CDialog)))
+            return FALSE;
     }
     return FALSE;
 }
@@ -210,10 +217,13 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    int code = 0;
     if (!app->InitInstance()) {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+        code = app->ExitInstance();
+    } else {
+        code = app->Run();
     }
-    return app->Run();
+    return win::RunEndedUnanswered() ? win::kExitNobodyToAnswer : code;
 }

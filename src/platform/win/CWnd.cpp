@@ -8,6 +8,7 @@
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ModalLoop.h"
 #include "platform/win/WndBridge.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -280,7 +282,7 @@ QWidget* CWnd::CreateWidget(QWidget* parent, bool topLevel)
 {
     auto* w = new QmWndHost(parent);
     if (topLevel)
-        w->setWindowFlag(Qt::Window, true);
+        w->setWindowFlag(parent ? Qt::Dialog : Qt::Window, true);
     return w;
 }
 
@@ -453,6 +455,52 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // --- visibility and geometry ---------------------------------------------------------------
 
+namespace {
+
+// Owned windows shown while their owner was still hidden, with that owner. A window manager
+// keeps a window in front of its owner only when the owner was mapped first (it reads the
+// owner link as the window maps), so such a window maps right after its owner does.
+std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& WaitingForOwner()
+{
+    static std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> list;
+    return list;
+}
+
+bool MustWaitForOwner(QWidget* w)
+{
+    return w->isWindow() && w->parentWidget() && !w->parentWidget()->window()->isVisible() && win::HasDisplay();
+}
+
+void ForgetWaiting(QWidget* w)
+{
+    auto& list = WaitingForOwner();
+    list.erase(std::remove_if(list.begin(), list.end(), [w](const auto& p) { return !p.second || p.second == w; }),
+               list.end());
+}
+
+void ShowWaitingFor(QWidget* owner)
+{
+    std::vector<QPointer<QWidget>> due;
+    auto& list = WaitingForOwner();
+    for (auto it = list.begin(); it != list.end();) {
+        if (!it->first || !it->second || it->first == owner) {
+            if (it->first == owner && it->second)
+                due.push_back(it->second);
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QPointer<QWidget>& w : due)
+        if (w) {
+            LinkToOwner(w);
+            w->show();
+            ShowWaitingFor(w);
+        }
+}
+
+} // namespace
+
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
     QWidget* w = GetWidget();
@@ -460,8 +508,20 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         return FALSE;
     // WS_VISIBLE is the window's own flag; a shown child of a hidden parent has it
     BOOL wasVisible = !w->isHidden();
+    if (nCmdShow != SW_HIDE)
+        ForgetWaiting(w);
+    const bool plainShow = nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOW ||
+                           nCmdShow == SW_SHOWNORMAL;
+    if (plainShow && w->isHidden() && MustWaitForOwner(w)) {
+        WaitingForOwner().emplace_back(w->parentWidget()->window(), w);
+        m_dwStyle |= WS_VISIBLE;
+        return wasVisible;
+    }
     switch (nCmdShow) {
-    case SW_HIDE: w->hide(); break;
+    case SW_HIDE:
+        ForgetWaiting(w);
+        w->hide();
+        break;
     case SW_SHOWMAXIMIZED: w->showMaximized(); break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
@@ -469,11 +529,13 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     case SW_RESTORE: w->showNormal(); break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
+        LinkToOwner(w);
         w->setAttribute(Qt::WA_ShowWithoutActivating, true);
         w->show();
         w->setAttribute(Qt::WA_ShowWithoutActivating, false);
         break;
     default:
+        LinkToOwner(w);
         w->show();
         if (w->isWindow()) {
             w->raise();
@@ -485,6 +547,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         m_dwStyle |= WS_VISIBLE;
     else
         m_dwStyle &= ~WS_VISIBLE;
+    if (w->isWindow() && w->isVisible())
+        ShowWaitingFor(w);
     return wasVisible;
 }
 
@@ -915,8 +979,10 @@ void CWnd::ApplyWindowFlags()
     QRect g = w->geometry();
     w->setWindowFlags(f);
     w->setGeometry(g);
-    if (visible)
+    if (visible) {
+        LinkToOwner(w);
         w->show();
+    }
 }
 
 // --- family --------------------------------------------------------------------------------
@@ -1117,6 +1183,21 @@ void CWnd::DrawMenuBar() { SetMenu(m_pMenu); }
 LPCTSTR AfxRegisterWndClass(UINT, HCURSOR, void*, HICON) { return "QmWnd"; }
 
 BOOL IsWindow(HWND hWnd) { return CWnd::FromHandle(hWnd) != nullptr; }
+
+void LinkToOwner(QWidget* top)
+{
+    if (!top || !top->isWindow() || !top->parentWidget())
+        return;
+    // Qt links a window to its owner only when the owner's native window exists as the
+    // window's is made; the screens open before the main frame shows, so both are made here.
+    // X11 then writes WM_TRANSIENT_FOR for windows of the dialog kind, which owned windows are.
+    QWidget* owner = top->parentWidget()->window();
+    owner->winId();
+    top->winId();
+    QWindow* handle = top->windowHandle();
+    if (handle && owner->windowHandle() && handle->transientParent() != owner->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void (*lpTimerFunc)(HWND, UINT, UINT_PTR, DWORD))
 {

@@ -53,6 +53,9 @@ public:
     // The CWnd last attached to a widget (or to its nearest ancestor with one when walk is set)
     static CWnd* FromWidget(const QWidget* w, bool walkUp = false);
     QWidget* GetWidget() const { return m_pWidget.data(); }
+    // Expires when the CWnd object is deleted: a holder that outlives a window which deletes
+    // itself (a frame) tests it before it touches the object again
+    std::weak_ptr<int> GetLifeToken() const { return m_alive; }
 
     // Creation of a plain window: a child when the style has WS_CHILD, else a top-level
     // window owned by the parent. PreCreateWindow may change the record first; OnCreate
@@ -226,6 +229,9 @@ private:
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr, HICON hIcon = nullptr);
 
 BOOL IsWindow(HWND hWnd);
+// A top-level window with an owner stays in front of it: the window manager is told so (a
+// transient window of the owner's) before the window shows
+void LinkToOwner(QWidget* top);
 // Makes a shown top-level widget the active window now (Qt's activation is queued)
 void ActivateNow(QWidget* top);
 BOOL ReleaseCapture();

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QThread>
 
-#include <cstdio>
+#include <algorithm>
 #include <vector>
 
 static MessageBoxRecorder& Recorder()
@@ -56,6 +56,14 @@ static const char* ButtonText(int id)
     }
 }
 
+// The button's text without its mnemonic mark, for the log
+static CString ButtonName(int id)
+{
+    CString name = ButtonText(id);
+    name.Replace("&", "");
+    return name;
+}
+
 int QmMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 {
     CString text = lpszText ? lpszText : "";
@@ -66,9 +74,10 @@ int QmMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType
             return answer;
     if (win::AnswerDefault() || !qApp) {
         win::ProcessEventsOnce();
-        std::fprintf(stderr, "%s: %s\n", caption.GetString(), text.GetString());
-        std::fflush(stderr);
-        return DefaultMessageBoxAnswer(nType);
+        const int answer = DefaultMessageBoxAnswer(nType);
+        qInfo("message box \"%s\": %s [answered %s]", caption.GetString(), text.GetString(),
+              ButtonName(answer).GetString());
+        return answer;
     }
     if (QThread::currentThread() != qApp->thread()) {
         // Widgets live on the user-interface thread: a box asked for elsewhere is shown there
@@ -80,6 +89,8 @@ int QmMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType
             Qt::BlockingQueuedConnection);
         return answer;
     }
+    // Owned by the window in front (a modal dialog, the active frame), so that the window
+    // manager keeps the box above whatever asked
     QWidget* owner = win::ModalOwner(pOwner);
     QMessageBox box(owner);
     box.setWindowTitle(ToQString(caption));
@@ -109,14 +120,19 @@ int QmMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType
     if (!canEscape)
         box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
     box.setWindowModality(Qt::ApplicationModal);
-    win::ModalLoop loop;
+    win::ModalLoop loop("message box \"" + caption + "\": " + text);
     QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* b) { loop.End(b->property("qm_id").toInt()); });
     QObject::connect(&box, &QDialog::rejected, &box, [&] {
         if (!loop.HasEnded())
             loop.End(canEscape ? (ids.size() == 1 ? IDOK : IDCANCEL) : def);
     });
+    LinkToOwner(&box);
     box.show();
-    int r = loop.Run(nullptr);
+    // Unanswered, a box takes the answer that does least: Cancel, No, else OK
+    const int unanswered = std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end() ? IDCANCEL
+                           : std::find(ids.begin(), ids.end(), IDNO) != ids.end() ? IDNO
+                                                                                   : ids.front();
+    int r = loop.Run(nullptr, unanswered);
     box.hide();
     return r;
 }

@@ -2,8 +2,11 @@
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
+#include "platform/codepage/CodePage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QTimer>
 
@@ -22,10 +25,23 @@ std::deque<std::function<void(CWnd*)>>& Callbacks()
 }
 } // namespace
 
-int ModalLoop::Run(CWnd* pModalFor)
+int ModalLoop::Run(CWnd* pModalFor, int nCodeUnanswered)
 {
     if (m_bEnded)
         return m_nCode;
+    if (Callbacks().empty()) {
+        CString what = m_strWhat;
+        if (what.IsEmpty() && pModalFor) {
+            CString title;
+            pModalFor->GetWindowText(title);
+            what = "the window \"" + title + "\"";
+        }
+        if (EndRunWhenNobodyAnswers(what.IsEmpty() ? CString("a modal window") : what)) {
+            m_nCode = nCodeUnanswered;
+            m_bEnded = true;
+            return m_nCode;
+        }
+    }
     m_bRunning = true;
     ++g_depth;
     if (!Callbacks().empty()) {
@@ -52,16 +68,25 @@ void ModalLoop::End(int nCode)
 
 QWidget* ModalOwner(CWnd* pOwner)
 {
-    if (!pOwner)
-        pOwner = AfxGetMainWnd();
-    return pOwner ? pOwner->GetWidget() : nullptr;
+    if (pOwner && pOwner->GetWidget())
+        return pOwner->GetWidget()->window();
+    // The window in front: a modal dialog that waits now, else the active window of ours
+    if (qApp) {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        if (QWidget* active = QApplication::activeWindow(); active && CWnd::FromWidget(active, false))
+            return active;
+    }
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetWidget() : nullptr;
 }
 
 int RunDialog(QDialog& dlg, CWnd* pModalFor)
 {
     dlg.setWindowModality(Qt::ApplicationModal);
-    ModalLoop loop;
+    ModalLoop loop("the dialog \"" + FromQString(dlg.windowTitle()) + "\"");
     QObject::connect(&dlg, &QDialog::finished, &dlg, [&loop](int r) { loop.End(r == QDialog::Accepted ? IDOK : IDCANCEL); });
+    LinkToOwner(&dlg);
     dlg.show();
     const int r = loop.Run(pModalFor);
     dlg.hide();
@@ -75,6 +100,39 @@ bool AnswerDefault()
     const char* v = std::getenv("QUILLMARK_ANSWER");
     return v && std::strcmp(v, "default") == 0;
 }
+
+bool HasDisplay()
+{
+    if (!QCoreApplication::instance())
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+namespace {
+bool g_bEndedUnanswered = false;
+}
+
+bool EndRunWhenNobodyAnswers(const CString& what)
+{
+    if (HasDisplay() || AnswerDefault() || !Callbacks().empty())
+        return false;
+    if (!g_bEndedUnanswered) {
+        g_bEndedUnanswered = true;
+        qCritical("%s waits for an answer, and without a display nobody can give it: the run ends "
+                  "(QUILLMARK_ANSWER=default takes the default answers instead)",
+                  what.GetString());
+        // Every loop running now returns, the main loop with them; one that starts later finds
+        // the run ended here
+        if (QCoreApplication::instance())
+            QCoreApplication::exit(kExitNobodyToAnswer);
+    } else {
+        qWarning("not asked, the run is ending: %s", what.GetString());
+    }
+    return true;
+}
+
+bool RunEndedUnanswered() { return g_bEndedUnanswered; }
 
 void ProcessEventsOnce()
 {

@@ -5,10 +5,16 @@
 // not stop while an operator answers a question.
 //
 // With QUILLMARK_ANSWER=default in the environment, message boxes and the file and print
-// dialogs do not wait at all: they process pending events once, print their text on standard
-// error and take their default answer. Dialogs of the player itself are driven by tests
-// through OnNextModal.
+// dialogs do not wait at all: they process pending events once, log their text and take their
+// default answer. Dialogs of the player itself are driven by tests through OnNextModal.
+//
+// Without a display (the offscreen platform) nobody can answer a modal wait. Unless
+// QUILLMARK_ANSWER=default says how, or a test has queued its driver, such a wait does not
+// start: the run ends, with the wait's text on the log and the exit status
+// kExitNobodyToAnswer, instead of waiting for ever.
+#include "platform/base/CString.h"
 #include "platform/base/Types.h"
+#include "platform/win/WinDefs.h"
 
 #include <QEventLoop>
 
@@ -20,15 +26,20 @@ class QWidget;
 
 namespace win {
 
+// The exit status of a run that ended on a modal wait nobody could answer.
+constexpr int kExitNobodyToAnswer = 3;
+
 class ModalLoop {
 public:
-    ModalLoop() = default;
+    // what: the wait as the log names it ("the dialog \"Login\"", "Quillmark: Are you sure…")
+    explicit ModalLoop(CString what = CString()) : m_strWhat(std::move(what)) {}
     ModalLoop(const ModalLoop&) = delete;
     ModalLoop& operator=(const ModalLoop&) = delete;
 
     // Runs events until End; returns End's code at once when End came first. The window, when
-    // given, is the one the loop is modal for (handed to the OnNextModal callbacks).
-    int Run(CWnd* pModalFor = nullptr);
+    // given, is the one the loop is modal for (handed to the OnNextModal callbacks). When
+    // nobody can answer (see above), the run ends and Run returns nCodeUnanswered at once.
+    int Run(CWnd* pModalFor = nullptr, int nCodeUnanswered = IDCANCEL);
     void End(int nCode);
     bool IsRunning() const { return m_bRunning; }
     bool HasEnded() const { return m_bEnded; }
@@ -36,6 +47,7 @@ public:
 
 private:
     QEventLoop m_loop;
+    CString m_strWhat;
     int m_nCode = 0;
     bool m_bEnded = false;
     bool m_bRunning = false;
@@ -52,6 +64,13 @@ int ModalDepth();
 
 // True when QUILLMARK_ANSWER is "default" (read each time, so a test may change it)
 bool AnswerDefault();
+// False on the offscreen platform, where no window is seen and no key is pressed
+bool HasDisplay();
+// A wait of the text would find nobody to answer it: no display, no default answers, no test
+// driver queued. Ends the run (once; the text goes to the log) and answers TRUE.
+bool EndRunWhenNobodyAnswers(const CString& what);
+// The run was ended that way; the program's exit status is then kExitNobodyToAnswer
+bool RunEndedUnanswered();
 // Processes the pending events once without waiting
 void ProcessEventsOnce();
 

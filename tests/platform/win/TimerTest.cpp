@@ -185,6 +185,7 @@ TEST(ModalLoop, TimersAndPostedMessagesRunWhileABoxWaits)
         }
     };
     w.SetTimer(1424, 10);
+    win::OnNextModal([](CWnd*) {}); // the timer is the operator here
     int answer = w.MessageBox("Are you sure?", "Quillmark", MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(answer, IDNO);
     EXPECT_GE(w.ticks[1424], 3);

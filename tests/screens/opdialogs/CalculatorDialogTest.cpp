@@ -3,7 +3,10 @@
 #include "OpDialogsTestSupport.h"
 #include "screens/HMICalculatorDlg.h"
 
+#include <QApplication>
 #include <QLineEdit>
+
+#include "platform/win/CFrameWnd.h"
 
 #include <cmath>
 #include <map>
@@ -101,6 +104,38 @@ TEST(CalculatorDialog, TypedTextThatIsNoNumberKeepsTheDialogOpenAndTheValue)
         EXPECT_EQ(edit->text(), "-2");
     });
     EXPECT_EQ(dlg.DoModal(), IDABORT);
+}
+
+TEST(CalculatorDialog, EscapeCancelsItAlthoughItsOwnerSwallowsEscape)
+{
+    // The main frame swallows Escape for every user; a dialog over it keeps its own key
+    struct EscapeEater : CFrameWnd {
+        int eaten = 0;
+        BOOL PreTranslateMessage(MSG* pMsg) override
+        {
+            if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+                return ++eaten, TRUE;
+            return CFrameWnd::PreTranslateMessage(pMsg);
+        }
+    };
+    auto* owner = new EscapeEater; // deletes itself with its window
+    ASSERT_TRUE(owner->Create(nullptr, "main"));
+    owner->ShowWindow(SW_SHOW);
+    CHMICalcDlg dlg(owner);
+    dlg.m_dValue = 3;
+    WhenOpen(dlg, [&] {
+        Click(dlg, Buttons().at("7"));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dlg.GetWidget();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(dlg.HasEnded());
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_dValue, 3);
+    EXPECT_EQ(owner->eaten, 0);
+    // The owner itself still swallows it
+    QTest::keyClick(owner->GetWidget(), Qt::Key_Escape);
+    EXPECT_EQ(owner->eaten, 1);
+    owner->DestroyWindow();
 }
 
 TEST(CalculatorDialog, RendersItsButtons)

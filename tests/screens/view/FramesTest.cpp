@@ -2,7 +2,9 @@
 // frame from the project; the cascade, the caption highlight and the window list.
 #include "ViewTestSupport.h"
 
+#include "platform/win/CDialog.h"
 #include "platform/win/CMenu.h"
+#include "platform/win/ModalLoop.h"
 
 #include <QWidget>
 
@@ -255,6 +257,35 @@ TEST_F(Frames, MainFrameGuardsEscapeAltF4MoveAndSizing)
     f->OnSysCommand(SC_CLOSE, 0);
     EXPECT_FALSE(f->m_bClosedByOperator);
     EXPECT_NE(f->GetWidget(), nullptr);
+}
+
+TEST_F(Frames, MenuCommandsReachTheApplicationThroughTheActiveScreen)
+{
+    CMainFrame* f = host.GetMainFrame();
+    CMenu* menu = f->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    const UINT appCommands[] = {QM_ID_OPEN_WINDOW, QM_ID_CLOSE_WINDOW, QM_ID_LOGIN, QM_ID_APP_EXIT, QM_ID_APP_ABOUT};
+    auto enabled = [&](UINT id) { return !(menu->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED); };
+    // With no screen, and with a screen whose frame takes the commands first
+    for (int withScreen = 0; withScreen < 2; ++withScreen) {
+        if (withScreen) {
+            CQuillmarkView* v = OpenPage([](CExtDataModel&) {});
+            ASSERT_NE(v, nullptr);
+            ASSERT_NE(f->GetActiveChild(), nullptr);
+        }
+        menu->UpdateItems(f);
+        for (UINT id : appCommands)
+            EXPECT_TRUE(enabled(id)) << id << (withScreen ? " with a screen" : "");
+        EXPECT_TRUE(enabled(QM_ID_FULL_SCREEN)) << "the main frame's own";
+        CString title;
+        win::OnNextModal([&](CWnd* dlg) {
+            ASSERT_NE(dlg, nullptr);
+            dlg->GetWindowText(title);
+            static_cast<CDialog*>(dlg)->EndDialog(IDOK);
+        });
+        f->SendMessage(WM_COMMAND, QM_ID_APP_ABOUT, 0);
+        EXPECT_EQ(title, "About Quillmark") << "Help, About reached the application";
+    }
 }
 
 TEST_F(Frames, ResolutionScalingGrowsTheFrameAndZoomsThePage)
