@@ -89,7 +89,28 @@ CQZDrawShape* CQZCompositeShape::GetShapeAt(int i) const
     return (i >= 0 && size_t(i) < m_children.size()) ? m_children[size_t(i)] : nullptr;
 }
 
+CQZDrawShape* QZFindShapeDeep(const CQZCompList& list, const std::function<bool(CQZDrawShape*)>& pred)
+{
+    for (CQZDrawShape* s : list) {
+        if (pred(s))
+            return s;
+        if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
+            if (CQZDrawShape* found = QZFindShapeDeep(comp->GetChildren(), pred))
+                return found;
+    }
+    return nullptr;
+}
+
+void QZForEachShapeDeep(const CQZCompList& list, const std::function<void(CQZDrawShape*)>& fn)
+{
+    QZFindShapeDeep(list, [&fn](CQZDrawShape* s) {
+        fn(s);
+        return false;
+    });
+}
+
 namespace {
+// A composite's own searches look at its direct children before any grandchild.
 template <class Pred>
 CQZDrawShape* FindRecursive(const CQZCompList& list, Pred pred)
 {

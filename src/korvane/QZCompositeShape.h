@@ -53,6 +53,12 @@ private:
     CQZCompList m_children;
 };
 
+// The walk over shapes and, below every composite among them, its children and theirs: depth
+// first, each shape before its children, siblings in z-order.
+void QZForEachShapeDeep(const CQZCompList& list, const std::function<void(CQZDrawShape*)>& fn);
+// The first shape of that walk the predicate accepts, or null; the walk ends there.
+CQZDrawShape* QZFindShapeDeep(const CQZCompList& list, const std::function<bool(CQZDrawShape*)>& pred);
+
 // The application's resource lookup for composite templates: bytes of resource (id, type), or
 // FALSE when there is none.
 using QZCompositeResourceLoader = std::function<BOOL(UINT nID, const char* lpszType, std::vector<BYTE>& data)>;

@@ -20,27 +20,6 @@
 
 IMPLEMENT_SERIAL(CQZDataModel, CObject, 0)
 
-namespace {
-void ForEachShape(const CQZCompList& list, const std::function<void(CQZDrawShape*)>& fn)
-{
-    for (CQZDrawShape* s : list) {
-        fn(s);
-        if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-            ForEachShape(comp->GetChildren(), fn);
-    }
-}
-
-CQZDrawShape* FindIn(const CQZCompList& list, const std::function<bool(CQZDrawShape*)>& pred)
-{
-    CQZDrawShape* found = nullptr;
-    ForEachShape(list, [&](CQZDrawShape* s) {
-        if (!found && pred(s))
-            found = s;
-    });
-    return found;
-}
-}
-
 CQZDataModel::CQZDataModel() : m_crPage(gfxData.m_crPageBk)
 {
 }
@@ -108,12 +87,12 @@ void CQZDataModel::AttachShape(CQZDrawShape* pShape)
         pShape->SetShapeID(m_nNextShapeID++);
     else
         m_nNextShapeID = std::max(m_nNextShapeID, pShape->GetShapeID() + 1);
-    ForEachShape({pShape}, [](CQZDrawShape* s) { CQZDrawShape::NotifyModelHook(s, TRUE); });
+    QZForEachShapeDeep({pShape}, [](CQZDrawShape* s) { CQZDrawShape::NotifyModelHook(s, TRUE); });
 }
 
 void CQZDataModel::DetachShape(CQZDrawShape* pShape)
 {
-    ForEachShape({pShape}, [](CQZDrawShape* s) { CQZDrawShape::NotifyModelHook(s, FALSE); });
+    QZForEachShapeDeep({pShape}, [](CQZDrawShape* s) { CQZDrawShape::NotifyModelHook(s, FALSE); });
     pShape->SetParentWnd(nullptr);
     pShape->SetModel(nullptr);
 }
@@ -281,20 +260,20 @@ CQZDrawShape* CQZDataModel::FindCompWithName(const CString& strName) const
 {
     if (strName.IsEmpty())
         return nullptr;
-    return FindIn(m_shapes, [&](CQZDrawShape* s) { return CQZDrawHelper::IsTwoStringEq(s->GetKeyId1(), strName); });
+    return QZFindShapeDeep(m_shapes, [&](CQZDrawShape* s) { return CQZDrawHelper::IsTwoStringEq(s->GetKeyId1(), strName); });
 }
 
 CQZDrawShape* CQZDataModel::FindShapeByCaption(const CString& strCaption) const
 {
     if (strCaption.IsEmpty())
         return nullptr;
-    return FindIn(m_shapes,
+    return QZFindShapeDeep(m_shapes,
                   [&](CQZDrawShape* s) { return CQZDrawHelper::IsTwoStringEq(s->GetObjectCaption(), strCaption); });
 }
 
 CQZDrawShape* CQZDataModel::FindShapeByID(UINT nID) const
 {
-    return FindIn(m_shapes, [&](CQZDrawShape* s) { return s->GetShapeID() == nID; });
+    return QZFindShapeDeep(m_shapes, [&](CQZDrawShape* s) { return s->GetShapeID() == nID; });
 }
 
 void CQZDataModel::ShapesAtPt(const POINT& pt, int nTolerance, CQZDrawShapeSet& out) const

@@ -134,8 +134,10 @@ void CQZPCanvasCore::CreateCompositeCtrlWnd(CQZCompositeShape* pShape)
 {
     if (!pShape)
         return;
-    for (CQZDrawShape* c : pShape->GetChildren())
-        OnShapeAdded(c);
+    QZForEachShapeDeep(pShape->GetChildren(), [this](CQZDrawShape* c) {
+        if (auto* w = dynamic_cast<CQZWndControlShape*>(c))
+            CreateCtrlWnd(w);
+    });
 }
 
 void CQZPCanvasCore::OnShapeAdded(CQZDrawShape* pShape)

@@ -15,15 +15,6 @@
 IMPLEMENT_SERIAL(CExtDataModel, CQZDataModel, 0)
 
 namespace {
-void ForEachShapeDeep(const CQZCompList& list, const std::function<void(CQZDrawShape*)>& fn)
-{
-    for (CQZDrawShape* s : list) {
-        fn(s);
-        if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-            ForEachShapeDeep(comp->GetChildren(), fn);
-    }
-}
-
 void DeleteTriggers(CConditionObjList& list)
 {
     for (CConditionObj* t : list)
@@ -172,7 +163,7 @@ void CExtDataModel::SerializeS2(CArchive& ar, int& nFlags)
     m_listTriggers.insert(m_listTriggers.end(), triggers.begin(), triggers.end());
     m_DefaultStyle = style;
     // Freshly read shapes take their first value even when it equals what they show.
-    ForEachShapeDeep(m_shapes, [](CQZDrawShape* s) { s->SetForceUpdate(TRUE); });
+    QZForEachShapeDeep(m_shapes, [](CQZDrawShape* s) { s->SetForceUpdate(TRUE); });
 }
 
 void CExtDataModel::TakeLoadedContent(CExtDataModel& from)
@@ -291,7 +282,7 @@ CQZDrawShape* CExtDataModel::FindRuntimeShape(CString strKey)
 
 void CExtDataModel::BuildRuntimeShapeSet()
 {
-    ForEachShapeDeep(m_shapes, [this](CQZDrawShape* s) {
+    QZForEachShapeDeep(m_shapes, [this](CQZDrawShape* s) {
         if (!s->GetKeyId1().IsEmpty() && ScreenModelServices().CheckShapeAccess(s))
             m_RuntimeShapes.push_back(s);
     });

@@ -218,10 +218,7 @@ void CQuillmarkView::CreateWindowsAndLinkPaths()
         return;
     for (CQZDrawShape* s : model->GetShapes())
         m_canvas.OnShapeAdded(s);
-    std::function<void(CQZDrawShape*)> link = [&](CQZDrawShape* s) {
-        if (auto* comp = dynamic_cast<CQZCompositeShape*>(s))
-            for (CQZDrawShape* c : comp->GetChildren())
-                link(c);
+    QZForEachShapeDeep(model->GetShapes(), [model](CQZDrawShape* s) {
         auto* path = dynamic_cast<CQZPMovePathShape*>(s);
         if (!path)
             return;
@@ -237,9 +234,7 @@ void CQuillmarkView::CreateWindowsAndLinkPaths()
             target = model->FindRuntimeShape(key);
         if (target)
             path->SetMovingShape(target);
-    };
-    for (CQZDrawShape* s : model->GetShapes())
-        link(s);
+    });
 }
 
 void CQuillmarkView::EnterRunMode()
@@ -385,17 +380,13 @@ void CQuillmarkView::InitCompositeChildren(CQZDrawShape* pComposite)
     auto* comp = dynamic_cast<CQZCompositeShape*>(pComposite);
     if (!comp)
         return;
-    for (CQZDrawShape* c : comp->GetChildren()) {
-        if (IsComposite(c)) {
+    // Composites at any depth, and the keyed shapes among their children
+    QZForEachShapeDeep(comp->GetChildren(), [this](CQZDrawShape* c) {
+        CString key = c->GetKeyId1();
+        key.Trim();
+        if (IsComposite(c) || !key.IsEmpty())
             InitShapeRuntime(c);
-            InitCompositeChildren(c);
-        } else {
-            CString key = c->GetKeyId1();
-            key.Trim();
-            if (!key.IsEmpty())
-                InitShapeRuntime(c);
-        }
-    }
+    });
 }
 
 void CQuillmarkView::StartPageTimers(const CString& strTimer1Assign, const CString& strTimer2Assign)

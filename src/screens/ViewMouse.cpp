@@ -340,21 +340,20 @@ BOOL CQuillmarkView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerI
 // ---------------------------------------------------------------------------------------------
 // Focus
 
+namespace {
+bool IsWindowOf(CQZDrawShape* s, CWnd* pWnd)
+{
+    auto* w = dynamic_cast<CQZWndControlShape*>(s);
+    return w && w->GetWnd() == pWnd;
+}
+} // namespace
+
 BOOL CQuillmarkView::IsControlWindowOfComposite(CQZDrawShape* pComposite, CWnd* pWnd)
 {
     auto* comp = dynamic_cast<CQZCompositeShape*>(pComposite);
     if (!comp || !pWnd)
         return FALSE;
-    for (CQZDrawShape* s : comp->GetChildren()) {
-        if (dynamic_cast<CQZCompositeShape*>(s)) {
-            if (IsControlWindowOfComposite(s, pWnd))
-                return TRUE;
-        } else if (auto* w = dynamic_cast<CQZWndControlShape*>(s)) {
-            if (w->GetWnd() == pWnd)
-                return TRUE;
-        }
-    }
-    return FALSE;
+    return QZFindShapeDeep(comp->GetChildren(), [pWnd](CQZDrawShape* s) { return IsWindowOf(s, pWnd); }) != nullptr;
 }
 
 BOOL CQuillmarkView::IsPageControlWindow(CWnd* pWnd)
@@ -366,16 +365,7 @@ BOOL CQuillmarkView::IsPageControlWindow(CWnd* pWnd)
     // composites (the model's window-shape list holds only the keyed ones). The form-style
     // shapes with an edit box of their own are not part of the library, so window-control
     // shapes are the only shapes with windows.
-    for (CQZDrawShape* s : model->GetShapes()) {
-        if (dynamic_cast<CQZCompositeShape*>(s)) {
-            if (IsControlWindowOfComposite(s, pWnd))
-                return TRUE;
-        } else if (auto* w = dynamic_cast<CQZWndControlShape*>(s)) {
-            if (w->GetWnd() == pWnd)
-                return TRUE;
-        }
-    }
-    return FALSE;
+    return QZFindShapeDeep(model->GetShapes(), [pWnd](CQZDrawShape* s) { return IsWindowOf(s, pWnd); }) != nullptr;
 }
 
 void CQuillmarkView::OnKillFocus(CWnd* pNewWnd)
