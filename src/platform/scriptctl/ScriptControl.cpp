@@ -34,7 +34,16 @@ void CScriptControl::Rebuild()
     m_engine.reset();
     m_procedures.clear();
     m_engine = CreateScriptEngine(m_language);
-    if (m_engine) m_engine->SetTimeout(m_timeout);
+    if (m_engine) {
+        m_engine->SetTimeout(m_timeout);
+        m_engine->SetAllowUI(m_allowUI);
+    }
+}
+
+void CScriptControl::SetAllowUI(bool b)
+{
+    m_allowUI = b;
+    if (m_engine) m_engine->SetAllowUI(b);
 }
 
 bool CScriptControl::SetLanguage(const QString& language)

@@ -45,7 +45,7 @@ public:
     int GetTimeout() const { return m_timeout; }
     void SetUseSafeSubset(bool b) { m_safeSubset = b; }
     bool GetUseSafeSubset() const { return m_safeSubset; }
-    void SetAllowUI(bool b) { m_allowUI = b; }
+    void SetAllowUI(bool b);
     bool GetAllowUI() const { return m_allowUI; }
 
     // Number of calls into this control running right now (re-entrant calls count)

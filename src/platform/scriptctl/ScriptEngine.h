@@ -23,6 +23,9 @@ public:
     virtual bool Eval(const QString& expr, automation::Variant& result, ScriptError& e) = 0;
     // Milliseconds for each outermost call; -1 or 0: no limit
     virtual void SetTimeout(int ms) = 0;
+    // false: the language's own user interface (VBScript's MsgBox and InputBox) is refused
+    // with "Permission denied"
+    virtual void SetAllowUI(bool) {}
 };
 
 } // namespace scriptctl

@@ -30,12 +30,20 @@ QString ErrorDescription(int code)
     case err::DivisionByZero: return QStringLiteral("Division by zero");
     case err::TypeMismatch: return QStringLiteral("Type mismatch");
     case err::OutOfStack: return QStringLiteral("Out of stack space");
+    case err::PermissionDenied: return QStringLiteral("Permission denied");
+    case err::ObjectNotSet: return QStringLiteral("Object variable not set");
+    case err::InvalidUseOfNull: return QStringLiteral("Invalid use of Null");
     case err::ObjectRequired: return QStringLiteral("Object required");
     case err::NoSuchMember: return QStringLiteral("Object doesn't support this property or method");
     case err::WrongArgCount: return QStringLiteral("Wrong number of arguments or invalid property assignment");
     case err::Undefined: return QStringLiteral("Variable is undefined");
+    case err::IllegalAssignment: return QStringLiteral("Illegal assignment");
+    case err::ClassNotDefined: return QStringLiteral("Class not defined");
     case err::Timeout: return QStringLiteral("Script timed out");
     case err::SyntaxError: return QStringLiteral("Syntax error");
+    case err::InvalidExit: return QStringLiteral("Invalid 'exit' statement");
+    case err::NameRedefined: return QStringLiteral("Name redefined");
+    case err::ParenthesesOnSubCall: return QStringLiteral("Cannot use parentheses when calling a Sub");
     default: return QStringLiteral("Unknown runtime error");
     }
 }

@@ -35,12 +35,19 @@ constexpr int DivisionByZero = 11;
 constexpr int TypeMismatch = 13;
 constexpr int OutOfStack = 28;
 constexpr int PermissionDenied = 70;
+constexpr int ObjectNotSet = 91;
+constexpr int InvalidUseOfNull = 94;
 constexpr int ObjectRequired = 424;
 constexpr int NoSuchMember = 438;
 constexpr int WrongArgCount = 450;
 constexpr int Undefined = 500;
+constexpr int IllegalAssignment = 501;
+constexpr int ClassNotDefined = 506;
 constexpr int Timeout = 0x1000; // our own: the run took longer than the control's Timeout
 constexpr int SyntaxError = 1002;
+constexpr int InvalidExit = 1039;
+constexpr int NameRedefined = 1041;
+constexpr int ParenthesesOnSubCall = 1044;
 }
 constexpr std::int32_t LanguageError(int code) { return static_cast<std::int32_t>(0x800A0000u | static_cast<unsigned>(code)); }
 // The language error number an automation failure shows as in a script

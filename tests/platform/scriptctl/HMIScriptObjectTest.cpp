@@ -65,6 +65,22 @@ TEST(HMIScriptObject, ErrorLineIsBuiltOnceThenCleared)
     EXPECT_EQ(e.GetErrorString(), "");
 }
 
+TEST(HMIScriptObject, TheLanguagesOwnDialogsAreRefused)
+{
+    // the wrapper allows scripts no user interface of the language itself
+    CHMIScriptObject e;
+    e.SetLanguage("VBScript");
+    ASSERT_TRUE(e.AddScript("Function main(a, b)\n main = InputBox(\"Level?\")\nEnd Function\n"
+                            "Function other(a, b)\n MsgBox \"hi\"\nEnd Function\n"));
+    CHMISafeArray args;
+    args.Create(VT_VARIANT, 1, 0, 2);
+    Variant r;
+    EXPECT_FALSE(e.RunProcedure("main", args.GetSafeArray(), r));
+    EXPECT_EQ(e.GetErrorString(), "Error: Permission denied, main = InputBox(\"Level?\"); in line 2");
+    EXPECT_FALSE(e.RunProcedure("other", args.GetSafeArray(), r));
+    EXPECT_EQ(e.GetErrorString(), "Error: Permission denied, MsgBox \"hi\"; in line 5");
+}
+
 TEST(HMIScriptObject, LongErrorLinesAreCutTo256BytesButNotThroughACharacter)
 {
     struct Row {

@@ -2,6 +2,7 @@
 // expression; the result's text (or "ERR n" with the error number) is compared.
 #include <gtest/gtest.h>
 
+#include "platform/automation/Dispatch.h"
 #include "platform/base/Clock.h"
 #include "platform/scriptctl/vbscript/VbInterpreter.h"
 
@@ -13,12 +14,14 @@ struct VbCase {
     const char* code;
     const char* expr;
     const char* expected;
+    bool allowUI = true; // as the host sets it; the player allows none
 };
 
-QString RunVb(const char* code, const char* expr)
+QString RunVb(const char* code, const char* expr, bool allowUI = true)
 {
     vbscript::Interpreter vb;
     vb.SetStepLimit(1000000);
+    vb.SetAllowUI(allowUI);
     scriptctl::ScriptError e;
     if (!vb.AddCode(QString::fromUtf8(code), e)) return QStringLiteral("ERR %1").arg(e.number & 0xFFFF);
     Variant r;
@@ -33,7 +36,7 @@ class VbLanguage : public ::testing::TestWithParam<VbCase> {};
 TEST_P(VbLanguage, Evaluates)
 {
     const VbCase& c = GetParam();
-    EXPECT_EQ(RunVb(c.code, c.expr).toStdString(), c.expected) << c.code << "\n=> " << c.expr;
+    EXPECT_EQ(RunVb(c.code, c.expr, c.allowUI).toStdString(), c.expected) << c.code << "\n=> " << c.expr;
 }
 
 // clang-format off
@@ -47,8 +50,11 @@ const VbCase kStatements[] = {
     {"If 1 > 2 Then x = 1 Else x = 2", "x", "Integer:2"},
     {"If 1 < 2 Then x = 1 : y = 2 Else x = 3", "x * 10 + y", "Integer:12"},
     {"n = 7\nIf n < 5 Then\n r = \"low\"\nElseIf n < 10 Then\n r = \"mid\"\nElse\n r = \"high\"\nEnd If", "r", "String:mid"},
-    {"Function f(v)\n Select Case v\n Case 1, 2\n f = \"a\"\n Case 3 To 5\n f = \"b\"\n Case Is > 100\n f = \"c\"\n Case Else\n f = \"d\"\n End Select\nEnd Function",
-     "f(2) & f(4) & f(101) & f(50)", "String:abcd"},
+    {"Function f(v)\n Select Case v\n Case 1, 2\n f = \"a\"\n Case 3, 4, 2 + 3\n f = \"b\"\n Case Else\n f = \"d\"\n End Select\nEnd Function",
+     "f(2) & f(4) & f(5) & f(50)", "String:abbd"},
+    // VBScript's Case takes values only: no "Case Is" and no ranges
+    {"Select Case 5\nCase Is > 1\n r = 1\nEnd Select", "r", "ERR 1002"},
+    {"Select Case 5\nCase 1 To 9\n r = 1\nEnd Select", "r", "ERR 1002"},
     {"Select Case \"x\"\nCase \"y\": r = 1\nCase \"x\": r = 2\nEnd Select", "r", "Integer:2"},
     {"For i = 1 To 10 Step 3 : s = s & i : Next", "s", "String:14710"},
     {"For i = 10 To 1 Step -4\n s = s & i & \",\"\nNext\n", "s & i", "String:10,6,2,-2"},
@@ -73,6 +79,8 @@ const VbCase kStatements[] = {
     {"On Error Resume Next\nx = CInt(\"abc\")\nOn Error GoTo 0\ny = Err.Number", "y", "Long:0"},
     {"Sub inner()\n x = 1 / 0\nEnd Sub\nOn Error Resume Next\ninner\nr = Err.Number", "r", "Long:11"},
     {"x = 1 / 0", "1", "ERR 11"},
+    {"x = 0 / 0", "1", "ERR 6"},
+    {"x = 0 \\ 0", "1", "ERR 11"},
     {"Set o = Nothing", "o Is Nothing", "Boolean:True"},
     {"o = Nothing", "1", "ERR 91"},
     {"Set o = 5", "1", "ERR 424"},
@@ -157,9 +165,136 @@ const VbCase kBuiltins[] = {
     {"", "Left(\"x\", -1)", "ERR 5"},
     {"", "Len(Null)", "Null"},
 };
+// Classes, declarations, calls, With, Exit, Erase, ReDim Preserve, Execute and Eval, and the
+// host's AllowUI
+const char* const kCounter =
+    "Class Counter\n"
+    "  Private m_n\n"
+    "  Public Name\n"
+    "  Private Sub Class_Initialize()\n"
+    "    m_n = 10\n"
+    "  End Sub\n"
+    "  Public Property Get Value\n"
+    "    Value = m_n\n"
+    "  End Property\n"
+    "  Public Property Let Value(v)\n"
+    "    m_n = v\n"
+    "  End Property\n"
+    "  Public Sub Add(k)\n"
+    "    m_n = m_n + k\n"
+    "  End Sub\n"
+    "  Function Twice()\n"
+    "    Twice = m_n * 2\n"
+    "  End Function\n"
+    "End Class\n"
+    "Set c = New Counter\n";
+const char* const kTerminateLog =
+    "Dim log\n"
+    "Class T\n"
+    "  Public Id\n"
+    "  Private Sub Class_Terminate()\n"
+    "    log = log & \"T\" & Id & \";\"\n"
+    "  End Sub\n"
+    "End Class\n";
+std::string Concat(const char* a, const char* b) { return std::string(a) + b; }
+const std::string kCounterUse = Concat(kCounter, "c.Add 5\nc.Value = c.Value + 1\nc.Name = \"pump\"");
+const std::string kLastReference = Concat(kTerminateLog,
+    "Set a = New T : a.Id = 1\nSet b = a\nSet a = Nothing\nlog = log & \"after a;\"\nSet b = Nothing\nlog = log & \"after b;\"");
+const std::string kLocalObject = Concat(kTerminateLog,
+    "Sub Work()\n Dim o\n Set o = New T\n o.Id = 2\n log = log & \"work;\"\nEnd Sub\nWork\nlog = log & \"back;\"");
+const std::string kReplaced = Concat(kTerminateLog, "Set a = New T : a.Id = 1\nSet a = New T : a.Id = 2\nlog = log & \"now;\"");
+
+const VbCase kStatementSet[] = {
+    {kCounterUse.c_str(), "c.Value & \",\" & c.Twice() & \",\" & c.Name & \",\" & TypeName(c) & \",\" & IsObject(c)", "String:16,32,pump,Counter,True"},
+    {kCounter, "c.m_n", "ERR 438"}, // private members are the class's own
+    {kCounter, "Counter", "Empty:"}, // a class's name is not a value
+    {kCounter, "Add(1)", "ERR 13"}, // nor are its procedures the module's
+    {"Class Holder\n Private m_o\n Public Property Set Item(o)\n  Set m_o = o\n End Property\n"
+     " Public Property Get Item\n  Set Item = m_o\n End Property\nEnd Class\n"
+     "Class Leaf\n Public Tag\nEnd Class\n"
+     "Set h = New Holder\nSet l = New Leaf\nl.Tag = \"x\"\nSet h.Item = l",
+     "h.Item.Tag & (h.Item Is l) & (h.Item Is New Leaf)", "String:xTrueFalse"},
+    {"Class P\n Public Default Property Get Text\n  Text = \"P:\" & Me.Kind\n End Property\n"
+     " Public Function Kind()\n  Kind = \"pump\"\n End Function\nEnd Class\nSet p = New P",
+     "p & \"|\" & p.Text & \"|\" & p", "String:P:pump|P:pump|P:pump"},
+    {"Class Q\n Public Items(2)\n Private Sub Class_Initialize()\n  Items(0) = \"a\"\n End Sub\nEnd Class\n"
+     "Set q = New Q\nq.Items(1) = \"b\"",
+     "q.Items(0) & q.Items(1) & UBound(q.Items)", "String:ab2"},
+    {"Class E\n Public Property Get V\n  V = 1\n  Exit Property\n  V = 2\n End Property\nEnd Class\nSet e = New E", "e.V", "Integer:1"},
+    {"Class R\n Public Function Fact(n)\n  If n <= 1 Then\n   Fact = 1\n  Else\n   Fact = n * Fact(n - 1)\n  End If\n End Function\nEnd Class\nSet r = New R",
+     "r.Fact(6)", "Integer:720"},
+    {"Class C\n Function F()\n  F = 1 / 0\n End Function\nEnd Class\nSet c = New C\nOn Error Resume Next\nx = c.F()\nn = Err.Number", "n", "Long:11"},
+    {"Class C\n Private Sub Class_Initialize()\n  Err.Raise 1234\n End Sub\nEnd Class\nSet c = New C", "1", "ERR 1234"},
+    {"Set o = New Missing", "1", "ERR 506"},
+    {"Class C\nEnd Class\nSet o = New C\nx = o", "1", "ERR 438"}, // no default member
+    {"Class C\n Dim a\n Dim a\nEnd Class", "1", "ERR 1041"},
+    {"Class C\n Public Sub S()\n End Sub\n Property Get S\n End Property\nEnd Class", "1", "ERR 1041"},
+    {"Class C\n Private Sub Class_Initialize(x)\n End Sub\nEnd Class", "1", "ERR 1002"},
+    {"Class C\n Private Default Function F()\n End Function\nEnd Class", "1", "ERR 1002"},
+    {"Sub s()\n Class C\n End Class\nEnd Sub", "1", "ERR 1002"},
+    // Class_Terminate runs when the last reference goes, not before
+    {kLastReference.c_str(), "log", "String:after a;T1;after b;"},
+    {kLocalObject.c_str(), "log", "String:work;T2;back;"},
+    {kReplaced.c_str(), "log", "String:T1;now;"},
+    {"Class T\n Private Sub Class_Terminate()\n  x = 1 / 0\n End Sub\nEnd Class\nSet a = New T\nSet a = Nothing\ny = 2", "y", "Integer:2"},
+    // a name declared twice in one scope
+    {"Dim a\nDim a", "1", "ERR 1041"},
+    {"Dim a, b, a", "1", "ERR 1041"},
+    {"Const K = 1\nDim K", "1", "ERR 1041"},
+    {"If True Then\n Dim a\nEnd If\nDim a", "1", "ERR 1041"},
+    {"Sub s(x)\n Dim x\nEnd Sub", "1", "ERR 1041"},
+    {"Sub s()\n Dim y\n If True Then\n  Dim y\n End If\nEnd Sub", "1", "ERR 1041"},
+    {"Sub s()\nEnd Sub\nSub s()\nEnd Sub", "1", "ERR 1041"},
+    {"Dim a\nSub s()\n Dim a\n a = 1\nEnd Sub\na = 3\ns", "a", "Integer:3"}, // another scope
+    {"Dim a()\nReDim a(2)\nReDim a(3)", "UBound(a)", "Long:3"},
+    // parentheses around an argument make it an expression, passed as a copy
+    {"Sub Inc(x)\n x = x + 1\nEnd Sub\nc = 1\nInc (c)", "c", "Integer:1"},
+    {"Sub Inc(x)\n x = x + 1\nEnd Sub\nc = 1\nInc(c)", "c", "Integer:1"},
+    {"Sub Inc(x)\n x = x + 1\nEnd Sub\nc = 1\nInc c\nCall Inc(c)\nCall Inc((c))\nInc (c), 0", "c", "ERR 450"},
+    {"Sub Inc(x)\n x = x + 1\nEnd Sub\nc = 1\nInc c\nCall Inc(c)\nCall Inc((c))", "c", "Integer:3"},
+    {"Function f(x)\n x = 5\n f = 1\nEnd Function\nv = 0\nf(v)\nw = 0\nr = f(w)", "v & w", "String:05"},
+    {"Sub s(a, b)\nEnd Sub\ns(1, 2)", "1", "ERR 1044"},
+    {"Class K\n Public Sub Inc(x)\n  x = x + 1\n End Sub\nEnd Class\nSet k = New K\nn = 1\nk.Inc n\nk.Inc (n)\nCall k.Inc(n)", "n", "Integer:3"},
+    // With
+    {"Class W\n Public A, B\n Public Sub SetA(v)\n  A = v\n End Sub\nEnd Class\nSet w = New W\n"
+     "With w\n .SetA 1\n .B = .A + 1\n With New W\n  .A = 9\n  w.A = w.A + .A\n End With\n x = .B\nEnd With",
+     "w.A & w.B & x", "String:1022"},
+    {"x = .A", "1", "ERR 1002"},
+    {"With 5\n x = .A\nEnd With", "1", "ERR 424"},
+    // Exit only where it has something to leave
+    {"For i = 1 To 3\n Do\n  Exit For\n Loop\nNext", "i", "Integer:1"},
+    {"Do\n For i = 1 To 3\n  Exit Do\n Next\nLoop", "i", "Integer:1"},
+    {"Exit For", "1", "ERR 1039"},
+    {"Exit Sub", "1", "ERR 1039"},
+    {"Sub s()\n Exit Function\nEnd Sub", "1", "ERR 1039"},
+    {"Function f()\n For Each x In Array(1)\n  Exit Do\n Next\nEnd Function", "1", "ERR 1039"},
+    // Erase
+    {"Dim a(2)\na(1) = 5\nErase a", "IsEmpty(a(1)) & UBound(a)", "String:True2"},
+    {"Dim b()\nReDim b(3)\nErase b", "UBound(b)", "ERR 9"},
+    {"Dim a(1), b()\nReDim b(1)\na(0) = 1 : b(0) = 2\nErase a, b", "IsEmpty(a(0)) & IsArray(b)", "String:TrueTrue"},
+    {"x = 1\nErase x", "1", "ERR 13"},
+    // ReDim Preserve changes only the last bound
+    {"Dim a()\nReDim a(1, 2)\na(1, 2) = \"x\"\nReDim Preserve a(1, 4)\na(1, 4) = \"y\"", "a(1, 2) & a(1, 4) & UBound(a, 2)", "String:xy4"},
+    {"Dim a()\nReDim a(1, 2)\nReDim Preserve a(2, 2)", "1", "ERR 9"},
+    // Eval, Execute and ExecuteGlobal
+    {"Execute \"x = 1 : y = x + 1\"", "y", "Integer:2"},
+    {"Dim r\nSub s()\n Execute \"Dim z : z = 5\"\n r = z\nEnd Sub\ns", "r & \"|\" & IsEmpty(z)", "String:5|True"},
+    {"Sub s()\n ExecuteGlobal \"g = 7\"\nEnd Sub\ns", "g", "Integer:7"},
+    {"ExecuteGlobal \"Function sq(n) : sq = n * n : End Function\"", "sq(4)", "Integer:16"},
+    {"Function f(a)\n f = Eval(\"a * 2\")\nEnd Function", "f(21)", "Integer:42"},
+    {"x = Eval(\"1 +\")", "1", "ERR 1002"},
+    {"Execute \"Dim q : Dim q\"", "1", "ERR 1041"},
+    {"On Error Resume Next\nExecute \"y = 1 / 0\"\nn = Err.Number", "n", "Long:11"},
+    // the host's AllowUI
+    {"r = MsgBox(\"hi\")", "r", "Integer:1"},
+    {"MsgBox \"hi\"", "1", "ERR 70", false},
+    {"x = InputBox(\"level\")", "1", "ERR 70", false},
+    {"On Error Resume Next\nMsgBox \"hi\"\nn = Err.Number", "n", "Long:70", false},
+};
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Statements, VbLanguage, ::testing::ValuesIn(kStatements));
+INSTANTIATE_TEST_SUITE_P(StatementSet, VbLanguage, ::testing::ValuesIn(kStatementSet));
 INSTANTIATE_TEST_SUITE_P(Operators, VbLanguage, ::testing::ValuesIn(kOperators));
 INSTANTIATE_TEST_SUITE_P(Builtins, VbLanguage, ::testing::ValuesIn(kBuiltins));
 
@@ -182,6 +317,58 @@ TEST(VbHooks, MsgBoxAndInputBoxGoThroughTheReplaceableHooks)
     vbscript::SetInputBoxHook(nullptr);
 }
 
+// Collects what scripts log
+class Logger : public automation::DispatchObject<Logger> {
+public:
+    static const automation::DispatchMap<Logger>& Map()
+    {
+        static const automation::DispatchMap<Logger> m =
+            automation::DispatchMap<Logger>().Method("Log", VT_EMPTY, {VT_BSTR}, [](Logger& l, const Variant* a) {
+                l.lines << a[0].strVal();
+                return Variant();
+            });
+        return m;
+    }
+    QStringList lines;
+};
+
+TEST(VbClasses, ObjectsEndWithTheirScript)
+{
+    automation::DispatchPtr host = automation::MakeDispatch<Logger>();
+    const QStringList& log = static_cast<Logger*>(host.get())->lines;
+    Variant outside;
+    {
+        vbscript::Interpreter vb;
+        scriptctl::ScriptError e;
+        ASSERT_TRUE(vb.AddObject("host", host, false, e));
+        ASSERT_TRUE(vb.AddCode("Class T\n Public Id\n Public Function Twice()\n  Twice = Id * 2\n End Function\n"
+                               " Private Sub Class_Terminate()\n  host.Log \"end \" & Id\n End Sub\nEnd Class\n"
+                               "Set kept = New T : kept.Id = 1\n",
+                               e));
+        ASSERT_TRUE(vb.Eval("New T", outside, e));
+        ASSERT_TRUE(outside.vt() == VT_DISPATCH && outside.dispVal());
+        // a caller outside the script reaches the object's public members through IDispatch
+        DISPID id = 0;
+        ASSERT_EQ(outside.dispVal()->GetIDsOfNames("ID", id), S_OK);
+        const Variant seven = Variant::I2(7);
+        ASSERT_EQ(outside.dispVal()->Invoke(id, DISPATCH_PROPERTYPUT, &seven, 1, nullptr, nullptr), S_OK);
+        ASSERT_EQ(outside.dispVal()->GetIDsOfNames("twice", id), S_OK);
+        Variant r;
+        ASSERT_EQ(outside.dispVal()->Invoke(id, DISPATCH_METHOD, nullptr, 0, &r, nullptr), S_OK);
+        EXPECT_EQ(r.ToLong(), 14);
+        EXPECT_EQ(outside.dispVal()->GetTypeName(), "T");
+        EXPECT_TRUE(log.isEmpty());
+    }
+    // the engine closed: the object it held ended with it, the one held here did not
+    EXPECT_EQ(log, QStringList{"end 1"});
+    DISPID id = 0;
+    ASSERT_EQ(outside.dispVal()->GetIDsOfNames("twice", id), S_OK);
+    Variant r;
+    EXPECT_TRUE(FAILED(outside.dispVal()->Invoke(id, DISPATCH_METHOD, nullptr, 0, &r, nullptr)));
+    outside = Variant(); // and goes without running script
+    EXPECT_EQ(log, QStringList{"end 1"});
+}
+
 TEST(VbLimits, HostileScriptsEndWithAnErrorNotACrash)
 {
     struct Limit {
@@ -194,6 +381,11 @@ TEST(VbLimits, HostileScriptsEndWithAnErrorNotACrash)
         {"ReDim a(100000000)", scriptctl::err::OutOfMemory},
         {"Sub r()\n r\nEnd Sub\nr", scriptctl::err::OutOfStack},
         {"On Error Resume Next\nDo\nLoop", scriptctl::err::Timeout}, // a timeout is not swallowed
+        // each object's Class_Terminate makes and drops another
+        {"Class T\n Private Sub Class_Terminate()\n  Dim y : Set y = New T\n End Sub\nEnd Class\nSet x = New T\nSet x = Nothing",
+         scriptctl::err::Timeout},
+        {"Class T\n Public Default Property Get V\n  V = Me & \"x\"\n End Property\nEnd Class\nSet t = New T\ny = t & \"\"",
+         scriptctl::err::OutOfStack},
     };
     for (const auto& c : cases) {
         vbscript::Interpreter vb;

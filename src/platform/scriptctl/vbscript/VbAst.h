@@ -1,5 +1,6 @@
 #pragma once
 // Syntax tree of the VBScript interpreter.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,12 +17,16 @@ enum class Op {
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
-enum class ExprKind { Literal, Name, Member, Apply, Unary, Binary };
+// New: an instance of the class `lname`; WithObject: the object of the innermost With (the
+// base of ".member" inside it)
+enum class ExprKind { Literal, Name, Member, Apply, Unary, Binary, New, WithObject };
 
 struct Expr {
     ExprKind kind = ExprKind::Literal;
     int line = 0;
     int height = 1;             // of the subtree; bounded so evaluation cannot exhaust the stack
+    bool paren = false;         // written in parentheses: an argument passed so is a copy
+    bool parenArgs = false;     // Apply: the arguments were written in parentheses
     automation::Variant value;  // Literal
     QString name, lname;        // Name, Member (lname: lower case)
     Op op = Op::None;           // Unary, Binary
@@ -38,10 +43,10 @@ using Block = std::vector<StmtPtr>;
 
 enum class StmtKind {
     Dim, ReDim, Const, Assign, Set, Call, If, Select, For, ForEach, Do, While, Exit, OnErrorResumeNext,
-    OnErrorGoto0, Erase, OptionExplicit
+    OnErrorGoto0, Erase, OptionExplicit, With
 };
 
-enum class ExitKind { Do, For, Sub, Function };
+enum class ExitKind { Do, For, Sub, Function, Property };
 
 struct DimItem {
     QString name, lname;
@@ -50,15 +55,9 @@ struct DimItem {
     ExprPtr value;             // Const
 };
 
-struct CaseItem {
-    enum Kind { Value, Is, Range } kind = Value;
-    Op op = Op::Eq;
-    ExprPtr a, b;
-};
-
 struct CaseClause {
     bool isElse = false;
-    std::vector<CaseItem> items;
+    std::vector<ExprPtr> values; // matched with "="
     Block body;
 };
 
@@ -71,11 +70,11 @@ struct Stmt {
     std::vector<ExprPtr> conds;          // If / ElseIf conditions
     std::vector<Block> blocks;           // If: one per condition, then the Else block (maybe empty)
     bool hasElse = false;
-    ExprPtr test;                        // Select; For: from; ForEach: collection; Do/While: condition
+    ExprPtr test;                        // Select; For: from; ForEach: collection; Do/While: condition; With: object
     std::vector<CaseClause> cases;       // Select
     QString var, lvar;                   // For, ForEach
     ExprPtr to, step;                    // For
-    Block body;                          // For, ForEach, Do, While
+    Block body;                          // For, ForEach, Do, While, With
     bool condAtTop = true, isUntil = false; // Do
     ExitKind exitKind = ExitKind::Sub;   // Exit
 };
@@ -87,13 +86,38 @@ struct Param {
 
 struct Chunk; // the source text a procedure came from
 
+enum class ProcKind { Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
 struct Proc {
     QString name, lname;
-    bool isFunction = false;
+    ProcKind kind = ProcKind::Sub;
+    bool isFunction = false;  // has a result: Function and Property Get
+    bool isPublic = true;     // class members
+    bool isDefault = false;   // the class's default member
     std::vector<Param> params;
     Block body;
     int line = 0;
     std::shared_ptr<const Chunk> chunk;
+};
+
+// A class: its variables and procedures. Members are numbered from 1 in declaration order;
+// the Get, Let and Set procedures of one property share a member.
+struct ClassMember {
+    QString name, lname;
+    bool isPublic = true;
+    bool isField = false;
+    DimItem field;                              // a variable: name and array bounds
+    std::shared_ptr<Proc> method;               // Sub or Function
+    std::shared_ptr<Proc> get, let, set;        // a property
+};
+
+struct ClassDef {
+    QString name, lname;
+    std::vector<ClassMember> members;
+    QHash<QString, int> index;                  // lower-case name -> member position
+    int defaultMember = -1;
+    std::shared_ptr<Proc> initialize, terminate;
+    int line = 0;
 };
 
 struct Chunk {
@@ -104,10 +128,12 @@ struct Program {
     std::shared_ptr<Chunk> chunk;
     Block global;
     std::vector<std::shared_ptr<Proc>> procs;
+    std::vector<std::shared_ptr<ClassDef>> classes;
     bool optionExplicit = false;
 };
 
 struct ParseError {
+    int number = 1002; // the compilation error: syntax error unless a rule says otherwise
     int line = 0;
     int column = 0;
     QString description;

@@ -597,16 +597,22 @@ Variant Bound(Args& a, bool upper)
 Variant UBound(I_&, Args& a) { return Bound(a, true); }
 Variant LBound(I_&, Args& a) { return Bound(a, false); }
 
-// ---- user interface through the hooks ----
-Variant MsgBox(I_&, Args& a)
+// ---- user interface through the hooks; refused when the host allows the language none ----
+void CheckUI(const I_& I)
 {
+    if (!I.allowUI) Raise(err::PermissionDenied);
+}
+Variant MsgBox(I_& I, Args& a)
+{
+    CheckUI(I);
     const QString prompt = a[0].IsNull() ? QString() : ToStr(a[0]);
     const int buttons = OptInt(a, 1, 0);
     const QString title = Has(a, 2) ? ToStr(a[2]) : QString();
     return Variant::I2(static_cast<std::int16_t>(CallMsgBox(prompt, buttons, title)));
 }
-Variant InputBox(I_&, Args& a)
+Variant InputBox(I_& I, Args& a)
 {
+    CheckUI(I);
     const QString prompt = ToStr(a[0]);
     const QString title = Has(a, 1) ? ToStr(a[1]) : QString();
     const QString def = Has(a, 2) ? ToStr(a[2]) : QString();

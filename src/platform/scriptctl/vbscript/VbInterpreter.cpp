@@ -163,16 +163,34 @@ struct Runner {
         return v;
     }
 
-    Box* FindVar(const QString& lname, Frame& f)
+    // The procedure's own names: its variables, its result, and inside a class the object's
+    // variables
+    Box* FindLocal(const QString& lname, Frame& f)
     {
         if (f.proc) {
             auto it = f.locals.find(lname);
             if (it != f.locals.end()) return &it.value();
             if (f.ret && f.proc->lname == lname) return &f.ret;
         }
+        if (f.me) {
+            const int m = f.me->FindMember(lname, false);
+            if (m >= 0 && f.me->IsField(m)) return &f.me->Field(m);
+        }
+        return nullptr;
+    }
+    Box* FindVar(const QString& lname, Frame& f)
+    {
+        if (Box* b = FindLocal(lname, f)) return b;
         auto g = I.globals.find(lname);
         if (g != I.globals.end()) return &g.value();
         return nullptr;
+    }
+    // A procedure or property of the class a procedure belongs to, -1 for none
+    int MeMethod(const QString& lname, const Frame& f) const
+    {
+        if (!f.me) return -1;
+        const int m = f.me->FindMember(lname, false);
+        return m >= 0 && !f.me->IsField(m) ? m : -1;
     }
 
     const Interpreter::Impl::MemberRef* FindMember(const QString& lname)
@@ -250,16 +268,168 @@ struct Runner {
         return r;
     }
 
+    void StoreElement(Variant& arr, const std::vector<Variant>& idx, const Variant& value)
+    {
+        auto& a = arr.arrVal();
+        if (!arr.IsArray() || !a || idx.size() > 60) Raise(err::SubscriptOutOfRange);
+        std::int32_t ix[64];
+        for (std::size_t i = 0; i < idx.size(); ++i) ix[i] = ToLong(idx[i]);
+        Variant* slot = a->ElementPtr(ix, static_cast<int>(idx.size()));
+        if (!slot) Raise(err::SubscriptOutOfRange);
+        *slot = Stored(value);
+    }
+
     // Calls through a value: arrays index, objects take their default member
-    Variant ApplyValue(const Variant& v, std::vector<Variant>& args, const QString& name)
+    Variant ApplyValue(const Variant& v, std::vector<Variant>& args, const QString& name, Frame& f)
     {
         if (v.IsArray()) return Index(v, args);
-        if (v.vt() == VT_DISPATCH) {
-            IDispatch* o = ObjectOf(v);
-            return Invoke(o, DISPID_VALUE, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.data(), static_cast<int>(args.size()));
-        }
+        if (v.vt() == VT_DISPATCH) return CallDefault(ObjectOf(v), name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(args), f);
         if (args.empty()) return v;
         Raise(err::TypeMismatch, QStringLiteral("Type mismatch: '%1'").arg(name));
+    }
+
+    // ---- objects of the script's own classes ----
+    int PublicMember(const ClassInstance& o, const Expr& node)
+    {
+        const int m = o.FindMember(node.lname, true);
+        if (m < 0) Raise(err::NoSuchMember, QStringLiteral("Object doesn't support this property or method: '%1'").arg(node.name));
+        return m;
+    }
+
+    // member -1: the default member. A write (put flags) has the value as its last argument
+    // and no argument expressions; a call's arguments come as expressions (so that variables
+    // pass by reference) or as values.
+    Variant CallInstance(ClassInstance& o, int member, std::uint16_t flags, const std::vector<ExprPtr>* argExprs,
+                         std::vector<Variant> args, Frame& caller, const QString& name)
+    {
+        DispatchPtr keep(&o);
+        const ClassDef& def = o.Def();
+        if (member < 0) member = def.defaultMember;
+        if (member < 0) Raise(err::NoSuchMember, QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
+        const ClassMember& m = def.members[static_cast<std::size_t>(member)];
+        const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+        if (m.isField) {
+            if (argExprs) args = EvalArgs(*argExprs, caller);
+            Box box = o.Field(member); // the object may drop the variable while it is used
+            if (put) {
+                const Variant value = args.back();
+                args.pop_back();
+                if (args.empty()) *box = Stored(value);
+                else StoreElement(*box, args, value);
+                return Variant();
+            }
+            if (args.empty()) return *box;
+            return ApplyValue(*box, args, m.name, caller);
+        }
+        const Proc* p = nullptr;
+        if (put) p = (flags & DISPATCH_PROPERTYPUTREF) && m.set ? m.set.get() : m.let ? m.let.get() : m.set.get();
+        else p = m.get ? m.get.get() : m.method.get();
+        if (!p) Raise(err::WrongArgCount, QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(m.name));
+        if (argExprs) return CallProc(*p, argExprs, nullptr, caller, &o);
+        return CallProc(*p, nullptr, &args, caller, &o);
+    }
+
+    // A member of an object by name: the script's own objects directly, others through IDispatch
+    Variant CallMember(IDispatch* o, const Expr& node, std::uint16_t flags, const std::vector<ExprPtr>* argExprs,
+                       std::vector<Variant> args, Frame& f)
+    {
+        if (ClassInstance* ci = AsInstance(I, o)) return CallInstance(*ci, PublicMember(*ci, node), flags, argExprs, std::move(args), f, node.name);
+        const DISPID id = MemberId(o, node);
+        if (argExprs) args = EvalArgs(*argExprs, f);
+        return Invoke(o, id, node.name, flags, args.data(), static_cast<int>(args.size()));
+    }
+    Variant CallDefault(IDispatch* o, const QString& name, std::uint16_t flags, std::vector<Variant> args, Frame& f)
+    {
+        if (ClassInstance* ci = AsInstance(I, o)) return CallInstance(*ci, -1, flags, nullptr, std::move(args), f, name);
+        return Invoke(o, DISPID_VALUE, name, flags, args.data(), static_cast<int>(args.size()));
+    }
+
+    Variant NewInstance(const Expr& e, Frame& f)
+    {
+        auto it = I.classes.find(e.lname);
+        if (it == I.classes.end()) Raise(err::ClassNotDefined, QStringLiteral("Class not defined: '%1'").arg(e.name));
+        const std::shared_ptr<ClassDef> def = it.value();
+        DispatchPtr obj = automation::MakeDispatch<ClassInstance>(&I, def);
+        auto* ci = static_cast<ClassInstance*>(obj.get());
+        Frame global;
+        for (std::size_t i = 0; i < def->members.size(); ++i) {
+            const ClassMember& m = def->members[i];
+            if (!m.isField || !m.field.isArray) continue;
+            auto a = m.field.dims.empty() ? std::make_shared<SafeArray>() : I.NewArray(Bounds(m.field.dims, global));
+            a->fixedSize = !m.field.dims.empty();
+            *ci->Field(static_cast<int>(i)) = Variant::Array(a);
+        }
+        if (def->initialize) {
+            try {
+                std::vector<Variant> none;
+                CallProc(*def->initialize, nullptr, &none, f, ci);
+            } catch (...) {
+                ci->terminated = true; // an object that did not come to be does not end either
+                throw;
+            }
+        }
+        return Variant::Dispatch(obj);
+    }
+
+    // Class_Terminate of the objects whose last reference went; an error in it ends only it,
+    // but a time-out ends the run
+    void RunTerminates()
+    {
+        while (!I.pendingTerminate.empty()) {
+            DispatchPtr obj = std::move(I.pendingTerminate.front());
+            I.pendingTerminate.erase(I.pendingTerminate.begin());
+            auto* ci = static_cast<ClassInstance*>(obj.get());
+            if (!ci->Def().terminate) continue;
+            Frame global;
+            try {
+                std::vector<Variant> none;
+                CallProc(*ci->Def().terminate, nullptr, &none, global, ci);
+            } catch (const VbError& e) {
+                if (e.fatal) throw;
+            }
+        }
+    }
+
+    // ---- Eval, Execute and ExecuteGlobal ----
+    static bool IsCodeFunction(const QString& lname)
+    {
+        return lname == QLatin1String("eval") || lname == QLatin1String("execute") || lname == QLatin1String("executeglobal");
+    }
+    [[noreturn]] static void RaiseCompile(const ParseError& pe)
+    {
+        RaiseNumber(LanguageError(pe.number), pe.description, QStringLiteral("Microsoft VBScript compilation error"));
+    }
+    // Eval: an expression in the caller's scope. Execute: statements in the caller's scope;
+    // ExecuteGlobal: in the global scope. Procedures and classes they define are global.
+    Variant RunCodeFunction(const QString& lname, std::vector<Variant>& args, Frame& f)
+    {
+        if (args.size() != 1)
+            Raise(err::WrongArgCount, QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(lname));
+        const QString text = ToStr(args[0]);
+        ParseError pe;
+        if (lname == QLatin1String("eval")) {
+            ExprPtr x;
+            if (!ParseExpression(text, x, pe)) RaiseCompile(pe);
+            return Eval(*x, f);
+        }
+        auto prog = std::make_shared<Program>();
+        if (!Parse(text, *prog, pe)) RaiseCompile(pe);
+        I.AddDefinitions(*prog);
+        try {
+            if (lname == QLatin1String("executeglobal")) {
+                Frame g;
+                g.chunk = prog->chunk;
+                ExecBlock(prog->global, g);
+            } else {
+                ExecBlock(prog->global, f);
+            }
+        } catch (VbError& e) {
+            // reported at the statement that ran the text
+            e.line = -1;
+            e.chunk.reset();
+            throw;
+        }
+        return Variant();
     }
 
     void CheckStack()
@@ -268,7 +438,8 @@ struct Runner {
         if (I.stackBase && static_cast<std::size_t>(I.stackBase - &here) > I.stackLimit) Raise(err::OutOfStack);
     }
 
-    Variant CallProc(const Proc& p, const std::vector<ExprPtr>* argExprs, std::vector<Variant>* argValues, Frame& caller)
+    Variant CallProc(const Proc& p, const std::vector<ExprPtr>* argExprs, std::vector<Variant>* argValues, Frame& caller,
+                     ClassInstance* me = nullptr)
     {
         const std::size_t n = argExprs ? argExprs->size() : argValues ? argValues->size() : 0;
         if (n != p.params.size())
@@ -278,12 +449,15 @@ struct Runner {
         Frame f;
         f.proc = &p;
         f.chunk = p.chunk;
+        f.me = me;
+        f.meKeep = DispatchPtr(me);
         for (std::size_t i = 0; i < n; ++i) {
             const Param& prm = p.params[i];
             Box b;
             if (argExprs) {
                 const Expr& ae = *(*argExprs)[i];
-                if (!prm.byVal && ae.kind == ExprKind::Name) {
+                // a variable passes itself, unless it is written in parentheses
+                if (!prm.byVal && ae.kind == ExprKind::Name && !ae.paren) {
                     Box* vb = FindVar(ae.lname, caller);
                     if (vb && !I.consts.contains(ae.lname)) b = *vb;
                 }
@@ -305,7 +479,11 @@ struct Runner {
 
     Variant EvalName(const Expr& e, Frame& f)
     {
-        if (Box* b = FindVar(e.lname, f)) return **b;
+        if (Box* b = FindLocal(e.lname, f)) return **b;
+        if (const int m = MeMethod(e.lname, f); m >= 0)
+            return CallInstance(*f.me, m, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, {}, f, e.name);
+        if (f.me && e.lname == QLatin1String("me")) return Variant::Dispatch(DispatchPtr(f.me));
+        if (auto g = I.globals.find(e.lname); g != I.globals.end()) return *g.value();
         auto pit = I.procs.find(e.lname);
         if (pit != I.procs.end()) {
             auto keep = pit.value();
@@ -316,6 +494,10 @@ struct Runner {
         if (e.lname == QLatin1String("err")) return Variant::Dispatch(I.errObj);
         if (const auto* m = FindMember(e.lname))
             return Invoke(I.named[m->index].obj.get(), m->id, e.name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, 0);
+        if (IsCodeFunction(e.lname)) {
+            std::vector<Variant> none;
+            return RunCodeFunction(e.lname, none, f);
+        }
         const auto& bi = Builtins();
         auto bit = bi.find(e.lname);
         if (bit != bi.end()) {
@@ -331,12 +513,24 @@ struct Runner {
     {
         const Expr& c = *e.a;
         if (c.kind == ExprKind::Name) {
-            if (Box* b = FindVar(c.lname, f)) {
+            if (Box* b = FindLocal(c.lname, f)) {
                 // inside a function its own name with arguments is a recursive call
                 if (!(f.proc && f.proc->lname == c.lname && f.ret && b == &f.ret)) {
+                    const Box keep = *b;
                     std::vector<Variant> args = EvalArgs(e.args, f);
-                    return ApplyValue(**b, args, c.name);
+                    return ApplyValue(*keep, args, c.name, f);
                 }
+            }
+            if (const int m = MeMethod(c.lname, f); m >= 0)
+                return CallInstance(*f.me, m, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &e.args, {}, f, c.name);
+            if (f.me && c.lname == QLatin1String("me")) {
+                std::vector<Variant> args = EvalArgs(e.args, f);
+                return CallDefault(f.me, c.name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(args), f);
+            }
+            if (auto g = I.globals.find(c.lname); g != I.globals.end()) {
+                const Box keep = g.value();
+                std::vector<Variant> args = EvalArgs(e.args, f);
+                return ApplyValue(*keep, args, c.name, f);
             }
             auto pit = I.procs.find(c.lname);
             if (pit != I.procs.end()) {
@@ -346,16 +540,20 @@ struct Runner {
             auto nit = I.namedByName.find(c.lname);
             if (nit != I.namedByName.end()) {
                 std::vector<Variant> args = EvalArgs(e.args, f);
-                return ApplyValue(Variant::Dispatch(I.named[nit.value()].obj), args, c.name);
+                return ApplyValue(Variant::Dispatch(I.named[nit.value()].obj), args, c.name, f);
             }
             if (c.lname == QLatin1String("err")) {
                 std::vector<Variant> args = EvalArgs(e.args, f);
-                return ApplyValue(Variant::Dispatch(I.errObj), args, c.name);
+                return ApplyValue(Variant::Dispatch(I.errObj), args, c.name, f);
             }
             if (const auto* m = FindMember(c.lname)) {
                 std::vector<Variant> args = EvalArgs(e.args, f);
                 return Invoke(I.named[m->index].obj.get(), m->id, c.name, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                               args.data(), static_cast<int>(args.size()));
+            }
+            if (IsCodeFunction(c.lname)) {
+                std::vector<Variant> args = EvalArgs(e.args, f);
+                return RunCodeFunction(c.lname, args, f);
             }
             const auto& bi = Builtins();
             auto bit = bi.find(c.lname);
@@ -369,14 +567,11 @@ struct Runner {
         }
         if (c.kind == ExprKind::Member) {
             const Variant ov = Eval(*c.a, f); // holds the object for the whole call
-            IDispatch* o = ObjectOf(ov);
-            const DISPID id = MemberId(o, c);
-            std::vector<Variant> args = EvalArgs(e.args, f);
-            return Invoke(o, id, c.name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.data(), static_cast<int>(args.size()));
+            return CallMember(ObjectOf(ov), c, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &e.args, {}, f);
         }
         const Variant v = Eval(c, f);
         std::vector<Variant> args = EvalArgs(e.args, f);
-        return ApplyValue(v, args, QStringLiteral("value"));
+        return ApplyValue(v, args, QStringLiteral("value"), f);
     }
 
     Variant Eval(const Expr& e, Frame& f)
@@ -386,9 +581,12 @@ struct Runner {
         case ExprKind::Name: return EvalName(e, f);
         case ExprKind::Member: {
             const Variant ov = Eval(*e.a, f); // holds the object for the whole call
-            IDispatch* o = ObjectOf(ov);
-            return Invoke(o, MemberId(o, e), e.name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, 0);
+            return CallMember(ObjectOf(ov), e, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, {}, f);
         }
+        case ExprKind::New: return NewInstance(e, f);
+        case ExprKind::WithObject:
+            if (f.with.empty()) Raise(err::ObjectRequired);
+            return f.with.back();
         case ExprKind::Apply: return EvalApply(e, f);
         case ExprKind::Unary: return UnaryOp(e.op, Eval(*e.a, f));
         case ExprKind::Binary: {
@@ -418,13 +616,21 @@ struct Runner {
         }
         const std::uint16_t putFlags = isSet ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
         if (t.kind == ExprKind::Name) {
-            if (Box* b = FindVar(t.lname, f)) {
-                if (I.consts.contains(t.lname) && !f.locals.contains(t.lname)) Raise(501, QStringLiteral("Illegal assignment: '%1'").arg(t.name));
+            if (Box* b = FindLocal(t.lname, f)) {
                 **b = Stored(value);
                 return;
             }
+            if (const int m = MeMethod(t.lname, f); m >= 0) {
+                CallInstance(*f.me, m, putFlags, nullptr, {value}, f, t.name);
+                return;
+            }
+            if (auto g = I.globals.find(t.lname); g != I.globals.end()) {
+                if (I.consts.contains(t.lname)) Raise(err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(t.name));
+                *g.value() = Stored(value);
+                return;
+            }
             if (I.namedByName.contains(t.lname) || I.procs.contains(t.lname))
-                Raise(501, QStringLiteral("Illegal assignment: '%1'").arg(t.name));
+                Raise(err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(t.name));
             if (const auto* m = FindMember(t.lname)) {
                 Invoke(I.named[m->index].obj.get(), m->id, t.name, putFlags, &value, 1);
                 return;
@@ -434,8 +640,7 @@ struct Runner {
         }
         if (t.kind == ExprKind::Member) {
             const Variant ov = Eval(*t.a, f); // holds the object for the whole call
-            IDispatch* o = ObjectOf(ov);
-            Invoke(o, MemberId(o, t), t.name, putFlags, &value, 1);
+            CallMember(ObjectOf(ov), t, putFlags, nullptr, {value}, f);
             return;
         }
         if (t.kind == ExprKind::Apply) {
@@ -444,37 +649,41 @@ struct Runner {
             if (c.kind == ExprKind::Name) {
                 Box* b = FindVar(c.lname, f);
                 if (b && (*b)->IsArray()) {
-                    auto& a = (*b)->arrVal();
-                    if (!a || args.size() > 60) Raise(err::SubscriptOutOfRange);
-                    std::int32_t ix[64];
-                    for (std::size_t i = 0; i < args.size(); ++i) ix[i] = ToLong(args[i]);
-                    Variant* slot = a->ElementPtr(ix, static_cast<int>(args.size()));
-                    if (!slot) Raise(err::SubscriptOutOfRange);
-                    *slot = Stored(value);
+                    const Box keep = *b;
+                    StoreElement(*keep, args, value);
+                    return;
+                }
+                args.push_back(value);
+                if (!b || (*b)->vt() != VT_DISPATCH) {
+                    if (const int m = MeMethod(c.lname, f); m >= 0) {
+                        CallInstance(*f.me, m, putFlags, nullptr, std::move(args), f, c.name);
+                        return;
+                    }
+                }
+                if (b && (*b)->vt() == VT_DISPATCH) {
+                    const Variant ov = **b;
+                    CallDefault(ObjectOf(ov), c.name, putFlags, std::move(args), f);
                     return;
                 }
                 IDispatch* o = nullptr;
                 DISPID id = DISPID_VALUE;
-                if (b && (*b)->vt() == VT_DISPATCH) o = ObjectOf(**b);
-                else if (auto nit = I.namedByName.find(c.lname); nit != I.namedByName.end()) o = I.named[nit.value()].obj.get();
+                if (auto nit = I.namedByName.find(c.lname); nit != I.namedByName.end()) o = I.named[nit.value()].obj.get();
                 else if (const auto* m = FindMember(c.lname)) {
                     o = I.named[m->index].obj.get();
                     id = m->id;
                 }
                 if (!o) Raise(err::TypeMismatch, QStringLiteral("Type mismatch: '%1'").arg(c.name));
-                args.push_back(value);
                 Invoke(o, id, c.name, putFlags, args.data(), static_cast<int>(args.size()));
                 return;
             }
             if (c.kind == ExprKind::Member) {
                 const Variant ov = Eval(*c.a, f); // holds the object for the whole call
-                IDispatch* o = ObjectOf(ov);
                 args.push_back(value);
-                Invoke(o, MemberId(o, c), c.name, putFlags, args.data(), static_cast<int>(args.size()));
+                CallMember(ObjectOf(ov), c, putFlags, nullptr, std::move(args), f);
                 return;
             }
         }
-        Raise(501, QStringLiteral("Illegal assignment"));
+        Raise(err::IllegalAssignment, QStringLiteral("Illegal assignment"));
     }
 
     // ---- statements ----
@@ -485,6 +694,7 @@ struct Runner {
             try {
                 I.Tick();
                 fl = Exec(*s, f);
+                if (!I.pendingTerminate.empty()) RunTerminates();
             } catch (VbError& e) {
                 if (e.line < 0) {
                     e.line = s->line;
@@ -558,17 +768,19 @@ struct Runner {
                 if (!f.proc) I.consts.insert(it.lname);
             }
             return Flow::Normal;
-        case StmtKind::Erase: {
-            Box* b = FindVar(s.items[0].lname, f);
-            if (!b || !(*b)->IsArray()) Raise(err::TypeMismatch);
-            auto& a = (*b)->arrVal();
-            if (a->fixedSize) {
-                for (auto& v : a->Data()) v = Variant();
-            } else {
-                **b = Variant::Array(std::make_shared<SafeArray>());
+        case StmtKind::Erase:
+            for (const auto& it : s.items) {
+                Box* b = FindVar(it.lname, f);
+                if (!b || !(*b)->IsArray()) Raise(err::TypeMismatch);
+                const Box keep = *b;
+                auto& a = keep->arrVal();
+                if (a && a->fixedSize) {
+                    for (auto& v : a->Data()) v = Variant();
+                } else {
+                    *keep = Variant::Array(std::make_shared<SafeArray>());
+                }
             }
             return Flow::Normal;
-        }
         case StmtKind::Assign: Assign(*s.target, Eval(*s.value, f), f, false); return Flow::Normal;
         case StmtKind::Set: Assign(*s.target, Eval(*s.value, f), f, true); return Flow::Normal;
         case StmtKind::Call: {
@@ -584,18 +796,9 @@ struct Runner {
             const Variant v = Eval(*s.test, f);
             for (const auto& c : s.cases) {
                 bool hit = c.isElse;
-                for (const auto& it : c.items) {
+                for (const auto& x : c.values) {
                     if (hit) break;
-                    if (it.kind == CaseItem::Value) {
-                        hit = CompareValues(v, Eval(*it.a, f), false, it.a->kind == ExprKind::Literal) == 0;
-                    } else if (it.kind == CaseItem::Is) {
-                        const Variant r = BinaryOp(it.op, v, Eval(*it.a, f), false, it.a->kind == ExprKind::Literal, I);
-                        hit = !r.IsNull() && r.boolVal();
-                    } else {
-                        const int lo = CompareValues(v, Eval(*it.a, f), false, it.a->kind == ExprKind::Literal);
-                        const int hi = CompareValues(v, Eval(*it.b, f), false, it.b->kind == ExprKind::Literal);
-                        hit = lo != 2 && hi != 2 && lo >= 0 && hi <= 0;
-                    }
+                    hit = CompareValues(v, Eval(*x, f), false, x->kind == ExprKind::Literal) == 0;
                 }
                 if (hit) return ExecBlock(c.body, f);
             }
@@ -654,6 +857,14 @@ struct Runner {
                 if (s.test && !s.condAtTop && ToBoolean(Eval(*s.test, f)) == s.isUntil) break;
             }
             return Flow::Normal;
+        case StmtKind::With: {
+            f.with.push_back(Eval(*s.test, f));
+            struct Close {
+                std::vector<Variant>& with;
+                ~Close() { with.pop_back(); }
+            } close{f.with};
+            return ExecBlock(s.body, f);
+        }
         case StmtKind::While:
             while (ToBoolean(Eval(*s.test, f))) {
                 const Flow fl = ExecBlock(s.body, f);
@@ -665,9 +876,7 @@ struct Runner {
             switch (s.exitKind) {
             case ExitKind::Do: return Flow::ExitDo;
             case ExitKind::For: return Flow::ExitFor;
-            default:
-                if (!f.proc) Raise(err::InvalidCall, QStringLiteral("Invalid 'exit' statement"));
-                return Flow::ExitProc;
+            default: return Flow::ExitProc; // the parser let it stand only inside its procedure
             }
         case StmtKind::OnErrorResumeNext:
             f.resumeNext = true;
@@ -697,7 +906,7 @@ void FillFromVbError(const VbError& v, ScriptError& e)
 void FillFromParse(const ParseError& p, const QString& code, ScriptError& e)
 {
     e.set = true;
-    e.number = LanguageError(err::SyntaxError);
+    e.number = LanguageError(p.number);
     e.description = p.description;
     e.source = QStringLiteral("Microsoft VBScript compilation error");
     e.line = p.line;
@@ -715,7 +924,17 @@ Interpreter::Interpreter() : d(std::make_unique<Impl>())
     d->errObj = automation::MakeDispatch<ErrObject>(&d->err);
 }
 
-Interpreter::~Interpreter() = default;
+void Interpreter::Impl::AddDefinitions(const Program& prog)
+{
+    for (const auto& p : prog.procs) {
+        if (!procs.contains(p->lname)) procOrder.push_back(p->lname);
+        procs.insert(p->lname, p);
+    }
+    for (const auto& c : prog.classes) classes.insert(c->lname, c);
+    if (prog.optionExplicit) optionExplicit = true;
+}
+
+void Interpreter::SetAllowUI(bool b) { d->allowUI = b; }
 
 bool Interpreter::AddObject(const QString& name, const DispatchPtr& obj, bool addMembers, ScriptError& e)
 {
@@ -754,6 +973,7 @@ template <class F> bool Guard(Interpreter::Impl& I, int timeoutMs, F&& body, Scr
     bool ok = false;
     try {
         body();
+        Runner{I}.RunTerminates(); // of the objects the call's own variables held
         ok = true;
     } catch (const VbError& v) {
         FillFromVbError(v, e);
@@ -772,6 +992,108 @@ template <class F> bool Guard(Interpreter::Impl& I, int timeoutMs, F&& body, Scr
 }
 } // namespace
 
+// ---- objects of the script's classes ----
+ClassInstance::ClassInstance(Interpreter::Impl* impl, std::shared_ptr<const ClassDef> def)
+    : m_impl(impl), m_alive(impl->alive), m_def(std::move(def))
+{
+    m_fields.resize(m_def->members.size());
+    for (std::size_t i = 0; i < m_def->members.size(); ++i)
+        if (m_def->members[i].isField) m_fields[i] = std::make_shared<Variant>();
+}
+
+int ClassInstance::FindMember(const QString& lname, bool publicOnly) const
+{
+    const int m = m_def->index.value(lname, -1);
+    if (m < 0 || (publicOnly && !m_def->members[static_cast<std::size_t>(m)].isPublic)) return -1;
+    return m;
+}
+
+HRESULT ClassInstance::GetIDsOfNames(const QString& name, DISPID& id)
+{
+    const int m = FindMember(name.toLower(), true);
+    if (m < 0) return DISP_E_UNKNOWNNAME;
+    id = m + 1;
+    return S_OK;
+}
+
+automation::MemberKind ClassInstance::GetMemberKind(DISPID id)
+{
+    if (id < 1 || id > static_cast<DISPID>(m_def->members.size())) return automation::MemberKind::Unknown;
+    const ClassMember& m = m_def->members[static_cast<std::size_t>(id - 1)];
+    return m.method ? automation::MemberKind::Method : automation::MemberKind::Property;
+}
+
+// A call from outside the interpreter (a host object, another engine, a conversion): it runs
+// as an outermost call of its own when the interpreter is idle, and its errors come back as
+// the exception of the call.
+HRESULT ClassInstance::Invoke(DISPID id, std::uint16_t flags, const Variant* args, int nArgs, Variant* result,
+                              automation::ExcepInfo* ex)
+{
+    Interpreter::Impl* I = Owner();
+    if (!I) return E_FAIL; // its script has ended
+    int member = -1;
+    if (id != DISPID_VALUE) {
+        if (id < 1 || id > static_cast<DISPID>(m_def->members.size()) || !m_def->members[static_cast<std::size_t>(id - 1)].isPublic)
+            return DISP_E_MEMBERNOTFOUND;
+        member = id - 1;
+    } else if (m_def->defaultMember < 0) {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    std::vector<Variant> a(args, args + std::max(0, nArgs));
+    Variant r;
+    ScriptError e;
+    const bool ok = Guard(*I, I->owner->GetTimeout(), [&] {
+        Frame caller;
+        r = Runner{*I}.CallInstance(*this, member, flags, nullptr, std::move(a), caller, m_def->name);
+    }, e);
+    if (!ok) {
+        if (ex) {
+            ex->scode = e.number;
+            ex->description = e.description;
+            ex->source = e.source;
+        }
+        return DISP_E_EXCEPTION;
+    }
+    if (result) *result = r;
+    return S_OK;
+}
+
+void ClassInstance::OnFinalRelease()
+{
+    if (!terminated && m_def->terminate && *m_alive) {
+        terminated = true;
+        m_impl->pendingTerminate.push_back(DispatchPtr(this)); // alive again until its Terminate ran
+        return;
+    }
+    delete this;
+}
+
+ClassInstance* AsInstance(const Interpreter::Impl& I, IDispatch* p)
+{
+    auto* ci = dynamic_cast<ClassInstance*>(p);
+    return ci && ci->BelongsTo(&I) ? ci : nullptr;
+}
+
+Variant InstanceValue(Interpreter::Impl& I, ClassInstance& obj)
+{
+    Frame caller;
+    return Runner{I}.CallInstance(obj, -1, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, {}, caller, obj.Def().name);
+}
+
+Interpreter::~Interpreter()
+{
+    // The objects the script still holds end with it, each after its Class_Terminate; objects
+    // held outside the script outlive it without one. Closing never waits long for a script.
+    ScriptError e;
+    Guard(*d, m_timeoutMs > 0 ? m_timeoutMs : 1000, [&] {
+        QHash<QString, Box> globals;
+        globals.swap(d->globals);
+        globals.clear();
+    }, e);
+    *d->alive = false;
+    d->pendingTerminate.clear();
+}
+
 bool Interpreter::AddCode(const QString& code, ScriptError& e)
 {
     auto prog = std::make_shared<Program>();
@@ -780,11 +1102,7 @@ bool Interpreter::AddCode(const QString& code, ScriptError& e)
         FillFromParse(pe, code, e);
         return false;
     }
-    for (const auto& p : prog->procs) {
-        if (!d->procs.contains(p->lname)) d->procOrder.push_back(p->lname);
-        d->procs.insert(p->lname, p);
-    }
-    if (prog->optionExplicit) d->optionExplicit = true;
+    d->AddDefinitions(*prog);
     return Guard(*d, m_timeoutMs, [&] {
         Frame f;
         f.chunk = prog->chunk;

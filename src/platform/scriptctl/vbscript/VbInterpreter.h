@@ -37,6 +37,8 @@ public:
     bool ExecuteStatement(const QString& code, scriptctl::ScriptError& e) override;
     bool Eval(const QString& expr, automation::Variant& result, scriptctl::ScriptError& e) override;
     void SetTimeout(int ms) override { m_timeoutMs = ms; }
+    int GetTimeout() const { return m_timeoutMs; }
+    void SetAllowUI(bool b) override;
 
     // 0: unlimited. Counted over each outermost call.
     void SetStepLimit(std::int64_t steps) { m_stepLimit = steps; }

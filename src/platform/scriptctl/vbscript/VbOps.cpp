@@ -69,6 +69,10 @@ Variant Deref(const Variant& v)
 {
     if (v.vt() != VT_DISPATCH) return v;
     if (!v.dispVal()) Raise(91, QStringLiteral("Object variable not set"));
+    // the script's own objects directly while their interpreter runs, so that errors keep
+    // their line
+    if (auto* ci = dynamic_cast<ClassInstance*>(v.dispVal().get()))
+        if (Interpreter::Impl* I = ci->Owner(); I && I->entry > 0) return InstanceValue(*I, *ci);
     Variant r;
     automation::ExcepInfo ex;
     const HRESULT hr = v.dispVal()->Invoke(DISPID_VALUE, DISPATCH_PROPERTYGET | DISPATCH_METHOD, nullptr, 0, &r, &ex);
@@ -271,7 +275,8 @@ Variant BinaryOp(Op op, const Variant& a0, const Variant& b0, bool aLit, bool bL
     case Op::Sub: r = x - y; break;
     case Op::Mul: r = x * y; break;
     case Op::Div:
-        if (y == 0) Raise(err::DivisionByZero);
+        // 0 / 0 has no value at all; any other number over 0 is the division error
+        if (y == 0) Raise(x == 0 ? err::Overflow : err::DivisionByZero);
         r = x / y;
         break;
     case Op::Pow: r = std::pow(x, y); break;

@@ -1,6 +1,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "platform/scriptctl/ScriptErrors.h"
 #include "platform/scriptctl/vbscript/VbAst.h"
 
 using automation::Variant;
@@ -8,6 +9,9 @@ using automation::Variant;
 namespace vbscript {
 
 namespace {
+
+using scriptctl::ErrorDescription;
+namespace err = scriptctl::err;
 
 enum class T { Ident, Number, String, Date, Op, NewLine, Colon, End };
 
@@ -21,6 +25,7 @@ struct Token {
 struct Fail {
     int line, col;
     QString text;
+    int number = scriptctl::err::SyntaxError;
 };
 
 constexpr int kMaxDepth = 120;
@@ -239,22 +244,27 @@ public:
     void ParseProgram(Program& prog)
     {
         m_prog = &prog;
+        m_scope = &m_moduleNames;
         for (;;) {
             SkipSeps();
             if (Cur().type == T::End) break;
-            if (IsKw("sub") || IsKw("function") ||
-                ((IsKw("private") || IsKw("public")) && (IsKwAt(1, "sub") || IsKwAt(1, "function")))) {
-                if (IsKw("private") || IsKw("public")) Next();
-                prog.procs.push_back(ParseProc());
+            if (IsKw("class")) {
+                prog.classes.push_back(ParseClass());
                 continue;
             }
-            if (IsKw("option")) {
-                Next();
-                ExpectKw("explicit");
-                prog.optionExplicit = true;
-                EndOfStatement();
+            int k = 0;
+            if (IsKw("private") || IsKw("public")) k = 1;
+            if (IsKwAt(k, "sub") || IsKwAt(k, "function")) {
+                if (k) Next();
+                auto proc = ParseProc();
+                Declare(m_moduleNames, proc->lname, proc->line, 0);
+                prog.procs.push_back(proc);
                 continue;
             }
+            // properties and default members belong to classes
+            if ((k == 1 && (IsKwAt(1, "property") || IsKwAt(1, "default"))) ||
+                (k == 0 && IsKw("property") && (IsKwAt(1, "get") || IsKwAt(1, "let") || IsKwAt(1, "set"))))
+                Error("Syntax error");
             ParseStatementInto(prog.global, false);
         }
     }
@@ -320,14 +330,38 @@ private:
         Parser* p;
     };
 
+    // ---- declarations ----
+    // A name declared twice in one scope (module, class or procedure) is a compilation error
+    void Declare(QSet<QString>& scope, const QString& lname, int line, int col)
+    {
+        if (scope.contains(lname)) throw Fail{line, col, ErrorDescription(err::NameRedefined), err::NameRedefined};
+        scope.insert(lname);
+    }
+    void DeclareHere(const QString& lname, int line, int col) { Declare(*m_scope, lname, line, col); }
+
     // ---- procedures ----
+    // At "Sub", "Function" or "Property"; with the words before it already read
     std::shared_ptr<Proc> ParseProc()
     {
         auto proc = std::make_shared<Proc>();
-        proc->isFunction = IsKw("function");
         proc->line = Cur().line;
+        const char* endKw = "sub";
+        if (IsKw("property")) {
+            if (!m_inClass) Error("Syntax error");
+            Next();
+            if (IsKw("get")) proc->kind = ProcKind::PropertyGet;
+            else if (IsKw("let")) proc->kind = ProcKind::PropertyLet;
+            else if (IsKw("set")) proc->kind = ProcKind::PropertySet;
+            else Error("Expected 'Get', 'Let' or 'Set'");
+            endKw = "property";
+        } else if (IsKw("function")) {
+            proc->kind = ProcKind::Function;
+            endKw = "function";
+        }
+        proc->isFunction = proc->kind == ProcKind::Function || proc->kind == ProcKind::PropertyGet;
         Next();
         proc->name = ExpectIdent(&proc->lname);
+        QSet<QString> names;
         if (IsOp("(")) {
             Next();
             if (!IsOp(")")) {
@@ -335,7 +369,9 @@ private:
                     Param p;
                     if (IsKw("byval")) { p.byVal = true; Next(); }
                     else if (IsKw("byref")) Next();
+                    const int line = Cur().line, col = Cur().col;
                     p.name = ExpectIdent(&p.lname);
+                    Declare(names, p.lname, line, col);
                     if (IsOp("(")) { Next(); ExpectOp(")"); }
                     proc->params.push_back(p);
                     if (!IsOp(",")) break;
@@ -344,13 +380,134 @@ private:
             }
             ExpectOp(")");
         }
+        if ((proc->kind == ProcKind::PropertyLet || proc->kind == ProcKind::PropertySet) && proc->params.empty())
+            Error("Syntax error"); // the value is the last parameter
         EndOfStatement();
-        const char* endKw = proc->isFunction ? "function" : "sub";
+        QSet<QString>* outer = m_scope;
+        m_scope = &names;
+        const Context ctx = m_ctx;
+        m_ctx = Context{};
+        m_ctx.proc = proc->kind;
+        m_ctx.inProc = true;
         ParseBlockUntil(proc->body, [&] { return IsKw("end") && IsKwAt(1, endKw); });
+        m_ctx = ctx;
+        m_scope = outer;
         Next();
         Next();
         EndOfStatement();
         return proc;
+    }
+
+    // Class name / members / End Class. Members: variables (Dim, Public, Private), Sub,
+    // Function and Property Get/Let/Set, each Public (the default) or Private; one Public
+    // Default Function or Property Get is the object's value.
+    std::shared_ptr<ClassDef> ParseClass()
+    {
+        if (m_ctx.inProc) Error("Syntax error");
+        auto c = std::make_shared<ClassDef>();
+        c->line = Cur().line;
+        Next();
+        const int nameLine = Cur().line, nameCol = Cur().col;
+        c->name = ExpectIdent(&c->lname);
+        Declare(m_moduleNames, c->lname, nameLine, nameCol);
+        EndOfStatement();
+        QSet<QString> fields; // variables and procedures share the class's names
+        QSet<QString> gets, lets, sets;
+        m_inClass = true;
+        for (;;) {
+            SkipSeps();
+            if (Cur().type == T::End) Error("Expected 'End Class'");
+            if (IsKw("end") && IsKwAt(1, "class")) break;
+            bool isPublic = true, isDefault = false, sawAccess = false;
+            if (IsKw("public") || IsKw("private")) {
+                isPublic = IsKw("public");
+                sawAccess = true;
+                Next();
+                if (IsKw("default")) {
+                    if (!isPublic) Error("'Default' specification must also specify 'Public'");
+                    isDefault = true;
+                    Next();
+                }
+            } else if (IsKw("dim")) {
+                sawAccess = true;
+                Next();
+            }
+            if (IsKw("sub") || IsKw("function") || IsKw("property")) {
+                const int line = Cur().line, col = Cur().col;
+                auto proc = ParseProc();
+                proc->isPublic = isPublic;
+                proc->isDefault = isDefault;
+                if (isDefault && proc->kind != ProcKind::Function && proc->kind != ProcKind::PropertyGet)
+                    throw Fail{line, col, QStringLiteral("'Default' specification can only be on Property Get or Function")};
+                const bool classEvent = proc->lname == QLatin1String("class_initialize") ||
+                                        proc->lname == QLatin1String("class_terminate");
+                if (classEvent && (proc->kind != ProcKind::Sub || !proc->params.empty()))
+                    throw Fail{line, col, QStringLiteral("Class initialize or terminate do not have arguments")};
+                int member = -1;
+                if (proc->kind == ProcKind::Sub || proc->kind == ProcKind::Function) {
+                    Declare(fields, proc->lname, line, col);
+                } else {
+                    QSet<QString>& set = proc->kind == ProcKind::PropertyGet ? gets : proc->kind == ProcKind::PropertyLet ? lets : sets;
+                    Declare(set, proc->lname, line, col);
+                    if (fields.contains(proc->lname)) throw Fail{line, col, ErrorDescription(err::NameRedefined), err::NameRedefined};
+                    auto it = c->index.find(proc->lname);
+                    if (it != c->index.end()) member = it.value();
+                }
+                if (proc->kind == ProcKind::Sub || proc->kind == ProcKind::Function) {
+                    if (gets.contains(proc->lname) || lets.contains(proc->lname) || sets.contains(proc->lname))
+                        throw Fail{line, col, ErrorDescription(err::NameRedefined), err::NameRedefined};
+                }
+                if (member < 0) {
+                    ClassMember m;
+                    m.name = proc->name;
+                    m.lname = proc->lname;
+                    c->members.push_back(std::move(m));
+                    member = static_cast<int>(c->members.size()) - 1;
+                    c->index.insert(proc->lname, member);
+                }
+                ClassMember& m = c->members[static_cast<std::size_t>(member)];
+                m.isPublic = m.isPublic && isPublic;
+                switch (proc->kind) {
+                case ProcKind::PropertyGet: m.get = proc; break;
+                case ProcKind::PropertyLet: m.let = proc; break;
+                case ProcKind::PropertySet: m.set = proc; break;
+                default: m.method = proc; break;
+                }
+                if (isDefault) {
+                    if (c->defaultMember >= 0 && c->defaultMember != member)
+                        throw Fail{line, col, QStringLiteral("Cannot have multiple default property/method in a Class")};
+                    c->defaultMember = member;
+                }
+                if (proc->lname == QLatin1String("class_initialize")) c->initialize = proc;
+                if (proc->lname == QLatin1String("class_terminate")) c->terminate = proc;
+                continue;
+            }
+            if (!sawAccess || isDefault) Error("Syntax error");
+            // variables
+            for (;;) {
+                const int line = Cur().line, col = Cur().col;
+                DimItem it = ParseDimItem(false, false);
+                if (fields.contains(it.lname) || gets.contains(it.lname) || lets.contains(it.lname) || sets.contains(it.lname))
+                    throw Fail{line, col, ErrorDescription(err::NameRedefined), err::NameRedefined};
+                fields.insert(it.lname);
+                ClassMember m;
+                m.name = it.name;
+                m.lname = it.lname;
+                m.isPublic = isPublic;
+                m.isField = true;
+                m.field = std::move(it);
+                c->members.push_back(std::move(m));
+                c->index.insert(c->members.back().lname, static_cast<int>(c->members.size()) - 1);
+                if (!IsOp(",")) break;
+                Next();
+            }
+            EndOfStatement();
+        }
+        m_inClass = false;
+        Next();
+        Next();
+        EndOfStatement();
+        return c;
     }
 
     template <class Stop> void ParseBlockUntil(Block& b, Stop stop)
@@ -360,7 +517,7 @@ private:
             SkipSeps();
             if (Cur().type == T::End) Error("Unexpected end of script");
             if (stop()) return;
-            if (IsKw("sub") || IsKw("function")) Error("Syntax error");
+            if (IsKw("sub") || IsKw("function") || IsKw("class")) Error("Syntax error");
             ParseStatementInto(b, false);
         }
     }
@@ -383,9 +540,14 @@ private:
     StmtPtr ParseStatement(bool singleLine)
     {
         Depth d(this);
+        if (IsOp(".") && m_withDepth > 0) return ParseAssignOrCall(singleLine);
         if (Cur().type != T::Ident) Error("Syntax error");
         const QString& k = Cur().lname;
-        if (k == "dim" || ((k == "private" || k == "public") && !IsKwAt(1, "sub") && !IsKwAt(1, "function"))) {
+        if (k == "private" || k == "public") {
+            if (m_ctx.inProc) Error("Syntax error"); // only the module declares Public and Private names
+            if (IsKwAt(1, "const")) Next();
+        }
+        if (k == "dim" || k == "private" || k == "public") {
             auto s = NewStmt(StmtKind::Dim);
             Next();
             ParseDimItems(*s, false);
@@ -405,7 +567,9 @@ private:
             Next();
             for (;;) {
                 DimItem it;
+                const int line = Cur().line, col = Cur().col;
                 it.name = ExpectIdent(&it.lname);
+                DeclareHere(it.lname, line, col);
                 ExpectOp("=");
                 it.value = ParseExpr();
                 s->items.push_back(std::move(it));
@@ -418,9 +582,13 @@ private:
         if (k == "erase") {
             auto s = NewStmt(StmtKind::Erase);
             Next();
-            DimItem it;
-            it.name = ExpectIdent(&it.lname);
-            s->items.push_back(std::move(it));
+            for (;;) {
+                DimItem it;
+                it.name = ExpectIdent(&it.lname);
+                s->items.push_back(std::move(it));
+                if (!IsOp(",")) break;
+                Next();
+            }
             EndOfStatementUnlessSingle(singleLine);
             return s;
         }
@@ -431,10 +599,15 @@ private:
             EndOfStatementUnlessSingle(singleLine);
             return nullptr;
         }
+        if (k == "stop") { // a breakpoint: nothing without a debugger
+            Next();
+            EndOfStatementUnlessSingle(singleLine);
+            return nullptr;
+        }
         if (k == "set") {
             auto s = NewStmt(StmtKind::Set);
             Next();
-            s->target = ParsePostfix(false);
+            s->target = ParseTarget();
             ExpectOp("=");
             s->value = ParseExpr();
             EndOfStatementUnlessSingle(singleLine);
@@ -444,7 +617,7 @@ private:
         if (k == "call") {
             auto s = NewStmt(StmtKind::Call);
             Next();
-            s->target = ParsePostfix(false);
+            s->target = ParseTarget();
             EndOfStatementUnlessSingle(singleLine);
             return s;
         }
@@ -452,6 +625,19 @@ private:
         if (k == "select") return ParseSelect(singleLine);
         if (k == "for") return ParseFor(singleLine);
         if (k == "do") return ParseDo(singleLine);
+        if (k == "with") {
+            auto s = NewStmt(StmtKind::With);
+            Next();
+            s->test = ParseExpr();
+            EndOfStatement();
+            ++m_withDepth;
+            ParseBlockUntil(s->body, [&] { return IsKw("end") && IsKwAt(1, "with"); });
+            --m_withDepth;
+            Next();
+            Next();
+            EndOfStatementUnlessSingle(singleLine);
+            return s;
+        }
         if (k == "while") {
             auto s = NewStmt(StmtKind::While);
             Next();
@@ -465,11 +651,16 @@ private:
         if (k == "exit") {
             auto s = NewStmt(StmtKind::Exit);
             Next();
-            if (IsKw("do")) s->exitKind = ExitKind::Do;
-            else if (IsKw("for")) s->exitKind = ExitKind::For;
-            else if (IsKw("sub")) s->exitKind = ExitKind::Sub;
-            else if (IsKw("function")) s->exitKind = ExitKind::Function;
-            else Error("Expected 'Do', 'For', 'Sub' or 'Function'");
+            bool valid = false;
+            if (IsKw("do")) { s->exitKind = ExitKind::Do; valid = m_ctx.doDepth > 0; }
+            else if (IsKw("for")) { s->exitKind = ExitKind::For; valid = m_ctx.forDepth > 0; }
+            else if (IsKw("sub")) { s->exitKind = ExitKind::Sub; valid = m_ctx.inProc && m_ctx.proc == ProcKind::Sub; }
+            else if (IsKw("function")) { s->exitKind = ExitKind::Function; valid = m_ctx.inProc && m_ctx.proc == ProcKind::Function; }
+            else if (IsKw("property")) {
+                s->exitKind = ExitKind::Property;
+                valid = m_ctx.inProc && m_ctx.proc != ProcKind::Sub && m_ctx.proc != ProcKind::Function;
+            } else Error("Expected 'Do', 'For', 'Sub', 'Function' or 'Property'");
+            if (!valid) throw Fail{Cur().line, Cur().col, ErrorDescription(err::InvalidExit), err::InvalidExit};
             Next();
             EndOfStatementUnlessSingle(singleLine);
             return s;
@@ -494,9 +685,20 @@ private:
             return s;
         }
         if (Keywords().contains(k)) Error("Syntax error");
-        // assignment or call
+        return ParseAssignOrCall(singleLine);
+    }
+
+    // The target of Set and Call: a name, or ".name" inside With, with its members and calls
+    ExprPtr ParseTarget()
+    {
+        if (IsOp(".") && m_withDepth > 0) return ParsePostfix(false, WithObject());
+        return ParsePostfix(false);
+    }
+
+    StmtPtr ParseAssignOrCall(bool singleLine)
+    {
         const int line = Cur().line;
-        ExprPtr lhs = ParsePostfix(true);
+        ExprPtr lhs = IsOp(".") ? ParsePostfix(true, WithObject()) : ParsePostfix(true);
         if (IsOp("=")) {
             auto s = NewStmt(StmtKind::Assign);
             s->line = line;
@@ -525,6 +727,12 @@ private:
             }
             SetHeight(*call);
             lhs = std::move(call);
+        } else if (lhs->kind == ExprKind::Apply && lhs->parenArgs) {
+            // "name(x)" without Call: the parentheses belong to the argument, which is an
+            // expression and so passed as a copy; more than one argument cannot be written so
+            if (lhs->args.size() > 1)
+                throw Fail{line, 0, ErrorDescription(err::ParenthesesOnSubCall), err::ParenthesesOnSubCall};
+            if (lhs->args.size() == 1) lhs->args[0]->paren = true;
         }
         s->target = std::move(lhs);
         EndOfStatementUnlessSingle(singleLine);
@@ -540,25 +748,32 @@ private:
         EndOfStatement();
     }
 
+    DimItem ParseDimItem(bool redim, bool declare = true)
+    {
+        DimItem it;
+        const int line = Cur().line, col = Cur().col;
+        it.name = ExpectIdent(&it.lname);
+        if (IsOp("(")) {
+            it.isArray = true;
+            Next();
+            if (!IsOp(")")) {
+                for (;;) {
+                    it.dims.push_back(ParseExpr());
+                    if (!IsOp(",")) break;
+                    Next();
+                }
+            }
+            ExpectOp(")");
+        }
+        if (redim && it.dims.empty()) Error("Expected '('");
+        if (!redim && declare) DeclareHere(it.lname, line, col);
+        return it;
+    }
+
     void ParseDimItems(Stmt& s, bool redim)
     {
         for (;;) {
-            DimItem it;
-            it.name = ExpectIdent(&it.lname);
-            if (IsOp("(")) {
-                it.isArray = true;
-                Next();
-                if (!IsOp(")")) {
-                    for (;;) {
-                        it.dims.push_back(ParseExpr());
-                        if (!IsOp(",")) break;
-                        Next();
-                    }
-                }
-                ExpectOp(")");
-            }
-            if (redim && it.dims.empty()) Error("Expected '('");
-            s.items.push_back(std::move(it));
+            s.items.push_back(ParseDimItem(redim));
             if (!IsOp(",")) break;
             Next();
         }
@@ -637,6 +852,7 @@ private:
         }
     }
 
+    // Each Case lists values compared with "="; VBScript has no "Case Is" and no ranges
     StmtPtr ParseSelect(bool singleLine)
     {
         auto s = NewStmt(StmtKind::Select);
@@ -653,23 +869,7 @@ private:
                 c.isElse = true;
             } else {
                 for (;;) {
-                    CaseItem it;
-                    if (IsKw("is")) {
-                        Next();
-                        it.kind = CaseItem::Is;
-                        it.op = CompareOp();
-                        if (it.op == Op::None) Error("Expected comparison operator");
-                        Next();
-                        it.a = ParseConcatLevel();
-                    } else {
-                        it.a = ParseExpr();
-                        if (IsKw("to")) {
-                            Next();
-                            it.kind = CaseItem::Range;
-                            it.b = ParseExpr();
-                        }
-                    }
-                    c.items.push_back(std::move(it));
+                    c.values.push_back(ParseExpr());
                     if (!IsOp(",")) break;
                     Next();
                 }
@@ -696,7 +896,9 @@ private:
             ExpectKw("in");
             s->test = ParseExpr();
             EndOfStatement();
+            ++m_ctx.forDepth;
             ParseBlockUntil(s->body, [&] { return IsKw("next"); });
+            --m_ctx.forDepth;
             Next();
             if (Cur().type == T::Ident && !Keywords().contains(Cur().lname)) Next();
             EndOfStatementUnlessSingle(singleLine);
@@ -713,7 +915,9 @@ private:
             s->step = ParseExpr();
         }
         EndOfStatement();
+        ++m_ctx.forDepth;
         ParseBlockUntil(s->body, [&] { return IsKw("next"); });
+        --m_ctx.forDepth;
         Next();
         if (Cur().type == T::Ident && !Keywords().contains(Cur().lname)) Next();
         EndOfStatementUnlessSingle(singleLine);
@@ -730,7 +934,9 @@ private:
             s->test = ParseExpr();
         }
         EndOfStatement();
+        ++m_ctx.doDepth;
         ParseBlockUntil(s->body, [&] { return IsKw("loop"); });
+        --m_ctx.doDepth;
         Next();
         if (IsKw("while") || IsKw("until")) {
             if (s->test) Error("Syntax error");
@@ -930,8 +1136,10 @@ private:
                 Next();
                 ExprPtr e = ParseExpr();
                 ExpectOp(")");
+                e->paren = true;
                 return e;
             }
+            if (t.text == "." && m_withDepth > 0) return ParsePostfix(false, WithObject());
             if (t.text == ".") Error("Invalid or unqualified reference");
             Error("Expected expression");
         case T::Ident: {
@@ -940,7 +1148,14 @@ private:
             if (t.lname == "empty") { Next(); return Literal(Variant()); }
             if (t.lname == "null") { Next(); return Literal(Variant::Null()); }
             if (t.lname == "nothing") { Next(); return Literal(Variant::Dispatch(automation::DispatchPtr())); }
-            if (t.lname == "new") Error("Class not defined");
+            if (t.lname == "new") {
+                auto e = std::make_unique<Expr>();
+                e->kind = ExprKind::New;
+                e->line = t.line;
+                Next();
+                e->name = ExpectIdent(&e->lname);
+                return e;
+            }
             if (Keywords().contains(t.lname)) Error("Expected expression");
             return ParsePostfix(false);
         }
@@ -969,12 +1184,26 @@ private:
         return false;
     }
 
-    ExprPtr ParsePostfix(bool statementStart)
+    ExprPtr WithObject()
     {
         auto e = std::make_unique<Expr>();
-        e->kind = ExprKind::Name;
+        e->kind = ExprKind::WithObject;
         e->line = Cur().line;
-        e->name = ExpectIdent(&e->lname);
+        return e;
+    }
+
+    // A name (or the With object before ".name") with its members and calls
+    ExprPtr ParsePostfix(bool statementStart, ExprPtr base = nullptr)
+    {
+        ExprPtr e = std::move(base);
+        if (!e) {
+            e = std::make_unique<Expr>();
+            e->kind = ExprKind::Name;
+            e->line = Cur().line;
+            e->name = ExpectIdent(&e->lname);
+        } else if (!IsOp(".")) {
+            Error("Expected '.'");
+        }
         for (;;) {
             if (IsOp(".")) {
                 Next();
@@ -1007,6 +1236,7 @@ private:
                     }
                 }
                 ExpectOp(")");
+                call->parenArgs = true;
                 SetHeight(*call);
                 e = std::move(call);
                 continue;
@@ -1015,10 +1245,23 @@ private:
         }
     }
 
+    // Where a statement stands, for the Exit statements it may hold
+    struct Context {
+        bool inProc = false;
+        ProcKind proc = ProcKind::Sub;
+        int forDepth = 0;
+        int doDepth = 0;
+    };
+
     std::vector<Token> m_t;
     int m_p = 0;
     int m_depth = 0;
     int m_singleLineIf = 0;
+    int m_withDepth = 0;
+    bool m_inClass = false;
+    Context m_ctx;
+    QSet<QString> m_moduleNames;          // names the module declares
+    QSet<QString>* m_scope = &m_moduleNames; // the scope a Dim or Const declares in
     Program* m_prog = nullptr;
 };
 
@@ -1033,8 +1276,13 @@ bool Parse(const QString& text, Program& out, ParseError& err)
         out.chunk->lines = text.split(QLatin1Char('\n'));
         p.ParseProgram(out);
         for (auto& proc : out.procs) proc->chunk = out.chunk;
+        for (auto& c : out.classes)
+            for (auto& m : c->members)
+                for (Proc* proc : {m.method.get(), m.get.get(), m.let.get(), m.set.get()})
+                    if (proc) proc->chunk = out.chunk;
         return true;
     } catch (const Fail& f) {
+        err.number = f.number;
         err.line = f.line;
         err.column = f.col;
         err.description = f.text;
@@ -1053,6 +1301,7 @@ bool ParseExpression(const QString& text, ExprPtr& out, ParseError& err)
         out = p.ParseOnlyExpression();
         return true;
     } catch (const Fail& f) {
+        err.number = f.number;
         err.line = f.line;
         err.column = f.col;
         err.description = f.text;

@@ -47,13 +47,56 @@ inline const Variant& DerefRef(const Variant& v, Variant& tmp)
 
 using Box = std::shared_ptr<Variant>;
 
+class ClassInstance;
+
 struct Frame {
     const Proc* proc = nullptr; // null for global code
     QHash<QString, Box> locals;
     Box ret;
     bool resumeNext = false;
     std::shared_ptr<const Chunk> chunk;
+    ClassInstance* me = nullptr;          // inside a class's procedure: the object (Me)
+    automation::DispatchPtr meKeep;       // holds it for the call
+    std::vector<Variant> with;            // the objects of the open With statements
 };
+
+// An object of a class the script defined. Its variables are boxes, so that the class's
+// procedures use them as variables and pass them by reference. The object is the script's
+// only while its interpreter lives; when its last reference goes, its Class_Terminate runs at
+// the next statement boundary of the interpreter (never from inside the release itself).
+class ClassInstance : public automation::IDispatch {
+public:
+    ClassInstance(Interpreter::Impl* impl, std::shared_ptr<const ClassDef> def);
+    const ClassDef& Def() const { return *m_def; }
+    // The member of a name, -1 when the class has none; publicOnly: as seen from outside
+    int FindMember(const QString& lname, bool publicOnly) const;
+    Box& Field(int member) { return m_fields[static_cast<std::size_t>(member)]; }
+    bool IsField(int member) const { return m_def->members[static_cast<std::size_t>(member)].isField; }
+    bool BelongsTo(const Interpreter::Impl* impl) const { return *m_alive && m_impl == impl; }
+    // The interpreter while it lives
+    Interpreter::Impl* Owner() const { return *m_alive ? m_impl : nullptr; }
+
+    HRESULT GetIDsOfNames(const QString& name, DISPID& id) override;
+    HRESULT Invoke(DISPID id, std::uint16_t flags, const Variant* args, int nArgs, Variant* result,
+                   automation::ExcepInfo* ex) override;
+    automation::MemberKind GetMemberKind(DISPID id) override;
+    QString GetTypeName() override { return m_def->name; }
+
+    bool terminated = false; // Class_Terminate ran (or must not run)
+
+protected:
+    void OnFinalRelease() override;
+
+private:
+    Interpreter::Impl* m_impl;
+    std::shared_ptr<bool> m_alive; // the interpreter's
+    std::shared_ptr<const ClassDef> m_def;
+    std::vector<Box> m_fields;     // by member; null for procedures
+};
+// The instance behind an object value when it belongs to this interpreter, else null
+ClassInstance* AsInstance(const Interpreter::Impl& I, automation::IDispatch* p);
+// The value of an instance's default member (error 438 without one)
+Variant InstanceValue(Interpreter::Impl& I, ClassInstance& obj);
 
 struct ErrState {
     std::int32_t number = 0; // display form
@@ -74,6 +117,10 @@ struct Interpreter::Impl {
     QSet<QString> consts;
     QHash<QString, std::shared_ptr<Proc>> procs;
     std::vector<QString> procOrder;
+    QHash<QString, std::shared_ptr<ClassDef>> classes;
+    std::vector<automation::DispatchPtr> pendingTerminate; // objects whose last reference went
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool allowUI = true;
     struct Named {
         QString name, lname;
         automation::DispatchPtr obj;
@@ -107,6 +154,9 @@ struct Interpreter::Impl {
     int maxString() const { return owner->m_maxString; }
     int maxDepth() const { return owner->m_maxDepth; }
     void Tick();
+    // The procedures and classes of parsed code become the script's (a later one of a name
+    // replaces the earlier)
+    void AddDefinitions(const Program& prog);
     void CheckString(qsizetype n) const;
     std::shared_ptr<automation::SafeArray> NewArray(const std::vector<automation::SafeArray::Bound>& b) const;
 };
