@@ -204,7 +204,7 @@ void CQZCompositeShape::RotateShape(int nAngle10)
         child->RotateShape(nAngle10);
     }
     SetRotateAngle(m_nRotate + nAngle10);
-    GeometryUpdated();
+    OnGeometryChanged();
 }
 
 QZPRect CQZCompositeShape::GetBoundRect() const

@@ -5,6 +5,7 @@
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZLoadContext.h"
 #include "korvane/QZPCanvasCore.h"
+#include "korvane/QZPHandle.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
@@ -109,6 +110,13 @@ CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
     m_bLocked = src.m_bLocked;
     m_bPolyObject = src.m_bPolyObject;
     m_points = src.m_points;
+    m_dPoints = src.m_dPoints;
+    m_trackPoints = src.m_trackPoints;
+    m_anchor = src.m_anchor;
+    m_extAnchor = src.m_extAnchor;
+    m_rotateCenter = src.m_rotateCenter;
+    m_matTrack = src.m_matTrack;
+    m_area = src.m_area;
     m_crLine = src.m_crLine;
     m_crFill = src.m_crFill;
     m_crPattern = src.m_crPattern;
@@ -139,6 +147,7 @@ BOOL CQZDrawShape::Create(const QZPRect& rc, CString strCaption)
     m_rcPosition.NormalizeRect();
     m_rcPrev = m_rcPosition;
     m_strCaption = strCaption;
+    UpdateHitArea();
     return TRUE;
 }
 
@@ -157,8 +166,19 @@ void CQZDrawShape::UpdateComp()
 {
 }
 
-void CQZDrawShape::GeometryUpdated()
+void CQZDrawShape::OnGeometryChanged()
 {
+    UpdateHitArea();
+}
+
+void CQZDrawShape::GeometryUpdated(CQZArea*)
+{
+}
+
+void CQZDrawShape::UpdateHitArea()
+{
+    m_area.Clear();
+    GeometryUpdated(&m_area);
 }
 
 // ---------------------------------------------------------------- serialization
@@ -199,6 +219,8 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
                       "a shape record version from 1 to " + std::to_string(QZ_LIBRARY_FORMAT_VERSION) + ", found " +
                           std::to_string(version));
     m_nFileVersion = version;
+    if (CQZLoadScope* scope = CQZLoadScope::Current())
+        scope->NoteLoaded(this);
     UINT type = 0;
     ar >> type;
     m_nType = type;
@@ -241,6 +263,8 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
     m_points.assign(size_t(n), POINT{});
     for (POINT& p : m_points)
         ar >> p.x >> p.y;
+    // The record keeps the integer points; the other forms follow from them.
+    SyncPointForms();
 }
 
 BOOL CQZDrawShape::SaveDocument(const char* lpszPathName)
@@ -338,6 +362,12 @@ QZPRect CQZDrawShape::GetBoundRect() const
     } else {
         rc = QZPRotatedBound(m_rcPosition, m_nRotate);
     }
+    if (!m_area.IsEmpty()) {
+        QZPRect area = m_area.GetBoundingRect();
+        area.right += 1;
+        area.bottom += 1;
+        rc = CQZDrawHelper::GetMaxRectExt(rc, area);
+    }
     const int half = IsNullPen() ? 0 : (std::max(1, m_nLineWidth) + 1) / 2;
     rc.InflateRect(half, half);
     return rc;
@@ -356,22 +386,37 @@ QZPRect CQZDrawShape::CalcExtendBoundRect() const
     return rc;
 }
 
+template <class Fn>
+void CQZDrawShape::TransformOwnPoints(Fn fn)
+{
+    if (m_dPoints.size() != m_points.size())
+        SyncPointForms();
+    for (QZPFloat& p : m_dPoints)
+        p = fn(p);
+    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter})
+        a->dpt = fn(a->dpt);
+    if (GetMatrixData()) {
+        ValidatePoints();
+        return;
+    }
+    for (size_t i = 0; i < m_points.size(); ++i)
+        m_points[i] = m_dPoints[i].ToPoint();
+    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter})
+        a->pt = a->dpt.ToPoint();
+}
+
 void CQZDrawShape::PositionShape(const QZPRect& rcNew)
 {
     QZPRect rc(rcNew);
     rc.NormalizeRect();
-    if (m_bPolyObject && !m_points.empty()) {
-        const QZPRect old = m_rcPosition;
-        for (POINT& p : m_points) {
-            p.x = old.Width() ? rc.left + LONG(std::lround(double(p.x - old.left) * rc.Width() / old.Width()))
-                              : rc.left + (p.x - old.left);
-            p.y = old.Height() ? rc.top + LONG(std::lround(double(p.y - old.top) * rc.Height() / old.Height()))
-                               : rc.top + (p.y - old.top);
-        }
-    }
+    const QZPRect old = m_rcPosition;
     m_rcPrev = m_rcPosition;
     m_rcPosition = rc;
-    GeometryUpdated();
+    TransformOwnPoints([&](const QZPFloat& p) {
+        return QZPFloat(old.Width() ? rc.left + (p.x - old.left) * rc.Width() / old.Width() : rc.left + (p.x - old.left),
+                        old.Height() ? rc.top + (p.y - old.top) * rc.Height() / old.Height() : rc.top + (p.y - old.top));
+    });
+    OnGeometryChanged();
 }
 
 void CQZDrawShape::MoveShape(int dx, int dy)
@@ -379,7 +424,7 @@ void CQZDrawShape::MoveShape(int dx, int dy)
     m_rcPrev = m_rcPosition;
     m_rcPosition.OffsetRect(dx, dy);
     OffsetAllPoints(dx, dy);
-    GeometryUpdated();
+    OnGeometryChanged();
 }
 
 void CQZDrawShape::MoveCenterTo(const POINT& pt)
@@ -392,17 +437,14 @@ void CQZDrawShape::ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew)
 {
     if (rcOld.Width() == 0 || rcOld.Height() == 0)
         return;
-    auto mapX = [&](LONG x) { return rcNew.left + LONG(std::lround(double(x - rcOld.left) * rcNew.Width() / rcOld.Width())); };
-    auto mapY = [&](LONG y) { return rcNew.top + LONG(std::lround(double(y - rcOld.top) * rcNew.Height() / rcOld.Height())); };
-    for (POINT& p : m_points) {
-        p.x = mapX(p.x);
-        p.y = mapY(p.y);
-    }
+    auto mapX = [&](double x) { return rcNew.left + (x - rcOld.left) * rcNew.Width() / rcOld.Width(); };
+    auto mapY = [&](double y) { return rcNew.top + (y - rcOld.top) * rcNew.Height() / rcOld.Height(); };
     m_rcPrev = m_rcPosition;
-    m_rcPosition.SetRect(mapX(m_rcPosition.left), mapY(m_rcPosition.top), mapX(m_rcPosition.right),
-                         mapY(m_rcPosition.bottom));
+    m_rcPosition.SetRect(LONG(std::lround(mapX(m_rcPosition.left))), LONG(std::lround(mapY(m_rcPosition.top))),
+                         LONG(std::lround(mapX(m_rcPosition.right))), LONG(std::lround(mapY(m_rcPosition.bottom))));
     m_rcPosition.NormalizeRect();
-    GeometryUpdated();
+    TransformOwnPoints([&](const QZPFloat& p) { return QZPFloat(mapX(p.x), mapY(p.y)); });
+    OnGeometryChanged();
 }
 
 void CQZDrawShape::SetRotateAngle(int nAngle10)
@@ -417,15 +459,20 @@ void CQZDrawShape::RotateShape(int nAngle10)
     if (m_bPolyObject && !m_points.empty()) {
         // Point shapes turn their points; their rectangle stays axis-aligned around them.
         const QZPPoint c = m_rcPosition.Center();
-        for (POINT& p : m_points)
-            p = QZPRotatePoint(p, c, nAngle10);
         m_rcPrev = m_rcPosition;
+        TransformOwnPoints([&](const QZPFloat& p) {
+            QZPFloat q = p;
+            QZPRotatePointF(q.x, q.y, c.x, c.y, nAngle10);
+            return q;
+        });
         UpdateRectFromPoints();
-        GeometryUpdated();
+        OnGeometryChanged();
         return;
     }
     SetRotateAngle(m_nRotate + nAngle10);
-    GeometryUpdated();
+    // The own frame stays; the canvas forms follow the new turn.
+    ValidatePoints();
+    OnGeometryChanged();
 }
 
 void CQZDrawShape::ToLocal(double& x, double& y) const
@@ -439,6 +486,8 @@ void CQZDrawShape::ToLocal(double& x, double& y) const
 
 BOOL CQZDrawShape::HitTest(const POINT& pt, int nTolerance) const
 {
+    if (!m_area.IsEmpty())
+        return m_area.PtInArea(pt, nTolerance);
     if (m_bPolyObject && m_points.size() >= 2) {
         double x = pt.x, y = pt.y;
         ToLocal(x, y);
@@ -472,7 +521,10 @@ void CQZDrawShape::GetRotatedCorners(POINT pts[4]) const
 
 void CQZDrawShape::AllocMemory(int nCount)
 {
-    m_points.assign(size_t(std::max(0, nCount)), POINT{});
+    const size_t n = size_t(std::max(0, nCount));
+    m_points.assign(n, POINT{});
+    m_dPoints.assign(n, QZPFloat{});
+    m_trackPoints.assign(n, POINT{});
 }
 
 QZPPoint CQZDrawShape::GetPointAt(int i) const
@@ -484,20 +536,39 @@ QZPPoint CQZDrawShape::GetPointAt(int i) const
 
 void CQZDrawShape::SetPointAt(int i, const POINT& pt)
 {
-    if (i >= 0 && size_t(i) < m_points.size())
-        m_points[size_t(i)] = pt;
+    if (i < 0 || size_t(i) >= m_points.size())
+        return;
+    if (m_dPoints.size() != m_points.size() || m_trackPoints.size() != m_points.size())
+        SyncPointForms();
+    QZPAnchor a;
+    SetAnchorForms(a, pt);
+    m_points[size_t(i)] = a.pt;
+    m_dPoints[size_t(i)] = a.dpt;
+    m_trackPoints[size_t(i)] = a.ptTrack;
 }
 
 void CQZDrawShape::AddPoint(const POINT& pt)
 {
     m_points.push_back(pt);
+    SetPointAt(int(m_points.size()) - 1, pt);
 }
 
 void CQZDrawShape::OffsetAllPoints(int dx, int dy)
 {
-    for (POINT& p : m_points) {
-        p.x += dx;
-        p.y += dy;
+    // A move is the same in both frames, so the floating forms move exactly.
+    if (m_dPoints.size() != m_points.size())
+        SyncPointForms();
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        m_points[i].x += dx;
+        m_points[i].y += dy;
+        m_dPoints[i].x += dx;
+        m_dPoints[i].y += dy;
+    }
+    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter}) {
+        a->pt.x += dx;
+        a->pt.y += dy;
+        a->dpt.x += dx;
+        a->dpt.y += dy;
     }
 }
 
@@ -506,6 +577,136 @@ void CQZDrawShape::UpdateRectFromPoints()
     if (m_points.empty())
         return;
     m_rcPosition = CQZDrawHelper::GetBoundRect(m_points.data(), int(m_points.size()));
+}
+
+// ---------------------------------------------------------------- points and anchors
+
+void CQZDrawShape::SyncPointForms()
+{
+    const CQZMatrix* pMatrix = GetMatrixData();
+    m_dPoints.resize(m_points.size());
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        double x = m_points[i].x, y = m_points[i].y;
+        if (pMatrix)
+            pMatrix->ChangeValueBack(x, y);
+        m_dPoints[i] = QZPFloat(x, y);
+    }
+    m_trackPoints = m_points;
+}
+
+void CQZDrawShape::SetAnchorForms(QZPAnchor& a, const POINT& pt)
+{
+    a.pt = pt;
+    a.ptTrack = pt;
+    double x = pt.x, y = pt.y;
+    if (const CQZMatrix* pMatrix = GetMatrixData())
+        pMatrix->ChangeValueBack(x, y);
+    a.dpt = QZPFloat(x, y);
+}
+
+QZPFloat CQZDrawShape::GetFloatPointAt(int i) const
+{
+    if (i < 0 || size_t(i) >= m_points.size())
+        return {};
+    if (m_dPoints.size() != m_points.size())
+        return QZPFloat(m_points[size_t(i)]);
+    return m_dPoints[size_t(i)];
+}
+
+void CQZDrawShape::SetFloatPointAt(int i, const QZPFloat& pt)
+{
+    if (i < 0 || size_t(i) >= m_points.size())
+        return;
+    if (m_dPoints.size() != m_points.size())
+        SyncPointForms();
+    m_dPoints[size_t(i)] = pt;
+}
+
+const CQZMatrix* CQZDrawShape::GetMatrixData() const
+{
+    if (m_bPolyObject || m_nRotate % 3600 == 0)
+        return nullptr;
+    m_matData = GetValidateMatrix();
+    return &m_matData;
+}
+
+void CQZDrawShape::ValidatePoints()
+{
+    const CQZMatrix* pMatrix = GetMatrixData();
+    auto toCanvas = [pMatrix](const QZPFloat& p) {
+        QZPFloat q = p;
+        if (pMatrix)
+            pMatrix->ChangeValue(q.x, q.y);
+        return q.ToPoint();
+    };
+    if (m_dPoints.size() != m_points.size())
+        SyncPointForms();
+    for (size_t i = 0; i < m_points.size(); ++i)
+        m_points[i] = toCanvas(m_dPoints[i]);
+    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter})
+        a->pt = toCanvas(a->dpt);
+}
+
+void CQZDrawShape::TrackUpdatePoints()
+{
+    m_trackPoints = m_points;
+    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter})
+        a->ptTrack = a->pt;
+}
+
+QZPPoint CQZDrawShape::TrackGetPointAt(int i) const
+{
+    if (i < 0 || size_t(i) >= m_trackPoints.size())
+        return GetPointAt(i);
+    return m_trackPoints[size_t(i)];
+}
+
+void CQZDrawShape::TrackSetPointAt(int i, const POINT& pt)
+{
+    if (i < 0 || size_t(i) >= m_points.size())
+        return;
+    if (m_trackPoints.size() != m_points.size())
+        SyncPointForms();
+    m_trackPoints[size_t(i)] = pt;
+}
+
+BOOL CQZDrawShape::OffsetAnchorPoint(const POINT&)
+{
+    return FALSE;
+}
+
+BOOL CQZDrawShape::TrackOffsetAnchorPoint(const POINT&)
+{
+    return FALSE;
+}
+
+BOOL CQZDrawShape::OffsetExtAnchorPoint(const POINT&)
+{
+    return FALSE;
+}
+
+BOOL CQZDrawShape::TrackOffsetExtAnchorPoint(const POINT&)
+{
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- handles
+
+void CQZDrawShape::GetPlusSpotLocation(CQZPHandleList&)
+{
+}
+
+BOOL CQZDrawShape::GetRotateSpotLocation(POINT& pt)
+{
+    if (m_bRotateProtect)
+        return FALSE;
+    const QZPPoint c = m_rcPosition.Center();
+    pt = QZPRotatePoint(QZPPoint(c.x, m_rcPosition.top - 20), c, m_nRotate);
+    return TRUE;
+}
+
+void CQZDrawShape::GetRotateCenterSpotLocation(CQZPHandleList&)
+{
 }
 
 // ---------------------------------------------------------------- visibility and value

@@ -13,6 +13,7 @@
 // every shape it contains and composites one for every child. A new shape has no reference;
 // inserting it into a model or composite takes one (or takes over the one the factory made).
 // A shape that belongs to a model or composite is given up with Release, never deleted.
+#include "korvane/QZArea.h"
 #include "korvane/QZFormat.h"
 #include "korvane/QZMatrix.h"
 #include "korvane/QZObserver.h"
@@ -34,6 +35,7 @@ class CFileException;
 class CQZDataModel;
 class CQZPCanvasCore;
 class CQZDrawShape;
+class CQZPHandleList;
 
 using CQZCompList = std::vector<CQZDrawShape*>;
 using CQZDrawShapeSet = std::vector<CQZDrawShape*>;
@@ -104,10 +106,22 @@ public:
     virtual BOOL Create(const QZPRect& rc, CString strCaption);
     // A new shape of the same class with the same library state (the clone operation).
     virtual CQZDrawShape* Copy();
-    // Runs after geometry changed: composites lay out their children, links follow ports.
     virtual void UpdatePosition();
     virtual void UpdateComp();
-    virtual void GeometryUpdated();
+    // The library's reaction to a change of geometry, run by every operation that moves, sizes
+    // or turns the shape: the hit area is built again (GeometryUpdated with the area), then
+    // library classes lay out what hangs on the shape (links follow ports, composites their
+    // children). Overrides call the base first.
+    virtual void OnGeometryChanged();
+    // Builds the shape's hit area, handed over empty, after every change of geometry. A class
+    // that answers the mouse in an outline of its own builds the area here (and may take its
+    // position rectangle from it); the library's version leaves it empty, and an empty area
+    // leaves hit tests to the class's HitTest rule. The area's bounding rectangle widens
+    // GetBoundRect.
+    virtual void GeometryUpdated(CQZArea* pArea);
+    const CQZArea& GetHitArea() const { return m_area; }
+    // Clears the hit area and has the class build it again (after Create and after a load).
+    void UpdateHitArea();
 
     // ---- serialization
     void Serialize(CArchive& ar) override;
@@ -185,6 +199,59 @@ public:
     void OffsetAllPoints(int dx, int dy);
     // Rebuilds the position rectangle from the points.
     void UpdateRectFromPoints();
+
+    // ---- points and anchors in their three forms (QZPAnchor in QZPGeometry.h)
+    // Every point of the shape is kept as the integer point in canvas coordinates (what drawing
+    // uses: GetPointAt), as a floating point in the shape's own frame and as a tracking copy.
+    // The shape's transformation matrix takes the own frame to the canvas; a shape has none
+    // (GetMatrixData null) while it is not turned, and polygon objects never have one, since
+    // they turn their points themselves. Library operations keep the three forms in step;
+    // a class that writes the floating forms calls ValidatePoints afterwards.
+    QZPFloat GetFloatPointAt(int i) const;
+    void SetFloatPointAt(int i, const QZPFloat& pt);
+    // The transformation matrix, or null when the shape has none.
+    const CQZMatrix* GetMatrixData() const;
+    // The integer forms of every point and anchor from the floating ones (through the matrix
+    // when there is one). The tracking copies are left alone.
+    void ValidatePoints();
+    // The tracking copies of every point and anchor from the integer forms.
+    void TrackUpdatePoints();
+    QZPPoint TrackGetPointAt(int i) const;
+    void TrackSetPointAt(int i, const POINT& pt);
+    // The matrix that tracking outlines are drawn through.
+    CQZMatrix& GetTrackMatrix() { return m_matTrack; }
+    const CQZMatrix& GetTrackMatrix() const { return m_matTrack; }
+
+    // The anchor, which shapes also call their label point, and the second text point. A set
+    // takes the integer point and gives all three forms.
+    QZPAnchor& GetAnchor() { return m_anchor; }
+    const QZPAnchor& GetAnchor() const { return m_anchor; }
+    QZPPoint GetLabelPoint() const { return m_anchor.pt; }
+    void SetLabelPoint(const POINT& pt) { SetAnchorForms(m_anchor, pt); }
+    QZPAnchor& GetExtAnchor() { return m_extAnchor; }
+    const QZPAnchor& GetExtAnchor() const { return m_extAnchor; }
+    QZPPoint GetExtAnchorPoint() const { return m_extAnchor.pt; }
+    void SetExtAnchorPoint(const POINT& pt) { SetAnchorForms(m_extAnchor, pt); }
+    // The centre the shape turns about when the operator moves its rotation-centre handle.
+    QZPAnchor& GetRotateCenter() { return m_rotateCenter; }
+    const QZPAnchor& GetRotateCenter() const { return m_rotateCenter; }
+    void SetRotateCenterPoint(const POINT& pt) { SetAnchorForms(m_rotateCenter, pt); }
+    // The designer's handles move these by an offset in canvas coordinates; classes with an
+    // anchor of their own answer TRUE when they took the move. The library's shapes have none.
+    virtual BOOL OffsetAnchorPoint(const POINT& ptOffset);
+    virtual BOOL TrackOffsetAnchorPoint(const POINT& ptOffset);
+    virtual BOOL OffsetExtAnchorPoint(const POINT& ptOffset);
+    virtual BOOL TrackOffsetExtAnchorPoint(const POINT& ptOffset);
+
+    // ---- handles (QZPHandle.h)
+    // The extra handles of the class (anchors, text points); the library's shapes have none.
+    virtual int GetPlusSpotCount() const { return 0; }
+    virtual void GetPlusSpotLocation(CQZPHandleList& list);
+    // The rotation handle: TRUE with its place (above the top edge's middle, turned with the
+    // shape) unless the shape is rotation protected.
+    virtual BOOL GetRotateSpotLocation(POINT& pt);
+    // The rotation-centre handle; the library's shapes offer none.
+    virtual void GetRotateCenterSpotLocation(CQZPHandleList& list);
 
     // ---- look
     COLORREF GetLineColor() const { return m_crLine; }
@@ -354,8 +421,6 @@ public:
     virtual void OnCustomProperties() {}
     virtual void OnCancelMode() {}
     virtual void UpdateDataManager() {}
-    QZPPoint TrackGetPointAt(int i) const { return GetPointAt(i); }
-    void TrackUpdatePoints() {}
     QZPRect GetTrackPosition() const { return GetBoundRect(); }
 
     // ---- input (the canvas calls these with canvas coordinates)
@@ -372,6 +437,15 @@ public:
 
 protected:
     void PrepareOutline(CDC* pDC);
+    // The floating and tracking forms of every point again from the integer points, for code
+    // that writes the integer points directly.
+    void SyncPointForms();
+    // Sets the integer form and its tracking copy, and the floating form through the matrix.
+    void SetAnchorForms(QZPAnchor& a, const POINT& pt);
+    // Applies a change of canvas coordinates to every point and anchor: fn maps a floating
+    // point; the integer forms follow (rounded, or through the matrix).
+    template <class Fn>
+    void TransformOwnPoints(Fn fn);
     void DrawRectBody(CDC* pDC, BOOL bEllipse, int nCornerX, int nCornerY);
     void SerializeBase(CArchive& ar);
 
@@ -390,6 +464,14 @@ protected:
     BOOL m_bLocked = FALSE;
     BOOL m_bPolyObject = FALSE;
     std::vector<POINT> m_points;
+    std::vector<QZPFloat> m_dPoints;
+    std::vector<POINT> m_trackPoints;
+    QZPAnchor m_anchor;
+    QZPAnchor m_extAnchor;
+    QZPAnchor m_rotateCenter;
+    CQZMatrix m_matTrack;
+    mutable CQZMatrix m_matData;
+    CQZArea m_area;
 
     COLORREF m_crLine = 0x000000;
     COLORREF m_crFill = 0xFFFFFF;

@@ -44,6 +44,7 @@ BOOL CQZLineShape::Create(const QZPRect& rc, CString strCaption)
 {
     CQZDrawShape::Create(rc, strCaption);
     m_points = {QZPPoint(rc.left, rc.top), QZPPoint(rc.right, rc.bottom)};
+    SyncPointForms();
     UpdateRectFromPoints();
     return TRUE;
 }
@@ -96,7 +97,7 @@ CQZPathShape& CQZPathShape::operator=(const CQZPathShape& src)
 
 void CQZPathShape::AddPathPoint(const POINT& pt, BYTE flag)
 {
-    m_points.push_back(pt);
+    AddPoint(pt);
     m_flags.push_back(flag);
     UpdateRectFromPoints();
 }

@@ -48,6 +48,7 @@ BOOL CQZLinkShape::Create(const QZPRect& rc, CString strCaption)
 {
     CQZDrawShape::Create(rc, strCaption);
     m_points = {rc.TopLeft(), rc.BottomRight()};
+    SyncPointForms();
     UpdateRectFromPoints();
     return TRUE;
 }
@@ -99,6 +100,7 @@ void CQZLinkShape::RelayoutTrackPoints()
         m_points.front() = m_pFromPort->GetPortCenter();
     if (m_pToPort)
         m_points.back() = m_pToPort->GetPortCenter();
+    SyncPointForms();
     UpdateRectFromPoints();
 }
 
@@ -133,8 +135,10 @@ void CQZLinkShape::Serialize(CArchive& ar)
     if (m_pToPort)
         m_pToPort->AddLinkShape(this);
     ar >> m_nLinkStyle >> m_nStartArrow >> m_nEndArrow;
-    if (m_points.size() < 2)
+    if (m_points.size() < 2) {
         m_points.resize(2);
+        SyncPointForms();
+    }
 }
 
 void CQZLinkShape::OnDrawFlat(CDC* pDC)

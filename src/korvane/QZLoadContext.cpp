@@ -26,6 +26,15 @@ CQZLoadScope* CQZLoadScope::Current()
     return t_pCurrent;
 }
 
+void CQZLoadScope::Commit()
+{
+    m_bCommitted = true;
+    const auto loaded = std::move(m_loaded);
+    m_loaded.clear();
+    for (CQZDrawShape* p : loaded)
+        p->UpdateHitArea();
+}
+
 void CQZLoadScope::NoteUnowned(CQZDrawShape* pShape)
 {
     if (pShape && std::find(m_unowned.begin(), m_unowned.end(), pShape) == m_unowned.end())

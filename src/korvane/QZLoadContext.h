@@ -2,7 +2,9 @@
 // Book-keeping of one screen or shape load. Objects that a stream creates but that no owner
 // has taken yet (a port first met as the end of a link, before the shape that holds it) are
 // noted here; when the load fails, or ends with a port that nothing took over, they are
-// deleted, so that a damaged stream leaves nothing behind half-way.
+// deleted, so that a damaged stream leaves nothing behind half-way. Every shape read is noted as
+// well: when the load succeeds, each builds the state that is not stored (its hit area) once
+// its whole record, and every record it holds, has been read.
 #include <vector>
 
 class CQZDrawShape;
@@ -22,11 +24,15 @@ public:
     void Adopt(CQZDrawShape* pShape);
     // Shapes still without an owner (the load is inconsistent when any is left).
     const std::vector<CQZDrawShape*>& Unowned() const { return m_unowned; }
-    // The load succeeded: nothing is deleted at the end of the scope.
-    void Commit() { m_bCommitted = true; }
+    // Notes a shape whose record is being read.
+    void NoteLoaded(CQZDrawShape* pShape) { m_loaded.push_back(pShape); }
+    // The load succeeded: nothing is deleted at the end of the scope, and the shapes read
+    // build their hit areas.
+    void Commit();
 
 private:
     CQZLoadScope* m_pOuter;
     std::vector<CQZDrawShape*> m_unowned;
+    std::vector<CQZDrawShape*> m_loaded;
     bool m_bCommitted = false;
 };

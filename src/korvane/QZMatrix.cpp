@@ -32,14 +32,22 @@ void CQZMatrix::ChangeValue(POINT& pt) const
     pt.y = LONG(std::lround(y));
 }
 
-void CQZMatrix::ChangeValueBack(POINT& pt) const
+void CQZMatrix::ChangeValueBack(double& x, double& y) const
 {
     const double det = m_a * m_d - m_b * m_c;
     if (std::fabs(det) < 1e-12)
         return;
-    const double x = pt.x - m_e, y = pt.y - m_f;
-    pt.x = LONG(std::lround((m_d * x - m_c * y) / det));
-    pt.y = LONG(std::lround((-m_b * x + m_a * y) / det));
+    const double dx = x - m_e, dy = y - m_f;
+    x = (m_d * dx - m_c * dy) / det;
+    y = (-m_b * dx + m_a * dy) / det;
+}
+
+void CQZMatrix::ChangeValueBack(POINT& pt) const
+{
+    double x = pt.x, y = pt.y;
+    ChangeValueBack(x, y);
+    pt.x = LONG(std::lround(x));
+    pt.y = LONG(std::lround(y));
 }
 
 CQZMatrix CQZMatrix::operator*(const CQZMatrix& o) const

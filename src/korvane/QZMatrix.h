@@ -15,6 +15,7 @@ public:
     void ChangeValue(double& x, double& y) const;
     // Applies the inverse; a matrix that cannot be inverted leaves the point.
     void ChangeValueBack(POINT& pt) const;
+    void ChangeValueBack(double& x, double& y) const;
     CQZMatrix operator*(const CQZMatrix& o) const;
 
 private:

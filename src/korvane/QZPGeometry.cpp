@@ -4,10 +4,23 @@
 #include <cmath>
 
 namespace {
+// Nearest integer, halves away from zero; saturates at the LONG range and takes NaN as 0, since
+// floating points can come from files.
 LONG RoundToLong(double v)
 {
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return LONG(-2147483647 - 1);
     return LONG(std::lround(v));
 }
+}
+
+QZPPoint QZPFloat::ToPoint() const
+{
+    return {RoundToLong(x), RoundToLong(y)};
 }
 
 LONG QZPFraction::Scale(LONG v) const

@@ -26,6 +26,34 @@ struct QZPPoint : POINT {
     QZPPoint operator-(const QZPPoint& o) const { return {x - o.x, y - o.y}; }
 };
 
+// A point in double precision: the form in which shapes keep their own points and anchors, so
+// that repeated moves and scales do not accumulate rounding.
+struct QZPFloat {
+    double x = 0.0;
+    double y = 0.0;
+    QZPFloat() = default;
+    QZPFloat(double px, double py) : x(px), y(py) {}
+    explicit QZPFloat(const POINT& p) : x(p.x), y(p.y) {}
+    // The nearest integer point (halves away from zero).
+    QZPPoint ToPoint() const;
+    friend bool operator==(const QZPFloat& a, const QZPFloat& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(const QZPFloat& a, const QZPFloat& b) { return !(a == b); }
+};
+
+// A point a shape places beside its outline (its anchor or label point, a second text point, its
+// rotation centre), in three forms: the integer point in canvas coordinates that drawing and
+// handles use, the floating point in the shape's own frame, and the tracking copy that an
+// outline follows while the shape is dragged.
+struct QZPAnchor {
+    QZPPoint pt;
+    QZPFloat dpt;
+    QZPPoint ptTrack;
+    friend bool operator==(const QZPAnchor& a, const QZPAnchor& b)
+    {
+        return a.pt == b.pt && a.dpt == b.dpt && a.ptTrack == b.ptTrack;
+    }
+};
+
 // A point of the library's polygons whose flag array marks Bezier control points (flag 2).
 struct qzpPointExt {
     LONG x = 0;

@@ -318,9 +318,9 @@ void CQZPGaugeCircularShape::OnPropertyChange(int nID)
         ResetParts();
 }
 
-void CQZPGaugeCircularShape::GeometryUpdated()
+void CQZPGaugeCircularShape::OnGeometryChanged()
 {
-    CQZRectShape::GeometryUpdated();
+    CQZRectShape::OnGeometryChanged();
     LayoutScale();
 }
 
@@ -427,9 +427,9 @@ void CQZPGaugeVertLineShape::OnPropertyChange(int nID)
         ResetParts();
 }
 
-void CQZPGaugeVertLineShape::GeometryUpdated()
+void CQZPGaugeVertLineShape::OnGeometryChanged()
 {
-    CQZRectShape::GeometryUpdated();
+    CQZRectShape::OnGeometryChanged();
     LayoutScale();
 }
 

@@ -172,7 +172,7 @@ public:
 
     void SetCurrentValue(const double& d) override;
     void OnPropertyChange(int nID) override;
-    void GeometryUpdated() override;
+    void OnGeometryChanged() override;
     void OnDrawFlat(CDC* pDC) override;
 
 protected:
@@ -199,7 +199,7 @@ public:
 
     void SetCurrentValue(const double& d) override;
     void OnPropertyChange(int nID) override;
-    void GeometryUpdated() override;
+    void OnGeometryChanged() override;
     void OnDrawFlat(CDC* pDC) override;
 
 protected:

@@ -281,9 +281,9 @@ void CQZDrawPortsShape::SetParentWnd(CQZPCanvasCore* pCanvas)
         p->SetParentWnd(pCanvas);
 }
 
-void CQZDrawPortsShape::GeometryUpdated()
+void CQZDrawPortsShape::OnGeometryChanged()
 {
-    CQZDrawShape::GeometryUpdated();
+    CQZDrawShape::OnGeometryChanged();
     for (CQZLinkShape* l : GetAllLinks())
         l->RelayoutTrackPoints();
 }

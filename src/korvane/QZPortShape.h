@@ -101,7 +101,7 @@ public:
     // Links ending on any of the ports.
     std::vector<CQZLinkShape*> GetAllLinks() const;
 
-    void GeometryUpdated() override;
+    void OnGeometryChanged() override;
     QZPRect CalcExtendBoundRect() const override;
     virtual void OnDrawPorts(CDC* pDC);
     void OnDraw(CDC* pDC) override;

@@ -242,9 +242,9 @@ BOOL CHMIHyLinkShape::Create(const QZPRect& rc, CString strCaption)
     return CQZHyLinkShape::Create(rc, strCaption);
 }
 
-void CHMIHyLinkShape::GeometryUpdated()
+void CHMIHyLinkShape::GeometryUpdated(CQZArea* pArea)
 {
-    CQZHyLinkShape::GeometryUpdated();
+    CQZHyLinkShape::GeometryUpdated(pArea);
 }
 
 CQZDrawShape* CHMIHyLinkShape::Copy()

@@ -31,7 +31,7 @@ public:
     BOOL OpenDocument(const char* lpszPathName) override;
     void ReleaseFile(CFile* pFile, BOOL bAbort) override;
     BOOL Create(const QZPRect& rc, CString strCaption) override;
-    void GeometryUpdated() override;
+    void GeometryUpdated(CQZArea* pArea) override;
     CQZDrawShape* Copy() override;
     BOOL OnLButtonDown(UINT nFlags, const CPoint& pt) override;
     BOOL OnLButtonUp(UINT nFlags, const CPoint& pt) override;

@@ -67,9 +67,9 @@ BOOL CHMINewButtonShape1::Create(const QZPRect& rc, CString strCaption)
     return CQZHyLinkShape::Create(rc, strCaption);
 }
 
-void CHMINewButtonShape1::GeometryUpdated()
+void CHMINewButtonShape1::GeometryUpdated(CQZArea* pArea)
 {
-    CQZHyLinkShape::GeometryUpdated();
+    CQZHyLinkShape::GeometryUpdated(pArea);
 }
 
 CQZDrawShape* CHMINewButtonShape1::Copy()

@@ -29,7 +29,7 @@ public:
     BOOL OpenDocument(const char* lpszPathName) override;
     void ReleaseFile(CFile* pFile, BOOL bAbort) override;
     BOOL Create(const QZPRect& rc, CString strCaption) override;
-    void GeometryUpdated() override;
+    void GeometryUpdated(CQZArea* pArea) override;
     CQZDrawShape* Copy() override;
     // Entry 0 of the state menu ("Ellipse") makes the face elliptic, any other a rounded
     // rectangle; the entry's text becomes the state type text.

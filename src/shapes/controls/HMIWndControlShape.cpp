@@ -74,9 +74,9 @@ void CHMIWndControlShape::SetVisible(BOOL b)
         pWnd->ShowWindow(IsVisible() ? SW_SHOWNA : SW_HIDE);
 }
 
-void CHMIWndControlShape::GeometryUpdated()
+void CHMIWndControlShape::OnGeometryChanged()
 {
-    CQZWndControlShape::GeometryUpdated();
+    CQZWndControlShape::OnGeometryChanged();
     if (CWnd* pWnd = GetWnd()) {
         const QZPRect& rc = GetDrawRect();
         pWnd->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);

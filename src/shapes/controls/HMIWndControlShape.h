@@ -28,7 +28,7 @@ public:
     int CreateWnd(CWnd* pParent) override;
     void DestroyWnd() override;
     void SetVisible(BOOL b) override;
-    void GeometryUpdated() override;
+    void OnGeometryChanged() override;
     void SetParentWnd(CQZPCanvasCore* pCanvas) override;
     // A new P_ID_TEXT_LINES reaches an existing window through RefillWindow.
     void OnPropertyChange(int nID) override;
