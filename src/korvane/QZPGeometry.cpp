@@ -1,20 +1,15 @@
 #include "korvane/QZPGeometry.h"
 
+#include "korvane/QZDrawHelper.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// Nearest integer, halves away from zero; saturates at the LONG range and takes NaN as 0, since
-// floating points can come from files.
+// Floating points can come from files: NaN and values beyond the range do not round wildly.
 LONG RoundToLong(double v)
 {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return LONG(-2147483647 - 1);
-    return LONG(std::lround(v));
+    return LONG(CQZDrawHelper::RoundValue(v));
 }
 }
 
