@@ -13,6 +13,7 @@
 #include "platform/gdiplus/GdiObjects.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CQZBaseShape, CObject)
@@ -137,6 +138,7 @@ CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
     m_dCurrentValue = src.m_dCurrentValue;
     m_strCurrentText = src.m_strCurrentText;
     m_props = src.m_props;
+    m_userProps = src.m_userProps;
     m_nFileVersion = src.m_nFileVersion;
     return *this;
 }
@@ -825,11 +827,7 @@ BOOL CQZDrawShape::GetPropBoolValue(BOOL& b, int nID) const
 
 BOOL CQZDrawShape::GetPropIntValue(int& n, int nID) const
 {
-    return ReadTyped(*this, n, nID, QZMakeIntValue(0), [](const QZ_VALUE& v) {
-        double d = 0;
-        QZValueAsDouble(v, d);
-        return int(d);
-    });
+    return ReadTyped(*this, n, nID, QZMakeIntValue(0), [](const QZ_VALUE& v) { return v.m_nValue; });
 }
 
 BOOL CQZDrawShape::GetPropUINTValue(UINT& n, int nID) const
@@ -841,52 +839,118 @@ BOOL CQZDrawShape::GetPropUINTValue(UINT& n, int nID) const
     return ok;
 }
 
+BOOL CQZDrawShape::GetPropFloatValue(float& f, int nID) const
+{
+    return ReadTyped(*this, f, nID, QZMakeFloatValue(0.0f), [](const QZ_VALUE& v) { return v.m_fValue; });
+}
+
 BOOL CQZDrawShape::GetPropDoubleValue(double& d, int nID) const
 {
-    return ReadTyped(*this, d, nID, QZMakeDoubleValue(0), [](const QZ_VALUE& v) {
-        double x = 0;
-        QZValueAsDouble(v, x);
-        return x;
-    });
+    return ReadTyped(*this, d, nID, QZMakeDoubleValue(0), [](const QZ_VALUE& v) { return v.m_dValue; });
+}
+
+BOOL CQZDrawShape::GetPropDateValue(COleDateTime& dt, int nID) const
+{
+    return ReadTyped(*this, dt, nID, QZMakeDateValue(COleDateTime(DATE(0))),
+                     [](const QZ_VALUE& v) { return v.m_dtValue; });
 }
 
 BOOL CQZDrawShape::GetPropColorValue(COLORREF& cr, int nID) const
 {
-    return ReadTyped(*this, cr, nID, QZMakeColorValue(0), [](const QZ_VALUE& v) {
-        double x = 0;
-        QZValueAsDouble(v, x);
-        return COLORREF(std::uint32_t(std::int64_t(x)));
-    });
+    return ReadTyped(*this, cr, nID, QZMakeColorValue(0), [](const QZ_VALUE& v) { return v.m_crValue; });
+}
+
+BOOL CQZDrawShape::GetPropDWordValue(DWORD& dw, int nID) const
+{
+    return ReadTyped(*this, dw, nID, QZMakeDWordValue(0), [](const QZ_VALUE& v) { return v.m_dwValue; });
 }
 
 BOOL CQZDrawShape::GetPropStringValue(CString& s, int nID) const
 {
-    return ReadTyped(*this, s, nID, QZMakeStringValue(CString()), [](const QZ_VALUE& v) {
-        CString x;
-        QZValueAsString(v, x);
-        return x;
-    });
+    return ReadTyped(*this, s, nID, QZMakeStringValue(CString()), [](const QZ_VALUE& v) { return v.m_strValue; });
 }
 
-void CQZDrawShape::PutPropBoolValue(int nID, BOOL b)
+BOOL CQZDrawShape::PutPropBoolValue(int nID, BOOL b)
 {
     PutPropValue(nID, QZMakeBoolValue(b));
+    return TRUE;
 }
-void CQZDrawShape::PutPropIntValue(int nID, int n)
-{
-    PutPropValue(nID, QZMakeIntValue(n));
-}
-void CQZDrawShape::PutPropDoubleValue(int nID, double d)
-{
-    PutPropValue(nID, QZMakeDoubleValue(d));
-}
-void CQZDrawShape::PutPropColorValue(int nID, COLORREF cr)
-{
-    PutPropValue(nID, QZMakeColorValue(cr));
-}
-void CQZDrawShape::PutPropStringValue(int nID, const CString& s)
+BOOL CQZDrawShape::PutPropStringValue(int nID, const CString& s)
 {
     PutPropValue(nID, QZMakeStringValue(s));
+    return TRUE;
+}
+BOOL CQZDrawShape::PutPropIntValue(int nID, int n)
+{
+    PutPropValue(nID, QZMakeIntValue(n));
+    return TRUE;
+}
+BOOL CQZDrawShape::PutPropFloatValue(int nID, float f)
+{
+    PutPropValue(nID, QZMakeFloatValue(f));
+    return TRUE;
+}
+BOOL CQZDrawShape::PutPropDoubleValue(int nID, double d)
+{
+    PutPropValue(nID, QZMakeDoubleValue(d));
+    return TRUE;
+}
+BOOL CQZDrawShape::PutPropDateValue(int nID, const COleDateTime& dt)
+{
+    PutPropValue(nID, QZMakeDateValue(dt));
+    return TRUE;
+}
+BOOL CQZDrawShape::PutPropColorValue(int nID, COLORREF cr)
+{
+    PutPropValue(nID, QZMakeColorValue(cr));
+    return TRUE;
+}
+BOOL CQZDrawShape::PutPropDWordValue(int nID, DWORD dw)
+{
+    PutPropValue(nID, QZMakeDWordValue(dw));
+    return TRUE;
+}
+
+BOOL CQZDrawShape::AddUserProperty(long nID, const QZ_VALUE& v, const CString& strName)
+{
+    if (nID < INT_MIN || nID > INT_MAX || FindProperty(int(nID)))
+        return FALSE;
+    m_userProps.push_back({int(nID), v, strName});
+    PutPropValue(int(nID), v);
+    return TRUE;
+}
+
+BOOL CQZDrawShape::AddBoolUserProperty(long nID, BOOL b, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeBoolValue(b), strName);
+}
+BOOL CQZDrawShape::AddStringUserProperty(long nID, const CString& s, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeStringValue(s), strName);
+}
+BOOL CQZDrawShape::AddIntUserProperty(long nID, int n, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeIntValue(n), strName);
+}
+BOOL CQZDrawShape::AddFloatUserProperty(long nID, float f, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeFloatValue(f), strName);
+}
+BOOL CQZDrawShape::AddDoubleUserProperty(long nID, double d, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeDoubleValue(d), strName);
+}
+BOOL CQZDrawShape::AddDateUserProperty(long nID, double dt, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeDateValue(COleDateTime(DATE(dt))), strName);
+}
+BOOL CQZDrawShape::AddColorUserProperty(long nID, COLORREF cr, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeColorValue(cr), strName);
+}
+BOOL CQZDrawShape::AddDWordUserProperty(long nID, DWORD dw, const CString& strName)
+{
+    return AddUserProperty(nID, QZMakeDWordValue(dw), strName);
 }
 
 BOOL CQZDrawShape::FindProperty(int nID) const

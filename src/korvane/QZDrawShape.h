@@ -341,19 +341,42 @@ public:
     void ApplyPendingUpdates();
 
     // ---- custom properties (preset rule: see QZPropBag.h)
+    // The typed reads write the out value only when the shape has the property (TRUE); the
+    // typed writes store the value under the id, with the value's own type, and answer TRUE.
     virtual BOOL GetPropValue(QZ_VALUE& v, int nID) const;
     virtual void PutPropValue(int nID, const QZ_VALUE& v);
-    BOOL GetPropBoolValue(BOOL& b, int nID) const;
-    BOOL GetPropIntValue(int& n, int nID) const;
+    virtual BOOL GetPropBoolValue(BOOL& b, int nID) const;
+    virtual BOOL GetPropStringValue(CString& s, int nID) const;
+    virtual BOOL GetPropIntValue(int& n, int nID) const;
+    virtual BOOL GetPropFloatValue(float& f, int nID) const;
+    virtual BOOL GetPropDoubleValue(double& d, int nID) const;
+    virtual BOOL GetPropDateValue(COleDateTime& dt, int nID) const;
+    virtual BOOL GetPropColorValue(COLORREF& cr, int nID) const;
+    virtual BOOL GetPropDWordValue(DWORD& dw, int nID) const;
     BOOL GetPropUINTValue(UINT& n, int nID) const;
-    BOOL GetPropDoubleValue(double& d, int nID) const;
-    BOOL GetPropColorValue(COLORREF& cr, int nID) const;
-    BOOL GetPropStringValue(CString& s, int nID) const;
-    void PutPropBoolValue(int nID, BOOL b);
-    void PutPropIntValue(int nID, int n);
-    void PutPropDoubleValue(int nID, double d);
-    void PutPropColorValue(int nID, COLORREF cr);
-    void PutPropStringValue(int nID, const CString& s);
+    virtual BOOL PutPropBoolValue(int nID, BOOL b);
+    virtual BOOL PutPropStringValue(int nID, const CString& s);
+    virtual BOOL PutPropIntValue(int nID, int n);
+    virtual BOOL PutPropFloatValue(int nID, float f);
+    virtual BOOL PutPropDoubleValue(int nID, double d);
+    virtual BOOL PutPropDateValue(int nID, const COleDateTime& dt);
+    virtual BOOL PutPropColorValue(int nID, COLORREF cr);
+    virtual BOOL PutPropDWordValue(int nID, DWORD dw);
+    // User properties: a property that a script or the engineer adds to one shape, with a name.
+    // FALSE, and nothing changed, when the shape already has a property with the id (declared
+    // by its class or added before); otherwise the value is stored and the name kept with it.
+    BOOL AddBoolUserProperty(long nID, BOOL b, const CString& strName);
+    BOOL AddStringUserProperty(long nID, const CString& s, const CString& strName);
+    BOOL AddIntUserProperty(long nID, int n, const CString& strName);
+    BOOL AddFloatUserProperty(long nID, float f, const CString& strName);
+    BOOL AddDoubleUserProperty(long nID, double d, const CString& strName);
+    BOOL AddDateUserProperty(long nID, double dt, const CString& strName);
+    BOOL AddColorUserProperty(long nID, COLORREF cr, const CString& strName);
+    BOOL AddDWordUserProperty(long nID, DWORD dw, const CString& strName);
+    // The user properties added to this shape, in the order added, with the values they were
+    // added with (their current values are the bag's). The names live with the shape and are
+    // not stored in the screen file.
+    const QZPCustPropArray& GetUserProperties() const { return m_userProps; }
     BOOL FindProperty(int nID) const;
     virtual void OnPropertyChange(int nID);
     // Appends the records of the properties this class declares; overrides call the base first.
@@ -437,6 +460,7 @@ public:
 
 protected:
     void PrepareOutline(CDC* pDC);
+    BOOL AddUserProperty(long nID, const QZ_VALUE& v, const CString& strName);
     // The floating and tracking forms of every point again from the integer points, for code
     // that writes the integer points directly.
     void SyncPointForms();
@@ -505,6 +529,7 @@ protected:
 
     CQZPropertyBag m_props;
     mutable QZPCustPropArray m_custProps;
+    QZPCustPropArray m_userProps;
     // The outline pen, made again only when the look changes (drawing is the hot path).
     std::unique_ptr<CPen> m_pPen;
     int m_nPenKeyStyle = -1, m_nPenKeyWidth = -1;

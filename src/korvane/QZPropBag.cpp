@@ -27,6 +27,19 @@ QZ_VALUE QZMakeColorValue(COLORREF cr)
     return QZ_VALUE::FromColor(cr);
 }
 
+QZ_VALUE QZMakeFloatValue(float f)
+{
+    return QZ_VALUE(f);
+}
+QZ_VALUE QZMakeDateValue(const COleDateTime& dt)
+{
+    return QZ_VALUE(dt);
+}
+QZ_VALUE QZMakeDWordValue(DWORD dw)
+{
+    return QZ_VALUE::FromDWord(dw);
+}
+
 int QZValueType(const QZ_VALUE& v)
 {
     return v.GetType();

@@ -30,6 +30,9 @@ QZ_VALUE QZMakeIntValue(int n);
 QZ_VALUE QZMakeStringValue(const CString& s);
 QZ_VALUE QZMakeDoubleValue(double d);
 QZ_VALUE QZMakeColorValue(COLORREF cr);
+QZ_VALUE QZMakeFloatValue(float f);
+QZ_VALUE QZMakeDateValue(const COleDateTime& dt);
+QZ_VALUE QZMakeDWordValue(DWORD dw);
 int QZValueType(const QZ_VALUE& v);
 // FALSE when the value cannot be read as that kind (text as a number, number as text).
 BOOL QZValueAsDouble(const QZ_VALUE& v, double& d);
