@@ -1,9 +1,13 @@
 # Build conventions shared by every folder.
 #
-#   qm_library(<name> [DEPS qm_x ...] [LIBS external ...] [SOURCES extra ...])
+#   qm_library(<name> [DEPS qm_x ...] [PRIVATE_DEPS qm_x ...] [LIBS external ...]
+#              [PRIVATE_LIBS external ...] [SOURCES extra ...])
 #       A static library from the .cpp/.h files of the calling folder (not its subfolders).
 #       <name> is the target, by convention qm_<folder path with _>, e.g. qm_platform_base.
-#       DEPS are our own libraries this one calls; LIBS are outside libraries (Qt6::Core, ...).
+#       DEPS are our own libraries this one includes and calls, LIBS the outside ones
+#       (Qt6::Core, ...); both are linked PUBLIC, so that whoever links this library can compile
+#       its headers. PRIVATE_DEPS and PRIVATE_LIBS are those only its .cpp files use.
+#       A file includes only what its library names here; tools/check-layers holds the rules.
 #   qm_test(<name> DEPS qm_x ... [LIBS ...] [SOURCES ...])
 #       One GoogleTest program from the .cpp files of the calling folder, run by CTest; a
 #       widget test adds ${QM_QT_TEST_MAIN} to its SOURCES for its offscreen QApplication.
@@ -11,18 +15,22 @@
 #   qm_fuzz(<name> DEPS ... SOURCES ...)       libFuzzer target (only with -DQM_FUZZ=ON).
 #   qm_executable(<name> DEPS ... SOURCES ...) A program.
 #
+# Every library carries src/ as its include folder, so "platform/base/CString.h" is reached
+# through the libraries a target links; nothing else puts src/ on an include path.
+#
 # Executables link their libraries, and everything those reach through DEPS, as whole
 # archives: classes register themselves by name from static initialisers, and a class that is
-# only ever created by name from a file must not be dropped by the linker.
+# only ever created by name from a file must not be dropped by the linker. They name our
+# libraries only in DEPS: a library that came first on the link line as a plain archive, and
+# then again inside the whole-archive group, would be loaded twice (duplicate symbols).
 
-include_directories(${CMAKE_SOURCE_DIR}/src)
 # The offscreen Qt application of a widget test program: add it to the program's SOURCES.
 set(QM_QT_TEST_MAIN ${CMAKE_SOURCE_DIR}/tests/support/QtWidgetsTestMain.cpp)
 set_property(GLOBAL PROPERTY QM_EXECUTABLES "")
 set_property(GLOBAL PROPERTY QM_ALL_LIBRARIES "")
 
 function(qm_library name)
-  cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS;SOURCES" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c"
                                    "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   if(NOT _src AND NOT A_SOURCES)
@@ -33,8 +41,11 @@ function(qm_library name)
     # A fuzz build compiles only what its targets reach.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
-  target_link_libraries(${name} PUBLIC ${A_LIBS})
-  set_target_properties(${name} PROPERTIES QM_DEPS "${A_DEPS}")
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  # Our own libraries are linked once the whole tree is configured (_qm_link), when every
+  # folder has declared its library, whatever the order of the folders.
+  set_target_properties(${name} PROPERTIES QM_DEPS "${A_DEPS}" QM_PRIVATE_DEPS "${A_PRIVATE_DEPS}")
   set_property(GLOBAL APPEND PROPERTY QM_ALL_LIBRARIES ${name})
 endfunction()
 
@@ -84,12 +95,40 @@ endfunction()
 find_package(Threads REQUIRED)
 
 # Runs once the whole tree is configured, when every library's DEPS are known.
-function(_qm_link_executables)
+function(_qm_existing out)
+  set(_found "")
+  foreach(_d IN LISTS ARGN)
+    if(TARGET ${_d})
+      list(APPEND _found ${_d})
+    else()
+      message(WARNING "library ${_d} does not exist (yet)")
+    endif()
+  endforeach()
+  set(${out} "${_found}" PARENT_SCOPE)
+endfunction()
+
+function(_qm_link)
+  get_property(_libs GLOBAL PROPERTY QM_ALL_LIBRARIES)
+  foreach(lib IN LISTS _libs)
+    get_target_property(_pub ${lib} QM_DEPS)
+    get_target_property(_priv ${lib} QM_PRIVATE_DEPS)
+    _qm_existing(_pub ${_pub})
+    _qm_existing(_priv ${_priv})
+    target_link_libraries(${lib} PUBLIC ${_pub} PRIVATE ${_priv})
+  endforeach()
+
   get_property(_exes GLOBAL PROPERTY QM_EXECUTABLES)
   foreach(exe IN LISTS _exes)
+    get_target_property(_direct ${exe} LINK_LIBRARIES)
+    foreach(_l IN LISTS _direct)
+      if(_l IN_LIST _libs)
+        message(FATAL_ERROR "${exe}: name ${_l} in DEPS, not LIBS or target_link_libraries; "
+                            "it is linked as a whole archive with the rest of its closure")
+      endif()
+    endforeach()
     get_target_property(_todo ${exe} QM_DEPS)
     if("ALL" IN_LIST _todo)
-      get_property(_todo GLOBAL PROPERTY QM_ALL_LIBRARIES)
+      set(_todo ${_libs})
     endif()
     set(_seen "")
     while(_todo)
@@ -103,13 +142,14 @@ function(_qm_link_executables)
       endif()
       list(APPEND _seen ${_d})
       get_target_property(_more ${_d} QM_DEPS)
-      if(_more)
-        list(APPEND _todo ${_more})
-      endif()
+      get_target_property(_more_priv ${_d} QM_PRIVATE_DEPS)
+      list(APPEND _todo ${_more} ${_more_priv})
     endwhile()
     if(_seen)
+      # The whole closure in one group, ahead of anything CMake appends for the libraries'
+      # own link interfaces (an archive named again after the group adds nothing).
       target_link_libraries(${exe} PRIVATE -Wl,--whole-archive ${_seen} -Wl,--no-whole-archive)
     endif()
   endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qm_link_executables)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qm_link)
