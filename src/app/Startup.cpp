@@ -17,7 +17,7 @@
 #include "platform/base/Rand.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

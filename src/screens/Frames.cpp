@@ -4,7 +4,7 @@
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/DocView.h"
-#include "res/Res.h"
+#include "platform/win/Res.h"
 #include "screens/ExtDataModel.h"
 #include "screens/PropIds.h"
 #include "screens/QuillmarkDoc.h"

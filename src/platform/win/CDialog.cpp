@@ -6,7 +6,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <QAbstractButton>
 #include <QApplication>

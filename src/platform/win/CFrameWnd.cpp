@@ -6,7 +6,7 @@
 #include "platform/win/DocView.h"
 #include "platform/win/WndBridge.h"
 
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -6,7 +6,7 @@
 #include "platform/win/CWnd.h"
 #include "platform/win/ModalLoop.h"
 
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <QAction>
 #include <QApplication>

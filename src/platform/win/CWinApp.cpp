@@ -7,7 +7,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/ModalLoop.h"
 
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -7,7 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/PaintDC.h"
 
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "platform/win/CWnd.h"
 #include "platform/win/ModalLoop.h"
 
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/SysColors.h"
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 IMPLEMENT_DYNAMIC(KDExtBmpListBox, CListBox)
 

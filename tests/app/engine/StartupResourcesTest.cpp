@@ -4,7 +4,7 @@
 
 #include "app/OpcBridge.h"
 #include "platform/opc/Opc.h"
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/sys/Shell.h"
 #include "platform/win/CMenu.h"
-#include "res/Res.h"
+#include "platform/win/Res.h"
 #include "screens/HMICalculatorDlg.h"
 #include "screens/HMIChildDlg.h"
 #include "screens/HMIKeyboardDlg.h"

@@ -1,4 +1,4 @@
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include <gtest/gtest.h>
 

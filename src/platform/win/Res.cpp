@@ -1,4 +1,4 @@
-#include "res/Res.h"
+#include "platform/win/Res.h"
 
 #include "platform/codepage/CodePage.h"
 
@@ -10,8 +10,8 @@
 
 static void InitResources()
 {
-    // The resources live in a static library; registering them here keeps them reachable
-    // also where the linker did not take the library whole.
+    // The resources live in a static library of their own (src/res); registering them here
+    // keeps them reachable also where the linker did not take that library whole.
     static std::once_flag once;
     std::call_once(once, [] { Q_INIT_RESOURCE(quillmark_res); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Resources by id. Every string, dialog template, icon and bitmap of the player is reached by
-// its numeric id through one lookup, from the Qt resource :/res/<kind>/<id>:
+// its numeric id through one lookup, from the Qt resource :/res/<kind>/<id> (the data itself
+// is src/res, a library of its own):
 //
 //   string/<id>   the text in UTF-8, taken whole (a "\n" separates the parts of a document
 //                 string, as in the string table); converted into the project code page
