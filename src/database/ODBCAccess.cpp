@@ -3,7 +3,8 @@
 #include "database/HMIDatabaseSchema.h"
 #include "database/ODBCRecordset.h"
 #include "platform/odbc/OdbcInstaller.h"
-#include "platform/odbc/OdbcInternal.h"
+#include "platform/odbc/OdbcApi.h"
+#include "platform/odbc/Statement.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-
-using namespace odbc::detail;
 
 namespace {
 
@@ -330,11 +329,11 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
     struct Column {
         CString name;
         SQLSMALLINT sqlType;
-        SQLSMALLINT cType;
+        bool described;
     };
     try {
         auto connection = m_database.LockConnection();
-        Stmt st(static_cast<SQLHDBC>(m_database.GetHandle()));
+        odbc::Statement st(m_database.GetHandle());
         SQLHSTMT h = st.get();
         CString sql = m_database.AdaptSQL(lpszSQL);
         // Success with information is success: a warning from the driver does not cost the rows
@@ -359,93 +358,23 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
                     SQLSMALLINT nl = 0, type = 0, scale = 0, nullable = 0;
                     SQLULEN size = 0;
                     if (!SQL_SUCCEEDED(SQLDescribeCol(h, c, name, sizeof name, &nl, &type, &size, &scale, &nullable))) {
-                        cols.push_back(Column{CString(), 0, 0}); // left out
+                        cols.push_back(Column{CString(), 0, false}); // left out
                         continue;
                     }
-                    type = odbc::NormalizeSqlType(type);
-                    SQLSMALLINT ctype;
-                    switch (type) {
-                    case SQL_BIT: ctype = SQL_C_BIT; break;
-                    case SQL_TINYINT: ctype = SQL_C_UTINYINT; break;
-                    case SQL_SMALLINT: ctype = SQL_C_SSHORT; break;
-                    case SQL_INTEGER: ctype = SQL_C_SLONG; break;
-                    case SQL_REAL: // kept as a double: a float column must read back as written
-                    case SQL_FLOAT:
-                    case SQL_DOUBLE: ctype = SQL_C_DOUBLE; break;
-                    case SQL_DATE:
-                    case SQL_TIME:
-                    case SQL_TIMESTAMP: ctype = SQL_C_TIMESTAMP; break;
-                    case SQL_BINARY:
-                    case SQL_VARBINARY:
-                    case SQL_LONGVARBINARY: ctype = SQL_C_BINARY; break;
-                    default: ctype = SQL_C_CHAR; break; // texts, numerics, big integers, wide texts
-                    }
-                    cols.push_back(Column{odbc::CanonicalColumnName(reinterpret_cast<char*>(name)), type, ctype});
+                    cols.push_back(Column{odbc::CanonicalColumnName(reinterpret_cast<char*>(name)),
+                                          odbc::NormalizeSqlType(type), true});
                 }
             }
             auto row = std::make_unique<CODBCRow>();
             for (size_t i = 0; i < cols.size(); ++i) {
                 const Column& c = cols[i];
-                if (c.cType == 0)
+                if (!c.described)
                     continue;
-                SQLUSMALLINT col = SQLUSMALLINT(i + 1);
                 CDBVariant v;
-                SQLLEN ind = SQL_NULL_DATA;
-                switch (c.cType) {
-                case SQL_C_BIT: {
-                    unsigned char b = 0;
-                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_BIT, &b, 1, &ind)) && ind != SQL_NULL_DATA)
-                        v.SetBool(b == 1 ? TRUE : FALSE);
-                    break;
-                }
-                case SQL_C_UTINYINT: {
-                    unsigned char b = 0;
-                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_UTINYINT, &b, 1, &ind)) && ind != SQL_NULL_DATA)
-                        v.SetUChar(b);
-                    break;
-                }
-                case SQL_C_SSHORT: {
-                    SQLSMALLINT s = 0;
-                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_SSHORT, &s, sizeof s, &ind)) && ind != SQL_NULL_DATA)
-                        v.SetShort(s);
-                    break;
-                }
-                case SQL_C_SLONG: {
-                    SQLINTEGER l = 0;
-                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_SLONG, &l, sizeof l, &ind)) && ind != SQL_NULL_DATA)
-                        v.SetLong(l);
-                    break;
-                }
-                case SQL_C_DOUBLE: {
-                    double d = 0;
-                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_DOUBLE, &d, sizeof d, &ind)) && ind != SQL_NULL_DATA)
-                        v.SetDouble(d);
-                    break;
-                }
-                case SQL_C_TIMESTAMP: {
-                    SQL_TIMESTAMP_STRUCT ts{};
-                    if (SQL_SUCCEEDED(SQLGetData(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts, &ind)) && ind != SQL_NULL_DATA)
-                        v.SetDate(FromSqlTimestamp(ts));
-                    break;
-                }
-                case SQL_C_BINARY: {
-                    std::string bytes;
-                    try {
-                        if (GetDataBinary(h, col, bytes))
-                            v.SetBinary(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
-                    } catch (const CDBException&) {
-                    }
-                    break;
-                }
-                default: {
-                    CString s;
-                    try {
-                        if (GetDataText(h, col, s))
-                            v.SetString(s);
-                    } catch (const CDBException&) {
-                    }
-                    break;
-                }
+                try {
+                    odbc::ReadColumn(h, SQLUSMALLINT(i + 1), c.sqlType, v);
+                } catch (const CDBException&) {
+                    // a column the driver fails to give is NULL in this row; the others stand
                 }
                 row->SetAt(c.name, std::move(v));
             }

@@ -1,15 +1,13 @@
 #include "database/ODBCRecordset.h"
 
 #include "platform/odbc/CDatabase.h"
-#include "platform/odbc/OdbcInternal.h"
+#include "platform/odbc/OdbcApi.h"
 #include "platform/odbc/SqlDialect.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-using namespace odbc::detail;
 
 // ---------------------------------------------------------------------------------------------
 // CODBCRecordset

@@ -1,6 +1,6 @@
 #include "platform/odbc/CDatabase.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/iconv/ProjectCodePage.h"
 
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcInternal.h"

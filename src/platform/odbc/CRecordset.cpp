@@ -107,20 +107,6 @@ void BindValue(SQLHSTMT h, SQLUSMALLINT n, const CDBVariant& v, short columnType
     Check(rc, SQL_HANDLE_STMT, h);
 }
 
-// A conversion the driver refuses (a text where a number or date was declared) leaves the
-// field NULL rather than failing the whole result
-bool ReadTyped(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT ctype, void* buf, SQLLEN len, SQLLEN& ind)
-{
-    ind = SQL_NULL_DATA;
-    SQLRETURN rc = SQLGetData(h, col, ctype, buf, len, &ind);
-    if (SQL_SUCCEEDED(rc))
-        return ind != SQL_NULL_DATA;
-    CString st = FirstState(SQL_HANDLE_STMT, h);
-    if (st.Left(2) == "22" || st == "07006")
-        return false;
-    Throw(rc, SQL_HANDLE_STMT, h);
-}
-
 // Values for the statement's markers, in order, with the SQL type of their column
 using BoundValues = std::vector<std::pair<const CDBVariant*, short>>;
 
@@ -241,67 +227,8 @@ void CRecordset::Fetch(void* hstmt)
         if (!SQL_SUCCEEDED(rc)) // success with information is a row like any other
             Throw(rc, SQL_HANDLE_STMT, h);
         std::vector<CDBVariant> row(m_columns.size());
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            SQLUSMALLINT col = SQLUSMALLINT(i + 1);
-            CDBVariant& v = row[i];
-            SQLLEN ind = 0;
-            switch (m_columns[i].m_nSQLType) {
-            case SQL_BIT: {
-                unsigned char b = 0;
-                if (ReadTyped(h, col, SQL_C_BIT, &b, 1, ind))
-                    v.SetBool(b ? TRUE : FALSE);
-                break;
-            }
-            case SQL_TINYINT: {
-                unsigned char b = 0;
-                if (ReadTyped(h, col, SQL_C_UTINYINT, &b, 1, ind))
-                    v.SetUChar(b);
-                break;
-            }
-            case SQL_SMALLINT: {
-                SQLSMALLINT s = 0;
-                if (ReadTyped(h, col, SQL_C_SSHORT, &s, sizeof s, ind))
-                    v.SetShort(s);
-                break;
-            }
-            case SQL_INTEGER: {
-                SQLINTEGER l = 0;
-                if (ReadTyped(h, col, SQL_C_SLONG, &l, sizeof l, ind))
-                    v.SetLong(l);
-                break;
-            }
-            case SQL_REAL:
-            case SQL_FLOAT:
-            case SQL_DOUBLE: {
-                double d = 0;
-                if (ReadTyped(h, col, SQL_C_DOUBLE, &d, sizeof d, ind))
-                    v.SetDouble(d);
-                break;
-            }
-            case SQL_DATE:
-            case SQL_TIME:
-            case SQL_TIMESTAMP: {
-                SQL_TIMESTAMP_STRUCT ts{};
-                if (ReadTyped(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts, ind))
-                    v.SetDate(FromSqlTimestamp(ts));
-                break;
-            }
-            case SQL_BINARY:
-            case SQL_VARBINARY:
-            case SQL_LONGVARBINARY: {
-                std::string bytes;
-                if (GetDataBinary(h, col, bytes))
-                    v.SetBinary(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
-                break;
-            }
-            default: {
-                CString s;
-                if (GetDataText(h, col, s))
-                    v.SetString(s);
-                break;
-            }
-            }
-        }
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            odbc::ReadColumn(h, SQLUSMALLINT(i + 1), m_columns[i].m_nSQLType, row[i]);
         m_rows.push_back(std::move(row));
     }
 }

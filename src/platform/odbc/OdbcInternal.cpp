@@ -54,21 +54,6 @@ CDBException Diagnosed(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h)
     return CDBException(rc, err, state);
 }
 
-Stmt::Stmt(SQLHDBC hdbc)
-{
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &m_h);
-    if (!SQL_SUCCEEDED(rc)) {
-        m_h = SQL_NULL_HSTMT;
-        Throw(rc, SQL_HANDLE_DBC, hdbc);
-    }
-}
-
-Stmt::~Stmt()
-{
-    if (m_h != SQL_NULL_HSTMT)
-        SQLFreeHandle(SQL_HANDLE_STMT, m_h);
-}
-
 namespace {
 
 // Reads a column whole, in as many pieces as it takes. A piece fills the buffer less the

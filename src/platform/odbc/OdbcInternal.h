@@ -4,6 +4,7 @@
 #include "platform/base/CString.h"
 #include "platform/odbc/CDBException.h"
 #include "platform/odbc/OdbcTypes.h"
+#include "platform/odbc/Statement.h"
 
 #include "platform/odbc/OdbcApi.h"
 
@@ -30,24 +31,8 @@ inline void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE h)
         Throw(rc, handleType, h);
 }
 
-// A statement handle freed on every path
-class Stmt {
-public:
-    explicit Stmt(SQLHDBC hdbc);
-    ~Stmt();
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    SQLHSTMT get() const { return m_h; }
-    SQLHSTMT release()
-    {
-        SQLHSTMT h = m_h;
-        m_h = SQL_NULL_HSTMT;
-        return h;
-    }
-
-private:
-    SQLHSTMT m_h = SQL_NULL_HSTMT;
-};
+// A statement handle freed on every path (the driver manager's handles are void*)
+using Stmt = odbc::Statement;
 
 // The API's timestamp record as the layer's own
 inline DBTIMESTAMP FromSqlTimestamp(const SQL_TIMESTAMP_STRUCT& ts)

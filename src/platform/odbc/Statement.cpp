@@ -1,0 +1,103 @@
+#include "platform/odbc/Statement.h"
+
+#include "platform/odbc/OdbcInternal.h"
+
+namespace odbc {
+
+using namespace detail;
+
+Statement::Statement(void* hdbc)
+{
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &h);
+    if (!SQL_SUCCEEDED(rc))
+        Throw(rc, SQL_HANDLE_DBC, hdbc);
+    m_h = h;
+}
+
+Statement::~Statement()
+{
+    if (m_h != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_h);
+}
+
+namespace {
+
+// A conversion the driver refuses (a text where a number or date was declared) leaves the
+// field NULL rather than failing the whole result
+bool ReadTyped(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT ctype, void* buf, SQLLEN len)
+{
+    SQLLEN ind = SQL_NULL_DATA;
+    SQLRETURN rc = SQLGetData(h, col, ctype, buf, len, &ind);
+    if (SQL_SUCCEEDED(rc))
+        return ind != SQL_NULL_DATA;
+    CString st = FirstState(SQL_HANDLE_STMT, h);
+    if (st.Left(2) == "22" || st == "07006")
+        return false;
+    Throw(rc, SQL_HANDLE_STMT, h);
+}
+
+} // namespace
+
+void ReadColumn(void* hstmt, unsigned short col, short sqlType, CDBVariant& v)
+{
+    SQLHSTMT h = hstmt;
+    switch (sqlType) {
+    case SQL_BIT: {
+        unsigned char b = 0;
+        if (ReadTyped(h, col, SQL_C_BIT, &b, 1))
+            v.SetBool(b ? TRUE : FALSE);
+        break;
+    }
+    case SQL_TINYINT: {
+        unsigned char b = 0;
+        if (ReadTyped(h, col, SQL_C_UTINYINT, &b, 1))
+            v.SetUChar(b);
+        break;
+    }
+    case SQL_SMALLINT: {
+        SQLSMALLINT s = 0;
+        if (ReadTyped(h, col, SQL_C_SSHORT, &s, sizeof s))
+            v.SetShort(s);
+        break;
+    }
+    case SQL_INTEGER: {
+        SQLINTEGER l = 0;
+        if (ReadTyped(h, col, SQL_C_SLONG, &l, sizeof l))
+            v.SetLong(l);
+        break;
+    }
+    case SQL_REAL: // kept as a double: a float column must read back as written
+    case SQL_FLOAT:
+    case SQL_DOUBLE: {
+        double d = 0;
+        if (ReadTyped(h, col, SQL_C_DOUBLE, &d, sizeof d))
+            v.SetDouble(d);
+        break;
+    }
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP: {
+        SQL_TIMESTAMP_STRUCT ts{};
+        if (ReadTyped(h, col, SQL_C_TIMESTAMP, &ts, sizeof ts))
+            v.SetDate(FromSqlTimestamp(ts));
+        break;
+    }
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: {
+        std::string bytes;
+        if (GetDataBinary(h, col, bytes))
+            v.SetBinary(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+        break;
+    }
+    default: { // texts, numerics, big integers, wide texts
+        CString s;
+        if (GetDataText(h, col, s))
+            v.SetString(s);
+        break;
+    }
+    }
+}
+
+} // namespace odbc
