@@ -1,6 +1,6 @@
 #include "platform/archive/ArchiveText.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/iconv/ProjectCodePage.h"
 
 namespace ArchiveText {
 

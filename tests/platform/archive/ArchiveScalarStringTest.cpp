@@ -1,7 +1,7 @@
 // Scalars, strings and counts in the archive's byte layout.
 #include "ArchiveTestSupport.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/iconv/ProjectCodePage.h"
 
 #include <gtest/gtest.h>
 

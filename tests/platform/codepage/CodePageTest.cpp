@@ -96,6 +96,33 @@ TEST_F(CodePageTest, Utf8ForXml)
     EXPECT_EQ(Utf8ToAnsi("x\xFFy").str(), "x?y"); // a broken UTF-8 byte never reaches the project as garbage
 }
 
+// UTF-8 is decoded and encoded without Qt, for the layers that link no Qt; text must read the
+// same as Qt reads it on the other side of the boundary, broken sequences included.
+TEST_F(CodePageTest, Utf8AsQtReadsIt)
+{
+    const std::string cases[] = {
+        "plain", "caf\xC3\xA9", "\xF0\x9F\x98\x80 smile", "\xEF\xBB\xBF" "opening mark", "\xEF\xBB\xBF\xEF\xBB\xBF", "x\xEF\xBB\xBF",
+        "\xC0\xAF", "\xC1\xBF",                 // overlong two-byte forms
+        "\xE0\x80\xAF", "\xF0\x80\x80\xAF",   // overlong three- and four-byte forms
+        "\xED\xA0\x80", "\xED\xBF\xBF",       // surrogates
+        "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFE\xFF", // above U+10FFFF, never-valid leads
+        "\x80\xBF", "a\xE2\x82" "b", "\xE2\x82", "\xF0\x9F\x98", "\xC3", // stray and cut short
+        "\xEF\xBF\xBE\xEF\xBF\xBF",             // noncharacters pass
+    };
+    ASSERT_TRUE(SetProjectCodePage("UTF-8"));
+    for (const std::string& bytes : cases) {
+        const QString qt = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        EXPECT_EQ(AnsiToUtf16(bytes), U(qt)) << bytes;
+        const QByteArray back = qt.toUtf8();
+        EXPECT_EQ(Utf16ToAnsi(U(qt)).str(), std::string(back.constData(), size_t(back.size()))) << bytes;
+    }
+    ASSERT_TRUE(SetProjectCodePage("windows-1252"));
+    for (const std::string& bytes : cases) {
+        const QString qt = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        EXPECT_EQ(Utf8ToAnsi(bytes).str(), FromQString(qt).str()) << bytes;
+    }
+}
+
 TEST_F(CodePageTest, Setting)
 {
     EXPECT_EQ(GetProjectCodePage(), "windows-1252");

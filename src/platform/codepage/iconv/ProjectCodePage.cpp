@@ -1,4 +1,4 @@
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/iconv/ProjectCodePage.h"
 
 #include <cerrno>
 #include <cstring>
@@ -235,6 +235,93 @@ void AppendUtf16Le(std::u16string& out, const char* p, size_t n)
         out.push_back(char16_t(static_cast<unsigned char>(p[i]) | (static_cast<unsigned char>(p[i + 1]) << 8)));
 }
 
+// --- UTF-8, by the rules of Qt's decoder, so that text reads the same on either side of the
+// Qt boundary: an overlong form, a surrogate, a code point above U+10FFFF, a stray
+// continuation byte or a sequence cut short each cost one U+FFFD for the byte they start at,
+// and decoding goes on at the next byte; a byte-order mark that opens the text is dropped ---
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+void DecodeUtf8(std::string_view bytes, std::u16string& out, bool* replaced)
+{
+    out.reserve(out.size() + bytes.size());
+    const size_t n = bytes.size();
+    size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < n) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(char16_t(b));
+            ++i;
+            continue;
+        }
+        size_t need = 0;
+        char32_t cp = 0, least = 0;
+        if (b >= 0xC2 && b < 0xE0) {
+            need = 1, cp = b & 0x1F, least = 0x80;
+        } else if (b >= 0xE0 && b < 0xF0) {
+            need = 2, cp = b & 0x0F, least = 0x800;
+        } else if (b >= 0xF0 && b < 0xF5) {
+            need = 3, cp = b & 0x07, least = 0x10000;
+        }
+        bool ok = need > 0;
+        for (size_t k = 1; ok && k <= need; ++k) {
+            if (i + k >= n || !IsContinuation(static_cast<unsigned char>(bytes[i + k])))
+                ok = false;
+            else
+                cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        }
+        if (ok && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            out.push_back(u'\uFFFD');
+            if (replaced)
+                *replaced = true;
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(char16_t(0xD800 + (cp >> 10)));
+            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
+        i += need + 1;
+    }
+}
+
+// A lone surrogate, which UTF-8 cannot carry, is written as U+FFFD
+std::string EncodeUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            cp = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+            ++i;
+        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(char(cp));
+        } else if (cp < 0x800) {
+            out.push_back(char(0xC0 | (cp >> 6)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(char(0xE0 | (cp >> 12)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (cp >> 18)));
+            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
 std::u16string Decode(std::string_view bytes, const Page& page, bool* replaced)
 {
     std::u16string out;
@@ -252,13 +339,7 @@ std::u16string Decode(std::string_view bytes, const Page& page, bool* replaced)
             out.push_back(b >= 0x80 && b < 0xA0 ? kHigh1252[b - 0x80] : char16_t(b));
         }
         return out;
-    case Kind::Utf8: {
-        QString q = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-        out.assign(reinterpret_cast<const char16_t*>(q.utf16()), size_t(q.size()));
-        if (replaced && q.toUtf8() != QByteArray(bytes.data(), qsizetype(bytes.size())))
-            *replaced = true;
-        return out;
-    }
+    case Kind::Utf8: DecodeUtf8(bytes, out, replaced); return out;
     case Kind::Iconv: break;
     }
     iconv_t cd = t_iconv.Get("UTF-16LE", page.iconvName);
@@ -324,18 +405,7 @@ std::string Encode(std::u16string_view text, const Page& page, char defaultChar,
                 out.push_back(char(b));
         }
         return out;
-    case Kind::Utf8: {
-        // lone surrogates cannot be written in UTF-8
-        std::u16string clean(text);
-        for (size_t i = 0; i < clean.size(); ++i) {
-            if (IsHighSurrogate(clean[i]) && i + 1 < clean.size() && IsLowSurrogate(clean[i + 1]))
-                ++i;
-            else if (IsHighSurrogate(clean[i]) || IsLowSurrogate(clean[i]))
-                clean[i] = u'\uFFFD';
-        }
-        QByteArray utf8 = QString::fromUtf16(clean.data(), qsizetype(clean.size())).toUtf8();
-        return std::string(utf8.constData(), size_t(utf8.size()));
-    }
+    case Kind::Utf8: return EncodeUtf8(text);
     case Kind::Iconv: break;
     }
     iconv_t cd = t_iconv.Get(page.iconvName, "UTF-16LE");
@@ -401,26 +471,6 @@ bool SetProjectCodePage(const char* name)
 
 CString GetProjectCodePage() { return CString(ProjectPage()->given); }
 
-QString ToQString(const CString& s) { return ToQString(s.GetString(), s.GetLength()); }
-
-QString ToQString(const char* s, int nLength)
-{
-    if (!s)
-        return QString();
-    size_t n = nLength < 0 ? std::strlen(s) : size_t(nLength);
-    std::string_view bytes(s, n);
-    if (IsAscii(bytes))
-        return QString::fromLatin1(s, qsizetype(n));
-    std::u16string u = Decode(bytes, *ProjectPage(), nullptr);
-    return QString::fromUtf16(u.data(), qsizetype(u.size()));
-}
-
-CString FromQString(const QString& s)
-{
-    return CString(Encode(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())),
-                          *ProjectPage(), '?', nullptr));
-}
-
 std::u16string AnsiToUtf16(std::string_view bytes) { return Decode(bytes, *ProjectPage(), nullptr); }
 
 CString Utf16ToAnsi(std::u16string_view text) { return CString(Encode(text, *ProjectPage(), '?', nullptr)); }
@@ -429,17 +479,16 @@ std::string AnsiToUtf8(std::string_view bytes)
 {
     if (IsAscii(bytes))
         return std::string(bytes);
-    std::u16string u = Decode(bytes, *ProjectPage(), nullptr);
-    QByteArray utf8 = QString::fromUtf16(u.data(), qsizetype(u.size())).toUtf8();
-    return std::string(utf8.constData(), size_t(utf8.size()));
+    return EncodeUtf8(Decode(bytes, *ProjectPage(), nullptr));
 }
 
 CString Utf8ToAnsi(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return CString(utf8);
-    QString q = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    return FromQString(q);
+    std::u16string u;
+    DecodeUtf8(utf8, u, nullptr);
+    return Utf16ToAnsi(u);
 }
 
 std::u16string DecodeCodePage(std::string_view bytes, const char* page)

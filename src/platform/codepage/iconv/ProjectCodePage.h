@@ -3,8 +3,11 @@
 // the player holds its text, as the Windows ANSI code page did for the designer that wrote the
 // project. Nothing in a project file names it, so it is a player setting; the default is
 // windows-1252. Conversions happen only where text leaves the byte world: Qt widgets and
-// painting (QString), the script engines and automation strings (UTF-16), XML files (UTF-8),
-// and the archive's 16-bit string form.
+// painting (QString, platform/codepage/CodePage.h), the script engines and automation strings
+// (UTF-16), XML files (UTF-8), and the archive's 16-bit string form.
+//
+// This part needs no Qt: windows-1252 and UTF-8 are converted by our own tables, every other
+// page by the C library's iconv. Layers that never show text (the archive, ODBC) use it alone.
 //
 // No conversion fails. A byte sequence the page cannot decode becomes U+FFFD (one per
 // undecodable byte); a character the page cannot encode becomes '?', as Windows' default
@@ -12,8 +15,6 @@
 // (0x81 -> U+0081 ...), so any byte string survives a round trip through QString there.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
-
-#include <QString>
 
 #include <string>
 #include <string_view>
@@ -26,11 +27,6 @@
 bool SetProjectCodePage(const char* name);
 // The name as it was set
 CString GetProjectCodePage();
-
-// Project code page <-> Qt
-QString ToQString(const CString& s);
-QString ToQString(const char* s, int nLength = -1); // nLength -1: up to the terminator
-CString FromQString(const QString& s);
 
 // Project code page <-> UTF-16 (automation strings, the archive's 16-bit strings)
 std::u16string AnsiToUtf16(std::string_view bytes);
