@@ -6,7 +6,7 @@
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
-#include "res/Res.h"
+#include "platform/win/Res.h"
 #include "screens/ProjectVariables.h"
 
 #include <QWidget>
