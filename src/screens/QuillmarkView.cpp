@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -195,8 +197,13 @@ void CQuillmarkView::InstallInvalidateSink()
     m_canvas.SetInvalidateSink([this](const QZPRect& rc) {
         if (!GetWidget())
             return;
-        const int z = m_canvas.GetZoomPercent();
-        RECT r{rc.left * z / 100 - 1, rc.top * z / 100 - 1, rc.right * z / 100 + 2, rc.bottom * z / 100 + 2};
+        // A shape that motion moved far past its scale lies far out: the zoomed edge is
+        // worked out wide and held to what a window rectangle can say
+        const long long z = m_canvas.GetZoomPercent();
+        auto edge = [z](int v, int pad) {
+            return int(std::clamp<long long>(v * z / 100 + pad, INT_MIN, INT_MAX));
+        };
+        RECT r{edge(rc.left, -1), edge(rc.top, -1), edge(rc.right, 2), edge(rc.bottom, 2)};
         InvalidateRect(&r, FALSE);
     });
 }
@@ -928,25 +935,28 @@ void CQuillmarkView::DoCurrentValueChange(CQZDrawShape* pShape, const double& dV
         scale->GetPropIntValue(dir, PID_SCALE_DIRECTION);
         scale->GetPropIntValue(anchor, PID_SCALE_ANCHOR);
         const QZPRect S = scale->GetSnapRect();
-        int h = CQZDrawHelper::RoundValue(S.Height() * dValue / range);
-        int w = CQZDrawHelper::RoundValue(S.Width() * dValue / range);
-        if (h < 5)
-            h = 4;
-        if (w < 5)
-            w = 4;
+        // A value far past the maximum stretches the shape far out; its edges are worked out
+        // wide and held where a screen coordinate, zoomed, still fits an int
+        static constexpr long long kFar = 1LL << 24;
+        auto extent = [&](LONG side) {
+            const long long n = CQZDrawHelper::RoundValue(side * dValue / range);
+            return n < 5 ? 4LL : std::min(n, kFar);
+        };
+        auto at = [](long long v) { return LONG(std::clamp(v, -kFar, kFar)); };
+        const long long h = extent(S.Height()), w = extent(S.Width());
         if (dir < 0 || dir > 2 || anchor < 0 || anchor > 2)
             return;
         QZPRect N = T;
-        const LONG cx = (S.left + S.right) / 2, cy = (S.top + S.bottom) / 2;
+        const long long cx = (0LL + S.left + S.right) / 2, cy = (0LL + S.top + S.bottom) / 2;
         if (dir == 0 || dir == 2) {
-            if (anchor == 0) { N.top = S.top; N.bottom = S.top + h; }
-            else if (anchor == 1) { N.top = S.bottom - h; N.bottom = S.bottom; }
-            else { N.top = cy - h / 2; N.bottom = cy + h / 2; }
+            if (anchor == 0) { N.top = S.top; N.bottom = at(S.top + h); }
+            else if (anchor == 1) { N.top = at(S.bottom - h); N.bottom = S.bottom; }
+            else { N.top = at(cy - h / 2); N.bottom = at(cy + h / 2); }
         }
         if (dir == 1 || dir == 2) {
-            if (anchor == 0) { N.left = S.left; N.right = S.left + w; }
-            else if (anchor == 1) { N.left = S.right - w; N.right = S.right; }
-            else { N.left = cx - w / 2; N.right = cx + w / 2; }
+            if (anchor == 0) { N.left = S.left; N.right = at(S.left + w); }
+            else if (anchor == 1) { N.left = at(S.right - w); N.right = S.right; }
+            else { N.left = at(cx - w / 2); N.right = at(cx + w / 2); }
         }
         target->PositionShape(N);
         finish(CQZDrawHelper::GetMaxRectExt(oldBound, target->GetBoundRect()));

@@ -134,6 +134,28 @@ TEST_F(Motion, ScaleReferenceStretchesFromItsAnchor)
     }
 }
 
+TEST_F(Motion, AValueFarPastTheMaximumStretchesFarButStaysARectangle)
+{
+    // Each anchor and direction, driven ten orders past the maximum and to the other side:
+    // the anchored edge stays, the shape stays a proper rectangle, and the page still draws
+    for (int anchor = 0; anchor <= 2; ++anchor)
+        for (double value : {1e12, 244947778.0 * 62, -1e12}) {
+            CQuillmarkView* v = OpenMotionPage({{0, 100}, {200, 100}}, 0, 100, 2, anchor);
+            ASSERT_NE(v, nullptr);
+            Drive(0, value);
+            const QZPRect got = v->GetModel()->FindRuntimeShape("bar")->GetSnapRect();
+            EXPECT_LT(got.left, got.right) << anchor << " at " << value;
+            EXPECT_LT(got.top, got.bottom) << anchor << " at " << value;
+            if (anchor == 0)
+                EXPECT_EQ(got.top, 50) << value;
+            if (anchor == 1)
+                EXPECT_EQ(got.bottom, 150) << value;
+            if (value > 0)
+                EXPECT_GT(got.Height(), 1000000) << anchor;
+            v->GetDocument()->OnCloseDocument();
+        }
+}
+
 TEST_F(Motion, UserWhoMayNotOperateTheShapeSeesItStill)
 {
     CQuillmarkView* v = OpenMotionPage({{0, 100}, {200, 100}}, 0, 100);
