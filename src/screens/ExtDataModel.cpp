@@ -105,16 +105,19 @@ void CExtDataModel::SerializeS2(CArchive& ar, int& nFlags)
     }
 
     // Everything is read into a scratch model and local fields first, so that a stream that
-    // breaks in the trailer leaves this model as it was, library part included.
+    // breaks in the trailer leaves this model as it was, library part included. A stream that
+    // loads is the whole screen: what an older one does not carry takes a new screen's value,
+    // never the one of the screen read before, so that the screen saves as it was read.
     CExtDataModel scratch;
-    CQZBackShape* const scratchOwnBack = scratch.GetBackDrawComp();
     scratch.CQZDataModel::SerializeS2(ar, nFlags);
     const int version = scratch.GetFileVersion();
 
-    CString backImage = m_strBackImage;
-    int backMode = m_nBackImageMode;
+    // Before the trailer had them, the page background alone held the image and its mode
+    CQZBackShape* const readBack = scratch.GetBackDrawComp();
+    CString backImage = readBack ? readBack->GetBackImage() : scratch.m_strBackImage;
+    int backMode = readBack ? readBack->GetImageMode() : scratch.m_nBackImageMode;
     CConditionObjList triggers;
-    CQZPShapeDefaultStyle style = m_DefaultStyle;
+    CQZPShapeDefaultStyle style = scratch.m_DefaultStyle;
     try {
         if (version >= kScreenVersionBackImage)
             ar >> backImage >> backMode;
@@ -145,10 +148,8 @@ void CExtDataModel::SerializeS2(CArchive& ar, int& nFlags)
         throw;
     }
 
-    const bool streamHadBack = scratch.GetBackDrawComp() != scratchOwnBack;
     TakeLoadedContent(scratch);
-    if (streamHadBack) {
-        CQZBackShape* back = scratch.GetBackDrawComp();
+    if (CQZBackShape* back = scratch.GetBackDrawComp()) {
         back->AddRef();
         scratch.SetBackDrawComp(nullptr);
         SetBackDrawComp(back);

@@ -3,6 +3,7 @@
 // safe save, copies and runtime-shape lookup.
 #include "ScreenTestSupport.h"
 
+#include "korvane/QZBackShape.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZRectShape.h"
@@ -157,26 +158,37 @@ TEST_F(ScreenFile, OlderVersionsReadOnlyTheFieldsTheyHave)
                           {16, true, true, true},    {48, true, true, true}};
     CExtDataModel src;
     BuildRichScreen(src);
+    // Streams before the trailer had the picture knew it from the page background alone
+    src.GetBackDrawComp()->SetBackImage("page.png");
+    src.GetBackDrawComp()->SetImageMode(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const Bytes stream = HandBuiltStream(src, c.version);
+        // Read over another screen: nothing of that one may stay behind
         CExtDataModel m;
+        m.SetBackImage("old.png", 3);
+        m.AddTrigger(MakeTrigger("old", 0, "", ""));
+        m.GetDefaultStyle().m_strFace = "Old Face";
         std::string error;
         ASSERT_TRUE(LoadFromBytes(m, stream, &error)) << error;
         EXPECT_EQ(m.GetFileVersion(), c.version);
         EXPECT_EQ(m.GetCompsCount(), 3);
-        EXPECT_EQ(m.GetBackImage(), c.back ? "bg.png" : "");
-        EXPECT_EQ(m.GetBackImageMode(), c.back ? 2 : 1);
+        EXPECT_EQ(m.GetBackImage(), c.back ? "bg.png" : "page.png");
+        EXPECT_EQ(m.GetBackImageMode(), c.back ? 2 : 5);
+        EXPECT_EQ(m.GetBackDrawComp()->GetImageMode(), m.GetBackImageMode());
         EXPECT_EQ(m.GetTriggerList().size(), c.triggers ? 2u : 0u);
         EXPECT_EQ(m.GetDefaultStyle() == src.GetDefaultStyle(), c.style);
         // Reading the screen again replaces its triggers rather than adding to them.
         ASSERT_TRUE(LoadFromBytes(m, stream));
         EXPECT_EQ(m.GetTriggerList().size(), c.triggers ? 2u : 0u);
-        // The writer always writes every field, whatever version it read.
+        // The writer always writes every field, whatever version it read, and what it wrote
+        // reads back to the same bytes.
         CExtDataModel again;
-        ASSERT_TRUE(LoadFromBytes(again, SaveToBytes(m)));
+        const Bytes saved = SaveToBytes(m);
+        ASSERT_TRUE(LoadFromBytes(again, saved));
         EXPECT_EQ(again.GetBackImageMode(), m.GetBackImageMode());
         EXPECT_EQ(again.GetTriggerList().size(), m.GetTriggerList().size());
+        EXPECT_TRUE(SaveToBytes(again) == saved);
     }
 }
 
