@@ -9,8 +9,9 @@
 #       its headers. PRIVATE_DEPS and PRIVATE_LIBS are those only its .cpp files use.
 #       A file includes only what its library names here; tools/check-layers holds the rules.
 #   qm_test(<name> DEPS qm_x ... [LIBS ...] [SOURCES ...])
-#       One GoogleTest program from the .cpp files of the calling folder, run by CTest; a
-#       widget test adds ${QM_QT_TEST_MAIN} to its SOURCES for its offscreen QApplication.
+#       One GoogleTest program from the .cpp files of the calling folder, run by CTest. A test
+#       that needs the Qt application object adds ${QM_QT_TEST_MAIN} to its SOURCES; the
+#       helpers of tests/support are on every test's include path.
 #   qm_bench(<name> DEPS ... SOURCES ...)      Google Benchmark program, built but not run.
 #   qm_fuzz(<name> DEPS ... SOURCES ...)       libFuzzer target (only with -DQM_FUZZ=ON).
 #   qm_executable(<name> DEPS ... SOURCES ...) A program.
@@ -24,8 +25,9 @@
 # libraries only in DEPS: a library that came first on the link line as a plain archive, and
 # then again inside the whole-archive group, would be loaded twice (duplicate symbols).
 
-# The offscreen Qt application of a widget test program: add it to the program's SOURCES.
-set(QM_QT_TEST_MAIN ${CMAKE_SOURCE_DIR}/tests/support/QtWidgetsTestMain.cpp)
+# The Qt application object of a test program that needs one (tests/support/QtTestApp.h): add
+# it to the program's SOURCES.
+set(QM_QT_TEST_MAIN ${CMAKE_SOURCE_DIR}/tests/support/QtTestApp.cpp)
 set_property(GLOBAL PROPERTY QM_EXECUTABLES "")
 set_property(GLOBAL PROPERTY QM_ALL_LIBRARIES "")
 
@@ -67,6 +69,7 @@ function(qm_test name)
                                    "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   add_executable(${name} ${_src} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              QM_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
   _qm_register_exe(${name} "${A_DEPS}")

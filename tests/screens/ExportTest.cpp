@@ -18,15 +18,6 @@ using namespace screens_test;
 
 namespace {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_screens";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -37,7 +28,6 @@ class Export : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
         ASSERT_TRUE(dir.isValid());
         CExtDataModel::SetPreviewFolder(dir.path().toUtf8().constData());
         SetMessageBoxRecorder([this](const CString& text, const CString&, UINT) {

@@ -40,18 +40,10 @@ bool WaitForActivation(const ActivationHost& host, int count, std::chrono::milli
     return host.activations >= count;
 }
 
-struct QtApp {
-    int argc = 1;
-    char name[16] = "test_app_engine";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-};
-
 } // namespace
 
 TEST(SingleInstance, ASecondStartInThisProcessBringsTheFirstForwardAndEnds)
 {
-    QtApp qt;
     const std::string dir = NewProgramFolder("single");
     SaveEmptyProject(dir);
     ActivationHost host1, host2;
@@ -96,7 +88,6 @@ TEST(SingleInstance, ASecondStartInThisProcessBringsTheFirstForwardAndEnds)
 
 TEST(SingleInstance, ASecondPlayerProgramCallsTheFirstAndEnds)
 {
-    QtApp qt;
     const std::string dir = NewProgramFolder("single-exe");
     SaveEmptyProject(dir);
     ActivationHost host;

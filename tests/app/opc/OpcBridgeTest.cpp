@@ -20,15 +20,6 @@
 
 namespace {
 
-QCoreApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_app_opc";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 void PumpUntil(const std::function<bool()>& done, int ms = 2000)
 {
     QElapsedTimer t;
@@ -55,7 +46,6 @@ FILETIME Stamp(DWORD low, DWORD high)
 
 class Bridge : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
     void TearDown() override
     {
         SetOpcServerCreator(nullptr);

@@ -1,21 +1,12 @@
 #pragma once
-// What the OPC tests share: the Qt application the servers' callbacks are delivered through,
-// an event pump, and server class ids made from a number.
+// What the OPC tests share: an event pump for the Qt application the servers' callbacks are
+// delivered through (tests/support/QtTestApp.h), and server class ids made from a number.
 #include "platform/opc/COpcMemoryServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace opc_test {
-
-inline QCoreApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 inline void Pump(int ms = 50)
 {

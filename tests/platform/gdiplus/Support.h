@@ -1,30 +1,14 @@
 #pragma once
-// Shared by the drawing tests: a GUI application for fonts, surfaces that start white, pixel
-// probes, and the PNG each test leaves in the test output folder to be looked at.
+// Shared by the drawing tests: surfaces that start white, pixel probes, and the PNG each test
+// leaves in the test output folder to be looked at. The application object the fonts need is
+// the test program's own (tests/support/QtTestApp.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
-#include <cstdlib>
-
 namespace gdiplus_test {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            static int argc = 1;
-            static char arg0[] = "test_platform_gdiplus";
-            static char* argv[] = {arg0, nullptr};
-            new QGuiApplication(argc, argv);
-        }
-    }
-};
 
 inline QImage WhiteImage(int w, int h)
 {

@@ -1,4 +1,4 @@
-#include "SysTestApp.h"
+#include "QtTestApp.h"
 
 #include "platform/sys/SingleInstance.h"
 
@@ -26,7 +26,7 @@ QString TempName() { return "Quillmark Test " + QUuid::createUuid().toString(QUu
 
 TEST(SingleInstance, SecondGuardAsksTheFirstAndEnds)
 {
-    EnsureCoreApp();
+    qmtest::EnsureQtApp();
     const QString name = TempName();
     SingleInstanceGuard first(name);
     int activations = 0;
@@ -54,7 +54,7 @@ TEST(SingleInstance, NamesAreSafeAndPerUser)
 
 TEST(SingleInstance, TakesOverTheNameOfAnInstanceThatDied)
 {
-    EnsureCoreApp();
+    qmtest::EnsureQtApp();
     const QString name = TempName();
     // A listening server that never answers stands for a socket file left by a crash
     {
@@ -72,14 +72,14 @@ TEST(SingleInstanceChild, TriesToStart)
     const char* name = std::getenv("QM_SINGLE_INSTANCE_NAME");
     if (!name)
         GTEST_SKIP() << "child process only";
-    EnsureCoreApp();
+    qmtest::EnsureQtApp();
     SingleInstanceGuard guard(QString::fromUtf8(name));
     std::exit(guard.Acquire() ? 10 : 20);
 }
 
 TEST(SingleInstance, TwoProcesses)
 {
-    EnsureCoreApp();
+    qmtest::EnsureQtApp();
     const QString name = TempName();
     SingleInstanceGuard first(name);
     int activations = 0;

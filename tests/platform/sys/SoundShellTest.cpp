@@ -160,7 +160,7 @@ TEST_F(SinkTest, StartProgramUsesTheSink)
 
 } // namespace
 
-#include "SysTestApp.h"
+#include "QtTestApp.h"
 
 #include <QElapsedTimer>
 
@@ -168,7 +168,7 @@ namespace {
 
 TEST(PlayerSoundSink, AFileThatIsNoSoundFailsWithoutHanging)
 {
-    EnsureCoreApp();
+    qmtest::EnsureQtApp();
     QTemporaryDir dir;
     QFile f(dir.filePath("broken.wav"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -1,4 +1,4 @@
-#include "SysTestApp.h"
+#include "QtTestApp.h"
 
 #include "platform/base/Clock.h"
 #include "platform/sys/Threads.h"
@@ -212,7 +212,7 @@ TEST(WorkerThread, GivingUpWaitingNeverEndsTheThread)
 
 TEST(SleepOnUiThread, BlocksWithoutHandlingEvents)
 {
-    EnsureCoreApp();
+    qmtest::EnsureQtApp();
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
     Sleep(20);

@@ -11,15 +11,6 @@
 
 namespace {
 
-QCoreApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 bool Pump(const std::function<bool()>& done)
 {
     QElapsedTimer t;
@@ -54,7 +45,6 @@ struct Recorder : IOPCDataCallback {
 
 TEST(OpcServer, GroupsItemsWritesAndCallbacksOnTheUiThread)
 {
-    App();
     auto server = std::make_shared<COpcMemoryServer>();
     server->SetItem("Tank.Level", QVariant(1.5));
     server->SetItem("Pump.On", QVariant(false));

@@ -14,7 +14,6 @@ class OpcManager : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
         RegisterOpcServer(Clsid(5), [this](const CString& node) {
             auto& s = servers[node.GetString()];
             if (!s) {

@@ -65,7 +65,6 @@ class OpcClient : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
         for (DWORD id : {1u, 2u}) {
             auto s = std::make_shared<COpcMemoryServer>();
             s->SetItem("A", QVariant(1.0));
