@@ -13,7 +13,9 @@
 #       that needs the Qt application object adds ${QM_QT_TEST_MAIN} to its SOURCES; the
 #       helpers of tests/support are on every test's include path.
 #   qm_bench(<name> DEPS ... SOURCES ...)      Google Benchmark program, built but not run.
-#   qm_fuzz(<name> DEPS ... SOURCES ...)       libFuzzer target (only with -DQM_FUZZ=ON).
+#   qm_fuzz(<name> DEPS ... SOURCES ...)       libFuzzer target with -DQM_FUZZ=ON; in any other
+#       build with tests, a program that hands every seed of fuzz/seeds/<name>/ to the target
+#       once, run by CTest as <name>_seeds, so that a seed that crashes fails there too.
 #   qm_executable(<name> DEPS ... SOURCES ...) A program.
 #
 # Every library carries src/ as its include folder, so "platform/base/CString.h" is reached
@@ -88,11 +90,21 @@ endfunction()
 
 function(qm_fuzz name)
   cmake_parse_arguments(A "" "" "DEPS;LIBS;SOURCES" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  if(QM_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY QM_FUZZ_TARGETS ${name})
+  elseif(QM_TESTS)
+    add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/SeedReplay.cpp)
+    add_test(NAME ${name}_seeds COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name}
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name}_seeds PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLMARK_ANSWER=default")
+  else()
+    return()
+  endif()
   target_link_libraries(${name} PRIVATE ${A_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   _qm_register_exe(${name} "${A_DEPS}")
-  set_property(GLOBAL APPEND PROPERTY QM_FUZZ_TARGETS ${name})
 endfunction()
 
 find_package(Threads REQUIRED)
