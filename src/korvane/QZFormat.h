@@ -63,6 +63,23 @@
 //                                        style, start arrow, end arrow
 //   CQZWndControlShape : shape           UINT control id
 //
+// Library classes that carry a version of their own write it first (an int, 1 today); a reader
+// takes 1 up to the version it knows and refuses any other, so a class that gains fields reads
+// them only from records that carry them.
+//   CQZPChartShape : composite           int version 1, int chart style, numeric table
+//                                        (its record: QZPChartData.cpp)
+//   CQZDateTimeShape : rectangle         int version 1, double date and time (days since
+//                                        1899-12-30, the time as the fraction)
+//   CQZTabShape : rectangle              int version 1, count t, t x CString tab text,
+//                                        int active page (-1 without tabs)
+//   CQZPOstrelBaseShape : rectangle      int version 1, CString edit text, current text,
+//                                        choice list, int left, top, right, bottom border,
+//                                        allow-print-border flags
+//   QZXNewTableShape : rectangle         int version 1, int rows r, columns c (r x c at most
+//                                        2^20), r x c x (CString text, CString choice text),
+//                                        row by row
+//   CQZPNewGridShape : rectangle         int version 1
+//
 // A single-shape file (a shape's SaveDocument) holds that shape's record alone, without class
 // record: it loads only into an object of the class that wrote it.
 //
@@ -77,7 +94,8 @@
 
 constexpr int QZ_LIBRARY_FORMAT_VERSION = 48;
 
-// Type ids of the library's own shape kinds (the factory of CQZDataModel makes these).
+// Type ids of the library's own shape kinds. The model's factory makes the plain ones
+// (CQZDataModel::DoCreateShapeByType); the kinds from 912 on come by class name only.
 enum : unsigned {
     QZ_TYPE_RECT = 900,
     QZ_TYPE_ELLIPSE = 901,
@@ -91,4 +109,10 @@ enum : unsigned {
     QZ_TYPE_PORTS = 909,
     QZ_TYPE_PORT = 910,
     QZ_TYPE_BACK = 911,
+    QZ_TYPE_CHART = 912,
+    QZ_TYPE_DATETIME = 913,
+    QZ_TYPE_TAB = 914,
+    QZ_TYPE_FORM_FIELD = 915,
+    QZ_TYPE_TABLE = 916,
+    QZ_TYPE_GRID = 917,
 };

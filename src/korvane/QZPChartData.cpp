@@ -13,6 +13,7 @@
 // whole record was read.
 #include "korvane/QZPChartData.h"
 
+#include "korvane/QZRecordVersion.h"
 #include "platform/archive/CArchive.h"
 
 #include <algorithm>
@@ -128,7 +129,8 @@ CString CQZPChartData::GetRowText(int nRow) const
 void CQZPChartData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kRecordVersion << m_nCols << m_nRows;
+        QZSerializeRecordVersion(ar, kRecordVersion, "numeric table");
+        ar << m_nCols << m_nRows;
         for (const CString& s : m_strTitles)
             ar << s;
         for (const CString& s : m_colTexts)
@@ -139,13 +141,7 @@ void CQZPChartData::Serialize(CArchive& ar)
             ar << d;
         return;
     }
-    const ULONGLONG start = ar.GetPosition();
-    int version = 0;
-    ar >> version;
-    if (version != kRecordVersion)
-        ar.ThrowError(CArchiveException::badSchema, start,
-                      "a numeric table of version " + std::to_string(kRecordVersion) + ", found " +
-                          std::to_string(version));
+    QZSerializeRecordVersion(ar, kRecordVersion, "numeric table");
     const ULONGLONG countAt = ar.GetPosition();
     int nCols = 0, nRows = 0;
     ar >> nCols >> nRows;

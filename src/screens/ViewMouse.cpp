@@ -13,6 +13,9 @@
 #include "devices/channels/CHMIAction.h"
 #include "devices/channels/CHMIChannelManager.h"
 #include "korvane/QZCompositeShape.h"
+#include "korvane/QZPChartShape.h"
+#include "korvane/QZPOstrelBaseShape.h"
+#include "korvane/QZTabShape.h"
 #include "korvane/QZWndControlShape.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/win/CMenu.h"
@@ -28,7 +31,6 @@
 #include <QToolTip>
 
 #include <cstdlib>
-#include <cstring>
 
 using namespace screen_props;
 
@@ -46,16 +48,6 @@ constexpr int kEventTextProps[] = {PID_MOVE_ASSIGN,     PID_MOVE_SCRIPT,      PI
                                    PID_CLICK_ASSIGN,    PID_CLICK_SCRIPT,     PID_DBLCLICK_ASSIGN, PID_DBLCLICK_SCRIPT,
                                    PID_BUTTON_ASSIGN,   PID_BUTTON_SCRIPT,    PID_RBUTTON_ASSIGN, PID_RBUTTON_SCRIPT};
 
-// Whether the shape is of the library class of that name or of a class derived from it. Some
-// library classes the player asks about (tab, chart) are not part of the library yet; asking
-// by name lets them take their place when they come.
-bool IsKindOfName(const CObject* pObj, const char* pszClass)
-{
-    for (const CRuntimeClass* c = pObj ? pObj->GetRuntimeClass() : nullptr; c; c = c->m_pBaseClass)
-        if (std::strcmp(c->m_lpszClassName, pszClass) == 0)
-            return true;
-    return false;
-}
 
 
 } // namespace
@@ -102,7 +94,7 @@ void CQuillmarkView::QZPInvalidateRect(const QZPRect& rc, BOOL bErase, BOOL bNow
 BOOL CQuillmarkView::IsHotShape(CQZDrawShape* pShape)
 {
     if (!pShape || dynamic_cast<CQZPMovePathShape*>(pShape) || dynamic_cast<CQZPScaleRefShape*>(pShape) ||
-        IsKindOfName(pShape, "CQZTabShape"))
+        pShape->IsKindOf(RUNTIME_CLASS(CQZTabShape)))
         return FALSE;
     if (pShape->GetEventType() > 0)
         return TRUE;
@@ -153,7 +145,7 @@ void CQuillmarkView::OnLButtonDblClk(UINT nFlags, CPoint point)
     canvas.QZDPtoLP(&lp);
     CExtDataModel* model = GetModel();
     CQZDrawShape* shape = model ? model->HitTest(lp, kHitTolerance) : nullptr;
-    if (shape && IsKindOfName(shape, "CQZPChartShape")) {
+    if (shape && shape->IsKindOf(RUNTIME_CLASS(CQZPChartShape))) {
         // The "History Report" dialog of the chart shapes is not part of the player yet
         AfxMessageBox("The History Report dialog is not available in this player.", MB_OK | MB_ICONINFORMATION);
         return;
@@ -341,10 +333,13 @@ BOOL CQuillmarkView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerI
 // Focus
 
 namespace {
+// A window-control shape's window, or the edit box a form-style shape shows.
 bool IsWindowOf(CQZDrawShape* s, CWnd* pWnd)
 {
-    auto* w = dynamic_cast<CQZWndControlShape*>(s);
-    return w && w->GetWnd() == pWnd;
+    if (auto* w = dynamic_cast<CQZWndControlShape*>(s))
+        return w->GetWnd() == pWnd;
+    auto* form = DYNAMIC_DOWNCAST(CQZPOstrelBaseShape, s);
+    return form && form->GetEditWnd() && form->GetEditWnd() == pWnd;
 }
 } // namespace
 
@@ -361,10 +356,9 @@ BOOL CQuillmarkView::IsPageControlWindow(CWnd* pWnd)
     CExtDataModel* model = GetModel();
     if (!model || !pWnd)
         return FALSE;
-    // Every window-control shape of the page counts, keyed or not, at the top or inside
-    // composites (the model's window-shape list holds only the keyed ones). The form-style
-    // shapes with an edit box of their own are not part of the library, so window-control
-    // shapes are the only shapes with windows.
+    // Every window-control shape and every form-style shape with an edit box counts, keyed or
+    // not, at the top or inside composites (the model's window-shape list holds only the keyed
+    // window-control shapes).
     return QZFindShapeDeep(model->GetShapes(), [pWnd](CQZDrawShape* s) { return IsWindowOf(s, pWnd); }) != nullptr;
 }
 

@@ -1,8 +1,9 @@
 // A page that closes when it loses the focus stays open while the focus is in one of its own
-// control windows, also one inside nested composites.
+// control windows, also one inside nested composites, or in the edit box of a form field.
 #include "MouseTestSupport.h"
 
 #include "korvane/QZCompositeShape.h"
+#include "korvane/QZPOstrelBaseShape.h"
 #include "korvane/QZRectShape.h"
 #include "korvane/QZWndControlShape.h"
 
@@ -28,6 +29,9 @@ protected:
         inner->AddShape(nested);
         outer->AddShape(inner);
         m.InsertShape(outer);
+        auto* field = new CQZPOstrelBaseShape;
+        field->Create(QZPRect(10, 100, 80, 120), "field");
+        m.InsertShape(field);
         m.PutPropBoolValue(PID_PAGE_CLOSE_ON_FOCUS, TRUE);
         v = OpenPage(m);
         ASSERT_NE(v, nullptr);
@@ -39,6 +43,11 @@ protected:
             s->SetWnd(w);
             windows.push_back(w);
         }
+        // A form field shows its edit box while it is edited
+        auto* edit = new CWnd;
+        ASSERT_TRUE(edit->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 60, 40, 80), v, 110));
+        Field()->SetEditWnd(edit);
+        windows.push_back(edit);
         other = new CWnd;
         ASSERT_TRUE(other->CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
     }
@@ -47,6 +56,7 @@ protected:
         if (v) {
             Control(v->GetModel()->GetShapes()[0])->SetWnd(nullptr);
             Nested()->SetWnd(nullptr);
+            Field()->SetEditWnd(nullptr);
         }
         for (CWnd* w : windows) {
             w->DestroyWindow();
@@ -63,6 +73,7 @@ protected:
         auto* inner = outer ? dynamic_cast<CQZCompositeShape*>(outer->GetChildren()[0]) : nullptr;
         return inner ? Control(inner->GetChildren()[0]) : nullptr;
     }
+    CQZPOstrelBaseShape* Field() { return DYNAMIC_DOWNCAST(CQZPOstrelBaseShape, v->GetModel()->GetShapes()[2]); }
     BOOL PageShown() { return Frame(v)->IsWindowVisible(); }
 
     CExtDataModel m;
@@ -82,6 +93,11 @@ TEST_F(FocusTest, ControlWindowsOfThePageKeepItOpen)
     QTest::mouseClick(windows[0]->GetWidget(), Qt::LeftButton);
     ASSERT_EQ(CWnd::GetFocus(), windows[0]);
     EXPECT_TRUE(PageShown());
+    QTest::mouseClick(W(v), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    QTest::mouseClick(windows[2]->GetWidget(), Qt::LeftButton);  // the form field's edit box
+    ASSERT_EQ(CWnd::GetFocus(), windows[2]);
+    EXPECT_TRUE(PageShown());
+    QTest::mouseClick(windows[0]->GetWidget(), Qt::LeftButton);
     // from the page's own control into another window: the control loses the focus, not the
     // view, so the page stays; from the view into another window, the page closes
     other->SetFocus();

@@ -1,6 +1,7 @@
 // The hover highlight follows the mouse onto shapes that answer it.
 #include "MouseTestSupport.h"
 
+#include "korvane/QZPChartShape.h"
 #include "korvane/QZRectShape.h"
 
 #include "platform/archive/CObject.h"
@@ -11,12 +12,6 @@
 using namespace mouse_test;
 
 namespace {
-
-// A shape of the library's chart class, as far as the view asks for it (by its class name)
-class CQZPChartShape : public CQZRectShape {
-    DECLARE_DYNAMIC(CQZPChartShape)
-};
-IMPLEMENT_DYNAMIC(CQZPChartShape, CQZRectShape)
 
 class HoverTest : public MouseFixture {
 protected:
