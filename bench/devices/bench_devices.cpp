@@ -2,10 +2,10 @@
 // reference text and decodes it, and every due channel builds and parses one frame.
 // Goals: a block lookup and decode well under 1 microsecond, so that 10000 variables refresh
 // in under 10 ms of a tick; a Modbus request built and a reply parsed in under 1 microsecond.
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/DataFormat.h"
-#include "devices/protocols/CHMIModbusRtuDevice.h"
-#include "devices/modbus/CHMIModbusCrc.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/DataFormat.h"
+#include "devices/drivers/CHMIModbusRtuDevice.h"
+#include "devices/framing/CHMIModbusCrc.h"
 
 #include <benchmark/benchmark.h>
 

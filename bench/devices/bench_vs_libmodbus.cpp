@@ -6,9 +6,9 @@
 // The server is the libmodbus peer of the device tests.
 #include "../../tests/devices/ModbusPeers.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISocketChannel.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISocketChannel.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
 #include "platform/net/TcpSocket.h"
 

@@ -1,7 +1,7 @@
 // The 16 data formats on every run of bytes, given exactly as many bytes as there are.
 // Input: byte 0 picks the format (an out-of-table pick tests unknown names); the rest is the
 // image tail the decoder may read.
-#include "devices/channels/DataFormat.h"
+#include "devices/core/DataFormat.h"
 
 #include <cmath>
 #include <cstdint>

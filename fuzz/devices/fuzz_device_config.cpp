@@ -1,6 +1,6 @@
 // The device configuration's stored form: any bytes either load or fail with the archive's
 // or the file's exception, and what loaded saves again.
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIChannelManager.h"
 #include "devices/modbus/CHMILocalModbus.h"
 #include "platform/archive/CFile.h"
 

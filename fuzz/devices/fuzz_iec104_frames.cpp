@@ -1,7 +1,7 @@
 // Received octets of an IEC 60870-5-104 link, in pieces as the channel hands them over.
 // Input: byte 0 picks the address sizes and the block lengths; then pieces, each a length
 // octet and that many octets.
-#include "devices/protocols/CHMIIec104Device.h"
+#include "devices/drivers/CHMIIec104Device.h"
 
 #include <cstdint>
 #include <vector>

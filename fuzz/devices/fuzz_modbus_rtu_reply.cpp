@@ -1,8 +1,8 @@
 // RTU and ASCII replies as a device receives them after a request of its own.
 // Input: byte 0 picks the block's area and length, byte 1 the driver's framing; the rest is
 // the reply.
-#include "devices/protocols/CHMIModbusRtuDevice.h"
-#include "devices/protocols/ModbusFrame.h"
+#include "devices/drivers/CHMIModbusRtuDevice.h"
+#include "devices/framing/ModbusFrame.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Modbus TCP replies to each kind of read the TCP device makes.
 // Input: byte 0 picks the block's area and length; the rest is the reply.
-#include "devices/protocols/CHMIModbusTCPDevice.h"
-#include "devices/protocols/ModbusFrame.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
+#include "devices/framing/ModbusFrame.h"
 
 #include <cstdint>
 #include <vector>

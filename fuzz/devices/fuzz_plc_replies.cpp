@@ -1,10 +1,10 @@
 // Replies of the FX, PPI, Panasonic and Omron devices after a read of their own.
 // Input: byte 0 picks the device (bits 0-1), the area (bits 2-3) and the block length
 // (bits 4-7); then replies, each a length octet and that many octets.
-#include "devices/protocols/CHMIFXDevice.h"
-#include "devices/protocols/CHMIOmronPlcDevice.h"
-#include "devices/protocols/CHMIPPIDevice.h"
-#include "devices/protocols/CHMIPanasonicDevice.h"
+#include "devices/drivers/CHMIFXDevice.h"
+#include "devices/drivers/CHMIOmronPlcDevice.h"
+#include "devices/drivers/CHMIPPIDevice.h"
+#include "devices/drivers/CHMIPanasonicDevice.h"
 
 #include <algorithm>
 #include <cstdint>

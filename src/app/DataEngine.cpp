@@ -5,8 +5,8 @@
 // dCurValue (with the old double moved into dPrevValue first), under the engine lock.
 #include "app/Quillmark.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/DataFormat.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/DataFormat.h"
 #include "korvane/QZDrawHelper.h"
 #include "platform/sys/Paths.h"
 

@@ -1,6 +1,6 @@
 #include "app/Quillmark.h"
 
-#include "devices/channels/DataFormat.h"
+#include "devices/core/DataFormat.h"
 #include "platform/win/MessageBox.h"
 
 #include <QCoreApplication>

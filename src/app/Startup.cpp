@@ -10,8 +10,9 @@
 #include "app/OpcBridge.h"
 #include "platform/opc/Opc.h"
 
-#include "devices/channels/CDevice.h"
-#include "devices/channels/DataFormat.h"
+#include "devices/core/CDevice.h"
+#include "devices/drivers/DriverTable.h"
+#include "devices/core/DataFormat.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/base/Rand.h"
@@ -168,7 +169,7 @@ BOOL CQuillmarkApp::InitInstance()
     if (GetDriverList().empty())
         RegisterStandardDevices();
     for (const DriverInfo& d : GetDriverList())
-        RegisterDeviceType(d.m_nFlag1, d.m_nFlag2, d.m_strGroup, d.m_strDriver);
+        RegisterDeviceType(d.m_nMakerProtocol, d.m_nAltFraming, d.m_strGroup, d.m_strDriver);
     CreateFontsAndImageLists();
     if (!GetOpcServerCreator())
         SetOpcServerCreator(&CreateOpcServer);

@@ -35,7 +35,7 @@
 // the file. A reader never trusts a count: it must fit in the bytes that are left.
 #include "app/WorkSpaceObj.h"
 
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIChannelManager.h"
 #include "platform/archive/CFile.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "screens/MainFrame.h"
 
 #include "app/Quillmark.h"
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/WriteDispatch.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/WriteDispatch.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"

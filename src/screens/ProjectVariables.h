@@ -2,7 +2,7 @@
 // The project's variables as the device layer's write runner looks them up: the device binding
 // of a variable by name.
 #include "app/Quillmark.h"
-#include "devices/channels/CHMIAction.h"
+#include "devices/core/CHMIAction.h"
 
 class CProjectVariables : public IVariableLookup {
 public:

@@ -10,8 +10,8 @@
 #include "screens/QuillmarkView.h"
 
 #include "app/Quillmark.h"
-#include "devices/channels/CHMIAction.h"
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIAction.h"
+#include "devices/core/CHMIChannelManager.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZPChartShape.h"
 #include "korvane/QZPOstrelBaseShape.h"

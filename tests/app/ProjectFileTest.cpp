@@ -3,7 +3,7 @@
 #include "ProjectBuilder.h"
 
 #include "app/WorkSpaceObj.h"
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIChannelManager.h"
 #include "platform/codepage/CodePage.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Panasonic FP and Omron Host Link devices: request texts and reply decoding.
-#include "devices/protocols/CHMIOmronPlcDevice.h"
-#include "devices/protocols/CHMIPanasonicDevice.h"
-#include "devices/protocols/AsciiHex.h"
+#include "devices/drivers/CHMIOmronPlcDevice.h"
+#include "devices/drivers/CHMIPanasonicDevice.h"
+#include "devices/framing/AsciiHex.h"
 
 #include <gtest/gtest.h>
 

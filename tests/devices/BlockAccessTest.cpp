@@ -1,6 +1,7 @@
 // Block references, block images and the device's block choice.
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/protocols/CHMIVirDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/drivers/DriverTable.h"
+#include "devices/drivers/CHMIVirDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,10 @@ TEST(DriverRegistry, StandardTableAndReplacement)
     const auto& list = GetDriverList();
     ASSERT_EQ(list.size(), 37u);
     EXPECT_EQ(list[0].m_strDriver, "Modbus_ASCII");
-    EXPECT_EQ(list[0].m_nFlag2, 1);
+    EXPECT_EQ(list[0].m_nMakerProtocol, 0);
+    EXPECT_EQ(list[0].m_nAltFraming, 1);
+    EXPECT_EQ(list[16].m_strDriver, "FX_FX2c");
+    EXPECT_EQ(list[16].m_nMakerProtocol, 1);
     EXPECT_EQ(list[15].m_strDriver, "Modbus_ASCII_RTU_TCP/IP)");
     EXPECT_EQ(list[36].m_strGroup, "SIEMENS");
     EXPECT_STREQ(FindDriverClass("IEC101")->m_lpszClassName, "CHMIIec104Device");

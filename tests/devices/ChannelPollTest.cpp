@@ -1,6 +1,6 @@
 // The polling step of a channel, with a scripted line and devices that record what they see.
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/protocols/CHMIVirDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/drivers/CHMIVirDevice.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>

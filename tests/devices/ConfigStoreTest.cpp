@@ -1,18 +1,18 @@
 // The stored form of the device configuration: hand-built streams in, the same bytes out.
 #include "StreamBuilder.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISerial.h"
-#include "devices/channels/CHMISocketChannel.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISerial.h"
+#include "devices/core/CHMISocketChannel.h"
 #include "devices/modbus/CHMILocalModbus.h"
-#include "devices/protocols/CHMIFXDevice.h"
-#include "devices/protocols/CHMIIec104Device.h"
-#include "devices/protocols/CHMIModbusRtuDevice.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
-#include "devices/protocols/CHMIOmronPlcDevice.h"
-#include "devices/protocols/CHMIPPIDevice.h"
-#include "devices/protocols/CHMIPanasonicDevice.h"
-#include "devices/protocols/CHMIVirDevice.h"
+#include "devices/drivers/CHMIFXDevice.h"
+#include "devices/drivers/CHMIIec104Device.h"
+#include "devices/drivers/CHMIModbusRtuDevice.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
+#include "devices/drivers/CHMIOmronPlcDevice.h"
+#include "devices/drivers/CHMIPPIDevice.h"
+#include "devices/drivers/CHMIPanasonicDevice.h"
+#include "devices/drivers/CHMIVirDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 16 data formats: decoding, the single-precision scaling, bounds, and encoding back.
-#include "devices/channels/DataFormat.h"
+#include "devices/core/DataFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // and its blocks hold no fresh data, whatever the project file said about its last run.
 #include "ModbusPeers.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISerial.h"
-#include "devices/channels/CHMISocketChannel.h"
-#include "devices/protocols/CHMIModbusRtuDevice.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISerial.h"
+#include "devices/core/CHMISocketChannel.h"
+#include "devices/drivers/CHMIModbusRtuDevice.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // Helpers the device tests share: frames from hex text, blocks added to a device, queued
 // writes, the request a device builds next, variables looked up by name, and values read
 // from the blocks.
-#include "devices/channels/CDevice.h"
-#include "devices/channels/CHMIAction.h"
-#include "devices/channels/CHMIDataBlock.h"
-#include "devices/channels/DataFormat.h"
-#include "devices/channels/CHMIWriteCommand.h"
+#include "devices/core/CDevice.h"
+#include "devices/core/CHMIAction.h"
+#include "devices/core/CHMIDataBlock.h"
+#include "devices/core/DataFormat.h"
+#include "devices/core/CHMIWriteCommand.h"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
 // Device-side variables reading from the configuration's blocks.
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIChannelManager.h"
 
 #include <gtest/gtest.h>
 

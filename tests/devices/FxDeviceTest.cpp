@@ -1,5 +1,5 @@
 // The Mitsubishi FX device: frames and reply checks from hex tables.
-#include "devices/protocols/CHMIFXDevice.h"
+#include "devices/drivers/CHMIFXDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The IEC 60870-5-104 controlling station: link start, acknowledgements, the periodic
 // commands and the storing of monitored information, from hex tables.
-#include "devices/protocols/CHMIIec104Device.h"
+#include "devices/drivers/CHMIIec104Device.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "DeviceTestSupport.h"
 #include "ModbusPeers.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISocketChannel.h"
-#include "devices/channels/DataFormat.h"
-#include "devices/protocols/CHMIIec104Device.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISocketChannel.h"
+#include "devices/core/DataFormat.h"
+#include "devices/drivers/CHMIIec104Device.h"
 
 #include <gtest/gtest.h>
 

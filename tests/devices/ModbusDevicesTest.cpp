@@ -1,8 +1,8 @@
 // Request frames and reply handling of the Modbus RTU and TCP devices, from hex tables.
-#include "devices/modbus/CHMIModbusCrc.h"
-#include "devices/protocols/CHMIModbusRtuDevice.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
-#include "devices/protocols/ModbusFrame.h"
+#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/drivers/CHMIModbusRtuDevice.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
+#include "devices/framing/ModbusFrame.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The Siemens PPI device: the three legs of an exchange, from hex tables.
-#include "devices/protocols/CHMIPPIDevice.h"
+#include "devices/drivers/CHMIPPIDevice.h"
 
 #include <gtest/gtest.h>
 

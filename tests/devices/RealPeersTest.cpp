@@ -1,13 +1,13 @@
 // The device layer against real Modbus slaves: TCP on loopback and RTU over a pty pair.
 #include "ModbusPeers.h"
 
-#include "devices/channels/CHMIAction.h"
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISerial.h"
-#include "devices/channels/CHMISocketChannel.h"
+#include "devices/core/CHMIAction.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISerial.h"
+#include "devices/core/CHMISocketChannel.h"
 #include "devices/modbus/CHMILocalModbus.h"
-#include "devices/protocols/CHMIModbusRtuDevice.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "devices/drivers/CHMIModbusRtuDevice.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
 #include "platform/net/SerialPort.h"
 

@@ -4,14 +4,14 @@
 #include "Stations.h"
 #include "DeviceTestSupport.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISerial.h"
-#include "devices/channels/DataFormat.h"
-#include "devices/channels/WriteDispatch.h"
-#include "devices/protocols/CHMIFXDevice.h"
-#include "devices/protocols/CHMIOmronPlcDevice.h"
-#include "devices/protocols/CHMIPPIDevice.h"
-#include "devices/protocols/CHMIPanasonicDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISerial.h"
+#include "devices/core/DataFormat.h"
+#include "devices/core/WriteDispatch.h"
+#include "devices/drivers/CHMIFXDevice.h"
+#include "devices/drivers/CHMIOmronPlcDevice.h"
+#include "devices/drivers/CHMIPPIDevice.h"
+#include "devices/drivers/CHMIPanasonicDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A TCP channel in server mode: where it listens, whom it takes, and how peers come and go.
 #include "ModbusPeers.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISocketChannel.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISocketChannel.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
 #include "platform/net/TcpSocket.h"
 #include "platform/sys/PlayerSettings.h"

@@ -1,7 +1,7 @@
 // Write actions turned into queued device writes.
 #include "DeviceTestSupport.h"
 
-#include "devices/channels/CHMIAction.h"
+#include "devices/core/CHMIAction.h"
 #include "platform/archive/CFile.h"
 #include "platform/base/Clock.h"
 

@@ -13,11 +13,11 @@
 //
 // Usage: demo-builder [output folder]   (default: examples/demo)
 #include "app/WorkSpaceObj.h"
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISerial.h"
-#include "devices/channels/CHMISocketChannel.h"
-#include "devices/protocols/CHMIModbusRtuDevice.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISerial.h"
+#include "devices/core/CHMISocketChannel.h"
+#include "devices/drivers/CHMIModbusRtuDevice.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZRectShape.h"

@@ -1,6 +1,6 @@
 #include "devices/modbus/CHMIDirectModbus.h"
 
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIChannelManager.h"
 #include "devices/modbus/CHMILocalModbus.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "devices/modbus/CHMILocalModbus.h"
 
-#include "devices/protocols/ModbusFrame.h"
+#include "devices/framing/ModbusFrame.h"
 #include "platform/net/SerialPort.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 // unit, function, data; in a CRC mode the payload ends with the RTU CRC (low-order byte
 // first). Reply: the same header, L payload bytes. Mode 0 checks the transaction identifier;
 // mode 12 reads the reply's CRC low-order byte first, any other non-zero mode high first.
-#include "devices/modbus/CHMIModbusCrc.h"
+#include "devices/framing/CHMIModbusCrc.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 

@@ -2,7 +2,7 @@
 // database, against a real SQLite file through the driver manager.
 #include "EngineSupport.h"
 
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIChannelManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // project's channel manager, bits, blocks without valid data, alarms on device values.
 #include "EngineSupport.h"
 
-#include "devices/channels/CHMIChannelManager.h"
+#include "devices/core/CHMIChannelManager.h"
 
 #include <gtest/gtest.h>
 

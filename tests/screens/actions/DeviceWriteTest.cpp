@@ -4,9 +4,9 @@
 #include "ActionsTestSupport.h"
 #include "ModbusPeers.h"
 
-#include "devices/channels/CHMIChannelManager.h"
-#include "devices/channels/CHMISocketChannel.h"
-#include "devices/protocols/CHMIModbusTCPDevice.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISocketChannel.h"
+#include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "platform/base/Clock.h"
 
 using namespace actions_test;

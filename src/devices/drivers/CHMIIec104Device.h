@@ -1,0 +1,71 @@
+#pragma once
+// Controlling station of IEC 60870-5-104 over a TCP channel.
+//
+// Record: the device record of CDevice.h, then 13 int32: m_nCotSize, m_nCaSize, m_nIoaSize,
+// m_nT0, m_nT1, m_nT2, m_nT3, m_bGiEnabled, m_bCiEnabled, m_bClockSyncEnabled, m_nGiPeriod,
+// m_nCiPeriod, m_nClockSyncPeriod.
+#include "devices/core/CDevice.h"
+
+#include <ctime>
+
+class CHMIIec104Device : public CDevice {
+    // An I-format command frame with one object at address 0 and cause 6 (activation).
+    int BuildCommand(BYTE* out, BYTE type, const BYTE* element, int elementLength);
+    // Walks the objects of an I frame; visit(address, element) for each whole one.
+    template <typename Visit>
+    void ForEachObject(const BYTE* frame, int length, int elementLength, Visit visit);
+
+    DECLARE_SERIAL(CHMIIec104Device)
+public:
+    static constexpr int kRxSize = 1600;
+
+    CHMIIec104Device();
+
+    void Serialize(CArchive& ar) override;
+    void ResetLink() override;
+    BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
+    void ParseResponse(const BYTE* bytes, int count) override;
+    BOOL ParsesStream() const override { return TRUE; }
+    // For an I frame of a type this device knows: whether the length octet agrees with the
+    // number and size of its objects. -1 for a type whose layout is not known here.
+    int LengthAgrees(const BYTE* frame, int length) const;
+
+    int BuildStartDt(BYTE* out) const;
+    int BuildTestAct(BYTE* out) const;
+    int BuildTestCon(BYTE* out) const;
+    int BuildAck(BYTE* out) const;
+    int BuildGeneralInterrogation(BYTE* out);
+    int BuildCounterInterrogation(BYTE* out);
+    int BuildClockSync(BYTE* out, const std::tm& now);
+    void Consume(int n);
+    // Each takes one complete I frame of length octets.
+    void StoreMeasured(const BYTE* frame, int length);
+    void StorePoints(const BYTE* frame, int length);
+    void StoreTimedPoints(const BYTE* frame, int length);
+    void StoreTotals(const BYTE* frame, int length);
+
+    int m_nCotSize = 2;
+    int m_nCaSize = 2;
+    int m_nIoaSize = 3;
+    int m_nT0 = 30;
+    int m_nT1 = 15;
+    int m_nT2 = 10;
+    int m_nT3 = 20;
+    int m_bGiEnabled = 1;
+    int m_bCiEnabled = 1;
+    int m_bClockSyncEnabled = 0;
+    int m_nGiPeriod = 60;
+    int m_nCiPeriod = 900;
+    int m_nClockSyncPeriod = 300;
+    std::time_t m_tLastGi = 0;
+    std::time_t m_tLastCi = 0;
+    std::time_t m_tLastClockSync = 0;
+    int m_bAckPending = 0;
+    int m_bStarted = 0;
+    WORD m_wSendSeq = 0;
+    WORD m_wRecvSeq = 0;
+    BYTE m_rxFrames[kRxSize] = {};
+    int m_nRxCount = 0;
+    std::time_t m_tLastRx = 0;
+    int m_bTestConPending = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Modbus server reached over TCP: the application header in front of each request, file
+// records, two vendor register areas, and a clock frame every ten minutes.
+#include "devices/core/CDevice.h"
+
+class CHMIModbusTCPDevice : public CDevice {
+    DECLARE_SERIAL(CHMIModbusTCPDevice)
+public:
+    CHMIModbusTCPDevice();
+
+    BOOL NextBlock() override;
+    BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
+    void ParseResponse(const BYTE* bytes, int count) override;
+    void BuildWrite(BYTE* txBuffer, int& txLength);
+    void BuildClockFrame(BYTE* txBuffer, int& txLength, const std::tm& now);
+    static BYTE ToBcd(int value);
+
+    int m_nLastFunction = 0;
+    int m_bAfterWrite = 0;
+    CString m_strLastWriteBlock;
+    int m_nLastClockMinute = -1;
+};
