@@ -183,7 +183,7 @@ public:
         for (int i = 0; i < n; ++i) {
             const int d = D::Digit(AsciiToUpper(text[i]));
             if (d < 0) {
-                HMIExcepData e("HMIPARSINGEXCEP_InvalidFuncSyntax");
+                HMIExcepData e(HMIPARSINGEXCEP_InvalidFuncSyntax);
                 e.AddParam("itemName", D::symbol);
                 e.AddParam("param1", "1");
                 HMI_THROW(e);

@@ -160,7 +160,7 @@ bool HMICalcCompiler::IsConstantExpression() const
 CString HMICalcCompiler::GetUsedVarName(unsigned index) const
 {
     if (index >= m_usedVars.size())
-        Raise("HMIDEFEXCEP_ItemNotFound", CString(std::to_string(index)));
+        Raise(HMIDEFEXCEP_ItemNotFound, CString(std::to_string(index)));
     return m_usedVars[index].name;
 }
 
@@ -235,7 +235,7 @@ void HMICalcCompiler::Compile(const CString& text)
     m_strExpression = text;
     try {
         if (text.GetLength() > MaxExpressionLength) {
-            HMIExcepData d("HMIEXCEP_OutOfMemory");
+            HMIExcepData d(HMIEXCEP_OutOfMemory);
             d.AddParam("pos", IntToText(MaxExpressionLength));
             HMI_THROW(d);
         }
@@ -286,7 +286,7 @@ void HMICalcCompiler::Parse(const CString& text)
     while (!m_pending.empty()) {
         const HMICalcPendingOp top = m_pending.back();
         if (top.IsBracket())
-            Raise("HMIPARSINGEXCEP_MissingCloseBracket", top.nPos);
+            Raise(HMIPARSINGEXCEP_MissingCloseBracket, top.nPos);
         Emit(top);
         m_pending.pop_back();
     }
@@ -320,7 +320,7 @@ void HMICalcCompiler::CompileSubExpression(const CString& text)
     }
     restore();
     if (m_nodes.size() == before)
-        Raise("HMIPARSINGEXCEP_InvalidSyntax", 0);
+        Raise(HMIPARSINGEXCEP_InvalidSyntax, 0);
 }
 
 void HMICalcCompiler::RestoreDefaultHandler()
@@ -370,7 +370,7 @@ bool HMICalcCompiler::FlushToken()
     m_nTokenStart = start;
     const HMICalcTokenKind kind = CurKind();
     if (kind != HMITK_Start && kind != HMITK_Operator)
-        Raise("HMIPARSINGEXCEP_MissingOp", start, m_strToken);
+        Raise(HMIPARSINGEXCEP_MissingOp, start, m_strToken);
     const std::uint32_t len = std::uint32_t(m_strText.GetLength());
     if (m_nPos >= len)
         m_nPos = len - 1;
@@ -378,7 +378,7 @@ bool HMICalcCompiler::FlushToken()
     if (m_strText[int(m_nPos)] == '(') {
         unsigned idx;
         if (!m_registrar.FindFuncByName(m_strToken, idx))
-            Raise("HMIPARSINGEXCEP_UndefinedFunc", start, m_strToken);
+            Raise(HMIPARSINGEXCEP_UndefinedFunc, start, m_strToken);
         MarkArgSeen();
         SetCurKind(HMITK_Function);
         m_bFlushedFunction = true;
@@ -413,7 +413,7 @@ bool HMICalcCompiler::FlushToken()
             try {
                 AddVarOperand(m_strToken);
             } catch (const HMICalcException&) {
-                Raise("HMIPARSINGEXCEP_UndefinedVar", start, m_strToken);
+                Raise(HMIPARSINGEXCEP_UndefinedVar, start, m_strToken);
             }
         }
     }
@@ -456,12 +456,12 @@ HMICalcItem* HMICalcCompiler::GetVarItem(const CString& name)
         } else if (m_pOuter) {
             HMICalcItem* outer = m_pOuter->LookupVar(name);
             if (!outer)
-                Raise("HMIDEFEXCEP_ItemNotFound", name);
+                Raise(HMIDEFEXCEP_ItemNotFound, name);
             m_usedVars.push_back({outer, false, name, -1});
             m_usedVarIndex[name] = int(m_usedVars.size() - 1);
             return outer;
         } else {
-            Raise("HMIDEFEXCEP_ItemNotFound", name);
+            Raise(HMIDEFEXCEP_ItemNotFound, name);
         }
     }
     HMICalcValueItem* var = m_registrar.GetVar(name);
@@ -494,7 +494,7 @@ void HMICalcCompiler::AddFuncStepByName(const CString& symbol, int argCount)
 {
     unsigned idx;
     if (!m_registrar.FindFuncForCall(symbol, argCount, idx))
-        Raise("HMIPARSINGEXCEP_OverloadedFuncNotFound", int(m_nPos), symbol, argCount);
+        Raise(HMIPARSINGEXCEP_OverloadedFuncNotFound, int(m_nPos), symbol, argCount);
     HMICalcFunction* fn = m_registrar.GetFunc(idx);
     fn->Prepare(*this, m_registrar);
     AppendNode(fn, std::uint32_t(argCount < 0 ? 0 : argCount), int(m_nPos), false);
@@ -508,7 +508,7 @@ void HMICalcCompiler::Emit(const HMICalcPendingOp& op)
         const CString sym = item->GetSymbol();
         unsigned idx;
         if (!m_registrar.FindFuncForCall(sym, op.nArgCount, idx))
-            Raise("HMIPARSINGEXCEP_OverloadedFuncNotFound", op.nPos, sym, op.nArgCount);
+            Raise(HMIPARSINGEXCEP_OverloadedFuncNotFound, op.nPos, sym, op.nArgCount);
         HMICalcFunction* fn = m_registrar.GetFunc(idx);
         fn->Prepare(*this, m_registrar);
         item = fn;
@@ -529,11 +529,11 @@ void HMICalcCompiler::HandleOperator(const CString& symbol)
     const bool unary = prev == HMITK_Start || prev == HMITK_Operator;
     unsigned idx;
     if (!m_registrar.FindOp(symbol, unary, idx))
-        Raise("HMIPARSINGEXCEP_InvalidOpSyntax", int(m_nPos), symbol);
+        Raise(HMIPARSINGEXCEP_InvalidOpSyntax, int(m_nPos), symbol);
     const int startPos = int(m_nPos);
     m_nPos += std::uint32_t(symbol.GetLength() - 1);
     if (m_nPos + 1 >= std::uint32_t(m_strText.GetLength()))
-        Raise("HMIPARSINGEXCEP_UnexpectedOp", int(m_nPos));
+        Raise(HMIPARSINGEXCEP_UnexpectedOp, int(m_nPos));
     HMICalcOperator* op = m_registrar.GetOp(idx);
     // A prefix operator completes nothing to its left, so it never emits pending entries;
     // only a two-operand operator closes what binds at least as tight as itself.
@@ -561,11 +561,11 @@ void HMICalcCompiler::HandleOpenBracket()
         return;
     const HMICalcTokenKind kind = CurKind();
     if (kind != HMITK_Function && m_chNext == ')')
-        Raise("HMIPARSINGEXCEP_InvalidSyntax", int(m_nPos));
+        Raise(HMIPARSINGEXCEP_InvalidSyntax, int(m_nPos));
     // A bracket right after a closed group, or after a call's closed argument list, has no
     // operator before it.
     if (kind == HMITK_Value || (kind == HMITK_Function && !m_bFlushedFunction))
-        Raise("HMIPARSINGEXCEP_MissingOp", int(m_nPos), "(");
+        Raise(HMIPARSINGEXCEP_MissingOp, int(m_nPos), "(");
     MarkArgSeen(false);
     HMICalcPendingOp marker;
     marker.nPrecedence = -1;
@@ -581,15 +581,15 @@ void HMICalcCompiler::HandleCloseOrSeparator(char c)
     const bool isSep = c == m_chSeparator;
     const int pos = int(m_nPos);
     if (CurKind() == HMITK_Operator)
-        Raise("HMIPARSINGEXCEP_UnexpectedOp", pos);
+        Raise(HMIPARSINGEXCEP_UnexpectedOp, pos);
     if (!m_kinds.empty())
         m_kinds.pop_back();
     if (isSep) {
         if (CurKind() != HMITK_Function)
-            Raise("HMIPARSINGEXCEP_InvalidArgSeparator", pos);
+            Raise(HMIPARSINGEXCEP_InvalidArgSeparator, pos);
         m_kinds.push_back({HMITK_Start, HMITK_Start});
         if (m_chNext == ')')
-            Raise("HMIPARSINGEXCEP_UselessArgSeparator", pos);
+            Raise(HMIPARSINGEXCEP_UselessArgSeparator, pos);
     }
     bool emitted = false;
     while (!m_pending.empty() && !m_pending.back().IsBracket()) {
@@ -599,7 +599,7 @@ void HMICalcCompiler::HandleCloseOrSeparator(char c)
         emitted = true;
     }
     if (m_pending.empty())
-        Raise(isSep ? "HMIPARSINGEXCEP_InvalidArgSeparator" : "HMIPARSINGEXCEP_MissingOpenBracket", pos);
+        Raise(isSep ? HMIPARSINGEXCEP_InvalidArgSeparator : HMIPARSINGEXCEP_MissingOpenBracket, pos);
     bool flag = false;
     if (HMICalcPendingOp* t = TargetEntry()) {
         flag = t->bArgSeen;
@@ -607,7 +607,7 @@ void HMICalcCompiler::HandleCloseOrSeparator(char c)
             ++t->nArgCount;
     }
     if (!emitted && isSep && !flag)
-        Raise("HMIPARSINGEXCEP_UselessArgSeparator", pos);
+        Raise(HMIPARSINGEXCEP_UselessArgSeparator, pos);
     if (!isSep) {
         m_pending.pop_back();
         if (CurKind() != HMITK_Function)
@@ -658,7 +658,7 @@ void HMICalcCompiler::LinkAndFold()
                 continue;
             }
             if (m_nFoldCursor < 0)
-                Raise("HMIPARSINGEXCEP_InternalError", -1);
+                Raise(HMIPARSINGEXCEP_InternalError, -1);
             const int k = m_nFoldCursor;
             Node& child = m_nodes[size_t(k)];
             child.destNode = f.node;
@@ -675,7 +675,7 @@ void HMICalcCompiler::LinkAndFold()
     }
     // Every step must feed the one result; a step left over means operands without operator.
     if (m_nFoldCursor >= 0)
-        Raise("HMIPARSINGEXCEP_InternalError", -1);
+        Raise(HMIPARSINGEXCEP_InternalError, -1);
 }
 
 void HMICalcCompiler::Finalize()

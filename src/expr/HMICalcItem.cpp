@@ -38,7 +38,7 @@ void HMICalcTextArgFunction::Begin(HMICalcCompiler& compiler, HMICalcRegistrar& 
 
 void HMICalcTextArgFunction::OnEndOfText()
 {
-    m_pCompiler->Raise("HMIPARSINGEXCEP_MissingCloseBracket", int(m_nStartPos));
+    m_pCompiler->Raise(HMIPARSINGEXCEP_MissingCloseBracket, int(m_nStartPos));
 }
 
 void HMICalcTextArgFunction::OnOperator(const CString&) { m_pCompiler->AppendCurrentChar(); }
@@ -52,7 +52,7 @@ void HMICalcTextArgFunction::OnCloseBracket()
     try {
         value = ConvertText(text);
     } catch (const HMICalcException&) {
-        m_pCompiler->Raise("HMIPARSINGEXCEP_InvalidFuncSyntax", int(m_pCompiler->GetPos()) - text.GetLength(), GetSymbol(), 1);
+        m_pCompiler->Raise(HMIPARSINGEXCEP_InvalidFuncSyntax, int(m_pCompiler->GetPos()) - text.GetLength(), GetSymbol(), 1);
     }
     m_pCompiler->ClearToken();
     m_pCompiler->AddConstOperand(value);

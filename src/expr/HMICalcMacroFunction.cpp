@@ -107,7 +107,7 @@ void HMICalcMacroFunction::ParseMacroPrototype(const CString& prototype, HMICalc
     StripSpaces(prototype, positions, text);
     const int n = text.GetLength();
     auto raise = [&](int pos) {
-        HMIExcepData d("HMIDEFEXCEP_MacroProtoSyntax");
+        HMIExcepData d(HMIDEFEXCEP_MacroProtoSyntax);
         d.AddParam("pos", IntToText(pos));
         d.AddParam("itemName", prototype);
         HMI_THROW(d);
@@ -139,7 +139,7 @@ void HMICalcMacroFunction::ParseMacroPrototype(const CString& prototype, HMICalc
             try {
                 scratch.DefineVar(new HMICalcVariable(arg, &dummy));
             } catch (HMICalcException& e) {
-                HMIExcepData d("HMIDEFEXCEP_MacroProtoSyntax");
+                HMIExcepData d(HMIDEFEXCEP_MacroProtoSyntax);
                 d.AddParam("pos", IntToText(int(positions[size_t(start)])));
                 d.AddParam("itemName", prototype);
                 e.Add(__LINE__, __FILE__, 0, d, BuildMessage(d));

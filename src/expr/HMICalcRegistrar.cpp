@@ -27,7 +27,7 @@ void HMICalcRegistrar::Raise(const char* id, const CString& itemName, const CStr
 
 void HMICalcRegistrar::RaiseNotFound(const CString& itemName) const
 {
-    HMIExcepData d("HMIDEFEXCEP_ItemNotFound");
+    HMIExcepData d(HMIDEFEXCEP_ItemNotFound);
     d.AddParam("itemName", itemName);
     HMI_THROW(d);
 }
@@ -64,24 +64,24 @@ void HMICalcRegistrar::CheckOp(const HMICalcOperator& op) const
     const CString sym = op.GetSymbol();
     int pos;
     if (sym.IsEmpty())
-        Raise("HMIDEFEXCEP_OpNameNull", sym, "");
+        Raise(HMIDEFEXCEP_OpNameNull, sym, "");
     if (FindText(sym, " ", pos))
-        Raise("HMIDEFEXCEP_OpNameSpace", sym, "");
+        Raise(HMIDEFEXCEP_OpNameSpace, sym, "");
     const int prec = op.GetPrecedence();
     if (prec < 0 || prec >= 10000)
-        Raise("HMIDEFEXCEP_OpPrecedence", sym, "");
+        Raise(HMIDEFEXCEP_OpPrecedence, sym, "");
     unsigned idx;
     if (FindOp(sym, op.IsUnary(), idx))
-        Raise("HMIDEFEXCEP_OpAlreadyDefined", sym, "");
+        Raise(HMIDEFEXCEP_OpAlreadyDefined, sym, "");
     char c;
     if (!HasNoSyntaxChar(m_syntax, sym, c))
-        Raise("HMIDEFEXCEP_OpNameSyntaxConflict", sym, CString(c));
+        Raise(HMIDEFEXCEP_OpNameSyntaxConflict, sym, CString(c));
     for (const FuncRecord& f : m_funcs)
         if (FindText(f.symbol, sym, pos))
-            Raise("HMIDEFEXCEP_FuncNameOpConflict", f.symbol, sym);
+            Raise(HMIDEFEXCEP_FuncNameOpConflict, f.symbol, sym);
     for (const ConstRecord& k : m_consts)
         if (FindText(k.name, sym, pos))
-            Raise("HMIDEFEXCEP_ConstNameOpConflict", k.name, sym);
+            Raise(HMIDEFEXCEP_ConstNameOpConflict, k.name, sym);
 }
 
 void HMICalcRegistrar::CheckFunc(const HMICalcFunction& fn) const
@@ -89,18 +89,18 @@ void HMICalcRegistrar::CheckFunc(const HMICalcFunction& fn) const
     const CString sym = fn.GetSymbol();
     int pos;
     if (sym.IsEmpty())
-        Raise("HMIDEFEXCEP_FuncNameNull", sym, "");
+        Raise(HMIDEFEXCEP_FuncNameNull, sym, "");
     if (FindText(sym, " ", pos))
-        Raise("HMIDEFEXCEP_FuncNameSpace", sym, "");
+        Raise(HMIDEFEXCEP_FuncNameSpace, sym, "");
     unsigned idx;
     if (FindFunc(sym, fn.GetArgCount(), idx))
-        Raise("HMIDEFEXCEP_FuncAlreadyDefined", sym, "");
+        Raise(HMIDEFEXCEP_FuncAlreadyDefined, sym, "");
     char c;
     if (!HasNoSyntaxChar(m_syntax, sym, c))
-        Raise("HMIDEFEXCEP_FuncNameSyntaxConflict", sym, CString(c));
+        Raise(HMIDEFEXCEP_FuncNameSyntaxConflict, sym, CString(c));
     CString opSym;
     if (!HasNoOperator(sym, opSym))
-        Raise("HMIDEFEXCEP_FuncNameOpConflict", sym, opSym);
+        Raise(HMIDEFEXCEP_FuncNameOpConflict, sym, opSym);
 }
 
 void HMICalcRegistrar::CheckVarName(const CString& name) const
@@ -108,21 +108,21 @@ void HMICalcRegistrar::CheckVarName(const CString& name) const
     int pos;
     unsigned idx;
     if (name.IsEmpty())
-        Raise("HMIDEFEXCEP_VarNameNull", name, "");
+        Raise(HMIDEFEXCEP_VarNameNull, name, "");
     if (FindText(name, " ", pos))
-        Raise("HMIDEFEXCEP_VarNameSpace", name, "");
+        Raise(HMIDEFEXCEP_VarNameSpace, name, "");
     if (IsVarDefined(name))
-        Raise("HMIDEFEXCEP_VarAlreadyDefined", name, "");
+        Raise(HMIDEFEXCEP_VarAlreadyDefined, name, "");
     if (IsNumber(name, m_syntax.decimalPoint))
-        Raise("HMIDEFEXCEP_VarNameOnlyNum", name, "");
+        Raise(HMIDEFEXCEP_VarNameOnlyNum, name, "");
     if (FindConst(name, idx))
-        Raise("HMIDEFEXCEP_VarNameConstConflict", name, "");
+        Raise(HMIDEFEXCEP_VarNameConstConflict, name, "");
     char c;
     if (!HasNoSyntaxChar(m_syntax, name, c))
-        Raise("HMIDEFEXCEP_VarNameSyntaxConflict", name, CString(c));
+        Raise(HMIDEFEXCEP_VarNameSyntaxConflict, name, CString(c));
     CString opSym;
     if (!HasNoOperator(name, opSym))
-        Raise("HMIDEFEXCEP_VarNameDelimConflict", name, opSym);
+        Raise(HMIDEFEXCEP_VarNameDelimConflict, name, opSym);
 }
 
 void HMICalcRegistrar::CheckConstName(const CString& name) const
@@ -130,37 +130,37 @@ void HMICalcRegistrar::CheckConstName(const CString& name) const
     int pos;
     unsigned idx;
     if (name.IsEmpty())
-        Raise("HMIDEFEXCEP_ConstNameNull", name, "");
+        Raise(HMIDEFEXCEP_ConstNameNull, name, "");
     if (FindText(name, " ", pos))
-        Raise("HMIDEFEXCEP_ConstNameSpace", name, "");
+        Raise(HMIDEFEXCEP_ConstNameSpace, name, "");
     if (FindConst(name, idx))
-        Raise("HMIDEFEXCEP_ConstAlreadyDefined", name, "");
+        Raise(HMIDEFEXCEP_ConstAlreadyDefined, name, "");
     if (IsNumber(name, m_syntax.decimalPoint))
-        Raise("HMIDEFEXCEP_ConstNameOnlyNum", name, "");
+        Raise(HMIDEFEXCEP_ConstNameOnlyNum, name, "");
     char c;
     if (!HasNoSyntaxChar(m_syntax, name, c))
-        Raise("HMIDEFEXCEP_ConstNameSyntaxConflict", name, CString(c));
+        Raise(HMIDEFEXCEP_ConstNameSyntaxConflict, name, CString(c));
     CString opSym;
     if (!HasNoOperator(name, opSym))
-        Raise("HMIDEFEXCEP_ConstNameOpConflict", name, opSym);
+        Raise(HMIDEFEXCEP_ConstNameOpConflict, name, opSym);
     if (IsVarDefined(name))
-        Raise("HMIDEFEXCEP_ConstNameVarConflict", name, "");
+        Raise(HMIDEFEXCEP_ConstNameVarConflict, name, "");
 }
 
 void HMICalcRegistrar::CheckSyntax(HMICalcSyntax syntax) const
 {
     if (syntax.decimalPoint == syntax.argSeparator)
-        Raise("HMIDEFEXCEP_SyntaxArgDecConflict", "", "");
+        Raise(HMIDEFEXCEP_SyntaxArgDecConflict, "", "");
     char c;
     for (const OpRecord& r : m_ops)
         if (!HasNoSyntaxChar(syntax, r.symbol, c))
-            Raise("HMIDEFEXCEP_OpNameSyntaxConflict", r.symbol, CString(c));
+            Raise(HMIDEFEXCEP_OpNameSyntaxConflict, r.symbol, CString(c));
     for (const FuncRecord& r : m_funcs)
         if (!HasNoSyntaxChar(syntax, r.symbol, c))
-            Raise("HMIDEFEXCEP_FuncNameSyntaxConflict", r.symbol, CString(c));
+            Raise(HMIDEFEXCEP_FuncNameSyntaxConflict, r.symbol, CString(c));
     for (const ConstRecord& r : m_consts)
         if (!HasNoSyntaxChar(syntax, r.name, c))
-            Raise("HMIDEFEXCEP_ConstNameSyntaxConflict", r.name, CString(c));
+            Raise(HMIDEFEXCEP_ConstNameSyntaxConflict, r.name, CString(c));
 }
 
 // ---- variables ------------------------------------------------------------------------
@@ -169,7 +169,7 @@ void HMICalcRegistrar::DefineVar(HMICalcValueItem* item)
 {
     std::unique_ptr<HMICalcValueItem> owned(item);
     if (!item)
-        Raise("HMIDEFEXCEP_VarNameNull", "", "");
+        Raise(HMIDEFEXCEP_VarNameNull, "", "");
     const CString name = item->GetSymbol();
     CheckVarName(name);
     m_vars.push_back({owned.release(), unsigned(m_vars.size())});
@@ -292,7 +292,7 @@ void HMICalcRegistrar::DefineFunc(HMICalcFunction* item)
 {
     std::unique_ptr<HMICalcFunction> owned(item);
     if (!item)
-        Raise("HMIDEFEXCEP_FuncNameNull", "", "");
+        Raise(HMIDEFEXCEP_FuncNameNull, "", "");
     CheckFunc(*item);
     InsertFunc(owned.release());
 }
@@ -388,7 +388,7 @@ void HMICalcRegistrar::DefineOp(HMICalcOperator* item)
 {
     std::unique_ptr<HMICalcOperator> owned(item);
     if (!item)
-        Raise("HMIDEFEXCEP_OpNameNull", "", "");
+        Raise(HMIDEFEXCEP_OpNameNull, "", "");
     CheckOp(*item);
     InsertOp(owned.release());
 }

@@ -3,6 +3,7 @@
 // each an id with named text values and the English message built from the id's template.
 // Callers tell errors apart by id ("HMIPARSINGEXCEP_..." for compilation, "HMIDEFEXCEP_..."
 // for definitions); the message text is for people only.
+#include "expr/HMIExcepIds.h"
 #include "platform/base/CString.h"
 
 class HMIExcepData {
