@@ -1,22 +1,10 @@
 // The road of a click on a running screen. The canvas reports the release of the left button
 // on a shape; the view checks the user's rights on the shape (property 2301), asks for the
 // electronic signature when property 2304 is set, runs the click assignment list (2185) and
-// the click script (2300, engine 1009), then performs the shape's action. Items of a shape's
-// right-button menu (2302) and the project's hot keys take the same action switch:
-//
-//   0  nothing                      12 hide the shape named by the text
-//   1  mail to the text             13 show the shape named by the text
-//   2  open the address             14 number through the calculator into a variable
-//   3, 4 open the file if it exists 15 text through the on-screen keyboard
-//   5  open screens "a.yjg&b.yjg"   16 warning bar (nothing)
-//   6  alarm report                 17 close this window
-//   7  exit, after asking           18 close screens "a.yjg&b.yjg"
-//   8  popup screen                 19 "name@line1\r\nline2": a line from a list
-//   9  run the text as a script     20 "name@expression": write to the device
-//   10 set a variable               21 a file path from the file dialog
-//   11 reset a variable             22 history report
-//
-// Any other number of a click goes to the library's own handling; of a menu item, nowhere.
+// the click script (2300, engine 1009), then performs the shape's action (ShapeActions.h).
+// Items of a shape's right-button menu (2302) and the project's hot keys take the same action
+// switch. Any other number of a click goes to the library's own handling; of a menu item,
+// nowhere.
 #include "screens/QuillmarkView.h"
 
 #include "app/Quillmark.h"
@@ -34,6 +22,7 @@
 #include "screens/MainFrame.h"
 #include "screens/ModelServices.h"
 #include "screens/PropIds.h"
+#include "screens/ShapeActions.h"
 
 #include <QCoreApplication>
 
@@ -58,7 +47,8 @@ CStringArray ScreenNames(const CString& text)
     return names;
 }
 
-// The variable name of actions 14, 15, 19 and 21: trimmed and lower-cased; "id3" is none.
+// The variable name of the dialog actions (enter a number or a text, choose from a list or a
+// file): trimmed and lower-cased; "id3" is none.
 CString DialogVariableName(const CString& text)
 {
     CString name(text);
@@ -170,7 +160,7 @@ void CQuillmarkView::DoEventAtAllGeometryUp(CQZDrawShape* pShape, int nAction, c
                 RunShapeScript(QM_EVENT_SHAPE_CLICK, pShape->GetKeyId1(), pShape, script, TRUE);
         }
     }
-    if (nAction < 0 || nAction > 22) {
+    if (nAction < QM_ACTION_NONE || nAction > QM_ACTION_LAST) {
         m_canvas.CQZPCanvasCore::DoEventAtAllGeometryUp(pShape, nAction, text);
         return;
     }
@@ -183,7 +173,7 @@ void CQuillmarkView::DoEventAtRightClickUpMenu(CQZDrawShape* pShape, int nAction
         return;
     CString text(strAction);
     text.Trim();
-    if (nAction >= 1 && nAction <= 22)
+    if (nAction > QM_ACTION_NONE && nAction <= QM_ACTION_LAST)
         PerformAction(pShape, nAction, text);
 }
 
@@ -195,16 +185,16 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
     CQuillmarkApp* app = GetQuillmarkApp();
     CExtDataModel* model = GetModel();
     switch (nAction) {
-    case 1:
+    case QM_ACTION_MAIL:
         ShellExecute(nullptr, "open", CString("mailto:") + text, nullptr, nullptr, SW_SHOWNORMAL);
         break;
-    case 2: OpenUrl(text, SW_SHOW); break;
-    case 3:
-    case 4:
+    case QM_ACTION_OPEN_URL: OpenUrl(text, SW_SHOW); break;
+    case QM_ACTION_OPEN_FILE:
+    case QM_ACTION_OPEN_FILE_TOO:
         if (PathExists(text))
             ShellOpenFile(text);
         break;
-    case 5: {
+    case QM_ACTION_OPEN_SCREENS: {
         const BOOL inPopup = IsInPopupDialog();
         if (text.IsEmpty() || !app)
             break;
@@ -225,8 +215,8 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
         });
         break;
     }
-    case 6: AfxMessageBox(kAlarmReportMissing, MB_OK | MB_ICONINFORMATION); break;
-    case 7:
+    case QM_ACTION_ALARM_REPORT: AfxMessageBox(kAlarmReportMissing, MB_OK | MB_ICONINFORMATION); break;
+    case QM_ACTION_EXIT:
         if (AfxMessageBox(kExitQuestion, MB_YESNO | MB_ICONINFORMATION) == IDYES && app) {
             Sleep(200);
             AfterThisEvent([] {
@@ -235,31 +225,31 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
             });
         }
         break;
-    case 8:
+    case QM_ACTION_POPUP_SCREEN:
         if (!text.IsEmpty() && app && app->IsScreenFile(text))
             ShowPopupScreen(app->GetScreenFolder() + text, "Test", CSize(800, 600));
         break;
-    case 9:
+    case QM_ACTION_RUN_SCRIPT:
         if (!text.IsEmpty())
             RunShapeScript(QM_EVENT_ACTION_SCRIPT, pShape ? pShape->GetKeyId1() : CString(), pShape, text, TRUE);
         break;
-    case 10:
+    case QM_ACTION_SET_VARIABLE:
         if (pShape && !text.IsEmpty() && text != kNoVariable)
             SetVariable(pShape, text);
         break;
-    case 11:
+    case QM_ACTION_RESET_VARIABLE:
         if (pShape && !text.IsEmpty() && text != kNoVariable)
             ResetVariable(pShape, text);
         break;
-    case 12:
-    case 13:
+    case QM_ACTION_HIDE_SHAPE:
+    case QM_ACTION_SHOW_SHAPE:
         if (!text.IsEmpty() && model)
             if (CQZDrawShape* target = model->FindCompWithName(text)) {
-                target->SetVisible(nAction == 13 ? TRUE : FALSE);
+                target->SetVisible(nAction == QM_ACTION_SHOW_SHAPE ? TRUE : FALSE);
                 target->UpdateControl();
             }
         break;
-    case 14: {
+    case QM_ACTION_ENTER_NUMBER: {
         if (text.IsEmpty())
             break;
         const CString name = DialogVariableName(text);
@@ -272,7 +262,7 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
             WriteVariableNumber(pShape, name, dlg.m_dValue);
         break;
     }
-    case 15: {
+    case QM_ACTION_ENTER_TEXT: {
         if (text.IsEmpty())
             break;
         const CString name = DialogVariableName(text);
@@ -285,18 +275,18 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
             WriteVariableText(pShape, name, dlg.m_strText);
         break;
     }
-    case 16:
+    case QM_ACTION_WARNING_BAR:
         if (app)
             app->ShowWarningBar(1);
         break;
-    case 17:
+    case QM_ACTION_CLOSE_WINDOW:
         if (CloseParentDialog())
             return;
         // Posted: the frame takes this view with it, and the view is still handling the click
         if (auto* frame = dynamic_cast<CChildFrame*>(GetParent()))
             frame->PostMessage(WM_CLOSE);
         break;
-    case 18:
+    case QM_ACTION_CLOSE_SCREENS:
         if (!app)
             break;
         AfterThisEvent([text] {
@@ -308,7 +298,7 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
                     app->CloseScreen(name);
         });
         break;
-    case 19: {
+    case QM_ACTION_CHOOSE_FROM_LIST: {
         CStringArray parts;
         if (text.IsEmpty() || QZStringToStringArray(text, "@", parts) != 2 || !app)
             break;
@@ -331,7 +321,7 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
         }
         break;
     }
-    case 20: {
+    case QM_ACTION_WRITE_TO_DEVICE: {
         CStringArray parts;
         if (text.IsEmpty() || QZStringToStringArray(text, "@", parts) != 2 || !app)
             break;
@@ -349,7 +339,7 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
             frame->WriteVarValue(name, value);
         break;
     }
-    case 21: {
+    case QM_ACTION_CHOOSE_FILE: {
         if (text.IsEmpty())
             break;
         const CString name = DialogVariableName(text);
@@ -359,7 +349,7 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
             WriteVariableText(pShape, name, dlg.GetPathName());
         break;
     }
-    case 22: AfxMessageBox(kHistoryReportMissing, MB_OK | MB_ICONINFORMATION); break;
+    case QM_ACTION_HISTORY_REPORT: AfxMessageBox(kHistoryReportMissing, MB_OK | MB_ICONINFORMATION); break;
     default: break;
     }
 }

@@ -26,6 +26,7 @@
 #include "screens/MotionShapes.h"
 #include "screens/ProjectVariables.h"
 #include "screens/PropIds.h"
+#include "screens/ShapeActions.h"
 #include "screens/QuillmarkDoc.h"
 
 #include <QToolTip>
@@ -96,7 +97,7 @@ BOOL CQuillmarkView::IsHotShape(CQZDrawShape* pShape)
     if (!pShape || dynamic_cast<CQZPMovePathShape*>(pShape) || dynamic_cast<CQZPScaleRefShape*>(pShape) ||
         pShape->IsKindOf(RUNTIME_CLASS(CQZTabShape)))
         return FALSE;
-    if (pShape->GetEventType() > 0)
+    if (pShape->GetEventType() > QM_ACTION_NONE)
         return TRUE;
     CString key = pShape->GetKeyId3();
     key.Trim();
