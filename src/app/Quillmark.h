@@ -247,11 +247,12 @@ public:
     void SetCurrentUser(CUserObj* user);
 
     // ---- paths and outside actions (Paths.cpp) ----
+    // The folders in the path layer's one style: "/" throughout, with a trailing "/"
     CString GetAppDirectory() const;
-    CString GetScreenFolder() const { return GetAppDirectory() + "YjgFiles\\"; }
+    CString GetScreenFolder() const { return GetAppDirectory() + "YjgFiles/"; }
     CString GetYjgFolder() const { return GetScreenFolder(); }
-    CString GetScriptPath() const { return GetAppDirectory() + "ScriptFiles\\"; }
-    CString GetMediaPath() const { return GetAppDirectory() + "MediaFiles\\"; }
+    CString GetScriptPath() const { return GetAppDirectory() + "ScriptFiles/"; }
+    CString GetMediaPath() const { return GetAppDirectory() + "MediaFiles/"; }
     void LoadProjectNameFromMainDat();
     CString ReadSystemScript(const CString& fileName);
     static CString GetFileName(const CString& path);

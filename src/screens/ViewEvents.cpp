@@ -103,12 +103,12 @@ void CQuillmarkView::RunAssignments(CQZDrawShape* pShape, const CString& strList
         if (!p)
             continue;
         if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) {
-            view_writes::StoreText(p, view_writes::Unquote(s.m_strValue));
+            variable_store::StoreText(p, view_writes::Unquote(s.m_strValue));
         } else {
             double v = 0.0;
             if (!ScreenModelServices().EvaluateExpression(s.m_strValue, v))
                 continue;
-            view_writes::StoreNumber(p, v, TRUE);
+            variable_store::StoreNumber(p, v, TRUE);
         }
         if (model)
             model->UpdateShapesForTag(s.m_strName, p->dCurValue, changed);

@@ -12,16 +12,13 @@
 #include "screens/PropIds.h"
 #include "screens/ViewWriteRules.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <mutex>
 #include <optional>
 
 using namespace screen_props;
 
 // ---------------------------------------------------------------------------------------------
-// Storing by value type
+// Finding the variable a shape names
 
 namespace view_writes {
 
@@ -35,19 +32,6 @@ CParamObj* FindNamedVariable(const CString& strName)
     return app ? app->FindParam(name) : nullptr;
 }
 
-BOOL ReadLeadingNumber(const CString& strText, double& dValue)
-{
-    const char* begin = strText.GetString();
-    char* end = nullptr;
-    errno = 0;
-    const double d = std::strtod(begin, &end);
-    // "nan" and "inf" are texts an operator types by mistake, not values for a plant
-    if (end == begin || !std::isfinite(d))
-        return FALSE;
-    dValue = d;
-    return TRUE;
-}
-
 CString Unquote(const CString& strText)
 {
     CString t(strText);
@@ -56,62 +40,10 @@ CString Unquote(const CString& strText)
     return t;
 }
 
-// Every store by value type follows one protocol, under the engine lock: write puts the value
-// into the variable and gives its new current number, or nothing for a type it leaves alone;
-// a stored value keeps the old current number as the previous one.
-template <class Write>
-BOOL StoreByType(CParamObj* p, Write write)
-{
-    CQuillmarkApp* app = GetQuillmarkApp();
-    if (!p || !app)
-        return FALSE;
-    std::lock_guard<CHMICriticalSection> lock(app->GetVarLock());
-    const std::optional<double> current = write(p->m_value);
-    if (!current)
-        return FALSE;
-    p->dPrevValue = p->dCurValue;
-    p->dCurValue = *current;
-    return TRUE;
-}
-
-void StoreNumber(CParamObj* p, double v, BOOL bOtherTypes)
-{
-    StoreByType(p, [v, bOtherTypes](QZ_VALUE& value) -> std::optional<double> {
-        switch (value.GetType()) {
-        case QZ_VALUE::QZ_VT_BOOL:
-            value.m_bValue = v > 0.0 ? TRUE : FALSE;
-            return v > 0.0 ? 1.0 : 0.0;
-        case QZ_VALUE::QZ_VT_STRING: value.m_strValue.Format("%.2f", v); return v;
-        case QZ_VALUE::QZ_VT_INT: value.m_nValue = TruncToIntRange(v); return v;
-        case QZ_VALUE::QZ_VT_FLOAT: value.m_fValue = float(v); return v;
-        case QZ_VALUE::QZ_VT_DOUBLE: value.m_dValue = v; return v;
-        default: return bOtherTypes ? std::optional<double>(v) : std::nullopt;
-        }
-    });
-}
-
-BOOL StoreText(CParamObj* p, const CString& strText)
-{
-    if (!p || !GetQuillmarkApp())
-        return FALSE;
-    const int type = p->m_value.GetType();
-    if (type == QZ_VALUE::QZ_VT_STRING)
-        return StoreByType(p, [&strText](QZ_VALUE& value) -> std::optional<double> {
-            value.m_strValue = strText;
-            return 0.0;
-        });
-    if (type > QZ_VALUE::QZ_VT_DOUBLE)
-        return FALSE;
-    double n = 0.0;
-    if (!ReadLeadingNumber(strText, n))
-        return FALSE;
-    StoreNumber(p, n, FALSE);
-    return TRUE;
-}
-
 } // namespace view_writes
 
 using namespace view_writes;
+using namespace variable_store;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "script/HMIScriptMethodHost.h"
 
+#include "app/VariableStore.h"
 #include "korvane/QZDrawShape.h"
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
@@ -162,8 +163,9 @@ void CHMIScriptMethodHost::SetTag(CParamObj* p, double x, int kind)
 void CHMIScriptMethodHost::SetTagText(CParamObj* p, const CString& text, int kind)
 {
     if (!p || p->m_varType != kind) return;
-    // A text variable takes the text; any other stores the text's number by its type
-    StoreText(p, text);
+    // The operator's rule: a text variable takes the text, any other the text's number by its
+    // type, and a text without a number leaves a number variable as it was
+    variable_store::StoreText(p, text);
 }
 
 BOOL CHMIScriptMethodHost::AddTag(const CString& name, int id, int valueType, double init, int kind)

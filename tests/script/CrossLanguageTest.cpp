@@ -3,6 +3,8 @@
 // objects, typed writes, arrays, errors caught in the script and errors that escape.
 #include "Support.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include <gtest/gtest.h>
 
 using namespace scripttest;
@@ -81,6 +83,33 @@ const Case kCases[] = {
          // a text written to a number variable keeps its number
          EXPECT_EQ(p.Var("n1")->m_value.m_dValue, 2.5);
          EXPECT_EQ(p.Var("n1")->dCurValue, 2.5);
+     }},
+    {"TextWithoutANumberKeepsANumberVariable",
+     "SetDRTag('n1', 4); SetDRTag('i1', 6); SetSRTag('n1', 'abc'); SetSRTagExt(1005, ''); SetSRTag('n2', ' 2.5 bar');\r\n"
+     "SetDGTag('g1', 3); SetSGTag('g1', 'none'); SetSGTagExt(2001, '-'); SetSRTag('t2', 'hello');",
+     "SetDRTag \"n1\", 4 : SetDRTag \"i1\", 6 : SetSRTag \"n1\", \"abc\" : SetSRTagExt 1005, \"\" : SetSRTag \"n2\", \" 2.5 bar\"\r\n"
+     "SetDGTag \"g1\", 3 : SetSGTag \"g1\", \"none\" : SetSGTagExt 2001, \"-\" : SetSRTag \"t2\", \"hello\"",
+     CHMIScriptEngine::EventRan,
+     [](Project& p) {
+         EXPECT_EQ(p.Var("n1")->m_value.m_dValue, 4.0);
+         EXPECT_EQ(p.Var("n1")->dCurValue, 4.0);
+         EXPECT_EQ(p.Var("n1")->dPrevValue, 0.0); // nothing was written after the 4
+         EXPECT_EQ(p.Var("i1")->m_value.m_nValue, 6);
+         EXPECT_EQ(p.Var("i1")->dCurValue, 6.0);
+         EXPECT_EQ(p.Var("n2")->m_value.m_dValue, 2.5); // a text that starts with a number
+         EXPECT_EQ(p.Var("g1")->dCurValue, 3.0);
+         EXPECT_EQ(p.Var("t2")->m_value.m_strValue, "hello");
+         EXPECT_EQ(p.Var("t2")->dCurValue, 0.0);
+     }},
+    {"PathEntriesInOneSeparatorStyle",
+     "SetSRTag('t1', GetAppPath() + '|' + GetMediaPath() + '|' + app.GetYjgPath() + '|' + xmain.GetMainPath());",
+     "SetSRTag \"t1\", GetAppPath() & \"|\" & GetMediaPath() & \"|\" & app.GetYjgPath() & \"|\" & xmain.GetMainPath()",
+     CHMIScriptEngine::EventRan,
+     [](Project& p) {
+         const CString root = FromQString(p.dir) + "/";
+         EXPECT_EQ(p.Var("t1")->m_value.m_strValue,
+                   root + "|" + root + "MediaFiles/|" + root + "YjgFiles/|" + root);
+         p.Var("t1")->m_value.m_strValue = "checked"; // each run has a folder of its own
      }},
     {"Arrays",
      "var a = [1, 2, 3, 4]; var s = 0; for (var i = 0; i < a.length; i++) s += a[i] * a[i]; SetDRTag('n1', s);",
