@@ -460,21 +460,34 @@ void CQZDrawShape::RotateShape(int nAngle10)
         return;
     if (m_bPolyObject && !m_points.empty()) {
         // Point shapes turn their points; their rectangle stays axis-aligned around them.
-        const QZPPoint c = m_rcPosition.Center();
-        m_rcPrev = m_rcPosition;
-        TransformOwnPoints([&](const QZPFloat& p) {
-            QZPFloat q = p;
-            QZPRotatePointF(q.x, q.y, c.x, c.y, nAngle10);
-            return q;
-        });
-        UpdateRectFromPoints();
-        OnGeometryChanged();
+        RotateShapeAbout(nAngle10, m_rcPosition.Center());
         return;
     }
     SetRotateAngle(m_nRotate + nAngle10);
     // The own frame stays; the canvas forms follow the new turn.
     ValidatePoints();
     OnGeometryChanged();
+}
+
+void CQZDrawShape::RotateShapeAbout(int nAngle10, const POINT& ptCentre)
+{
+    if (m_bRotateProtect)
+        return;
+    if (m_bPolyObject && !m_points.empty()) {
+        m_rcPrev = m_rcPosition;
+        TransformOwnPoints([&](const QZPFloat& p) {
+            QZPFloat q = p;
+            QZPRotatePointF(q.x, q.y, ptCentre.x, ptCentre.y, nAngle10);
+            return q;
+        });
+        UpdateRectFromPoints();
+        OnGeometryChanged();
+        return;
+    }
+    const QZPPoint c = m_rcPosition.Center();
+    const QZPPoint moved = QZPRotatePoint(c, ptCentre, nAngle10);
+    MoveShape(moved.x - c.x, moved.y - c.y);
+    RotateShape(nAngle10);
 }
 
 void CQZDrawShape::ToLocal(double& x, double& y) const

@@ -173,6 +173,9 @@ public:
     virtual void ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew);
     // Turns the shape by nAngle10 tenths of a degree (clockwise) about its centre.
     virtual void RotateShape(int nAngle10);
+    // Turns the shape by nAngle10 tenths of a degree (clockwise) about a canvas point: polygon
+    // objects turn their points, other shapes move their centre round it and turn.
+    void RotateShapeAbout(int nAngle10, const POINT& ptCentre);
     int GetRotateAngle() const { return m_nRotate; }
     void SetRotateAngle(int nAngle10);
     BOOL IsRotateProtect() const { return m_bRotateProtect; }

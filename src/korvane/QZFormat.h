@@ -79,6 +79,13 @@
 //                                        2^20), r x c x (CString text, CString choice text),
 //                                        row by row
 //   CQZPNewGridShape : rectangle         int version 1
+//   CQZDimLineShape : line               int version 1, double label point x, y (the shape's
+//                                        own frame), double offset 1, offset 2, int offsets-set
+//                                        flag; the measured points are the shape's points
+//   CQZPHorzDimLineShape, CQZPVertDimLineShape : dimension line   nothing more
+//   CQZPAdvAnchorShape : ports shape     int version 1, double third point x, y (the shape's
+//                                        own frame), int fixed-caption flag; start and end are
+//                                        the shape's points 0 and 1
 //
 // A single-shape file (a shape's SaveDocument) holds that shape's record alone, without class
 // record: it loads only into an object of the class that wrote it.
@@ -115,4 +122,8 @@ enum : unsigned {
     QZ_TYPE_FORM_FIELD = 915,
     QZ_TYPE_TABLE = 916,
     QZ_TYPE_GRID = 917,
+    QZ_TYPE_DIMLINE = 918,
+    QZ_TYPE_HORZ_DIMLINE = 919,
+    QZ_TYPE_VERT_DIMLINE = 920,
+    QZ_TYPE_ADV_ANCHOR = 921,
 };
