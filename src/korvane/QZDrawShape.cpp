@@ -395,7 +395,8 @@ void CQZDrawShape::TransformOwnPoints(Fn fn)
         SyncPointForms();
     for (QZPFloat& p : m_dPoints)
         p = fn(p);
-    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter})
+    const std::vector<QZPAnchor*> anchors = MovingAnchors();
+    for (QZPAnchor* a : anchors)
         a->dpt = fn(a->dpt);
     if (GetMatrixData()) {
         ValidatePoints();
@@ -403,8 +404,17 @@ void CQZDrawShape::TransformOwnPoints(Fn fn)
     }
     for (size_t i = 0; i < m_points.size(); ++i)
         m_points[i] = m_dPoints[i].ToPoint();
-    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter})
+    for (QZPAnchor* a : anchors)
         a->pt = a->dpt.ToPoint();
+}
+
+std::vector<QZPAnchor*> CQZDrawShape::MovingAnchors()
+{
+    // A rotation centre at the origin has not been placed yet (the rotation-centre handle
+    // places it at its first use), so it stays there.
+    if (m_rotateCenter.dpt == QZPFloat())
+        return {&m_anchor, &m_extAnchor};
+    return {&m_anchor, &m_extAnchor, &m_rotateCenter};
 }
 
 void CQZDrawShape::PositionShape(const QZPRect& rcNew)
@@ -579,7 +589,7 @@ void CQZDrawShape::OffsetAllPoints(int dx, int dy)
         m_dPoints[i].x += dx;
         m_dPoints[i].y += dy;
     }
-    for (QZPAnchor* a : {&m_anchor, &m_extAnchor, &m_rotateCenter}) {
+    for (QZPAnchor* a : MovingAnchors()) {
         a->pt.x += dx;
         a->pt.y += dy;
         a->dpt.x += dx;

@@ -467,6 +467,8 @@ protected:
     // The floating and tracking forms of every point again from the integer points, for code
     // that writes the integer points directly.
     void SyncPointForms();
+    // The anchors that move with the shape's geometry.
+    std::vector<QZPAnchor*> MovingAnchors();
     // Sets the integer form and its tracking copy, and the floating form through the matrix.
     void SetAnchorForms(QZPAnchor& a, const POINT& pt);
     // Applies a change of canvas coordinates to every point and anchor: fn maps a floating

@@ -298,6 +298,14 @@ TEST(KorvaneAnchors, PolygonShapesTurnTheirPointsAndKeepTheFloatingFormsExact)
     EXPECT_EQ(l2.GetPointAt(0), QZPPoint(0, 0));
     l2.TrackUpdatePoints();
     EXPECT_EQ(l2.TrackGetPointAt(0), QZPPoint(0, 0));
+    // A rotation centre not placed yet stays at the origin; a placed one moves with the shape.
+    CQZLineShape l3;
+    l3.Create(QZPRect(10, 10, 50, 10), "");
+    l3.MoveShape(5, 5);
+    EXPECT_EQ(l3.GetRotateCenter().dpt, QZPFloat());
+    l3.SetRotateCenterPoint(QZPPoint(15, 15));
+    l3.MoveShape(5, 5);
+    EXPECT_EQ(l3.GetRotateCenter().pt, QZPPoint(20, 20));
     // A library shape takes no anchor moves.
     EXPECT_FALSE(l2.OffsetAnchorPoint(QZPPoint(1, 1)));
     EXPECT_FALSE(l2.TrackOffsetAnchorPoint(QZPPoint(1, 1)));
