@@ -13,6 +13,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Drawing text loads fonts through fontconfig, which keeps allocations it no longer points to
+// for the life of the process; they are its own, not the screen's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
