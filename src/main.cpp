@@ -1,10 +1,19 @@
-// The player. Options: --home DIR (or QUILLMARK_HOME) names the program folder that holds
-// main.dat and the project. Without a display it runs offscreen. SIGTERM and SIGINT end the
-// run in the Exit command's order, without asking.
+// The player. The command line is read before Qt opens the display, so that --help,
+// --version and a mistyped option answer on any terminal; --help lists the options, the
+// program folder rule, the environment, every player setting and the exit statuses.
+// Without a display the player runs offscreen. SIGTERM and SIGINT end the run in the Exit
+// command's order, without asking.
 #include "app/Quillmark.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/PlayerSettings.h"
 #include "platform/win/CWinApp.h"
+#include "platform/win/ModalLoop.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <cstdio>
 #include <cstdlib>
 
 // The screens' host with real windows, when the screens are linked into the program; without
@@ -14,9 +23,127 @@ CFrameScreenHost& InstallFrameScreenHost(CQuillmarkApp& app) __attribute__((weak
 // The views' script engines, when they are linked in; without them scripts are skipped
 void InstallViewScripts() __attribute__((weak));
 
+namespace {
+
+constexpr const char* kVersion = "1.0";
+// A command line the player does not understand
+constexpr int kExitUsage = 2;
+
+// What the environment says besides the player settings (those follow from their table)
+struct EnvironmentEntry {
+    const char* name;
+    const char* help;
+};
+const EnvironmentEntry kEnvironment[] = {
+    {"QUILLMARK_HOME", "the program folder, when --home is not given"},
+    {"QUILLMARK_ANSWER", "\"default\": message boxes and file dialogs take their default answer at once and are "
+                         "logged (for unattended and test runs)"},
+    {"QUILLMARK_OFFSCREEN_SECONDS", "without a display: seconds to run before the open screens are written out "
+                                    "(default 5; 0 runs on)"},
+    {"QUILLMARK_EXPORT_DIR", "without a display: where the open screens are written (default: export/ in the "
+                             "program folder)"},
+    {"QUILLMARK_PRINT_DIR", "printing writes PDF files into this folder instead of to a printer"},
+    {"QUILLMARK_BUILTIN_USER", "the name of the built-in user of a project without login (default VANTOR)"},
+    {"QUILLMARK_ADMIN_USER_TYPE", "the lowest user type that counts as administrator for scripts (default 1)"},
+    {"QUILLMARK_DEFAULT_PROJECT_PASSWORD", "the password of project files saved without one of their own"},
+    {"DISPLAY, WAYLAND_DISPLAY", "the display; without either the player runs offscreen (QT_QPA_PLATFORM)"},
+    {"JOURNAL_STREAM", "set by systemd: log lines carry the journal's priority prefix"},
+};
+
+// The words of text in lines of at most 79 columns, each line indented
+QString Wrapped(const QString& text, int indent)
+{
+    QString out, line;
+    const QString pad(indent, QLatin1Char(' '));
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > 79) {
+            out += pad + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        out += pad + line + QLatin1Char('\n');
+    return out;
+}
+
+QString HelpText(QCommandLineParser& parser)
+{
+    QString text = parser.helpText();
+    text.replace(QLatin1String("<executable_name>"), QLatin1String("quillmark"));
+    auto section = [&text](const char* title) { text += QLatin1Char('\n') + QLatin1String(title) + QLatin1String(":\n"); };
+    auto row = [&text](const QString& name, const QString& help) { text += Wrapped(name, 2) + Wrapped(help, 6); };
+    section("Program folder");
+    text += QStringLiteral(
+        "  The folder given by --home, else QUILLMARK_HOME, else the folder of this program.\n"
+        "  It holds main.dat, whose last non-empty line names the project file; the project\n"
+        "  file must be a readable regular file inside the folder (its path is taken with\n"
+        "  links followed). Beside it: YjgFiles/ (screens), ScriptFiles/, MediaFiles/,\n"
+        "  ExtendLib/, and the project database <project>.mdb, which the player makes.\n");
+    section("Environment");
+    for (const EnvironmentEntry& e : kEnvironment)
+        row(QString::fromLatin1(e.name), QString::fromUtf8(e.help));
+    section("Player settings");
+    text += Wrapped(QStringLiteral("Read from %1 (an INI file; absent keys take their defaults); the environment "
+                                   "variable named beside each key overrides it.")
+                        .arg(playersettings::FilePath()),
+                    2);
+    for (const playersettings::Setting& s : playersettings::All())
+        row(QStringLiteral("%1 (%2), default \"%3\"")
+                .arg(QString::fromLatin1(s.key), playersettings::EnvironmentName(s.key), QString::fromUtf8(s.defaultText)),
+            QString::fromUtf8(s.help));
+    section("Exit status");
+    text += QStringLiteral("  0  the run ended normally (the Exit command, the close box, SIGTERM or SIGINT)\n"
+                           "  %1  the player could not start: the program folder, main.dat, the project file or\n"
+                           "     the project database (the reason is logged with the path)\n"
+                           "  %2  the command line was not understood\n"
+                           "  %3  a question or dialog waited for an operator, and without a display nobody\n"
+                           "     could answer it\n")
+                .arg(QM_EXIT_START_FAILED)
+                .arg(kExitUsage)
+                .arg(win::kExitNobodyToAnswer);
+    return text;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    InitProgramFolder(argc, argv);
+    playerlog::Install();
+
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quillmark player: runs a Quillmark HMI project."));
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("The program folder that holds the project."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version."));
+    parser.addOption(home);
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(args) || !parser.positionalArguments().isEmpty()) {
+        const QString error = parser.errorText().isEmpty()
+                                  ? QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())
+                                  : parser.errorText();
+        qCritical("%s (quillmark --help lists the options)", error.toLocal8Bit().constData());
+        return kExitUsage;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(HelpText(parser).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("quillmark %s\n", kVersion);
+        return 0;
+    }
+    if (parser.isSet(home))
+        SetProgramFolder(parser.value(home));
+    else
+        InitProgramFolder(0, nullptr);
+
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     CQuillmarkApp::InstallShutdownSignals();

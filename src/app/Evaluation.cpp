@@ -6,6 +6,8 @@
 
 #include "korvane/QZDrawHelper.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -13,6 +15,9 @@
 #include <string>
 
 namespace {
+
+// The system variable that shows the scan tick's step counter
+constexpr int kStepCounterId = 30019;
 
 // Binds one name; a name the parser refuses is reported and skipped, not the end of binding
 bool TryDefine(HMICalcParser& parser, const CString& name, double* address, CString& error)
@@ -77,6 +82,10 @@ void CQuillmarkApp::BindVariablesInto(std::span<HMICalcParser> parsers, std::vec
         CString name = p->strName;
         name.Trim();
         name.MakeLower();
+        // The project's own entry for the step counter is the built-in bound above: the scan
+        // tick keeps the two in step, so the name is bound once
+        if (p->m_varType == PARAM_TYPE_SYSTEM && p->m_nUniqueID == kStepCounterId && name == "app_step")
+            continue;
         p->dPrevValue = p->dCurValue;
         p->dCurValue = p->GetValueAsDouble();
         bool ok = true;
@@ -85,7 +94,7 @@ void CQuillmarkApp::BindVariablesInto(std::span<HMICalcParser> parsers, std::vec
         if (!ok && failures) {
             // Typically two variables whose names differ only in letter case: the first keeps the name
             failures->push_back(name);
-            std::fprintf(stderr, "Quillmark: variable '%s' (id %d) is not bound into expressions: %s\n",
+            qWarning("variable '%s' (id %d) is not bound into expressions: %s",
                          name.GetString(), p->m_nUniqueID, error.GetString());
         }
     }

@@ -13,6 +13,8 @@
 #include "platform/sys/Paths.h"
 #include "platform/win/CWinApp.h"
 
+#include <QtGlobal>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -91,7 +93,7 @@ BOOL CQuillmarkApp::ResolveInsideProgramFolder(const CString& path, std::string&
     const QString home = QDir::cleanPath(ProgramFolder());
     const QString resolved = QDir::cleanPath(QDir(home).absoluteFilePath(ToNativePath(path, home)));
     if (resolved != home && !resolved.startsWith(home + "/")) {
-        std::fprintf(stderr, "Quillmark: refused a file operation outside the program folder: %s\n",
+        qWarning("refused a file operation outside the program folder: %s",
                      path.GetString());
         return FALSE;
     }
@@ -166,7 +168,7 @@ BOOL CQuillmarkApp::RegisterControl(const CString& path)
 {
     // Controls are registered with the system's component registry on Windows; this system
     // has none, so nothing is loaded or run
-    std::fprintf(stderr, "Quillmark: registering controls is not supported on this system (%s)\n", path.GetString());
+    qWarning("registering controls is not supported on this system (%s)", path.GetString());
     return FALSE;
 }
 
@@ -209,14 +211,14 @@ BOOL CQuillmarkApp::SetAutoStart()
 {
     // The Windows Run key has no counterpart here: a desktop session starts programs from its
     // own autostart entries, which the installer (not the running player) owns
-    std::fprintf(stderr, "Quillmark: automatic start is not supported on this system (%s not added)\n",
+    qWarning("automatic start is not supported on this system (%s not added)",
                  GetProgramName().GetString());
     return FALSE;
 }
 
 BOOL CQuillmarkApp::RemoveAutoStart()
 {
-    std::fprintf(stderr, "Quillmark: automatic start is not supported on this system (%s not removed)\n",
+    qWarning("automatic start is not supported on this system (%s not removed)",
                  GetProgramName().GetString());
     return FALSE;
 }

@@ -129,13 +129,15 @@ CScreenHost::~CScreenHost() { delete m_pRefreshTimer; }
 int CScreenHost::MessageBox(const CString& text, UINT type)
 {
     // No windows here: nobody could answer a box, so the text goes to the log
-    std::fprintf(stderr, "Quillmark: %s\n", text.GetString());
+    qWarning("%s", text.GetString());
     return DefaultMessageBoxAnswer(type);
 }
 
+BOOL CScreenHost::CanShowMessages() { return FALSE; }
+
 BOOL CScreenHost::LoginDialog(CQuillmarkApp&, CString&)
 {
-    std::fprintf(stderr, "Quillmark: this project asks for a login, and no login dialog is available\n");
+    qWarning("this project asks for a login, and no login dialog is available");
     return FALSE;
 }
 
@@ -221,5 +223,5 @@ BOOL COutsideActions::OpenDocument(const std::string& pathOrUrl)
 void COutsideActions::PlaySoundFile(const std::string& path)
 {
     // No sound device in the engine; the media layer plays sounds where one exists
-    std::fprintf(stderr, "Quillmark: sound %s\n", path.c_str());
+    qInfo("sound %s", path.c_str());
 }

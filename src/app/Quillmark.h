@@ -58,6 +58,9 @@ constexpr long QM_NOTIFY_DATA_CHANGED = 3011;
 constexpr UINT QM_ID_APP_ABOUT = 57664, QM_ID_OPEN_WINDOW = 32795, QM_ID_CLOSE_WINDOW = 32796,
                QM_ID_APP_EXIT = 57665, QM_ID_LOGIN = 32799, QM_ID_FILE_NEW = 57600, QM_ID_FILE_OPEN = 57601,
                QM_ID_FILE_PRINT_SETUP = 57606;
+// The exit status of a run that could not start: the program folder, main.dat, the project
+// file or the project database
+constexpr int QM_EXIT_START_FAILED = 1;
 // Event types the player writes
 constexpr UINT QM_EVENT_OPERATOR = 1001;
 constexpr UINT QM_EVENT_SIGNATURE = 1003;
@@ -115,6 +118,14 @@ public:
     BOOL HoldsSingleInstance() const { return m_nInstanceLock >= 0; }
     // The instance name of the current program folder (the lock file's and the guard's).
     static QString InstanceName();
+    // Before anything is made or shown: the program folder exists, its main.dat names a
+    // project, and that project is a readable regular file inside the folder (its path taken
+    // with links followed). Reads the project's name into m_strProjectFile; FALSE with one line
+    // naming the path in error otherwise.
+    BOOL CheckStartupFiles(CString& error);
+    // The project database at start: FALSE (the reason logged, what this start made removed)
+    // when it does not open
+    BOOL OpenStartupDatabase();
     BOOL IsQuitRequested() const { return m_bQuitRequested; }
 
     // ---- commands (Shutdown.cpp, Users.cpp) ----

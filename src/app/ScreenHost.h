@@ -31,6 +31,9 @@ public:
     virtual ~CScreenHost();
 
     virtual int MessageBox(const CString& text, UINT type);
+    // An operator sees the message boxes (a display, or a test that records them); without
+    // one, a start-up failure is told on the log alone
+    virtual BOOL CanShowMessages();
     // The login dialog: TRUE with the entered name on OK.
     virtual BOOL LoginDialog(CQuillmarkApp& app, CString& userName);
     // The electronic-signature dialog: TRUE with the signing user's name on OK.

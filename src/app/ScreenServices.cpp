@@ -4,6 +4,8 @@
 
 #include "korvane/QZObserver.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -109,7 +111,7 @@ void* CQuillmarkApp::FindScreenView(const CString& baseName)
 void CQuillmarkApp::AttachObserver(CQZObserver* observer)
 {
     if (!observer) {
-        std::fprintf(stderr, "QZ:Failed to attach observer.\n");
+        qWarning("QZ:Failed to attach observer.");
         return;
     }
     if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())

@@ -5,6 +5,8 @@
 // rows that still wait for the database are written last, once nothing can add to them.
 #include "app/Quillmark.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 
 int CQuillmarkApp::ExitInstance()
@@ -63,7 +65,7 @@ int CQuillmarkApp::ExitInstance()
     // Last: everything collected until now reaches the database while it answers
     WritePendingRows();
     if (const size_t left = GetPendingRowCount())
-        std::fprintf(stderr, "Quillmark: %zu rows could not be written to the database\n", left);
+        qWarning("%zu rows could not be written to the database", left);
     m_database.Close();
     // The guard goes last, so that a new player on this folder finds everything written
     ReleaseSingleInstance();

@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <csignal>
@@ -30,6 +32,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -72,13 +75,13 @@ BOOL CQuillmarkApp::CheckSingleInstance()
             if (fd < 0)
                 return FALSE;  // without a lock file the guard alone decides
             // The lock is ours, so whatever answered under the name is no player of this folder
-            std::fprintf(stderr, "Quillmark: the instance name is taken; a second start cannot call this one\n");
+            qWarning("the instance name is taken; a second start cannot call this one");
         } else {
             m_pInstanceGuard = std::move(guard);
         }
     }
     if (fd < 0)
-        std::fprintf(stderr, "Quillmark: no lock file %s; running without it\n", path.toLocal8Bit().constData());
+        qWarning("no lock file %s; running without it", path.toLocal8Bit().constData());
     m_nInstanceLock = fd;
     return TRUE;
 }
@@ -116,9 +119,9 @@ void CQuillmarkApp::CreateFontsAndImageLists()
     for (const auto& l : lists) {
         try {
             if (!l.list.Create(res::Bitmap(l.bitmap), l.width, 0, 0xFFFFFF))
-                std::fprintf(stderr, "Quillmark: bitmap %u is narrower than one image\n", l.bitmap);
+                qWarning("bitmap %u is narrower than one image", l.bitmap);
         } catch (const res::MissingResource&) {
-            std::fprintf(stderr, "Quillmark: bitmap %u is missing; its image list stays empty\n", l.bitmap);
+            qWarning("bitmap %u is missing; its image list stays empty", l.bitmap);
         }
     }
 }
@@ -149,6 +152,73 @@ void CQuillmarkApp::RequestQuit()
                                   Qt::QueuedConnection);
 }
 
+BOOL CQuillmarkApp::CheckStartupFiles(CString& error)
+{
+    const QString folder = ProgramFolder();
+    const QFileInfo folderInfo(folder);
+    auto fail = [&error](const QString& text) {
+        error = FromNativePath(text);
+        return FALSE;
+    };
+    if (!folderInfo.exists())
+        return fail(QStringLiteral("the program folder %1 does not exist").arg(folder));
+    if (!folderInfo.isDir())
+        return fail(QStringLiteral("the program folder %1 is not a folder").arg(folder));
+    const QString mainDat = ToNativePath(GetAppDirectory() + "main.dat");
+    if (!QFileInfo::exists(mainDat))
+        return fail(QStringLiteral("there is no main.dat in the program folder %1").arg(folder));
+    if (!QFileInfo(mainDat).isFile() || !QFile(mainDat).open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1 cannot be read").arg(mainDat));
+    m_strProjectFile.Empty();
+    LoadProjectNameFromMainDat();
+    if (m_strProjectFile.IsEmpty())
+        return fail(QStringLiteral("%1 names no project file").arg(mainDat));
+
+    // Where the name leads, links followed; a name that leads nowhere is placed by its text
+    const QString path = ToNativePath(GetAppDirectory() + m_strProjectFile);
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    const QString resolved = exists ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    const QString root = folderInfo.canonicalFilePath();
+    if (!resolved.startsWith(root + QLatin1Char('/')))
+        return fail(QStringLiteral("the project file %1 named in %2 lies outside the program folder %3")
+                        .arg(exists && resolved != path ? path + QStringLiteral(" (") + resolved + QLatin1Char(')') : path,
+                             mainDat, root));
+    if (!exists)
+        return fail(QStringLiteral("the project file %1 named in %2 does not exist").arg(path, mainDat));
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(resolved);
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("the project file %1 is not a regular file").arg(path));
+    // Not blocking: the file was regular a moment ago, but need not be now
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("the project file %1 cannot be read: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+    return TRUE;
+}
+
+BOOL CQuillmarkApp::OpenStartupDatabase()
+{
+    const CString name = m_strProjectFile;
+    const CString dsn = name.GetLength() > 4 ? name.Left(name.GetLength() - 4) : CString();
+    const std::string file = ToNativeBytes(GetAppDirectory() + dsn + ".mdb");
+    const bool hadFile = QFileInfo::exists(QFile::decodeName(file.c_str()));
+    const bool hadSource = !dsn.IsEmpty() && m_database.DataSourceExists(dsn);
+    if (OpenProjectDatabase())
+        return TRUE;
+    qCritical("cannot start: the project database %s cannot be opened: %s", file.c_str(),
+              m_database.GetErrorMessage().GetString());
+    // What this start made goes again: a run that could not start leaves nothing behind
+    m_database.Close();
+    if (!hadSource && !dsn.IsEmpty() && m_database.DataSourceExists(dsn))
+        m_database.AddAccessDataSource(2, dsn, file.c_str(), FALSE, "", FALSE, FALSE);
+    if (!hadFile)
+        QFile::remove(QFile::decodeName(file.c_str()));
+    m_nExitCode = QM_EXIT_START_FAILED;
+    return FALSE;
+}
+
 BOOL CQuillmarkApp::InitInstance()
 {
     // A signal ends the run as the Exit command does, without asking
@@ -160,8 +230,16 @@ BOOL CQuillmarkApp::InitInstance()
         });
         watch->start(50);
     }
+    // The files first: a folder the player cannot run on is told before anything is made
+    // (no lock, no database, no data source) or shown
+    CString startError;
+    if (!CheckStartupFiles(startError)) {
+        qCritical("cannot start: %s", startError.GetString());
+        m_nExitCode = QM_EXIT_START_FAILED;
+        return FALSE;
+    }
     if (!CheckSingleInstance()) {
-        std::fprintf(stderr, "Quillmark: another player runs on this program folder\n");
+        qWarning("another player runs on this program folder");
         return FALSE;
     }
     m_arrDataFormatNames.assign(kDataFormatNames, kDataFormatNames + kDataFormatCount);
@@ -191,30 +269,32 @@ BOOL CQuillmarkApp::InitInstance()
     for (HMICalcParser& parser : m_parsers)
         InitParser(parser);
 
-    LoadProjectNameFromMainDat();
     m_strSystemScript = ReadSystemScript("system.scp");
     m_strSystemScript.Trim();
     if (!m_strSystemScript.IsEmpty())
         m_strSystemScript += "\r\n";
 
-    if (!m_strProjectFile.IsEmpty()) {
+    {
         const CString path = GetAppDirectory() + m_strProjectFile;
-        if (FileExists(path)) {
-            if (!m_pWorkSpace->OpenDocument(path)) {
-                std::fprintf(stderr, "Quillmark: %s\n", m_pWorkSpace->GetLastFileError().GetString());
+        if (!m_pWorkSpace->OpenDocument(path)) {
+            qCritical("cannot start: the project file %s cannot be loaded: %s",
+                      ToNativeBytes(path).c_str(), m_pWorkSpace->GetLastFileError().GetString());
+            if (m_pHost->CanShowMessages())
                 MessageBox("Failed to open media data file!", MB_ICONSTOP);
-                return FALSE;
-            }
-            gfxData.m_bWithPort = m_pWorkSpace->m_bWithPort;
-            gfxData.m_strMediaPath = FromNativePath(ProgramFolder() + "/MediaFiles");
-            PrepareVariableLists();
-            BindVariablesInAllParsers();
-            RunAssignmentScript(m_pWorkSpace->strExpOpen);
+            m_nExitCode = QM_EXIT_START_FAILED;
+            return FALSE;
         }
+        gfxData.m_bWithPort = m_pWorkSpace->m_bWithPort;
+        gfxData.m_strMediaPath = FromNativePath(ProgramFolder() + "/MediaFiles");
+        PrepareVariableLists();
+        BindVariablesInAllParsers();
+        RunAssignmentScript(m_pWorkSpace->strExpOpen);
     }
 
-    // Failures here are not reported: without a connection the rows wait (History.cpp)
-    OpenProjectDatabase();
+    // A database that does not open at start ends the run with the driver's reason; one that
+    // goes away later is the history writer's to reconnect (History.cpp)
+    if (!OpenStartupDatabase())
+        return FALSE;
 
     gfxData.m_strPluginPath = FromNativePath(ProgramFolder() + "/ExtendLib");
 

@@ -1,5 +1,7 @@
 #include "app/ThreadTimer.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 
 CThreadTimer::CThreadTimer() = default;
@@ -92,7 +94,7 @@ void CThreadTimer::StopThread()
         std::unique_lock lock(m_mutex);
         if (!m_wake.wait_for(lock, m_joinWarning, [&] { return !m_bRunning; })) {
             ++m_nLateJoins;
-            std::fprintf(stderr, "CThreadTimer: timer %d did not end within %lld ms; still waiting for it\n",
+            qWarning("CThreadTimer: timer %d did not end within %lld ms; still waiting for it",
                          m_nTimerId, static_cast<long long>(m_joinWarning.count()));
             m_wake.wait(lock, [&] { return !m_bRunning; });
         }

@@ -38,6 +38,8 @@
 #include "devices/core/CHMIChannelManager.h"
 #include "platform/archive/CFile.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -963,7 +965,7 @@ void CWorkSpaceObj::ReleaseFile(CFile* pFile, BOOL bAbort)
 
 namespace {
 
-void StandardErrorSink(const CString& text) { std::fprintf(stderr, "%s\n", text.GetString()); }
+void StandardErrorSink(const CString& text) { qWarning("%s", text.GetString()); }
 
 std::atomic<void (*)(const CString&)> g_reportSink{StandardErrorSink};
 
@@ -1042,6 +1044,6 @@ void CWorkSpaceObj::ReportSaveLoadException(const CString& path, const CExceptio
     long osError = 0;
     if (const auto* fe = dynamic_cast<const CFileException*>(e))
         osError = fe->m_lOsError;
-    std::fprintf(stderr, "Reporting file I/O exception on Save/Load with lOsError = $%lX.\n", osError);
+    qWarning("Reporting file I/O exception on Save/Load with lOsError = $%lX.", osError);
     g_reportSink.load()(text);
 }

@@ -1,6 +1,9 @@
 #include "app/YJXml.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/sys/PlayerSettings.h"
+
+#include <QtGlobal>
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +13,7 @@ namespace {
 
 bool TraceOn()
 {
-    static const bool on = std::getenv("QUILLMARK_XML_TRACE") != nullptr;
+    static const bool on = playersettings::Flag("trace/xml");
     return on;
 }
 
@@ -32,26 +35,25 @@ int ToIntRule(double d)
 bool TraceFailure(long number, const char* title)
 {
     if (TraceOn())
-        std::fprintf(stderr, "%ld, %s.\n", number, title);
+        qDebug("%ld, %s.", number, title);
     return false;
 }
 
 bool TraceComError(long code, const char* title)
 {
     if (TraceOn())
-        std::fprintf(stderr, "Error: Title: %s.\nCode = %08lx.\nCode Meaning = %s.\nSource = %s.\nError Description = %s.\n",
-                     title, code, "XML DOM error", "XML DOM", "");
+        qDebug("Error: Title: %s.\nCode = %08lx.\nCode Meaning = %s.\nSource = %s.\nError Description = %s.", title,
+               code, "XML DOM error", "XML DOM", "");
     return false;
 }
 
 bool TraceParseError(const XmlParseError& e, const char* title, const char* description)
 {
     if (TraceOn())
-        std::fprintf(stderr,
-                     "Error: Title: %s, Dsc: %s.\nError Code = 0x%lx, File Pod = %ld.\n"
-                     "Line = %ld; Line Pos : %ld; Reason = %s.\nSrcText = %s; URL = %s.\n",
-                     title, description, e.errorCode(), e.filepos(), e.line(), e.linepos(),
-                     e.reason().GetString(), e.srcText().GetString(), e.url().GetString());
+        qDebug("Error: Title: %s, Dsc: %s.\nError Code = 0x%lx, File Pod = %ld.\n"
+               "Line = %ld; Line Pos : %ld; Reason = %s.\nSrcText = %s; URL = %s.",
+               title, description, e.errorCode(), e.filepos(), e.line(), e.linepos(), e.reason().GetString(),
+               e.srcText().GetString(), e.url().GetString());
     return false;
 }
 

@@ -5,6 +5,10 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcApi.h"
 #include "platform/odbc/Statement.h"
+#include "platform/sys/PlayerSettings.h"
+
+#include <QDebug>
+#include <QString>
 
 #include <atomic>
 #include <cstdarg>
@@ -29,13 +33,14 @@ constexpr WORD kRequests[3] = {odbc::kAddDsn, odbc::kConfigDsn, odbc::kRemoveDsn
 
 void DbTrace(const char* fmt, ...)
 {
-    static const bool on = std::getenv("QUILLMARK_DB_TRACE") != nullptr;
+    static const bool on = playersettings::Flag("trace/database");
     if (!on)
         return;
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
+    const QString line = QString::vasprintf(fmt, ap).trimmed();
     va_end(ap);
+    qDebug().noquote() << line;
 }
 
 void SetDatabaseMessageSink(void (*sink)(const CString&)) { g_sink = sink; }
@@ -45,7 +50,7 @@ void DbMessageBox(const CString& text)
     if (auto s = g_sink.load())
         s(text);
     else
-        std::fprintf(stderr, "%s\n", text.GetString());
+        qWarning("%s", text.GetString());
 }
 
 CODBCDatabase::CODBCDatabase()

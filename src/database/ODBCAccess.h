@@ -116,7 +116,7 @@ private:
     mutable std::recursive_mutex m_lock;
 };
 
-// Diagnostic trace of the database classes (standard error when QUILLMARK_DB_TRACE is set)
+// Diagnostic trace of the database classes, on the log when the player setting trace/database is on
 void DbTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Where the database classes' message boxes go; the default writes to standard error.
 void SetDatabaseMessageSink(void (*sink)(const CString& text));

@@ -120,6 +120,11 @@ public:
     virtual void ChangeModelDWordProp(const DWORD& dw, const int& nID);
     CQZPropertyBag& GetPropertyBag() { return m_props; }
 
+    // The text a shape shows for the value of a variable reference (usually a variable's name).
+    // The library keeps no variables: its model answers empty, and the shape keeps its own
+    // text; an application's model answers with the value.
+    virtual CString GetTagDisplayText(const CString& strExpr) { return CString(); }
+
     // ---- observers and state
     virtual void NotifyObserver(LONG lCode, CObject* pObj);
     BOOL IsModified() const { return m_bModified; }

@@ -1,6 +1,7 @@
 // Record layout: QZFormat.h.
 #include "korvane/QZLabelShape.h"
 
+#include "korvane/QZDataModel.h"
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
@@ -35,6 +36,17 @@ void CQZPSimpleLabelShape::Serialize(CArchive& ar)
         ar >> m_nHorzAlign >> m_nVertAlign >> multi;
         m_bMultiLine = multi != 0;
     }
+}
+
+void CQZPSimpleLabelShape::SetCurrentValue(const double& d)
+{
+    CQZRectShape::SetCurrentValue(d);
+    // "ID3" is the designer's word for no variable
+    if (!m_pModel || m_strKey3.IsEmpty() || m_strKey3 == "ID3")
+        return;
+    const CString text = m_pModel->GetTagDisplayText(m_strKey3);
+    if (!text.IsEmpty())
+        m_strCurrentText = text;
 }
 
 CString CQZPSimpleLabelShape::GetShownText() const

@@ -1,6 +1,7 @@
 #pragma once
 // A text label: the caption, or the current text value when one is set, drawn in the shape's
-// rectangle with the shape's font and alignment.
+// rectangle with the shape's font and alignment. A label that names a variable (its third key)
+// shows the model's display text of that variable when it is given a number.
 #include "korvane/QZRectShape.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ public:
     CQZDrawShape* Copy() override { return new CQZPSimpleLabelShape(*this); }
 
     void Serialize(CArchive& ar) override;
+    void SetCurrentValue(const double& d) override;
     void OnDrawFlat(CDC* pDC) override;
     void DoDrawText(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;

@@ -137,7 +137,7 @@ public:
     void RemoveTrigger(CConditionObj* pTrigger);
     CConditionObj* FindTrigger(const CString& strCondition);
     void RemoveAllTriggers();
-    virtual CString GetTagDisplayText(const CString& strExpr);
+    CString GetTagDisplayText(const CString& strExpr) override;
     int m_bTriggersBusy = 0;
 
     // ---- export (ScreenExport.cpp)

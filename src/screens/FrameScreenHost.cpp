@@ -6,6 +6,7 @@
 #include "platform/win/CDialog.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ModalLoop.h"
 #include "screens/ExtDataModel.h"
 #include "screens/MainFrame.h"
 #include "screens/PropIds.h"
@@ -129,6 +130,8 @@ int CFrameScreenHost::MessageBox(const CString& text, UINT type)
 {
     return QmMessageBox(nullptr, text, nullptr, type);
 }
+
+BOOL CFrameScreenHost::CanShowMessages() { return win::HasDisplay() ? TRUE : FALSE; }
 
 void CFrameScreenHost::ShowAbout()
 {

@@ -33,6 +33,7 @@ public:
     void CloseMainFrame(CQuillmarkApp& app) override;
     // A real box, owned by the window in front (the active frame, a dialog waiting)
     int MessageBox(const CString& text, UINT type) override;
+    BOOL CanShowMessages() override;
     void ShowAbout() override;
     void GetScreenSize(int& width, int& height) override;
 

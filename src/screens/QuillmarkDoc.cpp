@@ -5,6 +5,8 @@
 #include "screens/ExtDataModel.h"
 #include "screens/QuillmarkView.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 
 IMPLEMENT_DYNCREATE(CQuillmarkDoc, CDocument)
@@ -36,7 +38,7 @@ BOOL CQuillmarkDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 BOOL CQuillmarkDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     if (!lpszPathName || !m_pModel->OpenDocument(lpszPathName)) {
-        std::fprintf(stderr, "Quillmark: cannot open screen %s: %s\n", lpszPathName ? lpszPathName : "(none)",
+        qWarning("cannot open screen %s: %s", lpszPathName ? lpszPathName : "(none)",
                      m_pModel->GetLastError().GetString());
         return FALSE;
     }

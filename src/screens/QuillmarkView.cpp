@@ -9,6 +9,7 @@
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZWndControlShape.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/sys/PlayerSettings.h"
 #include "platform/win/PrintDialog.h"
 #include "screens/ExtDataModel.h"
 #include "screens/Frames.h"
@@ -533,8 +534,8 @@ void CQuillmarkView::RunShapeScript(int nEventId, const CString& strKey, CQZDraw
         g_runner(run);
         --m_nEventDepth;
     }
-    else if (std::getenv("QUILLMARK_TRACE_SCRIPTS"))
-        std::fprintf(stderr, "Quillmark: script of event %d not run (no script engine)\n", nEventId);
+    else if (playersettings::Flag("trace/scripts"))
+        qDebug("script of event %d not run (no script engine)", nEventId);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 #include "platform/win/MessageBox.h"
 #include "screens/ExtDataModel.h"
 
+#include <QtGlobal>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -56,7 +58,7 @@ bool WriteWhole(const CString& path, const std::string& bytes, CString& error)
         f.Close();
     } catch (const CException&) {
         f.Abort();
-        std::fprintf(stderr, "File %s creation error.\n", path.GetString());
+        qWarning("File %s creation error.", path.GetString());
     }
     return true;
 }

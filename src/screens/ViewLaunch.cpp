@@ -15,6 +15,8 @@
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
 
+#include <QtGlobal>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -127,7 +129,7 @@ BOOL CQuillmarkView::OpenUrl(const CString& strAddress, int)
         s.prepend(QLatin1String("http://"));
     const QUrl url(s, QUrl::StrictMode);
     if (!IsLaunchableUrl(url)) {
-        std::fprintf(stderr, "Address refused: '%s'\n", text.GetString());
+        qWarning("Address refused: '%s'", text.GetString());
         return FALSE;
     }
     // A program named by a file address is asked about as a program named by its path

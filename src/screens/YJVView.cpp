@@ -11,6 +11,8 @@
 #include "screens/MotionShapes.h"
 #include "screens/PropIds.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <functional>
 
@@ -69,7 +71,7 @@ void YJVView::OpenPopupPage(const CString& strPath)
         const CString native = FromNativePath(ResolvePathCase(ToNativePath(strPath)));
         // A file that cannot be read leaves the model empty: the popup shows an empty page
         if (!canvas.LoadYjgFromFile(native))
-            std::fprintf(stderr, "Quillmark: cannot open popup screen %s: %s\n", strPath.GetString(),
+            qWarning("cannot open popup screen %s: %s", strPath.GetString(),
                          model->GetLastError().GetString());
     }
 

@@ -131,15 +131,20 @@ TEST_F(Binding, LabelsShowTextsOfTextVariablesAndNumbersOtherwise)
 {
     auto* label = Add<CQZPSimpleLabelShape>("L1", "message");
     auto* num = Add<CQZPSimpleLabelShape>("L2", "Level");
+    num->SetKeyId3("Level");  // the variable the label names, as the designer writes it
     auto* rect = Add("R", "Message");
     EXPECT_EQ(Pass(), 2);
     EXPECT_EQ(label->GetCurrentTextValue(), "Pump running");
     EXPECT_EQ(num->GetCurrentValue(), 42.0);
+    EXPECT_EQ(num->GetShownText(), "42.00") << "a number shows as the model's display text";
     EXPECT_EQ(rect->GetCurrentValue(), 0.0);  // a text changes nothing on a plain shape
     EXPECT_EQ(Pass(), 0);
     text->m_value.m_strValue = "Stopped";
     EXPECT_EQ(Pass(), 1);
     EXPECT_EQ(label->GetCurrentTextValue(), "Stopped");
+    SetVar(level, 7.5);
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(num->GetShownText(), "7.50");
 }
 
 TEST_F(Binding, SecondValueShapesAreAppendedForTheFirstValueOnly)

@@ -1,5 +1,7 @@
 #include "devices/framing/CHMIModbusCrc.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstdio>
 
@@ -26,7 +28,7 @@ constexpr CrcTables kTables;
 
 void Trace(const char* text)
 {
-    std::fprintf(stderr, "%s\n", text);
+    qWarning("%s", text);
 }
 
 }  // namespace

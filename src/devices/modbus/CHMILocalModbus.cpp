@@ -3,6 +3,8 @@
 #include "devices/framing/ModbusFrame.h"
 #include "platform/net/SerialPort.h"
 
+#include <QByteArray>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +26,7 @@ using SteadyClock = std::chrono::steady_clock;
 // Diagnostic lines for whoever watches the program's error output.
 void Trace(const char* text)
 {
-    const size_t n = std::strlen(text);
-    std::fprintf(stderr, n && text[n - 1] == '\n' ? "%s" : "%s\n", text);
+    qWarning("%s", QByteArray(text).trimmed().constData());
 }
 
 // Releases the master's lock on every way out.

@@ -3,6 +3,8 @@
 
 #include "platform/net/TcpSocket.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -60,12 +62,12 @@ int CHMIModbusTcpClient::Recv(BYTE* buffer, int capacity, int timeoutMs)
     int count = 0;
     switch (m_socket->Receive(local, sizeof local, count, timeoutMs)) {
     case NetResult::NoData:
-        std::fprintf(stderr, "Read timeout\n");
+        qWarning("Read timeout");
         return 0;
     case NetResult::Closed:
         return -1;
     case NetResult::Error:
-        std::fprintf(stderr, "Error: receive data.\n");
+        qWarning("Error: receive data.");
         return -1;
     case NetResult::Data:
         break;

@@ -1,5 +1,7 @@
 #include "devices/opc/COPCClient.h"
 
+#include <QtGlobal>
+
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -63,7 +65,7 @@ struct COPCClient::Entry {
 COPCClient::COPCClient(IOpcVariables& variables) : m_vars(variables)
 {
     m_message = [](const CString& caption, const CString& text) {
-        std::fprintf(stderr, "%s: %s\n", caption.GetString(), text.GetString());
+        qWarning("%s: %s", caption.GetString(), text.GetString());
     };
 }
 

@@ -19,8 +19,10 @@ const std::vector<Setting> kSettings = {
     {"tcp/bind_address", "127.0.0.1", "address a TCP server channel listens on (0.0.0.0: every interface)"},
     {"tcp/idle_seconds", "60", "a TCP server channel closes a peer silent for this long (0: never)"},
     {"tcp/max_peers", "10", "peers a TCP server channel takes at once (1 to 1000); one more is refused"},
-    {"trace/database", "0", "log every statement sent to the project database"},
-    {"trace/xml", "0", "log the project XML reader's steps"},
+    {"trace/database", "0", "log the database layer's steps: data sources, connections, statements that fail"},
+    {"trace/edit", "0", "log how the screens' edit boxes are set up"},
+    {"trace/scripts", "0", "log the screen scripts that could not run for want of a script engine"},
+    {"trace/xml", "0", "log the project XML reader's failures (the automation error codes)"},
 };
 
 struct State {

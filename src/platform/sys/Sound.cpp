@@ -2,6 +2,8 @@
 
 #include "platform/sys/Paths.h"
 
+#include <QtGlobal>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -63,7 +65,7 @@ public:
         return PlayNow(path, flags);
 #else
         static std::once_flag note;
-        std::call_once(note, [] { std::fprintf(stderr, "sound: this build has no Qt Multimedia; sounds are not played\n"); });
+        std::call_once(note, [] { qInfo("sound: this build has no Qt Multimedia; sounds are not played"); });
         return false;
 #endif
     }

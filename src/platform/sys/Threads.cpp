@@ -2,6 +2,8 @@
 
 #include "platform/base/Clock.h"
 
+#include <QtGlobal>
+
 #include <condition_variable>
 #include <cstdio>
 #include <vector>
@@ -310,7 +312,7 @@ BOOL CWorkerThread::StopAndJoin(DWORD ms)
         return TRUE;
     if (Wait(ms) == WAIT_OBJECT_0)
         return TRUE;
-    std::fprintf(stderr, "%s thread did not end within %u ms; waiting for it to end instead of ending it\n",
+    qWarning("%s thread did not end within %u ms; waiting for it to end instead of ending it",
                  m_pszName, unsigned(ms));
     std::fflush(stderr);
     Wait(INFINITE);

@@ -169,7 +169,7 @@ BOOL CDialog::CreateFromTemplate(const res::DialogTemplate& t, CWnd* pParentWnd)
             const CString& name = remove ? item.styles[++si] : item.styles[si];
             DWORD bits = 0, exBits = 0;
             if (!StyleFromName(name, &bits, &exBits))
-                std::fprintf(stderr, "dialog %u: control %d: unknown style %s\n", t.id, item.id, name.GetString());
+                qWarning("dialog %u: control %d: unknown style %s", t.id, item.id, name.GetString());
             if (remove)
                 cstyle &= ~bits, cex &= ~exBits;
             else
@@ -236,7 +236,7 @@ INT_PTR CDialog::DoModal()
     try {
         t = &res::Dialog(m_nIDTemplate);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        qWarning("%s", e.what());
         return -1;
     }
     if (!CreateFromTemplate(*t, m_pParentWnd))
@@ -276,7 +276,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     try {
         t = &res::Dialog(nIDTemplate);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        qWarning("%s", e.what());
         return FALSE;
     }
     if (!CreateFromTemplate(*t, pParentWnd))

@@ -65,7 +65,7 @@ BOOL CMenu::LoadMenu(UINT nIDResource)
         CreateMenu();
         AppendTemplate(*this, t.items);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        qWarning("%s", e.what());
         DestroyMenu();
         return FALSE;
     }
@@ -330,7 +330,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect
         chosen = Chooser()(*this);
     } else if (win::AnswerDefault() || !qApp) {
         win::ProcessEventsOnce();
-        std::fprintf(stderr, "popup menu of %u items: nothing chosen\n", GetMenuItemCount());
+        qInfo("popup menu of %u items: nothing chosen", GetMenuItemCount());
     } else {
         QMenu menu(pWnd ? pWnd->GetWidget() : nullptr);
         win::ModalLoop loop;

@@ -45,7 +45,7 @@ INT_PTR CFileDialog::DoModal()
 {
     if (win::AnswerDefault() || !qApp) {
         win::ProcessEventsOnce();
-        std::fprintf(stderr, "%s file dialog: %s\n", m_bOpen ? "open" : "save",
+        qInfo("%s file dialog: %s", m_bOpen ? "open" : "save",
                      m_strFileName.IsEmpty() ? "(no file name)" : m_strFileName.GetString());
         if (m_strFileName.IsEmpty())
             return IDCANCEL;

@@ -36,7 +36,7 @@ INT_PTR CPrintDialog::DoModal()
 {
     if (win::AnswerDefault() || !qApp) {
         win::ProcessEventsOnce();
-        std::fprintf(stderr, "print dialog: printing to PDF in %s\n", DefaultOutputFolder().toLocal8Bit().constData());
+        qInfo("print dialog: printing to PDF in %s", DefaultOutputFolder().toLocal8Bit().constData());
         m_bToPdf = true;
         return IDOK;
     }

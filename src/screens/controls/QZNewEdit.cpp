@@ -2,7 +2,10 @@
 
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/SysColors.h"
+#include "platform/sys/PlayerSettings.h"
 #include "platform/win/MessageBox.h"
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +15,12 @@ IMPLEMENT_DYNCREATE(CQZNewEdit, CEdit)
 
 namespace {
 
-// Diagnostic lines of the edit's set-up, on standard error when QUILLMARK_TRACE is set
+// Diagnostic lines of the edit's set-up, on the log when the player setting trace/edit is on
 void Trace(const char* line)
 {
-    static const bool on = std::getenv("QUILLMARK_TRACE") != nullptr;
+    static const bool on = playersettings::Flag("trace/edit");
     if (on)
-        std::fputs(line, stderr);
+        qDebug("%s", QByteArray(line).trimmed().constData());
 }
 
 CString TextOf(const std::vector<char>& chars) { return chars.empty() ? CString() : CString(chars.data(), int(chars.size())); }

@@ -85,6 +85,7 @@ inline CParamObj* AddVar(CQuillmarkApp& app, const char* name, int id, QZ_VALUE 
 
 class RecordingHost : public CScreenHost {
 public:
+    BOOL CanShowMessages() override { return TRUE; }
     int MessageBox(const CString& text, UINT type) override
     {
         messages.push_back(text);

@@ -66,6 +66,15 @@ TEST_F(Eval, CaseOfNamesAndTheBuiltIns)
         EXPECT_TRUE(p.IsIdle()) << "every parser is back after an error";
 }
 
+// Parsers set up and variables bound, for an application object of the test's own
+void BindAlone(CQuillmarkApp& a)
+{
+    for (HMICalcParser& p : a.m_parsers)
+        a.InitParser(p);
+    a.PrepareVariableLists();
+    a.BindVariablesInAllParsers();
+}
+
 TEST_F(Eval, ABadNameIsReportedAndTheRestAreStillBound)
 {
     CQuillmarkApp other;
@@ -78,15 +87,36 @@ TEST_F(Eval, ABadNameIsReportedAndTheRestAreStillBound)
     twin->m_value = QZ_VALUE(7.0);
     other.m_pWorkSpace->m_objects.push_back(twin);
     AddVar(other, "after", 2003, QZ_VALUE(3.0));
-    for (HMICalcParser& p : other.m_parsers)
-        other.InitParser(p);
-    other.PrepareVariableLists();
-    other.BindVariablesInAllParsers();
+    BindAlone(other);
     ASSERT_EQ(other.GetBindFailures().size(), 1u);
     EXPECT_EQ(other.GetBindFailures()[0], "one");
     double out = 0;
     EXPECT_TRUE(other.EvaluateExpression("after*2", &out));
     EXPECT_EQ(out, 6.0) << "names after the bad one are bound";
+}
+
+TEST_F(Eval, TheProjectsStepCounterVariableIsTheBuiltInOneAndBindsSilently)
+{
+    CQuillmarkApp other;
+    other.SetScreenHost(&host);
+    AddVar(other, "app_step", 30019, QZ_VALUE(0), PARAM_TYPE_SYSTEM);
+    testing::internal::CaptureStderr();
+    BindAlone(other);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(other.GetBindFailures().empty());
+    EXPECT_EQ(err.find("app_step"), std::string::npos) << err;
+    other.app_step = 7.0;
+    double out = 0;
+    EXPECT_TRUE(other.EvaluateExpression("app_step*2", &out));
+    EXPECT_EQ(out, 14.0) << "the name reads the step counter";
+
+    // Any other variable of that name is a clash worth telling
+    CQuillmarkApp third;
+    third.SetScreenHost(&host);
+    AddVar(third, "App_Step", 2001, QZ_VALUE(1.0), PARAM_TYPE_GLOBAL);
+    BindAlone(third);
+    ASSERT_EQ(third.GetBindFailures().size(), 1u);
+    EXPECT_EQ(third.GetBindFailures()[0], "app_step");
 }
 
 TEST_F(Eval, AllTenBusyMakesOneExtraParserThenReusesIt)

@@ -90,32 +90,40 @@ TEST(Startup, ABrokenProjectFileEndsTheStartWithItsMessage)
     EXPECT_FALSE(app.InitInstance());
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back(), "Failed to open media data file!");
-    app.ExitInstance();  // runs on the partly started object
+    EXPECT_EQ(app.ExitInstance(), QM_EXIT_START_FAILED);  // runs on the partly started object
     app.ExitInstance();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Bad.mdb"));
 }
 
-TEST(Startup, AMissingProjectStartsEmptyAndALoginCancelEnds)
+TEST(Startup, AMissingProjectEndsTheStartAndMakesNothing)
 {
     const std::string dir = NewProgramFolder("empty");
     WriteFile(dir + "/main.dat", "Nowhere.qmp\n");
     RecordingHost host;
-    {
-        CQuillmarkApp app;
-        app.SetScreenHost(&host);
-        // An empty project asks for a login (its default), which no user can pass
-        EXPECT_FALSE(app.InitInstance());
-        EXPECT_EQ(host.logins, 1);
-        EXPECT_TRUE(app.m_pWorkSpace->GetParamList().empty());
-        EXPECT_TRUE(host.opened.empty());
-        EXPECT_TRUE(std::filesystem::exists(dir + "/Nowhere.mdb")) << "the database is made all the same";
-        app.ExitInstance();
-    }
-    const std::string dir2 = NewProgramFolder("login");
-    SaveProject(dir2, [](CWorkSpaceObj& ws) { ws.m_bLoginAtStart = 1; });
+    CQuillmarkApp app;
+    app.SetScreenHost(&host);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.InitInstance());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the project file " + dir + "/Nowhere.qmp named in " + dir + "/main.dat does not exist"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(app.ExitInstance(), QM_EXIT_START_FAILED);
+    EXPECT_EQ(host.logins, 0);
+    EXPECT_TRUE(host.messages.empty()) << "no dialog";
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Nowhere.mdb"));
+    EXPECT_FALSE(app.m_database.DataSourceExists("Nowhere"));
+}
+
+TEST(Startup, ALoginCancelEndsTheStartWithoutAnEvent)
+{
+    const std::string dir = NewProgramFolder("login");
+    SaveProject(dir, [](CWorkSpaceObj& ws) { ws.m_bLoginAtStart = 1; });
+    RecordingHost host;
     CQuillmarkApp app;
     app.SetScreenHost(&host);
     EXPECT_FALSE(app.InitInstance());
-    EXPECT_EQ(host.logins, 2);
+    EXPECT_EQ(host.logins, 1);
     EXPECT_EQ(app.GetEventsCopy().GetSize(), 0);
     app.ExitInstance();
 }
