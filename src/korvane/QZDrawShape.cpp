@@ -118,6 +118,7 @@ CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
     m_rotateCenter = src.m_rotateCenter;
     m_matTrack = src.m_matTrack;
     m_area = src.m_area;
+    m_rcOwnBound = src.m_rcOwnBound;
     m_crLine = src.m_crLine;
     m_crFill = src.m_crFill;
     m_crPattern = src.m_crPattern;
@@ -180,6 +181,7 @@ void CQZDrawShape::GeometryUpdated(CQZArea*)
 void CQZDrawShape::UpdateHitArea()
 {
     m_area.Clear();
+    m_rcOwnBound.SetRectEmpty();
     GeometryUpdated(&m_area);
 }
 
@@ -370,6 +372,7 @@ QZPRect CQZDrawShape::GetBoundRect() const
         area.bottom += 1;
         rc = CQZDrawHelper::GetMaxRectExt(rc, area);
     }
+    rc = CQZDrawHelper::GetMaxRectExt(rc, m_rcOwnBound);
     const int half = IsNullPen() ? 0 : (std::max(1, m_nLineWidth) + 1) / 2;
     rc.InflateRect(half, half);
     return rc;

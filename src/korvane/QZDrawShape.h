@@ -165,6 +165,10 @@ public:
     virtual QZPRect GetBoundRect() const;
     // The bound widened by the extra border that selection marks and shadows need.
     virtual QZPRect CalcExtendBoundRect() const;
+    // Called from a class's GeometryUpdated with the bounding rectangle it worked out (say the
+    // shape with the label boxes beside it): GetBoundRect covers it until the next change of
+    // geometry.
+    void CalcExtendBoundRect(const QZPRect& rcBound) { m_rcOwnBound = rcBound; }
     virtual int CalcExtraBorder() const;
     QZPRect GetMaxRect() const { return CalcExtendBoundRect(); }
     virtual void PositionShape(const QZPRect& rc);
@@ -501,6 +505,7 @@ protected:
     CQZMatrix m_matTrack;
     mutable CQZMatrix m_matData;
     CQZArea m_area;
+    QZPRect m_rcOwnBound;
 
     COLORREF m_crLine = 0x000000;
     COLORREF m_crFill = 0xFFFFFF;

@@ -102,6 +102,7 @@ public:
     std::vector<CQZLinkShape*> GetAllLinks() const;
 
     void OnGeometryChanged() override;
+    using CQZDrawShape::CalcExtendBoundRect;
     QZPRect CalcExtendBoundRect() const override;
     virtual void OnDrawPorts(CDC* pDC);
     void OnDraw(CDC* pDC) override;

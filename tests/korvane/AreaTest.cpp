@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "korvane/QZArea.h"
+#include "korvane/QZDrawHelper.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZLinkShape.h"
 #include "korvane/QZPHandle.h"
@@ -59,8 +60,13 @@ public:
         pArea->BuildArea(GetPoints(), GetPointCount());
         m_rcPosition = pArea->GetBoundingRect();
         CQZArea label;
-        label.BuildArea(QZPRect::CreateFromCenter(GetLabelPoint(), 20, 10));
+        const QZPRect box = QZPRect::CreateFromCenter(GetLabelPoint(), 20, 10);
+        label.BuildArea(box);
         pArea->CombineArea(label);
+        // Room for a shadow of the label that the area does not take.
+        QZPRect bound = CQZDrawHelper::GetMaxRectExt(m_rcPosition, box);
+        bound.right += 30;
+        CalcExtendBoundRect(bound);
     }
     void GetPlusSpotLocation(CQZPHandleList& list) override
     {
@@ -143,6 +149,9 @@ TEST(KorvaneArea, AShapesAreaFollowsEveryChangeOfGeometryAndDecidesItsHitTest)
         EXPECT_EQ(bool(bar.HitTest(c.pt, 1)), c.hit) << c.what;
     EXPECT_LE(bar.GetBoundRect().top, 75);
     EXPECT_LE(bar.GetBoundRect().left, 90);
+    // The bound the class worked out widens the shape's bound, not its hit area.
+    EXPECT_GE(bar.GetBoundRect().right, 230);
+    EXPECT_FALSE(bar.HitTest(QZPPoint(220, 105), 1));
 
     const int builds = bar.m_nAreaBuilds;
     bar.MoveShape(0, 100);
