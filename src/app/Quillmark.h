@@ -127,6 +127,11 @@ public:
     // when it does not open
     BOOL OpenStartupDatabase();
     BOOL IsQuitRequested() const { return m_bQuitRequested; }
+    // A shutdown signal arrived (in this run)
+    static BOOL ShutdownSignalled();
+    // Returns once the signals sent so far have stopped the scripts, so that the shut-down
+    // lets the close and exit scripts run after that stop, not before it
+    static void WaitForSignalWatcher();
 
     // ---- commands (Shutdown.cpp, Users.cpp) ----
     void OnAppExit();
@@ -374,6 +379,8 @@ public:
 private:
     friend void ScanTimerProc(void* user, int id);
     void MapApplicationCommands();
+    // InitInstance's steps
+    BOOL StartUp();
     void CreateFontsAndImageLists();
     void ResetSampleCounters();
     // The same operations for a caller that holds the engine lock already

@@ -5,6 +5,8 @@
 // rows that still wait for the database are written last, once nothing can add to them.
 #include "app/Quillmark.h"
 
+#include "platform/base/RunLimit.h"
+
 #include <QtGlobal>
 
 #include <cstdio>
@@ -14,6 +16,10 @@ int CQuillmarkApp::ExitInstance()
     if (m_bExited)
         return m_nExitCode;
     m_bExited = TRUE;
+    // A signal stopped the scripts to get here; the close and exit scripts run again, each
+    // within its time limit
+    WaitForSignalWatcher();
+    AllowRuns();
     m_scanTimer.Destroy();
     m_flushTimer.Destroy();
     m_fontDefault.DeleteObject();

@@ -16,6 +16,7 @@
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/base/Rand.h"
+#include "platform/base/RunLimit.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/win/Res.h"
@@ -27,19 +28,71 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<int> g_nShutdownSignal{0};
+// A signal whose scripts are stopped, for the message loop to take: the loop's shut-down lets
+// the close and exit scripts run again, so it must come after the stop
+std::atomic<int> g_nSignalToTake{0};
+// Signals sent and signals whose scripts the watcher has stopped
+std::atomic<int> g_nSignalsSent{0};
+std::atomic<int> g_nSignalsTaken{0};
+// The handler's way to the watcher thread: a byte per signal
+int g_signalPipe[2] = {-1, -1};
+std::atomic<bool> g_bStartingUp{false};
+// A start-up that a signal did not end by then is held by something no signal ends (a
+// connection that waits for its time-out): the player then ends at once
+constexpr auto kStartupSignalGrace = std::chrono::seconds(5);
 
-extern "C" void PlayerShutdownSignal(int sig) { g_nShutdownSignal.store(sig); }
+extern "C" void PlayerShutdownSignal(int sig)
+{
+    g_nShutdownSignal.store(sig);
+    if (g_signalPipe[1] >= 0) {
+        g_nSignalsSent.fetch_add(1);
+        const char c = char(sig);
+        [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+    } else {
+        g_nSignalToTake.store(sig);
+    }
+}
+
+// Beside the user-interface thread, which a looping script or a wait may hold: a signal stops
+// every script that runs (and any that would start) so that the thread gets back to the message
+// loop, where the shut-down runs in order and lets the close and exit scripts run again.
+void WatchShutdownSignals()
+{
+    for (;;) {
+        char c = 0;
+        const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        RefuseRuns();
+        g_nSignalsTaken.fetch_add(1);
+        g_nSignalToTake.store(int(c));
+        qInfo("signal %d: stopping the scripts and shutting down", int(c));
+        const auto until = std::chrono::steady_clock::now() + kStartupSignalGrace;
+        while (g_bStartingUp && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (g_bStartingUp) {
+            qWarning("start-up did not end within %d s of the signal; ending now", int(kStartupSignalGrace.count()));
+            ::_exit(128 + int(c));
+        }
+    }
+}
 
 } // namespace
 
@@ -128,6 +181,10 @@ void CQuillmarkApp::CreateFontsAndImageLists()
 
 void CQuillmarkApp::InstallShutdownSignals()
 {
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC) == 0) {
+        ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
+        std::thread(&WatchShutdownSignals).detach();
+    }
     struct sigaction sa = {};
     sa.sa_handler = &PlayerShutdownSignal;
     sigemptyset(&sa.sa_mask);
@@ -219,13 +276,37 @@ BOOL CQuillmarkApp::OpenStartupDatabase()
     return FALSE;
 }
 
+BOOL CQuillmarkApp::ShutdownSignalled() { return g_nShutdownSignal.load() != 0; }
+
+void CQuillmarkApp::WaitForSignalWatcher()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (g_nSignalsTaken.load() < g_nSignalsSent.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 BOOL CQuillmarkApp::InitInstance()
 {
+    g_bStartingUp = true;
+    const BOOL started = StartUp();
+    g_bStartingUp = false;
+    return started;
+}
+
+BOOL CQuillmarkApp::StartUp()
+{
+    // A signal during start-up ends it at the next step
+    auto interrupted = [this] {
+        if (!ShutdownSignalled() && !m_bQuitRequested)
+            return false;
+        qInfo("start-up ended by a signal");
+        return true;
+    };
     // A signal ends the run as the Exit command does, without asking
     if (QCoreApplication::instance()) {
         auto* watch = new QTimer(QCoreApplication::instance());
         QObject::connect(watch, &QTimer::timeout, [this] {
-            if (g_nShutdownSignal.exchange(0))
+            if (g_nSignalToTake.exchange(0))
                 OnShutdownSignal();
         });
         watch->start(50);
@@ -290,6 +371,8 @@ BOOL CQuillmarkApp::InitInstance()
         BindVariablesInAllParsers();
         RunAssignmentScript(m_pWorkSpace->strExpOpen);
     }
+    if (interrupted())
+        return FALSE;
 
     // A database that does not open at start ends the run with the driver's reason; one that
     // goes away later is the history writer's to reconnect (History.cpp)
@@ -298,7 +381,7 @@ BOOL CQuillmarkApp::InitInstance()
 
     gfxData.m_strPluginPath = FromNativePath(ProgramFolder() + "/ExtendLib");
 
-    if (!LoginAtStart())
+    if (interrupted() || !LoginAtStart() || interrupted())
         return FALSE;
 
     if (m_pWorkSpace->m_nDesignScreenWidth > 0 && m_pWorkSpace->m_nDesignScreenHeight > 0 &&
@@ -332,6 +415,8 @@ BOOL CQuillmarkApp::InitInstance()
                 m_pHost->OpenScreen(path);
                 UpdateTagValues();
             }
+            if (interrupted())
+                return FALSE;
         }
     }
     m_pHost->ShowMainFrame();

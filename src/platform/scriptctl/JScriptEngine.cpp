@@ -6,6 +6,7 @@
 
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/base/COleDateTime.h"
+#include "platform/base/RunLimit.h"
 #include "platform/scriptctl/ScriptLanguages.h"
 
 using automation::DispatchPtr;
@@ -241,12 +242,6 @@ JScriptEngine::JScriptEngine()
 
 JScriptEngine::~JScriptEngine()
 {
-    {
-        std::lock_guard<std::mutex> l(m_mx);
-        m_stop = true;
-    }
-    m_cv.notify_all();
-    if (m_watch.joinable()) m_watch.join();
     m_proxies.clear();
     m_api = QJSValue();
     m_js.reset();
@@ -394,40 +389,6 @@ bool JScriptEngine::AddObject(const QString& name, const DispatchPtr& obj, bool 
     return true;
 }
 
-void JScriptEngine::ArmWatchdog()
-{
-    if (m_timeoutMs <= 0) return;
-    std::lock_guard<std::mutex> l(m_mx);
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeoutMs);
-    m_armed = true;
-    m_timedOut = false;
-    if (!m_watch.joinable()) {
-        m_watch = std::thread([this] {
-            std::unique_lock<std::mutex> lk(m_mx);
-            while (!m_stop) {
-                if (!m_armed) {
-                    m_cv.wait(lk);
-                    continue;
-                }
-                if (m_cv.wait_until(lk, m_deadline) == std::cv_status::timeout && m_armed &&
-                    std::chrono::steady_clock::now() >= m_deadline) {
-                    m_timedOut = true;
-                    m_armed = false;
-                    m_js->setInterrupted(true);
-                }
-            }
-        });
-    }
-    m_cv.notify_all();
-}
-
-void JScriptEngine::DisarmWatchdog()
-{
-    std::lock_guard<std::mutex> l(m_mx);
-    m_armed = false;
-    m_cv.notify_all();
-}
-
 void JScriptEngine::FillError(const QJSValue& err, ScriptError& e, const QString* code)
 {
     e.set = true;
@@ -465,17 +426,18 @@ void JScriptEngine::FillError(const QJSValue& err, ScriptError& e, const QString
 
 bool JScriptEngine::RunGuarded(const std::function<QJSValue()>& body, QJSValue& out, ScriptError& e, const QString* code)
 {
+    // The outermost call holds the run's time limit; the watchdog interrupts the engine when it
+    // is spent, or when every run is stopped (a shutdown signal)
     const bool outer = m_depth == 0;
-    if (outer) ArmWatchdog();
+    std::unique_ptr<RunLimit> limit;
+    if (outer) limit = std::make_unique<RunLimit>(m_timeoutMs, [js = m_js.get()] { js->setInterrupted(true); });
     ++m_depth;
     out = body();
     --m_depth;
     bool timedOut = false;
     if (outer) {
-        DisarmWatchdog();
-        std::lock_guard<std::mutex> l(m_mx);
-        timedOut = m_timedOut;
-        m_timedOut = false;
+        timedOut = limit->Expired();
+        limit.reset(); // no interrupt can come after this
         if (timedOut || m_js->isInterrupted()) m_js->setInterrupted(false);
     }
     if (timedOut) {

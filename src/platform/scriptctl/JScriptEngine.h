@@ -9,10 +9,7 @@
 #include <QJSEngine>
 #include <QJSValue>
 #include <QObject>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "platform/scriptctl/ScriptEngine.h"
 
@@ -72,8 +69,6 @@ private:
     int ObjectId(const automation::DispatchPtr& p);
     bool RunGuarded(const std::function<QJSValue()>& body, QJSValue& out, ScriptError& e, const QString* code);
     void FillError(const QJSValue& err, ScriptError& e, const QString* code);
-    void ArmWatchdog();
-    void DisarmWatchdog();
 
     std::unique_ptr<QJSEngine> m_js;
     std::unique_ptr<JsBridge> m_bridge;
@@ -85,14 +80,6 @@ private:
     int m_depth = 0;
     int m_timeoutMs = -1;
 
-    // watchdog: interrupts the engine when the outermost call passes its deadline
-    std::thread m_watch;
-    std::mutex m_mx;
-    std::condition_variable m_cv;
-    bool m_stop = false;
-    bool m_armed = false;
-    bool m_timedOut = false;
-    std::chrono::steady_clock::time_point m_deadline;
 };
 
 } // namespace scriptctl

@@ -15,6 +15,8 @@ namespace {
 
 // Keep this table sorted by group; --help prints it as it stands.
 const std::vector<Setting> kSettings = {
+    {"script/time_limit_ms", "5000",
+     "longest run of one project script in milliseconds (waits for the operator not counted); 0: no limit"},
     {"tcp/allowed_peers", "", "IPv4 addresses a TCP server channel accepts, separated by commas (empty: any)"},
     {"tcp/bind_address", "127.0.0.1", "address a TCP server channel listens on (0.0.0.0: every interface)"},
     {"tcp/idle_seconds", "60", "a TCP server channel closes a peer silent for this long (0: never)"},

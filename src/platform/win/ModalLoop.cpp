@@ -1,5 +1,6 @@
 #include "platform/win/ModalLoop.h"
 
+#include "platform/base/RunLimit.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
 #include "platform/codepage/CodePage.h"
@@ -44,6 +45,8 @@ int ModalLoop::Run(CWnd* pModalFor, int nCodeUnanswered)
     }
     m_bRunning = true;
     ++g_depth;
+    // A script that opened this wait does not spend its time limit while the operator answers
+    const OperatorWait waiting;
     if (!Callbacks().empty()) {
         auto fn = std::move(Callbacks().front());
         Callbacks().pop_front();

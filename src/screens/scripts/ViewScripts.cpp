@@ -3,7 +3,9 @@
 #include "app/Quillmark.h"
 #include "app/WorkSpaceObj.h"
 #include "korvane/QZCompositeShape.h"
+#include "platform/base/RunLimit.h"
 #include "platform/scriptctl/HMIScriptObject.h"
+#include "platform/sys/PlayerSettings.h"
 #include "platform/win/WinDefs.h"
 #include "screens/ExtDataModel.h"
 #include "screens/FrameScreenHost.h"
@@ -14,7 +16,10 @@
 #include "script/HMIVarHost.h"
 #include "screens/scripts/ShapeHosts.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -65,7 +70,8 @@ CHMIScriptEngine* CViewScripts::GetScriptEngine(int nEventId)
     e->AddObject("xmain", m_xmain, TRUE);
     for (auto& h : m_hosts)
         e->AddObject(h.strName, h.pObject, TRUE);
-    e->Object().SetTimeout(-1);
+    // A script that loops must not freeze the player: every run has the station's time limit
+    e->Object().SetTimeout(LONG(std::clamp<long long>(playersettings::Number("script/time_limit_ms"), 0, INT_MAX)));
     e->m_nEventID = nEventId;
     m_engines.push_back(std::move(e));
     return m_engines.back().get();
@@ -90,7 +96,10 @@ CHMIScriptEngine::EventResult CViewScripts::RunShapeScript(int nEventId, const C
     if (result != CHMIScriptEngine::EventRan && result != CHMIScriptEngine::EventEmpty &&
         result != CHMIScriptEngine::EventNoProcedure) {
         m_strLastError = error;
-        if (app)
+        // A script that a shutdown signal stopped is no fault to put before the operator
+        if (RunsRefused())
+            qInfo("script of event %d stopped: %s", nEventId, error.GetString());
+        else if (app)
             app->MessageBox(error, MB_OK | MB_ICONINFORMATION);
     }
     return result;
@@ -223,7 +232,8 @@ BOOL CViewScripts::FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& ac
 void InstallViewScripts()
 {
     SetScreenScriptRunner([](const CScreenScriptRun& run) {
-        if (!run.pView)
+        // While a shutdown signal is being taken, no script starts
+        if (!run.pView || RunsRefused())
             return;
         CViewScripts::Of(run.pView);
         // Held for the run: a script that makes the page prepare itself again drops the

@@ -4,8 +4,10 @@
 
 #include <QElapsedTimer>
 #include <fstream>
+#include <thread>
 
 #include "Fixture.h"
+#include "platform/base/RunLimit.h"
 #include "platform/scriptctl/ScriptControl.h"
 
 using namespace fixture;
@@ -161,6 +163,40 @@ TEST_P(Control, ARunawayScriptStopsAtTheTimeoutAndTheControlStaysUsable)
     EXPECT_FALSE(ctl->Run("main", {}, r));
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(ctl->Error().number, LanguageError(scriptctl::err::Timeout));
+    ASSERT_TRUE(ctl->Run("a", {Variant::I4(1)}, r));
+    EXPECT_EQ(r.ToLong(), 2);
+}
+
+TEST_P(Control, AWaitForTheOperatorSpendsNoTimeAndEveryRunStopsOnRequest)
+{
+    // A message box answered after twice the limit: the run goes on to its end
+    ctl->SetTimeout(150);
+    app().onMsgBox = [](const QString&) {
+        const OperatorWait waiting;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return 1;
+    };
+    ASSERT_TRUE(ctl->AddCode(GetParam().reentrant));
+    Variant r;
+    EXPECT_TRUE(ctl->Run("main", {}, r)) << ctl->Error().description.toStdString();
+    EXPECT_EQ(app().log.size(), 1);
+
+    // Without a limit the run still ends when every run is stopped (a shutdown signal)
+    ctl->SetTimeout(-1);
+    ASSERT_TRUE(ctl->AddCode(GetParam().infinite));
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        StopAllRuns();
+    });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(ctl->Run("main", {}, r));
+    stopper.join();
+    EXPECT_GE(t.elapsed(), 150);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(ctl->Error().number, LanguageError(scriptctl::err::Timeout));
+    // and the next run is not stopped
+    ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
     ASSERT_TRUE(ctl->Run("a", {Variant::I4(1)}, r));
     EXPECT_EQ(r.ToLong(), 2);
 }

@@ -1,6 +1,7 @@
 #include "platform/scriptctl/vbscript/VbInterpreter.h"
 
 #include <mutex>
+#include <optional>
 
 #include "platform/scriptctl/ScriptLanguages.h"
 #include "platform/scriptctl/vbscript/VbRuntime.h"
@@ -122,7 +123,7 @@ void Interpreter::Impl::Tick()
 {
     ++steps;
     const bool overStepLimit = owner->m_stepLimit > 0 && steps > owner->m_stepLimit;
-    if (overStepLimit || (hasDeadline && (steps & 255) == 0 && std::chrono::steady_clock::now() > deadline)) {
+    if (overStepLimit || (limit && (steps & 255) == 0 && limit->Expired())) {
         VbError e;
         e.number = LanguageError(err::Timeout);
         e.description = ErrorDescription(err::Timeout);
@@ -963,10 +964,12 @@ template <class F> bool Guard(Interpreter::Impl& I, int timeoutMs, F&& body, Scr
 {
     const bool outer = I.entry == 0;
     char base;
+    // Kept by the process's watchdog, which also ends the run when every run is stopped
+    std::optional<RunLimit> limit;
     if (outer) {
         I.steps = 0;
-        I.hasDeadline = timeoutMs > 0;
-        if (I.hasDeadline) I.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        limit.emplace(timeoutMs, nullptr);
+        I.limit = &*limit;
         I.stackBase = &base;
     }
     ++I.entry;
@@ -987,7 +990,10 @@ template <class F> bool Guard(Interpreter::Impl& I, int timeoutMs, F&& body, Scr
         e.description = QStringLiteral("Unexpected failure");
     }
     --I.entry;
-    if (outer) I.stackBase = nullptr;
+    if (outer) {
+        I.stackBase = nullptr;
+        I.limit = nullptr;
+    }
     return ok;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/base/RunLimit.h"
 #include "platform/scriptctl/vbscript/VbInterpreter.h"
 
 namespace vbscript {
@@ -141,8 +142,7 @@ struct Interpreter::Impl {
     int entry = 0;
     int depth = 0;
     std::int64_t steps = 0;
-    bool hasDeadline = false;
-    std::chrono::steady_clock::time_point deadline;
+    const RunLimit* limit = nullptr;  // the outermost call's time limit
     const char* stackBase = nullptr;
     std::size_t stackLimit = 2 * 1024 * 1024;
 

@@ -1,0 +1,218 @@
+#pragma once
+// The real player program on a fixture project of the test's own: a program folder with
+// main.dat, the project saved by the project's own code, screens saved by the screen model, the
+// recording data plug-in, and the player started offscreen as a child with its own settings
+// (environment), its standard error kept in the folder, and stopped by a signal.
+#include "../database/DbTestEnv.h"
+
+#include "app/WorkSpaceObj.h"
+#include "screens/ExtDataModel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace player_test {
+
+using namespace std::chrono_literals;
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A variable fed by the data plug-in (no device binding)
+inline CParamObj* AddPluginVariable(CWorkSpaceObj& ws, const char* name, int id)
+{
+    auto* p = new CParamObj;
+    p->strName = name;
+    p->m_nUniqueID = id;
+    p->m_value = QZ_VALUE(0.0);
+    p->m_dMax = 1e9;
+    ws.AddParam(p);
+    return p;
+}
+
+class Player {
+public:
+    // A fresh program folder under the test's private ODBC folder
+    explicit Player(const std::string& tag)
+    {
+        static int n = 0;
+        dir = qmtest::OdbcTestDir() + "/" + tag + "-" + std::to_string(++n);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir + "/YjgFiles");
+        env["QT_QPA_PLATFORM"] = "offscreen";
+        env["QUILLMARK_ANSWER"] = "default";
+        env["QUILLMARK_OFFSCREEN_SECONDS"] = "0";
+        env["QM_PLUGIN_RECORD"] = RecordPath();
+    }
+    ~Player()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // The project: a workspace set up by the caller, saved as Fixture.qmp with main.dat
+    // naming it, and the recording plug-in beside it
+    void WriteProject(const std::function<void(CWorkSpaceObj&)>& setUp)
+    {
+        CWorkSpaceObj ws;
+        ws.m_bLoginAtStart = 0;
+        ws.m_nTimer = 50;
+        ws.m_nTimerRefresh = 100;
+        ws.m_nDesignScreenWidth = 0;
+        ws.m_nDesignScreenHeight = 0;
+        ws.strMainApp = "";
+        setUp(ws);
+        ASSERT_TRUE(ws.SaveDocument(CString((dir + "/Fixture.qmp").c_str()))) << ws.GetLastFileError().GetString();
+        WriteAll(dir + "/main.dat", "Fixture.qmp\n");
+        std::filesystem::copy_file(QM_RECORDING_PLUGIN, dir + "/HMIDataDll.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // A screen in YjgFiles with page properties set by the caller
+    void WriteScreen(const char* name, const std::function<void(CExtDataModel&)>& setUp)
+    {
+        CExtDataModel m;
+        m.SetCanvasSize(CSize(200, 100));
+        m.SetPagePosition(QZPRect(0, 0, 200, 100));
+        setUp(m);
+        ASSERT_TRUE(m.SaveDocument((dir + "/YjgFiles/" + name).c_str())) << m.GetLastError().GetString();
+    }
+
+    // Starts the player; withoutOverride: as root, without the capabilities that let root
+    // write what its permission bits refuse (so that a folder made unwritable is unwritable)
+    bool Start(bool withoutOverride = false)
+    {
+        std::vector<std::string> args = {QM_PLAYER, "--home", dir};
+        std::map<std::string, std::string> all;
+        for (char** e = environ; *e; ++e) {
+            const char* eq = std::strchr(*e, '=');
+            if (eq)
+                all[std::string(*e, size_t(eq - *e))] = eq + 1;
+        }
+        for (const auto& [k, v] : env)
+            all[k] = v;
+        std::vector<std::string> envs;
+        for (const auto& [k, v] : all)
+            envs.push_back(k + "=" + v);
+        std::vector<char*> argv, envp;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : envs)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string err = ErrPath();
+        started = std::chrono::steady_clock::now();
+        pid = ::fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                ::dup2(fd, 1);
+                ::dup2(fd, 2);
+            }
+            if (withoutOverride)
+                for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                    ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        return true;
+    }
+    // Sends the signal and waits for the end: the exit code (128 + signal when a signal ended
+    // it), -1 when it did not end in time (it is then killed)
+    int Stop(int sig = SIGTERM, std::chrono::milliseconds limit = 10s)
+    {
+        if (pid <= 0)
+            return -1;
+        ::kill(pid, sig);
+        return Wait(limit);
+    }
+    int Wait(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int st = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            if (::waitpid(pid, &st, WNOHANG) == pid) {
+                pid = -1;
+                stoppedAfter = std::chrono::steady_clock::now() - started;
+                return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+        return -1;
+    }
+    bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // Values the plug-in handed out so far (lines of its record), of one variable or of all
+    int Handed(const char* name = nullptr) const
+    {
+        std::ifstream in(RecordPath());
+        std::string line;
+        int n = 0;
+        const std::string prefix = name ? std::string(name) + " " : std::string();
+        while (std::getline(in, line))
+            if (prefix.empty() || line.rfind(prefix, 0) == 0)
+                ++n;
+        return n;
+    }
+    // Waits until the plug-in handed out at least n values; false when it did not in time
+    bool WaitHanded(int n, std::chrono::milliseconds limit = 10s) const
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (Handed() < n) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+    std::string Err() const { return ReadAll(ErrPath()); }
+    std::string RecordPath() const { return dir + "/plugin-record.txt"; }
+    std::string ErrPath() const { return dir + "/player.err"; }
+
+    std::string dir;
+    std::map<std::string, std::string> env;
+    pid_t pid = -1;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::duration stoppedAfter{};
+};
+
+} // namespace player_test
