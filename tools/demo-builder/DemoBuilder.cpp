@@ -235,8 +235,8 @@ void AddPeopleAndScripts(CWorkSpaceObj& ws)
     const KeyRow keys[] = {
         {0, 0, 0, 0, 1, "main.yjg", ""},
         {1, 0, 0, 0, 1, "trend.yjg", ""},
-        {4, 0, 1, 0, 0, "", "Setpoint1=Setpoint1+10;"},
-        {11, 1, 0, 0, 0, "", "Internal1=0;"},
+        {4, 0, 1, 0, 0, "", "Setpoint1,Setpoint1+10"},
+        {11, 1, 0, 0, 0, "", "Internal1,0"},
     };
     for (const KeyRow& k : keys) {
         auto* key = new CKeyObj;
@@ -253,22 +253,22 @@ void AddPeopleAndScripts(CWorkSpaceObj& ws)
     auto* high = new CConditionObj;
     high->ConditionType = 0;
     high->ConditionExpressionValue = "Tank1.Level>900";
-    high->ConditionDescription = "Internal2=1;";
+    high->ConditionDescription = "Internal2,1";
     ws.AddCondition(high);
     auto* idle = new CConditionObj;
     idle->ConditionType = 1;
     idle->ConditionExpressionValue = "Pump1.Running";
-    idle->ConditionDescription = "Internal3=Internal3+1;";
+    idle->ConditionDescription = "Internal3,Internal3+1";
     ws.AddCondition(idle);
 
     auto* recipe = new CRecipeObj;
     recipe->RecipeName = "Day shift";
-    recipe->RecipeExpressionValue = "Setpoint1=120;Setpoint2=240;Setpoint3=360;";
+    recipe->RecipeExpressionValue = "Setpoint1,120#Setpoint2,240#Setpoint3,360";
     recipe->RecipeDescription = "Set points for the day shift";
     ws.AddRecipe(recipe);
     auto* night = new CRecipeObj;
     night->RecipeName = "Night shift";
-    night->RecipeExpressionValue = "Setpoint1=80;Setpoint2=160;Setpoint3=240;";
+    night->RecipeExpressionValue = "Setpoint1,80#Setpoint2,160#Setpoint3,240";
     night->RecipeDescription = "Set points for the night shift";
     ws.AddRecipe(night);
 }
@@ -544,7 +544,7 @@ int main(int argc, char** argv)
     ws.m_nDesignScreenWidth = 1280;
     ws.m_nDesignScreenHeight = 800;
     ws.m_bLoginAtStart = 0;
-    ws.strExpOpen = "Setpoint1=100;";
+    ws.strExpOpen = "Setpoint1,100";
     ws.m_lstOpenFiles = {"main.yjg"};
     ws.SetDefaultZoneNames();
     ws.SetZoneName(0, "Tank farm");

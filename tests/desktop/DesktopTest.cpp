@@ -1,0 +1,628 @@
+// The player on a real desktop: the real program on the fixture project (PlantFixture.h)
+// under a virtual X server with a window manager (XSession.h), driven as an operator drives it
+// and looked at in screenshots. Each session is a table of steps; a failing step names its
+// session and number and leaves its screenshot in the test output folder.
+//
+// The command line and the start-up failures need no display: they run offscreen, with
+// nobody to answer, as a service would start the player.
+#include "PlantFixture.h"
+#include "XSession.h"
+
+#include "../platform/odbc/OdbcTestEnv.h"
+#include "database/ODBCAccess.h"
+#include "platform/sys/PlayerSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace desktop_test;
+
+namespace {
+
+qmtest::OdbcTestDirCleanup g_odbc;
+
+// ---------------------------------------------------------------------------------------------
+// The player as a child process
+
+class Player {
+public:
+    // The environment of a session: its own home, configuration and runtime folders, the test's
+    // ODBC files; no offscreen platform and nobody answering for the operator
+    static QProcessEnvironment Environment(const QString& home, const QString& display)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "QUILLMARK_ANSWER", "QUILLMARK_OFFSCREEN_SECONDS", "QUILLMARK_HOME",
+                                 "DISPLAY", "WAYLAND_DISPLAY", "JOURNAL_STREAM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QDir().mkpath(home + QStringLiteral("/run"));
+        ::chmod(QFile::encodeName(home + QStringLiteral("/run")).constData(), 0700);
+        if (display.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        else
+            env.insert(QStringLiteral("DISPLAY"), display);
+        return env;
+    }
+
+    void Start(const QStringList& args, const QProcessEnvironment& env)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(QM_PLAYER_EXE), args);
+        m_process.waitForStarted(10000);
+    }
+    qint64 Pid() const { return m_process.processId(); }
+    bool Running() { return m_process.state() == QProcess::Running; }
+    // The exit code, or -1 while it still runs after the limit (or ended by a signal)
+    int Wait(milliseconds limit)
+    {
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(int(limit.count())))
+            return -1;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    void Signal(int sig)
+    {
+        if (m_process.state() == QProcess::Running)
+            ::kill(pid_t(m_process.processId()), sig);
+    }
+    // Ends a player a failed step left running
+    void Stop()
+    {
+        Signal(SIGTERM);
+        if (Wait(milliseconds(10000)) == -1 && m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QString Errors()
+    {
+        m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
+        return m_errors;
+    }
+    QString Output() { return QString::fromLocal8Bit(m_process.readAllStandardOutput()); }
+
+private:
+    QProcess m_process;
+    QString m_errors;
+};
+
+// Rows of the project database
+int EventCount(const QString& folder, const char* name)
+{
+    CODBCDatabase db;
+    BOOL fresh = FALSE;
+    if (!db.OpenProjectDatabase("Plant", QFile::encodeName(folder + QStringLiteral("/Plant.mdb")).constData(), fresh))
+        return -1;
+    CString sql;
+    sql.Format("SELECT * FROM Events WHERE Name='%s'", name);
+    return db.ExecuteQuery(sql);
+}
+
+bool ToolsPresent(QString& missing)
+{
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "import"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing += QLatin1Char(' ') + QString::fromLatin1(tool);
+    return missing.isEmpty();
+}
+
+QString OutputFolder()
+{
+    const QString dir = QStringLiteral(QM_TEST_OUTPUT_DIR "/desktop");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sessions
+
+enum class Op {
+    Start,           // the player on the fixture; waits for the main frame (and Alpha unless arg is "-")
+    ExpectFront,     // Alpha and Beta show their own colours in a screenshot
+    ClickMain,       // a click on the main frame's empty area
+    OpenPopup,       // a click on Alpha's link; the popup shows in its colour in front
+    ClosePopup,      // the popup's close button
+    Menu,            // the main frame active, then the keys of arg ("alt+f w")
+    Escape,          // Escape to the main frame
+    ExpectFullScreen,  // n = 1: the main frame covers the screen; 0: it does not
+    CloseByTitleBar, // the close button of the window titled arg (the main frame when empty)
+    AltF4,           // Alt+F4 to the window titled arg (the main frame when empty)
+    Answer,          // the box titled "Quillmark" answered with the key arg ("alt+y", "alt+n", "Return")
+    ExpectWindow,    // a window titled arg shows
+    ExpectGone,      // no window titled arg shows
+    ExpectNoBox,     // no message box comes within a second and a half; the player runs on
+    Login,           // the login dialog answered with "user password" of arg
+    Keys,            // keys of arg to the active window
+    ClickCalculator, // Alpha's button: the calculator comes (a new window of the player)
+    ExpectNoCalculator,
+    MarkLabel,       // remember how Alpha's Level label looks
+    ExpectLabel,     // n = 1: the label looks different now; 0: the same
+    Signal,          // SIGTERM
+    ExpectExit,      // the player ends with status n
+    ExpectEvents,    // n rows named arg in the Events table
+};
+
+struct Step {
+    Op op;
+    const char* arg = "";
+    int n = 0;
+};
+
+class Desktop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QString missing;
+        if (!ToolsPresent(missing)) {
+            s_skip = QStringLiteral("not installed:") + missing + QStringLiteral(" (scripts/setup installs them)");
+            return;
+        }
+        s_x = new XSession;
+        QString error;
+        if (!s_x->Start(1280, 800, error)) {
+            s_skip = error;
+            delete s_x;
+            s_x = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_x;
+        s_x = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_x)
+            GTEST_SKIP() << s_skip.toStdString();
+        ASSERT_TRUE(m_home.isValid());
+        // QM_DESKTOP_KEEP=1 leaves the fixture folders behind, to run the player on them by hand
+        if (qEnvironmentVariableIsSet("QM_DESKTOP_KEEP")) {
+            m_home.setAutoRemove(false);
+            std::printf("fixture folders in %s\n", m_home.path().toLocal8Bit().constData());
+        }
+    }
+    void TearDown() override
+    {
+        if (m_player)
+            m_player->Stop();
+    }
+
+    // Runs the steps of one session; stops at the first that fails
+    void Run(const char* session, const std::vector<Step>& steps, const PlantOptions& options = {})
+    {
+        m_session = session;
+        m_folder = m_home.path() + QLatin1Char('/') + QString::fromLatin1(session);
+        QString error;
+        ASSERT_TRUE(WritePlant(m_folder, options, error)) << error.toStdString();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            m_step = int(i);
+            const std::string failure = Do(steps[i]);
+            if (!failure.empty()) {
+                const QString shot = QStringLiteral("%1/%2-step%3.png").arg(OutputFolder(), QString::fromLatin1(session)).arg(i);
+                s_x->Shot().save(shot);
+                FAIL() << session << " step " << i << ": " << failure << " (screen: " << shot.toStdString()
+                       << ")\nplayer's log:\n"
+                       << (m_player ? m_player->Errors().toStdString() : std::string());
+            }
+        }
+    }
+
+    // One step; empty when it went as it should
+    std::string Do(const Step& s)
+    {
+        const QString arg = QString::fromUtf8(s.arg);
+        switch (s.op) {
+        case Op::Start: {
+            m_player = std::make_unique<Player>();
+            m_player->Start({QStringLiteral("--home"), m_folder}, Player::Environment(m_home.path(), s_x->Display()));
+            // With "-" a question or the login comes first: the main frame shows after it
+            m_main = 0;
+            if (arg == QLatin1String("-"))
+                return {};
+            if (!Main())
+                return "no main frame";
+            if (!s_x->WaitWindow(QStringLiteral("Alpha")))
+                return "no Alpha";
+            return {};
+        }
+        case Op::ExpectFront:
+            return ExpectColours({{QStringLiteral("Alpha"), kAlphaColour}, {QStringLiteral("Beta"), kBetaColour}});
+        case Op::ClickMain: {
+            const Rect g = s_x->Geometry(Main());
+            s_x->Click(g.Right() - 40, g.Bottom() - 40);
+            return {};
+        }
+        case Op::OpenPopup: {
+            const Rect a = s_x->Geometry(s_x->WaitWindow(QStringLiteral("Alpha")));
+            s_x->Click(a.x + kPopupLink.center().x(), a.y + kPopupLink.center().y());
+            if (!s_x->WaitWindow(QStringLiteral("Pop")))
+                return "no popup";
+            return ExpectColours({{QStringLiteral("Pop"), kPopColour}});
+        }
+        case Op::ClosePopup:
+            s_x->ClickCloseButton(s_x->WaitWindow(QStringLiteral("Pop")));
+            return s_x->WaitGone(QStringLiteral("Pop")) ? std::string() : "the popup stays";
+        case Op::Menu:
+            s_x->Activate(Main());
+            s_x->Key(arg);
+            return {};
+        case Op::Escape:
+            s_x->Activate(Main());
+            s_x->Key(QStringLiteral("Escape"));
+            return {};
+        case Op::ExpectFullScreen: {
+            const bool want = s.n != 0;
+            if (!WaitUntil([&] { return s_x->State(Main()).contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")) == want; },
+                           kWindowWait))
+                return want ? "the main frame is not full screen" : "the main frame stays full screen";
+            return {};
+        }
+        case Op::CloseByTitleBar:
+            return s_x->ClickCloseButton(Window(arg)) ? std::string() : "no close button";
+        case Op::AltF4:
+            s_x->Activate(Window(arg));
+            s_x->Key(QStringLiteral("alt+F4"));
+            return {};
+        case Op::Answer: {
+            const qulonglong box = s_x->WaitWindow(QStringLiteral("Quillmark"));
+            if (!box)
+                return "no message box";
+            s_x->Activate(box);
+            s_x->Key(arg);
+            return s_x->WaitGone(QStringLiteral("Quillmark")) ? std::string() : "the box stays";
+        }
+        case Op::ExpectWindow:
+            return s_x->WaitWindow(arg) ? std::string() : "no window " + arg.toStdString();
+        case Op::ExpectGone:
+            return s_x->WaitGone(arg) ? std::string() : "the window " + arg.toStdString() + " stays";
+        case Op::ExpectNoBox:
+            if (s_x->WaitWindow(QStringLiteral("Quillmark"), milliseconds(1500)))
+                return "a message box came";
+            return m_player->Running() ? std::string() : "the player ended";
+        case Op::Login: {
+            const QStringList parts = arg.split(QLatin1Char(' '));
+            const qulonglong dlg = s_x->WaitWindow(QStringLiteral("Login"));
+            if (!dlg)
+                return "no login dialog";
+            s_x->Activate(dlg);
+            // Into each field by a click (the template places the name at dialog units (80, 10)
+            // and the password at (80, 31): 6 x 13 pixels per 4 x 8 units)
+            const Rect g = s_x->Geometry(dlg);
+            s_x->Click(g.x + 140, g.y + 22);
+            s_x->Key(QStringLiteral("ctrl+a"));
+            s_x->Type(parts.value(0));
+            s_x->Click(g.x + 140, g.y + 56);
+            s_x->Type(parts.value(1));
+            s_x->Key(QStringLiteral("Return"));
+            return s_x->WaitGone(QStringLiteral("Login")) ? std::string() : "the login dialog stays";
+        }
+        case Op::Keys:
+            s_x->Key(arg);
+            return {};
+        case Op::ClickCalculator: {
+            // The calculator has no title: it is the window that takes the focus
+            const qulonglong alpha = s_x->WaitWindow(QStringLiteral("Alpha"));
+            const Rect a = s_x->Geometry(alpha);
+            s_x->Click(a.x + kCalculatorButton.center().x(), a.y + kCalculatorButton.center().y());
+            m_calculator = 0;
+            if (!WaitUntil(
+                    [&] {
+                        const qulonglong w = s_x->ActiveWindow();
+                        m_calculator = w && w != alpha && w != m_main ? w : 0;
+                        return m_calculator != 0;
+                    },
+                    kWindowWait))
+                return "no calculator";
+            return {};
+        }
+        case Op::ExpectNoCalculator:
+            if (!WaitUntil([&] { return !s_x->Viewable(m_calculator); }, kWindowWait))
+                return "the calculator stays";
+            return {};
+        case Op::MarkLabel:
+            m_label = LabelImage();
+            return m_label.isNull() ? "no label" : std::string();
+        case Op::ExpectLabel: {
+            const bool changed = WaitUntil([&] { return LabelImage() != m_label; }, s.n ? kWindowWait : milliseconds(1000));
+            if (changed != (s.n != 0))
+                return s.n ? "the label still shows the old value" : "the label changed";
+            return {};
+        }
+        case Op::Signal:
+            m_player->Signal(SIGTERM);
+            return {};
+        case Op::ExpectExit: {
+            const int code = m_player->Wait(kWindowWait);
+            if (code != s.n)
+                return "exit status " + std::to_string(code) + ", not " + std::to_string(s.n);
+            return {};
+        }
+        case Op::ExpectEvents: {
+            const int n = EventCount(m_folder, s.arg);
+            if (n != s.n)
+                return std::to_string(n) + " events " + arg.toStdString() + ", not " + std::to_string(s.n);
+            return {};
+        }
+        }
+        return "unknown step";
+    }
+
+    qulonglong Main()
+    {
+        if (!m_main)
+            m_main = s_x->WaitWindow(QStringLiteral("Plant"));
+        return m_main;
+    }
+    qulonglong Window(const QString& title) { return title.isEmpty() ? Main() : s_x->WaitWindow(title); }
+
+    // Each window shows its own colour where its page is empty (the lower right part): nothing
+    // lies over it
+    std::string ExpectColours(const std::vector<std::pair<QString, QColor>>& windows)
+    {
+        std::string failure;
+        QImage shot;
+        const bool ok = WaitUntil(
+            [&] {
+                shot = s_x->Shot();
+                failure.clear();
+                for (const auto& [title, colour] : windows) {
+                    const qulonglong w = s_x->WaitWindow(title, milliseconds(2000));
+                    if (!w) {
+                        failure = "no window " + title.toStdString();
+                        return false;
+                    }
+                    const Rect g = s_x->Geometry(w);
+                    for (double fx : {0.6, 0.75, 0.9})
+                        for (double fy : {0.6, 0.75, 0.9}) {
+                            const QColor seen = shot.pixelColor(g.x + int(g.w * fx), g.y + int(g.h * fy));
+                            if (std::abs(seen.red() - colour.red()) > 24 || std::abs(seen.green() - colour.green()) > 24 ||
+                                std::abs(seen.blue() - colour.blue()) > 24) {
+                                failure = title.toStdString() + " is covered: " + seen.name().toStdString() + " where " +
+                                          colour.name().toStdString() + " should show";
+                                return false;
+                            }
+                        }
+                }
+                return true;
+            },
+            milliseconds(5000));
+        // Kept to be looked at: what the operator saw at this step
+        if (ok)
+            shot.save(QStringLiteral("%1/%2-step%3.png").arg(OutputFolder(), QString::fromLatin1(m_session)).arg(m_step));
+        return ok ? std::string() : failure;
+    }
+
+    QImage LabelImage() const
+    {
+        const qulonglong alpha = s_x->WaitWindow(QStringLiteral("Alpha"));
+        if (!alpha)
+            return {};
+        const Rect a = s_x->Geometry(alpha);
+        return s_x->Shot().copy(a.x + kLevelLabel.x(), a.y + kLevelLabel.y(), kLevelLabel.width(), kLevelLabel.height());
+    }
+
+    static XSession* s_x;
+    static QString s_skip;
+    QTemporaryDir m_home;
+    QString m_folder;
+    const char* m_session = "";
+    int m_step = 0;
+    std::unique_ptr<Player> m_player;
+    qulonglong m_main = 0;
+    qulonglong m_calculator = 0;
+    QImage m_label;
+};
+
+XSession* Desktop::s_x = nullptr;
+QString Desktop::s_skip;
+
+TEST_F(Desktop, TenStartsScreensInFrontClosedByTitleBarAndAltF4)
+{
+    std::vector<Step> steps;
+    for (int i = 0; i < 10; ++i) {
+        steps.insert(steps.end(), {{Op::Start}, {Op::ExpectFront}, {Op::ClickMain}, {Op::ExpectFront}});
+        if (i % 2 == 0)
+            steps.insert(steps.end(), {{Op::OpenPopup}, {Op::ClosePopup}, {Op::ExpectFront}});
+        else
+            steps.insert(steps.end(), {{Op::Menu, "alt+v s"},
+                                       {Op::ExpectFullScreen, "", 1},
+                                       {Op::ExpectFront},
+                                       {Op::Escape},
+                                       {Op::ExpectFullScreen, "", 0},
+                                       {Op::ExpectFront}});
+        const Op close = i % 2 == 0 ? Op::CloseByTitleBar : Op::AltF4;
+        steps.insert(steps.end(), {{close}, {Op::Answer, "alt+n"}, {Op::ExpectNoBox}, {Op::ExpectFront}, {close},
+                                   {Op::Answer, "alt+y"}, {Op::ExpectExit, "", 0},
+                                   {Op::ExpectEvents, "Exit Application", i + 1}});
+    }
+    Run("front", steps);
+}
+
+TEST_F(Desktop, ScreensClosedBeforeTheMainFrameAndASignalUnderAPopup)
+{
+    Run("order",
+        {{Op::Start}, {Op::AltF4, "Alpha"}, {Op::ExpectGone, "Alpha"}, {Op::CloseByTitleBar, "Beta"},
+         {Op::ExpectGone, "Beta"}, {Op::ExpectNoBox}, {Op::Menu, "alt+f x"}, {Op::Answer, "alt+y"},
+         {Op::ExpectExit, "", 0}, {Op::ExpectEvents, "Exit Application", 1},
+         // The run ends in order while a popup waits
+         {Op::Start}, {Op::OpenPopup}, {Op::Signal}, {Op::ExpectExit, "", 0}, {Op::ExpectEvents, "Exit Application", 2}});
+}
+
+TEST_F(Desktop, EscapeCancelsTheCalculatorAndTheEnteredValueShows)
+{
+    Run("calculator", {{Op::Start}, {Op::MarkLabel}, {Op::ClickCalculator}, {Op::Keys, "Escape"},
+                       {Op::ExpectNoCalculator}, {Op::ExpectLabel, "", 0}, {Op::ClickCalculator},
+                       {Op::Keys, "BackSpace BackSpace BackSpace 4 2 Return"}, {Op::ExpectNoCalculator},
+                       {Op::ExpectLabel, "", 1}, {Op::Signal}, {Op::ExpectExit, "", 0}});
+}
+
+TEST_F(Desktop, MenuCommandsForAUserWithTheRightAndWithout)
+{
+    PlantOptions login;
+    login.login = true;
+    login.startScreens = "alpha.yjg";
+    Run("rights",
+        {{Op::Start, "-"}, {Op::Login, "boss boss1"}, {Op::ExpectWindow, "Alpha"},
+         // Help, About
+         {Op::Menu, "alt+h a"}, {Op::ExpectWindow, "About Quillmark"}, {Op::Keys, "Return"},
+         {Op::ExpectGone, "About Quillmark"},
+         // Open Window: the second screen of the list (the screen files by name)
+         {Op::Menu, "alt+f w"}, {Op::ExpectWindow, "Windows"}, {Op::Keys, "Home Down Return"},
+         {Op::ExpectWindow, "Beta"},
+         // Close Window: the first open screen
+         {Op::Menu, "alt+f i"}, {Op::ExpectWindow, "Showing YJG Files"}, {Op::Keys, "End Home Return"}, {Op::ExpectGone, "Alpha"},
+         // Login as the guest, who may open only alpha and may not exit
+         {Op::Menu, "alt+f l"}, {Op::Login, "guest guest1"},
+         {Op::Menu, "alt+f w"}, {Op::ExpectWindow, "Windows"}, {Op::Keys, "End Home Return"}, {Op::ExpectWindow, "Alpha"},
+         {Op::Menu, "alt+f w"}, {Op::ExpectWindow, "Windows"}, {Op::Keys, "Home Down Return"},
+         {Op::Answer, "Return"},  // "You do not have the right to open this page."
+         {Op::Menu, "alt+f x"}, {Op::ExpectNoBox}, {Op::AltF4}, {Op::ExpectNoBox},
+         // Back to the boss, who may
+         {Op::Menu, "alt+f l"}, {Op::Login, "boss boss1"}, {Op::Menu, "alt+f x"}, {Op::Answer, "alt+y"},
+         {Op::ExpectExit, "", 0}, {Op::ExpectEvents, "login", 3}, {Op::ExpectEvents, "Exit Application", 1}},
+        login);
+}
+
+TEST_F(Desktop, TheScalingQuestionIsARealBox)
+{
+    PlantOptions other;
+    other.designWidth = 1024;
+    other.designHeight = 600;
+    Run("scaling", {{Op::Start, "-"}, {Op::Answer, "alt+n"}, {Op::ExpectWindow, "Alpha"}, {Op::ExpectFront},
+                    {Op::Signal}, {Op::ExpectExit, "", 0}},
+        other);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line and the start-up failures, offscreen with nobody to answer
+
+struct StartCase {
+    const char* name;
+    // Changes the fixture's folder into the case's; returns the arguments after the program
+    std::function<QStringList(const QString& folder)> prepare;
+    int status;
+    const char* said;  // on standard error (or standard output for --help and --version)
+};
+
+// Every file below the folder, with its size: what a failed start must leave as it was
+QStringList Contents(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().size());
+    }
+    out.sort();
+    return out;
+}
+
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(text);
+}
+
+TEST(CommandLine, FailuresSayWhatAndWhereAndMakeNothing)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString outside = home.path() + QStringLiteral("/outside.qmp");
+    const StartCase cases[] = {
+        {"missing folder", [](const QString& f) { return QStringList{QStringLiteral("--home"), f + QStringLiteral("/none")}; },
+         1, "the program folder %1/none does not exist"},
+        {"no main.dat", [](const QString& f) { QFile::remove(f + QStringLiteral("/main.dat")); return QStringList{QStringLiteral("--home"), f}; },
+         1, "there is no main.dat in the program folder %1"},
+        {"main.dat names nothing", [](const QString& f) { WriteText(f + QStringLiteral("/main.dat"), "\r\n\n"); return QStringList{QStringLiteral("--home"), f}; },
+         1, "%1/main.dat names no project file"},
+        {"missing project", [](const QString& f) { WriteText(f + QStringLiteral("/main.dat"), "Gone.qmp\n"); return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project file %1/Gone.qmp named in %1/main.dat does not exist"},
+        {"project above the folder", [](const QString& f) { WriteText(f + QStringLiteral("/main.dat"), "../outside.qmp\n"); return QStringList{QStringLiteral("--home"), f}; },
+         1, "lies outside the program folder %1"},
+        {"link out of the folder", [&](const QString& f) {
+             QFile::copy(f + QStringLiteral("/Plant.qmp"), outside);
+             QFile::link(outside, f + QStringLiteral("/Link.qmp"));
+             WriteText(f + QStringLiteral("/main.dat"), "Link.qmp\n");
+             return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project file %1/Link.qmp (" },
+        {"a folder", [](const QString& f) { QDir().mkpath(f + QStringLiteral("/Dir.qmp")); WriteText(f + QStringLiteral("/main.dat"), "Dir.qmp\n"); return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project file %1/Dir.qmp is not a regular file"},
+        {"a fifo", [](const QString& f) { ::mkfifo(QFile::encodeName(f + QStringLiteral("/Pipe.qmp")).constData(), 0600); WriteText(f + QStringLiteral("/main.dat"), "Pipe.qmp\n"); return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project file %1/Pipe.qmp is not a regular file"},
+        {"a damaged project", [](const QString& f) { WriteText(f + QStringLiteral("/Plant.qmp"), "not a project"); return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project file %1/Plant.qmp cannot be loaded: "},
+        {"a database that does not open", [](const QString& f) { QDir().mkpath(f + QStringLiteral("/Plant.mdb")); return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project database %1/Plant.mdb cannot be opened: "},
+        {"a login nobody can give", [](const QString& f) {
+             PlantOptions o;
+             o.login = true;
+             QString e;
+             WritePlant(f, o, e);
+             return QStringList{QStringLiteral("--home"), f}; },
+         3, "the dialog \"Login\" waits for an answer, and without a display nobody can give it"},
+        {"unknown option", [](const QString& f) { return QStringList{QStringLiteral("--home"), f, QStringLiteral("--frobnicate")}; },
+         2, "Unknown option 'frobnicate'"},
+        {"--version", [](const QString&) { return QStringList{QStringLiteral("--version")}; }, 0, "quillmark 1."},
+        {"--help", [](const QString&) { return QStringList{QStringLiteral("--help")}; }, 0, "Program folder:"},
+    };
+    int n = 0;
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home.path() + QStringLiteral("/case") + QString::number(++n);
+        QString error;
+        ASSERT_TRUE(WritePlant(folder, {}, error)) << error.toStdString();
+        const QStringList args = c.prepare(folder);
+        const QStringList before = Contents(folder);
+        auto dataSources = [] {
+            QFile ini(QString::fromLocal8Bit(qgetenv("ODBCINI")));
+            return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+        };
+        const QByteArray sourcesBefore = dataSources();
+        Player p;
+        p.Start(args, Player::Environment(home.path() + QStringLiteral("/home"), QString()));
+        const int status = p.Wait(milliseconds(30000));
+        const QString out = p.Output(), err = p.Errors();
+        EXPECT_EQ(status, c.status) << err.toStdString();
+        QString said = QString::fromUtf8(c.said);
+        if (said.contains(QLatin1String("%1")))
+            said = said.arg(folder);
+        EXPECT_TRUE((c.status == 0 ? out : err).contains(said)) << "want: " << said.toStdString() << "\nstdout:\n"
+                                                                 << out.toStdString() << "\nstderr:\n"
+                                                                 << err.toStdString();
+        if (c.status == 1) {
+            EXPECT_EQ(Contents(folder), before) << "nothing made in the folder";
+            EXPECT_EQ(dataSources(), sourcesBefore) << "no data source";
+            // One clear line, time-stamped with its level
+            const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("error: "));
+            EXPECT_EQ(lines.size(), 1) << err.toStdString();
+        }
+    }
+    // --help names every player setting and the environment the player reads
+    Player help;
+    help.Start({QStringLiteral("--help")}, Player::Environment(home.path() + QStringLiteral("/home"), QString()));
+    ASSERT_EQ(help.Wait(milliseconds(10000)), 0);
+    const QString text = help.Output();
+    for (const playersettings::Setting& s : playersettings::All()) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s.key))) << s.key;
+        EXPECT_TRUE(text.contains(playersettings::EnvironmentName(s.key))) << s.key;
+    }
+    for (const char* env : {"QUILLMARK_HOME", "QUILLMARK_ANSWER", "QUILLMARK_OFFSCREEN_SECONDS", "JOURNAL_STREAM"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(env))) << env;
+}
+
+} // namespace
