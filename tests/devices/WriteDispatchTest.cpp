@@ -11,6 +11,7 @@
 #include "devices/framing/CHMIModbusCrc.h"
 #include "devices/drivers/CHMIModbusRtuDevice.h"
 #include "devices/drivers/CHMIModbusTCPDevice.h"
+#include "devices/drivers/ModbusWrites.h"
 #include "devices/framing/ModbusFrame.h"
 #include "platform/base/Clock.h"
 
@@ -217,7 +218,7 @@ TEST(WriteDispatch, RegisterLayoutOfWordWritesByFormat)
     }
     BYTE frame[13];
     const WORD regs[2] = {0x1234, 0x5678};
-    ASSERT_EQ(modbus::BuildRtuWriteRegisters2(frame, 1, 0x0010, regs), 13);
+    ASSERT_EQ(modbus::AppendCrc(frame, modbus::BuildWriteRegisters(frame, 1, 0x0010, 2, regs, 2)), 13);
     const std::vector<BYTE> head(frame, frame + 11);
     EXPECT_EQ(head, (std::vector<BYTE>{0x01, 0x10, 0x00, 0x10, 0x00, 0x02, 0x04, 0x12, 0x34, 0x56, 0x78}));
     const WORD crc = WORD(frame[11] | frame[12] << 8);

@@ -115,6 +115,26 @@ double WidenSingle(float f)
     return d;
 }
 
+namespace {
+
+// B3 is the most significant byte of the single, B0 the least.
+void FloatBytes(float f, int floatIndex, BYTE out[4])
+{
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    const BYTE b3 = BYTE(u >> 24), b2 = BYTE(u >> 16), b1 = BYTE(u >> 8), b0 = BYTE(u);
+    const BYTE orders[4][4] = {{b1, b0, b3, b2}, {b3, b2, b1, b0}, {b0, b1, b2, b3}, {b2, b3, b0, b1}};
+    std::memcpy(out, orders[floatIndex], 4);
+}
+
+}  // namespace
+
+void EncodeFloat(float value, const CString& format, BYTE out[4])
+{
+    const int index = DataFormatIndex(format);
+    FloatBytes(value, index >= 11 && index <= 14 ? index - 11 : 0, out);
+}
+
 BOOL EncodeRaw(double raw, const CString& format, BYTE out[4], int& width)
 {
     const int index = DataFormatIndex(format);
@@ -123,12 +143,7 @@ BOOL EncodeRaw(double raw, const CString& format, BYTE out[4], int& width)
     width = GetDataWidth(format);
     std::memset(out, 0, 4);
     if (index >= 11 && index <= 14) {
-        const float f = float(raw);
-        std::uint32_t u;
-        std::memcpy(&u, &f, 4);
-        const BYTE b3 = BYTE(u >> 24), b2 = BYTE(u >> 16), b1 = BYTE(u >> 8), b0 = BYTE(u);
-        const BYTE orders[4][4] = {{b1, b0, b3, b2}, {b3, b2, b1, b0}, {b0, b1, b2, b3}, {b2, b3, b0, b1}};
-        std::memcpy(out, orders[index - 11], 4);
+        FloatBytes(float(raw), index - 11, out);
         return TRUE;
     }
     const double r = std::isfinite(raw) ? std::round(raw) : 0.0;

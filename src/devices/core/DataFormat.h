@@ -48,3 +48,6 @@ double WidenSingle(float f);
 // The bytes a raw number is stored as (the inverse of DecodeRaw; integers are rounded to the
 // nearest and cut to the format's width). FALSE for a name outside the table.
 BOOL EncodeRaw(double raw, const CString& format, BYTE out[4], int& width);
+// The four bytes of a single in the order a float format stores it. Any other name takes the
+// "4bit_double" order (a write command may carry a name that only contains "double").
+void EncodeFloat(float value, const CString& format, BYTE out[4]);

@@ -1,5 +1,11 @@
 #include "devices/drivers/CHMIIec104Device.h"
 
+#include "devices/framing/Iec104Frame.h"
+#include "platform/base/Clock.h"
+
+#include <chrono>
+#include <cstring>
+
 IMPLEMENT_SERIAL(CHMIIec104Device, CDevice, 0)
 
 CHMIIec104Device::CHMIIec104Device()
@@ -31,19 +37,6 @@ void CHMIIec104Device::ResetLink()
     m_nRxCount = 0;
 }
 
-// Frames (all fields low octet first):
-//   0x68, length (octets after it), four control octets, then for I frames the ASDU:
-//   type, variable structure qualifier (bit 7 SQ, bits 6-0 object count), cause of
-//   transmission (1 or 2 octets), common address (1 or 2), objects (address of 2 or 3
-//   octets, then the element; with SQ one address for consecutive elements).
-//   U frames: 07 STARTDT act, 0B STARTDT con, 43 TESTFR act, 83 TESTFR con.
-//   S frames: 01 00 and V(R) shifted left by one.
-
-#include "platform/base/Clock.h"
-
-#include <chrono>
-#include <cstring>
-
 namespace {
 
 std::time_t NowSeconds()
@@ -51,102 +44,61 @@ std::time_t NowSeconds()
     return std::chrono::system_clock::to_time_t(GetClock().WallNow());
 }
 
-// Octets of one information element of a type the station stores or confirms; 0 for others.
-int ElementLength(int type)
-{
-    switch (type) {
-    case 1:
-    case 3:
-    case 100:
-    case 101: return 1;
-    case 21: return 2;
-    case 9: return 3;
-    case 13:
-    case 15: return 5;
-    case 103: return 7;
-    case 30:
-    case 31: return 8;
-    default: return 0;
-    }
-}
-
-int UFrame(BYTE* out, BYTE control)
-{
-    const BYTE frame[6] = {0x68, 0x04, control, 0x00, 0x00, 0x00};
-    std::memcpy(out, frame, 6);
-    return 6;
-}
+// The common address this station speaks to and whose objects it stores.
+constexpr WORD kCommonAddress = 1;
 
 }  // namespace
 
+iec104::AsduSizes CHMIIec104Device::Sizes() const
+{
+    return iec104::AsduSizes::From(m_nCotSize, m_nCaSize, m_nIoaSize);
+}
+
 int CHMIIec104Device::BuildStartDt(BYTE* out) const
 {
-    return UFrame(out, 0x07);
+    return iec104::BuildUFrame(out, iec104::kStartDtAct);
 }
 
 int CHMIIec104Device::BuildTestAct(BYTE* out) const
 {
-    return UFrame(out, 0x43);
+    return iec104::BuildUFrame(out, iec104::kTestFrAct);
 }
 
 int CHMIIec104Device::BuildTestCon(BYTE* out) const
 {
-    return UFrame(out, 0x83);
+    return iec104::BuildUFrame(out, iec104::kTestFrCon);
 }
 
 int CHMIIec104Device::BuildAck(BYTE* out) const
 {
-    const BYTE frame[6] = {0x68, 0x04, 0x01, 0x00, BYTE((m_wRecvSeq & 0x7F) << 1), BYTE(m_wRecvSeq >> 7)};
-    std::memcpy(out, frame, 6);
-    return 6;
+    return iec104::BuildSFrame(out, m_wRecvSeq);
 }
 
 int CHMIIec104Device::BuildCommand(BYTE* out, BYTE type, const BYTE* element, int elementLength)
 {
-    int n = 0;
-    out[n++] = 0x68;
-    out[n++] = 0;  // length, filled in below
-    out[n++] = BYTE((m_wSendSeq & 0x7F) << 1);
-    out[n++] = BYTE(m_wSendSeq >> 7);
-    out[n++] = BYTE((m_wRecvSeq & 0x7F) << 1);
-    out[n++] = BYTE(m_wRecvSeq >> 7);
-    out[n++] = type;
-    out[n++] = 0x01;
-    out[n++] = 0x06;
-    if (m_nCotSize == 2)
-        out[n++] = 0x00;
-    out[n++] = 0x01;
-    if (m_nCaSize == 2)
-        out[n++] = 0x00;
-    out[n++] = 0x00;
-    out[n++] = 0x00;
-    if (m_nIoaSize == 3)
-        out[n++] = 0x00;
-    std::memcpy(out + n, element, size_t(elementLength));
-    n += elementLength;
-    out[1] = BYTE(n - 2);
+    const int n = iec104::BuildCommand(out, m_wSendSeq, m_wRecvSeq, type, iec104::kCauseActivation, Sizes(),
+                                       kCommonAddress, element, elementLength);
     m_wSendSeq = WORD((m_wSendSeq + 1) % 32768);
     return n;
 }
 
 int CHMIIec104Device::BuildGeneralInterrogation(BYTE* out)
 {
-    const BYTE qoi = 0x14;
-    return BuildCommand(out, 100, &qoi, 1);
+    const BYTE qoi = iec104::kStationInterrogation;
+    return BuildCommand(out, iec104::C_IC_NA_1, &qoi, 1);
 }
 
 int CHMIIec104Device::BuildCounterInterrogation(BYTE* out)
 {
-    const BYTE qcc = 0x45;
-    return BuildCommand(out, 101, &qcc, 1);
+    const BYTE qcc = iec104::kCounterRequest;
+    return BuildCommand(out, iec104::C_CI_NA_1, &qcc, 1);
 }
 
 int CHMIIec104Device::BuildClockSync(BYTE* out, const std::tm& now)
 {
-    const int ms = now.tm_sec * 1000;
-    const BYTE time[7] = {BYTE(ms & 0xFF),  BYTE(ms >> 8),          BYTE(now.tm_min),        BYTE(now.tm_hour),
-                          BYTE(now.tm_mday), BYTE(now.tm_mon + 1), BYTE(now.tm_year % 100)};
-    return BuildCommand(out, 103, time, 7);
+    BYTE time[7];
+    iec104::BuildCp56Time(time, now);
+    return BuildCommand(out, iec104::C_CS_NA_1, time, 7);
 }
 
 BOOL CHMIIec104Device::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
@@ -191,20 +143,6 @@ void CHMIIec104Device::Consume(int n)
     m_nRxCount -= n;
 }
 
-int CHMIIec104Device::LengthAgrees(const BYTE* frame, int length) const
-{
-    const int element = ElementLength(frame[6]);
-    if (element == 0)
-        return -1;
-    const int cotSize = m_nCotSize == 2 ? 2 : 1;
-    const int caSize = m_nCaSize == 2 ? 2 : 1;
-    const int ioaSize = m_nIoaSize == 3 ? 3 : 2;
-    const int objects = frame[7] & 0x7F;
-    const bool sequence = (frame[7] & 0x80) != 0;
-    const int body = objects == 0 ? 0 : sequence ? ioaSize + objects * element : objects * (ioaSize + element);
-    return length == 4 + 2 + cotSize + caSize + body ? 1 : 0;
-}
-
 void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
 {
     m_tLastRx = NowSeconds();
@@ -212,98 +150,64 @@ void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
         std::memcpy(m_rxFrames + m_nRxCount, bytes, size_t(count));
         m_nRxCount += count;
     }
+    const iec104::AsduSizes sizes = Sizes();
     for (;;) {
         // Octets before a start octet are dropped, also between frames.
-        int skip = 0;
-        while (skip < m_nRxCount && m_rxFrames[skip] != 0x68)
-            ++skip;
-        Consume(skip);
-        if (m_nRxCount < 2)
-            return;
-        const int length = m_rxFrames[1];
-        // A length octet no frame can have (an APDU is 4 to 253 octets) is a corrupt one: the
-        // start octet is dropped and the next one looked for, instead of waiting for octets
-        // that belong to the frames behind it.
-        if (length < 4 || length > 253) {
-            Consume(1);
-            continue;
-        }
-        if (length > m_nRxCount - 2)
+        Consume(iec104::FindStart(m_rxFrames, m_nRxCount));
+        const iec104::Apdu apdu = iec104::ParseApdu(m_rxFrames, m_nRxCount, sizes);
+        if (apdu.status == FrameStatus::NeedMore)
             return;  // incomplete: wait for more
-        const BYTE* frame = m_rxFrames;
-        if (length > 4 && LengthAgrees(frame, length) == 0) {
+        if (apdu.status != FrameStatus::Complete) {
+            // A corrupt start: drop its start octet and look for the next one.
             Consume(1);
             continue;
         }
-        if (length <= 4) {
-            if (length >= 1) {
-                if (frame[2] == 0x0B)
-                    m_bStarted = 1;
-                else if (frame[2] == 0x43)
-                    m_bTestConPending = 1;
-            }
-        } else {
-            const int type = frame[6];
-            bool known = true;
-            switch (type) {
-            case 1:
-            case 3: StorePoints(frame, length + 2); break;
-            case 9:
-            case 13:
-            case 21: StoreMeasured(frame, length + 2); break;
-            case 15: StoreTotals(frame, length + 2); break;
-            case 30:
-            case 31: StoreTimedPoints(frame, length + 2); break;
-            case 100:
-            case 101:
-            case 103: break;
-            default: known = false; break;
-            }
-            if (known) {
-                const int ns = (frame[2] | frame[3] << 8) >> 1;
-                m_wRecvSeq = WORD((ns + 1) % 32768);
-                m_bAckPending = 1;
-            }
-        }
-        Consume(length + 2);
+        const BYTE* frame = m_rxFrames;
+        if (!apdu.iFormat)
+            TakeControlFrame(frame[2]);
+        else
+            TakeInformation(frame, apdu.frameLength);
+        Consume(apdu.frameLength);
     }
+}
+
+void CHMIIec104Device::TakeControlFrame(BYTE control)
+{
+    if (control == iec104::kStartDtCon)
+        m_bStarted = 1;
+    else if (control == iec104::kTestFrAct)
+        m_bTestConPending = 1;
+}
+
+void CHMIIec104Device::TakeInformation(const BYTE* frame, int frameLength)
+{
+    switch (frame[6]) {
+    case iec104::M_SP_NA_1:
+    case iec104::M_DP_NA_1: StorePoints(frame, frameLength); break;
+    case iec104::M_ME_NA_1:
+    case iec104::M_ME_NC_1:
+    case iec104::M_ME_ND_1: StoreMeasured(frame, frameLength); break;
+    case iec104::M_IT_NA_1: StoreTotals(frame, frameLength); break;
+    case iec104::M_SP_TB_1:
+    case iec104::M_DP_TB_1: StoreTimedPoints(frame, frameLength); break;
+    case iec104::C_IC_NA_1:
+    case iec104::C_CI_NA_1:
+    case iec104::C_CS_NA_1: break;
+    default: return;  // an unknown type: no acknowledgement, no V(R)
+    }
+    m_wRecvSeq = WORD((iec104::SendSequenceOf(frame) + 1) % 32768);
+    m_bAckPending = 1;
 }
 
 template <typename Visit>
 void CHMIIec104Device::ForEachObject(const BYTE* frame, int length, int elementLength, Visit visit)
 {
-    if (length < 8)
+    const iec104::AsduSizes sizes = Sizes();
+    // Only the station this device addresses fills its blocks; objects of another station
+    // behind the same link are not its values.
+    if (iec104::CommonAddressOf(frame, length, sizes) != kCommonAddress)
         return;
-    const bool sequence = (frame[7] & 0x80) != 0;
-    const int objects = frame[7] & 0x7F;
-    // The sizes come from the project file; they are read as the frame builder writes them,
-    // so that a stored value outside 1-2 or 2-3 cannot move the walk outside the frame.
-    const int cotSize = m_nCotSize == 2 ? 2 : 1;
-    const int caSize = m_nCaSize == 2 ? 2 : 1;
-    const int ioaSize = m_nIoaSize == 3 ? 3 : 2;
-    // Only the station this device addresses (common address 1) fills its blocks; objects of
-    // another station behind the same link are not its values.
-    const int commonAddress = caSize == 2 ? frame[8 + cotSize] | frame[9 + cotSize] << 8 : frame[8 + cotSize];
-    if (commonAddress != 1 || length < 8 + cotSize + caSize)
-        return;
-    int p = 8 + cotSize + caSize;
-    // Every object must lie inside the frame; a count that promises more ends the walk.
-    auto address = [&](int at) { return frame[at] | frame[at + 1] << 8; };
-    if (sequence) {
-        if (p + ioaSize > length)
-            return;
-        const int a = address(p);
-        p += ioaSize;
-        for (int k = 0; k < objects && p + elementLength <= length; ++k, p += elementLength)
-            visit(a + k, frame + p);
-    } else {
-        for (int k = 0; k < objects && p + ioaSize + elementLength <= length; ++k) {
-            const int a = address(p);
-            p += ioaSize;
-            visit(a, frame + p);
-            p += elementLength;
-        }
-    }
+    iec104::ForEachObject(frame, length, sizes, elementLength, visit);
 }
 
 void CHMIIec104Device::StorePoints(const BYTE* frame, int length)
@@ -312,8 +216,8 @@ void CHMIIec104Device::StorePoints(const BYTE* frame, int length)
     if (!block)
         return;
     const int type = frame[6];
-    const bool doublePoint = type == 3 || type == 31;
-    ForEachObject(frame, length, ElementLength(type), [&](int a, const BYTE* e) {
+    const bool doublePoint = type == iec104::M_DP_NA_1 || type == iec104::M_DP_TB_1;
+    ForEachObject(frame, length, iec104::ElementLength(type), [&](int a, const BYTE* e) {
         const BYTE v = doublePoint ? BYTE(e[0] - 1) : e[0];
         block->SetDataAt(a - 1, &v, 1);
     });
@@ -331,8 +235,8 @@ void CHMIIec104Device::StoreMeasured(const BYTE* frame, int length)
     if (!block)
         return;
     const int type = frame[6];
-    const int width = type == 13 ? 4 : 2;
-    ForEachObject(frame, length, ElementLength(type), [&](int a, const BYTE* e) {
+    const int width = type == iec104::M_ME_NC_1 ? 4 : 2;
+    ForEachObject(frame, length, iec104::ElementLength(type), [&](int a, const BYTE* e) {
         const int i = a > 0x4000 ? a - 0x4001 : a - 0x701;
         block->SetDataAt(width * i, e, width);
     });
@@ -343,7 +247,7 @@ void CHMIIec104Device::StoreTotals(const BYTE* frame, int length)
     CHMIDataBlock* block = FindBlockByArea("DD");
     if (!block)
         return;
-    ForEachObject(frame, length, ElementLength(frame[6]), [&](int a, const BYTE* e) {
+    ForEachObject(frame, length, iec104::ElementLength(frame[6]), [&](int a, const BYTE* e) {
         const int k = a > 0x6400 ? a - 0x6401 : a - 0xC01;
         block->SetDataAt(4 * k, e, 4);
     });

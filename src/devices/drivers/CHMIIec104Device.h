@@ -5,15 +5,20 @@
 // m_nT0, m_nT1, m_nT2, m_nT3, m_bGiEnabled, m_bCiEnabled, m_bClockSyncEnabled, m_nGiPeriod,
 // m_nCiPeriod, m_nClockSyncPeriod.
 #include "devices/core/CDevice.h"
+#include "devices/framing/Iec104Frame.h"
 
 #include <ctime>
 
 class CHMIIec104Device : public CDevice {
     // An I-format command frame with one object at address 0 and cause 6 (activation).
     int BuildCommand(BYTE* out, BYTE type, const BYTE* element, int elementLength);
-    // Walks the objects of an I frame; visit(address, element) for each whole one.
+    // Walks the objects of an I frame of the station this device addresses.
     template <typename Visit>
     void ForEachObject(const BYTE* frame, int length, int elementLength, Visit visit);
+    iec104::AsduSizes Sizes() const;
+    // A U or S frame (its first control octet), and an I frame of a type the station knows.
+    void TakeControlFrame(BYTE control);
+    void TakeInformation(const BYTE* frame, int frameLength);
 
     DECLARE_SERIAL(CHMIIec104Device)
 public:
@@ -26,9 +31,6 @@ public:
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
     void ParseResponse(const BYTE* bytes, int count) override;
     BOOL ParsesStream() const override { return TRUE; }
-    // For an I frame of a type this device knows: whether the length octet agrees with the
-    // number and size of its objects. -1 for a type whose layout is not known here.
-    int LengthAgrees(const BYTE* frame, int length) const;
 
     int BuildStartDt(BYTE* out) const;
     int BuildTestAct(BYTE* out) const;

@@ -1,6 +1,6 @@
 #include "devices/drivers/CHMIModbusRtuDevice.h"
 
-#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/drivers/ModbusWrites.h"
 #include "devices/framing/AsciiHex.h"
 #include "devices/framing/ModbusFrame.h"
 
@@ -25,88 +25,72 @@ BOOL CHMIModbusRtuDevice::IsAsciiFraming() const
 
 BOOL CHMIModbusRtuDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
 {
-    const BOOL built = BuildRtuRequest(txBuffer, txLength, expectReply, keepDevice);
-    if (built && txLength > 2 && IsAsciiFraming()) {
-        // The same request in ASCII: the CRC gives way to the LRC.
-        BYTE pdu[16];
-        const int n = std::min(txLength - 2, int(sizeof pdu));
-        std::copy(txBuffer, txBuffer + n, pdu);
-        txLength = modbus::AsciiWrap(pdu, n, txBuffer);
-    }
-    return built;
-}
-
-BOOL CHMIModbusRtuDevice::BuildRtuRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
-{
     if (!NextBlock())
         return FALSE;
+    // The request unit first, then its form: the CRC behind it, or the ASCII text around it.
+    BYTE unit[16];
+    int n = 0;
     if (!m_writeQueue.empty()) {
-        BuildWrite(txBuffer, txLength);
+        n = BuildWrite(unit);
         keepDevice = TRUE;
+    } else {
+        const int function = modbus::AreaFunction(m_pCurBlock->m_strArea);
+        if (function == 0) {
+            txLength = 0;
+            return FALSE;
+        }
+        const int quantity = modbus::ReadQuantity(function, m_pCurBlock->m_nLength);
+        n = modbus::BuildRead(unit, BYTE(m_nStation), BYTE(function), WORD(m_pCurBlock->m_nStart), WORD(quantity));
+        m_nLastFunction = function;
+    }
+    if (n == 0) {
+        txLength = 0;
         return TRUE;
     }
-    const int function = modbus::AreaFunction(m_pCurBlock->m_strArea);
-    if (function == 0) {
-        txLength = 0;
-        return FALSE;
+    if (IsAsciiFraming()) {
+        txLength = modbus::AsciiWrap(unit, n, txBuffer);
+    } else {
+        std::copy(unit, unit + n, txBuffer);
+        txLength = modbus::AppendCrc(txBuffer, n);
     }
-    const int quantity = modbus::ReadQuantity(function, m_pCurBlock->m_nLength);
-    txLength = modbus::BuildRtuRead(txBuffer, BYTE(m_nStation), BYTE(function), WORD(m_pCurBlock->m_nStart),
-                                    WORD(quantity));
-    m_nLastFunction = function;
     return TRUE;
 }
 
-void CHMIModbusRtuDevice::BuildWrite(BYTE* txBuffer, int& txLength)
+int CHMIModbusRtuDevice::BuildWrite(BYTE* unit)
 {
     std::unique_ptr<CHMIWriteCommand> command = std::move(m_writeQueue.front());
     m_writeQueue.pop_front();
     m_bAfterWrite = 1;
     m_strLastWriteBlock = command->m_strBlock;
-    txLength = 0;
-    const BYTE slave = BYTE(m_nStation);
-    const WORD address = WORD(command->m_nAddress);
-    if (command->m_nKind == 0) {
-        txLength = modbus::BuildRtuWriteCoil(txBuffer, slave, address, command->m_byBit != 0);
-        m_nLastFunction = 5;
-    } else if (command->m_nKind == 1 && command->m_strDataType.Find("double") >= 0) {
-        txLength = modbus::BuildRtuWriteFloat(txBuffer, slave, address, command->m_fValue, command->m_strDataType);
-        m_nLastFunction = 16;
-    } else if (command->m_nKind == 1) {
-        WORD regs[2];
-        if (modbus::WordWriteRegisters(command->m_nWord, command->m_strDataType, regs) == 2) {
-            txLength = modbus::BuildRtuWriteRegisters2(txBuffer, slave, address, regs);
-            m_nLastFunction = 16;
-        } else {
-            txLength = modbus::BuildRtuWriteRegister(txBuffer, slave, address, regs[0]);
-            m_nLastFunction = 6;
-        }
-    }
+    int function = 0;
+    const int n = modbus::BuildCommandUnit(*command, BYTE(m_nStation), unit, function);
+    if (n > 0)
+        m_nLastFunction = function;
+    return n;
 }
 
 void CHMIModbusRtuDevice::ParseResponse(const BYTE* bytes, int count)
 {
-    if (!m_pCurBlock || m_nLastFunction == 5 || m_nLastFunction == 6 || m_nLastFunction == 16)
+    if (!m_pCurBlock || modbus::IsWriteFunction(m_nLastFunction))
         return;
-    const int quantity = modbus::ReadQuantity(m_nLastFunction, m_pCurBlock->m_nLength);
+    BYTE scratch[CDevice::kMaxFrame / 2];
+    const ParsedReply reply = CheckReply(bytes, count, scratch);
+    if (reply.IsComplete())
+        m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
+}
+
+ParsedReply CHMIModbusRtuDevice::CheckReply(const BYTE* bytes, int count, BYTE* scratch) const
+{
+    const int quantity = modbus::ReadQuantity(m_nLastFunction, m_pCurBlock ? m_pCurBlock->m_nLength : 0);
     const int expected = modbus::ReplyDataBytes(m_nLastFunction, quantity);
-    BYTE frame[CDevice::kMaxFrame];
-    if (IsAsciiFraming()) {
-        // Unwrapped and given its CRC, an ASCII reply is checked as an RTU one.
-        int n = 0;
-        if (count > CDevice::kMaxFrame || !modbus::AsciiUnwrap(bytes, count, frame, n) || n + 2 > CDevice::kMaxFrame)
-            return;
-        const WORD crc = Crc16(frame, n);
-        frame[n] = BYTE(crc & 0xFF);
-        frame[n + 1] = BYTE(crc >> 8);
-        bytes = frame;
-        count = n + 2;
+    if (!IsAsciiFraming())
+        return modbus::ParseRtuReply(bytes, count, BYTE(m_nStation), m_nLastFunction, expected);
+    if (count > CDevice::kMaxFrame) {
+        ParsedReply tooLong;
+        tooLong.status = FrameStatus::BadLength;
+        return tooLong;
     }
-    modbus::ReplyView reply =
-        modbus::ParseRtuReply(bytes, count, BYTE(m_nStation), m_nLastFunction, expected);
-    if (reply.status != modbus::ReplyStatus::Ok)
-        return;
-    m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
+    return modbus::ParseAsciiReply(bytes, count, BYTE(m_nStation), m_nLastFunction, expected, scratch);
 }
 
 void HexTextToBytes(const CString& text, std::vector<BYTE>& bytes, int& count)

@@ -1,10 +1,11 @@
 #include "devices/drivers/CHMIModbusTCPDevice.h"
 
+#include "devices/drivers/ModbusWrites.h"
 #include "devices/framing/ModbusFrame.h"
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 
 IMPLEMENT_SERIAL(CHMIModbusTCPDevice, CDevice, 0)
 
@@ -51,15 +52,16 @@ BOOL CHMIModbusTCPDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expe
     }
     const CHMIDataBlock& block = *m_pCurBlock;
     const BYTE unit = BYTE(m_nStation);
+    BYTE* pdu = txBuffer + modbus::kTcpHeaderLength;
     int function = modbus::AreaFunction(block.m_strArea);
     int quantity = 0;
     if (function != 0) {
         quantity = modbus::ReadQuantity(function, block.m_nLength);
     } else if (block.m_strArea == "Extend Register1") {
-        function = 0x41;
+        function = modbus::kReadExtendRegister1;
         quantity = block.m_nLength;
     } else if (block.m_strArea == "Extend Register2") {
-        function = 0x43;
+        function = modbus::kReadExtendRegister2;
         quantity = block.m_nLength / 2;
     } else if (block.m_strArea == "File Record") {
         const int underscore = block.m_strName.ReverseFind('_');
@@ -76,30 +78,28 @@ BOOL CHMIModbusTCPDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expe
             if (file > 0xFFFF)
                 file = 0xFFFF;
         }
-        const WORD record = WORD(block.m_nStart);
-        const WORD length = WORD(block.m_nLength / 2);
-        const BYTE frame[16] = {0, 0, 0, 0, 0, 0x0A, unit, 0x14, 0x07, 0x06, BYTE(file >> 8), BYTE(file),
-                                BYTE(record >> 8), BYTE(record), BYTE(length >> 8), BYTE(length)};
-        std::memcpy(txBuffer, frame, sizeof frame);
-        txLength = 16;
-        m_nLastFunction = 20;
+        const int n = modbus::BuildReadFileRecord(pdu, unit, WORD(file), WORD(block.m_nStart), WORD(block.m_nLength / 2));
+        txLength = modbus::TcpWrap(pdu, n, txBuffer);
+        m_nLastFunction = modbus::kReadFileRecord;
         return TRUE;
     } else {
         txLength = 0;
         return FALSE;
     }
-    txLength = modbus::BuildTcpRead(txBuffer, unit, BYTE(function), WORD(block.m_nStart), WORD(quantity));
+    const int n = modbus::BuildRead(pdu, unit, BYTE(function), WORD(block.m_nStart), WORD(quantity));
+    txLength = modbus::TcpWrap(pdu, n, txBuffer);
     m_nLastFunction = function;
     return TRUE;
 }
 
 void CHMIModbusTCPDevice::BuildClockFrame(BYTE* txBuffer, int& txLength, const std::tm& now)
 {
-    const BYTE frame[24] = {0, 0, 0, 0, 0, 0x12, BYTE(m_nStation), 0x15, 0x0F, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-                            0x04, ToBcd(now.tm_year % 100), ToBcd(now.tm_mon + 1), ToBcd(now.tm_mday),
-                            ToBcd(now.tm_wday), ToBcd(now.tm_hour), ToBcd(now.tm_min), ToBcd(now.tm_sec), 0x00};
-    std::memcpy(txBuffer, frame, sizeof frame);
-    txLength = 24;
+    const BYTE time[8] = {ToBcd(now.tm_year % 100), ToBcd(now.tm_mon + 1), ToBcd(now.tm_mday), ToBcd(now.tm_wday),
+                          ToBcd(now.tm_hour),       ToBcd(now.tm_min),     ToBcd(now.tm_sec),  0x00};
+    BYTE* pdu = txBuffer + modbus::kTcpHeaderLength;
+    const int n = modbus::BuildWriteFileRecord(pdu, BYTE(m_nStation), 0x00, 0, 16, time, sizeof time);
+    txLength = modbus::TcpWrap(pdu, n, txBuffer);
+    // No reply to the clock is stored.
     m_nLastFunction = 255;
 }
 
@@ -112,77 +112,58 @@ void CHMIModbusTCPDevice::BuildWrite(BYTE* txBuffer, int& txLength)
     txLength = 0;
     const BYTE unit = BYTE(m_nStation);
     const WORD address = WORD(command->m_nAddress);
-    const BYTE ah = BYTE(address >> 8), al = BYTE(address);
-    // The standard writes are the RTU frames without their CRC behind the TCP header.
-    BYTE rtu[16];
-    if (command->m_nKind == 0) {
-        const int n = modbus::BuildRtuWriteCoil(rtu, unit, address, command->m_byBit != 0) - 2;
-        txLength = modbus::TcpWrap(rtu, n, txBuffer);
-        m_nLastFunction = 5;
-        return;
-    }
-    if (command->m_nKind != 1)
-        return;
-    if (command->m_strDataType.Find("double") >= 0) {
-        const int n = modbus::BuildRtuWriteFloat(rtu, unit, address, command->m_fValue, command->m_strDataType) - 2;
-        txLength = modbus::TcpWrap(rtu, n, txBuffer);
-        m_nLastFunction = 16;
-        return;
-    }
-    const CHMIDataBlock* block = FindBlockByName(command->m_strBlock);
-    if (!block)
-        return;
-    const int word = command->m_nWord;
-    if (block->m_strArea == "Extend Register1") {
-        const BYTE frame[11] = {0, 0, 0, 0, 0, 5, unit, 0x42, ah, al, BYTE(word)};
-        std::memcpy(txBuffer, frame, sizeof frame);
-        txLength = 11;
-        m_nLastFunction = 0x42;
-    } else if (block->m_strArea == "Extend Register2") {
-        const BYTE frame[12] = {0, 0, 0, 0, 0, 6, unit, 0x44, ah, al, BYTE(word >> 8), BYTE(word)};
-        std::memcpy(txBuffer, frame, sizeof frame);
-        txLength = 12;
-        m_nLastFunction = 0x44;
-    } else {
-        // The registers carry the bytes the variable's format reads back, so a 32-bit value
-        // goes out whole in two registers instead of being cut to its low word.
-        WORD regs[2];
-        if (modbus::WordWriteRegisters(word, command->m_strDataType, regs) == 2) {
-            const int n = modbus::BuildRtuWriteRegisters2(rtu, unit, address, regs) - 2;
-            txLength = modbus::TcpWrap(rtu, n, txBuffer);
-            m_nLastFunction = 16;
+    BYTE* pdu = txBuffer + modbus::kTcpHeaderLength;
+    int n = 0;
+    int function = 0;
+    if (command->m_nKind == 1 && command->m_strDataType.Find("double") < 0) {
+        // A word goes by the area of its block: the vendor areas have writes of their own, and
+        // a block the device does not hold gets nothing.
+        const CHMIDataBlock* block = FindBlockByName(command->m_strBlock);
+        if (!block)
             return;
+        const int word = command->m_nWord;
+        if (block->m_strArea == "Extend Register1") {
+            function = modbus::kWriteExtendRegister1;
+            n = modbus::BuildByteWrite(pdu, unit, BYTE(function), address, BYTE(word));
+        } else if (block->m_strArea == "Extend Register2") {
+            function = modbus::kWriteExtendRegister2;
+            n = modbus::BuildFieldsRequest(pdu, unit, BYTE(function), address, WORD(word));
         }
-        const int n = modbus::BuildRtuWriteRegister(rtu, unit, address, regs[0]) - 2;
-        txLength = modbus::TcpWrap(rtu, n, txBuffer);
-        m_nLastFunction = 6;
     }
+    if (n == 0)
+        n = modbus::BuildCommandUnit(*command, unit, pdu, function);
+    if (n == 0)
+        return;
+    txLength = modbus::TcpWrap(pdu, n, txBuffer);
+    m_nLastFunction = function;
 }
 
 void CHMIModbusTCPDevice::ParseResponse(const BYTE* bytes, int count)
 {
-    if (!m_pCurBlock || count < 8)
+    if (!m_pCurBlock)
         return;
+    const ParsedReply reply = CheckReply(bytes, count);
+    if (reply.IsComplete())
+        m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
+}
+
+ParsedReply CHMIModbusTCPDevice::CheckReply(const BYTE* bytes, int count) const
+{
     const int f = m_nLastFunction;
-    if (f >= 1 && f <= 4) {
-        const int quantity = modbus::ReadQuantity(f, m_pCurBlock->m_nLength);
-        modbus::ReplyView reply =
-            modbus::ParseTcpReply(bytes, count, BYTE(m_nStation), f, modbus::ReplyDataBytes(f, quantity));
-        if (reply.status == modbus::ReplyStatus::Ok)
-            m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
-        return;
+    const BYTE unit = BYTE(m_nStation);
+    if (f >= modbus::kReadCoils && f <= modbus::kReadInputRegisters) {
+        const int quantity = modbus::ReadQuantity(f, m_pCurBlock ? m_pCurBlock->m_nLength : 0);
+        return modbus::ParseTcpReply(bytes, count, unit, f, modbus::ReplyDataBytes(f, quantity));
     }
-    if (bytes[6] != BYTE(m_nStation) || bytes[7] != BYTE(f))
-        return;
     // The vendor and file-record replies: their layout is the device maker's; the header
-    // length must still describe the bytes that came.
-    if (bytes[4] * 256 + bytes[5] != count - 6)
-        return;
-    if (f == 0x41 || f == 0x43) {
-        if (count > 9)
-            m_pCurBlock->SetData(bytes + 9, std::min(m_pCurBlock->m_nLength, count - 9));
-    } else if (f == 20) {
-        if (count > 11)
-            m_pCurBlock->SetData(bytes + 11, std::min(m_pCurBlock->m_nLength, count - 11));
-    }
+    // length must still describe the bytes that came. The data follow the byte count, or the
+    // file record's response length, sub-response length and reference type.
+    if (f == modbus::kReadExtendRegister1 || f == modbus::kReadExtendRegister2)
+        return modbus::ParseTcpVendorReply(bytes, count, unit, f, 3);
+    if (f == modbus::kReadFileRecord)
+        return modbus::ParseTcpVendorReply(bytes, count, unit, f, 5);
+    // The echo of a write, or the answer to the clock: nothing to store.
+    ParsedReply none;
+    none.status = FrameStatus::WrongFunction;
+    return none;
 }

@@ -2,6 +2,7 @@
 // Modbus server reached over TCP: the application header in front of each request, file
 // records, two vendor register areas, and a clock frame every ten minutes.
 #include "devices/core/CDevice.h"
+#include "devices/framing/FrameStatus.h"
 
 class CHMIModbusTCPDevice : public CDevice {
     DECLARE_SERIAL(CHMIModbusTCPDevice)
@@ -12,6 +13,8 @@ public:
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
     void ParseResponse(const BYTE* bytes, int count) override;
     void BuildWrite(BYTE* txBuffer, int& txLength);
+    // What the bytes are as the reply to the last request.
+    ParsedReply CheckReply(const BYTE* bytes, int count) const;
     void BuildClockFrame(BYTE* txBuffer, int& txLength, const std::tm& now);
     static BYTE ToBcd(int value);
 

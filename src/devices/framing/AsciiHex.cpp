@@ -15,12 +15,28 @@ int HexValue(char c)
     return 0;
 }
 
+int HexNibble(BYTE c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 BYTE XorCheck(const BYTE* bytes, int count)
 {
     BYTE x = 0;
     for (int i = 0; i < count; ++i)
         x ^= bytes[i];
     return x;
+}
+
+BOOL IsHexPair(const BYTE* two, int high, int low)
+{
+    return two[0] == BYTE(HexDigit(high)) && two[1] == BYTE(HexDigit(low));
 }
 
 int PutHex(BYTE* out, int at, unsigned value, int digits)

@@ -1,283 +1,383 @@
 #include "devices/framing/ModbusFrame.h"
 
-#include "devices/core/DataFormat.h"
-#include "devices/framing/CHMIModbusCrc.h"
 #include "devices/framing/AsciiHex.h"
+#include "devices/framing/CHMIModbusCrc.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace modbus {
 
-int AreaFunction(const CString& area)
-{
-    if (area == "Coil Status")
-        return 1;
-    if (area == "Input Status")
-        return 2;
-    if (area == "Holding Register")
-        return 3;
-    if (area == "Input Registers")
-        return 4;
-    return 0;
-}
-
 int ReadQuantity(int function, int lengthBytes)
 {
-    // The field is 16 bits; a stored length beyond what it can say is cut as the wire cuts it,
-    // without overflowing on the way.
-    const long long q = function == 1 || function == 2 ? (long long)lengthBytes * 8 : lengthBytes / 2;
+    const long long q = function == kReadCoils || function == kReadDiscreteInputs ? (long long)lengthBytes * 8
+                                                                                   : lengthBytes / 2;
     return int(q < 0 ? 0 : q & 0xFFFF);
 }
 
 int ReplyDataBytes(int function, int quantity)
 {
-    return function == 1 || function == 2 ? (quantity + 7) / 8 : quantity * 2;
+    return function == kReadCoils || function == kReadDiscreteInputs ? (quantity + 7) / 8 : quantity * 2;
 }
 
-void FloatToFormatBytes(float value, const CString& dataType, BYTE out[4])
+BOOL IsWriteFunction(int function)
 {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    const BYTE b3 = BYTE(bits >> 24), b2 = BYTE(bits >> 16), b1 = BYTE(bits >> 8), b0 = BYTE(bits);
-    if (dataType == "4bit_double4321") {
-        out[0] = b3; out[1] = b2; out[2] = b1; out[3] = b0;
-    } else if (dataType == "4bit_double1234") {
-        out[0] = b0; out[1] = b1; out[2] = b2; out[3] = b3;
-    } else if (dataType == "4bit_double3412") {
-        out[0] = b2; out[1] = b3; out[2] = b0; out[3] = b1;
-    } else {
-        out[0] = b1; out[1] = b0; out[2] = b3; out[3] = b2;
+    return function == kWriteSingleCoil || function == kWriteSingleRegister || function == kWriteMultipleCoils ||
+           function == kWriteMultipleRegisters;
+}
+
+int BuildFieldsRequest(BYTE* out, BYTE slave, BYTE function, WORD first, WORD second)
+{
+    const BYTE unit[kFieldsLength] = {slave, function, BYTE(first >> 8), BYTE(first), BYTE(second >> 8), BYTE(second)};
+    std::memcpy(out, unit, sizeof unit);
+    return kFieldsLength;
+}
+
+int BuildRead(BYTE* out, BYTE slave, BYTE function, WORD address, WORD quantity)
+{
+    return BuildFieldsRequest(out, slave, function, address, quantity);
+}
+
+int BuildWriteCoil(BYTE* out, BYTE slave, WORD address, bool on)
+{
+    return BuildFieldsRequest(out, slave, kWriteSingleCoil, address, on ? 0xFF00 : 0x0000);
+}
+
+int BuildWriteRegister(BYTE* out, BYTE slave, WORD address, WORD value)
+{
+    return BuildFieldsRequest(out, slave, kWriteSingleRegister, address, value);
+}
+
+int BuildLoopback(BYTE* out, BYTE slave)
+{
+    return BuildFieldsRequest(out, slave, kDiagnostics, 0x0000, 0xA537);
+}
+
+int BuildWriteRegisters(BYTE* out, BYTE slave, WORD address, WORD count, const WORD* values, int valueCount)
+{
+    int n = BuildFieldsRequest(out, slave, kWriteMultipleRegisters, address, count);
+    out[n++] = BYTE((2 * count) % 256);
+    for (int i = 0; i < count; ++i) {
+        const WORD v = i < valueCount ? values[i] : 0;
+        out[n++] = BYTE(v >> 8);
+        out[n++] = BYTE(v);
     }
+    return n;
 }
 
-static void PutCrc(BYTE* out, int n)
+int BuildWriteCoils(BYTE* out, BYTE slave, WORD address, WORD count, const BYTE* states, int stateCount)
 {
-    const WORD crc = Crc16(out, n);
-    out[n] = BYTE(crc & 0xFF);
-    out[n + 1] = BYTE(crc >> 8);
+    int n = BuildFieldsRequest(out, slave, kWriteMultipleCoils, address, count);
+    const int bytes = (count + 7) / 8;
+    out[n++] = BYTE(bytes);
+    std::memset(out + n, 0, size_t(bytes));
+    for (int i = 0; i < count && i < stateCount; ++i)
+        if (states[i])
+            out[n + i / 8] |= BYTE(1 << (i % 8));
+    return n + bytes;
 }
 
-int BuildRtuRead(BYTE* out, BYTE slave, BYTE function, WORD address, WORD quantity)
+int BuildReadFileRecord(BYTE* out, BYTE slave, WORD file, WORD record, WORD length)
 {
-    out[0] = slave;
-    out[1] = function;
-    out[2] = BYTE(address >> 8);
-    out[3] = BYTE(address);
-    out[4] = BYTE(quantity >> 8);
-    out[5] = BYTE(quantity);
-    PutCrc(out, 6);
-    return 8;
+    const BYTE unit[10] = {slave, kReadFileRecord, 0x07, 0x06, BYTE(file >> 8), BYTE(file), BYTE(record >> 8),
+                           BYTE(record), BYTE(length >> 8), BYTE(length)};
+    std::memcpy(out, unit, sizeof unit);
+    return 10;
 }
 
-int BuildRtuWriteCoil(BYTE* out, BYTE slave, WORD address, bool on)
+int BuildWriteFileRecord(BYTE* out, BYTE slave, BYTE referenceType, WORD file, WORD record, const BYTE* data, int n)
 {
-    out[0] = slave;
-    out[1] = 0x05;
-    out[2] = BYTE(address >> 8);
-    out[3] = BYTE(address);
-    out[4] = on ? 0xFF : 0x00;
-    out[5] = 0x00;
-    PutCrc(out, 6);
-    return 8;
+    const WORD length = WORD(n / 2);
+    const BYTE unit[10] = {slave, kWriteFileRecord, BYTE(7 + n), referenceType, BYTE(file >> 8), BYTE(file),
+                           BYTE(record >> 8), BYTE(record), BYTE(length >> 8), BYTE(length)};
+    std::memcpy(out, unit, sizeof unit);
+    std::memcpy(out + 10, data, size_t(n));
+    return 10 + n;
 }
 
-int BuildRtuWriteRegister(BYTE* out, BYTE slave, WORD address, WORD value)
+int BuildByteWrite(BYTE* out, BYTE slave, BYTE function, WORD address, BYTE value)
 {
-    out[0] = slave;
-    out[1] = 0x06;
-    out[2] = BYTE(address >> 8);
-    out[3] = BYTE(address);
-    out[4] = BYTE(value >> 8);
-    out[5] = BYTE(value);
-    PutCrc(out, 6);
-    return 8;
+    const BYTE unit[5] = {slave, function, BYTE(address >> 8), BYTE(address), value};
+    std::memcpy(out, unit, sizeof unit);
+    return 5;
 }
 
-int BuildRtuWriteFloat(BYTE* out, BYTE slave, WORD address, float value, const CString& dataType)
+int AppendCrc(BYTE* frame, int n)
 {
-    out[0] = slave;
-    out[1] = 0x10;
-    out[2] = BYTE(address >> 8);
-    out[3] = BYTE(address);
-    out[4] = 0x00;
-    out[5] = 0x02;
-    out[6] = 0x04;
-    FloatToFormatBytes(value, dataType, out + 7);
-    PutCrc(out, 11);
-    return 13;
+    const WORD crc = Crc16(frame, n);
+    frame[n] = BYTE(crc & 0xFF);
+    frame[n + 1] = BYTE(crc >> 8);
+    return n + kRtuCrcLength;
 }
 
-int WordWriteRegisters(int raw, const CString& dataType, WORD regs[2])
-{
-    BYTE bytes[4];
-    int width = 0;
-    if (!EncodeRaw(double(raw), dataType, bytes, width)) {
-        regs[0] = WORD(raw);
-        return 1;
-    }
-    if (width == 4) {
-        regs[0] = WORD(bytes[0] << 8 | bytes[1]);
-        regs[1] = WORD(bytes[2] << 8 | bytes[3]);
-        return 2;
-    }
-    regs[0] = width == 2 ? WORD(bytes[0] << 8 | bytes[1]) : WORD(bytes[0]);
-    return 1;
-}
-
-int BuildRtuWriteRegisters2(BYTE* out, BYTE slave, WORD address, const WORD regs[2])
-{
-    const BYTE frame[11] = {slave, 0x10, BYTE(address >> 8), BYTE(address), 0x00, 0x02, 0x04,
-                            BYTE(regs[0] >> 8), BYTE(regs[0]), BYTE(regs[1] >> 8), BYTE(regs[1])};
-    std::memcpy(out, frame, sizeof frame);
-    PutCrc(out, 11);
-    return 13;
-}
-
-int AsciiWrap(const BYTE* bytes, int n, BYTE* out)
+int AsciiWrap(const BYTE* unit, int n, BYTE* out)
 {
     out[0] = ':';
     int at = 1;
     for (int i = 0; i < n; ++i)
-        at = PutHex(out, at, bytes[i], 2);
-    at = PutHex(out, at, CalcLrc(bytes, WORD(n)), 2);
+        at = PutHex(out, at, unit[i], 2);
+    at = PutHex(out, at, CalcLrc(unit, WORD(n)), 2);
     out[at++] = 0x0D;
     out[at++] = 0x0A;
     return at;
 }
 
-static int HexNibble(BYTE c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-bool AsciiUnwrap(const BYTE* text, int count, BYTE* out, int& n)
+FrameStatus AsciiUnwrap(const BYTE* text, int count, BYTE* out, int& n)
 {
     n = 0;
-    if (!text || count < 7 || (count - 5) % 2 != 0 || text[0] != ':' || text[count - 2] != 0x0D ||
-        text[count - 1] != 0x0A)
-        return false;
-    const int bytes = (count - 3) / 2;  // data bytes and the LRC
-    BYTE lrcSum = 0;
+    if (!text || count < 7)
+        return FrameStatus::NeedMore;
+    if (text[0] != ':' || text[count - 2] != 0x0D || text[count - 1] != 0x0A || (count - 5) % 2 != 0)
+        return FrameStatus::NotAFrame;
+    const int bytes = (count - 3) / 2;  // the unit's bytes and the LRC
+    BYTE sum = 0;
     for (int i = 0; i < bytes; ++i) {
         const int hi = HexNibble(text[1 + 2 * i]);
         const int lo = HexNibble(text[2 + 2 * i]);
         if (hi < 0 || lo < 0)
-            return false;
+            return FrameStatus::NotAFrame;
         const BYTE b = BYTE(hi << 4 | lo);
-        lrcSum = BYTE(lrcSum + b);
+        sum = BYTE(sum + b);
         if (i < bytes - 1)
             out[i] = b;
     }
     // The LRC makes the sum of all bytes, itself included, zero.
-    if (lrcSum != 0)
-        return false;
+    if (sum != 0)
+        return FrameStatus::BadCheck;
     n = bytes - 1;
-    return true;
+    return FrameStatus::Complete;
 }
 
-int BuildTcpRead(BYTE* out, BYTE unit, BYTE function, WORD address, WORD quantity)
+int PutTcpHeader(BYTE* out, WORD transaction, int length)
 {
-    const BYTE frame[12] = {0, 0, 0, 0, 0, 6, unit, function, BYTE(address >> 8), BYTE(address),
-                            BYTE(quantity >> 8), BYTE(quantity)};
-    std::memcpy(out, frame, sizeof frame);
-    return 12;
-}
-
-int TcpWrap(const BYTE* rtu, int n, BYTE* out)
-{
-    const BYTE header[6] = {0, 0, 0, 0, BYTE(n >> 8), BYTE(n)};
+    const BYTE header[kTcpHeaderLength] = {BYTE(transaction >> 8), BYTE(transaction), 0, 0, BYTE(length >> 8),
+                                           BYTE(length)};
     std::memcpy(out, header, sizeof header);
-    std::memcpy(out + 6, rtu, size_t(n));
-    return n + 6;
+    return kTcpHeaderLength;
 }
 
-ReplyView ParseRtuReply(const BYTE* bytes, int count, BYTE slave, int function, int expectedData)
+int TcpWrap(const BYTE* unit, int n, BYTE* out)
 {
-    ReplyView v;
+    PutTcpHeader(out, 0, n);
+    std::memmove(out + kTcpHeaderLength, unit, size_t(n));
+    return n + kTcpHeaderLength;
+}
+
+namespace {
+
+// The checks every reply unit shares: the slave, an exception reply, the function.
+bool HeadRefused(const BYTE* unit, int n, BYTE slave, int function, ParsedReply& r)
+{
+    if (n < 2) {
+        r.status = FrameStatus::NeedMore;
+        return true;
+    }
+    if (unit[0] != slave) {
+        r.status = FrameStatus::ForeignStation;
+        return true;
+    }
+    if (unit[1] == BYTE(function | kExceptionFlag)) {
+        r.status = FrameStatus::Exception;
+        r.exceptionCode = n > 2 ? unit[2] : 0;
+        return true;
+    }
+    if (unit[1] != BYTE(function)) {
+        r.status = FrameStatus::WrongFunction;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ParsedReply ParseReplyUnit(const BYTE* unit, int n, BYTE slave, int function, int expectedData)
+{
+    ParsedReply r;
+    if (HeadRefused(unit, n, slave, function, r))
+        return r;
+    if (IsWriteFunction(function))
+        return ReplyOf(n < kFieldsLength ? FrameStatus::NeedMore
+                                         : n == kFieldsLength ? FrameStatus::Complete : FrameStatus::BadLength);
+    // The byte count must describe exactly the bytes behind it, and a read must bring as many
+    // as it asked for: a shorter run, or one meant for another request, would otherwise be
+    // taken for the block's data.
+    if (n < 3)
+        return ReplyOf(FrameStatus::NeedMore);
+    const int byteCount = unit[2];
+    if (n - 3 < byteCount)
+        return ReplyOf(FrameStatus::NeedMore);
+    if (n - 3 > byteCount || (expectedData >= 0 && byteCount != expectedData))
+        return ReplyOf(FrameStatus::BadLength);
+    return CompleteReply(unit + 3, byteCount);
+}
+
+ParsedReply ParseRtuReply(const BYTE* bytes, int count, BYTE slave, int function, int expectedData)
+{
     if (!bytes || count < 5)
-        return v;
-    if (bytes[0] != slave) {
-        v.status = ReplyStatus::WrongStation;
-        return v;
-    }
-    const WORD crc = Crc16(bytes, count - 2);
-    if (bytes[count - 2] != BYTE(crc & 0xFF) || bytes[count - 1] != BYTE(crc >> 8)) {
-        v.status = ReplyStatus::BadCrc;
-        return v;
-    }
-    if (bytes[1] == BYTE(function | 0x80)) {
-        v.status = ReplyStatus::Exception;
-        v.exceptionCode = bytes[2];
-        return v;
-    }
-    if (bytes[1] != function) {
-        v.status = ReplyStatus::WrongFunction;
-        return v;
-    }
-    if (function == 5 || function == 6 || function == 16) {
-        v.status = count == 8 ? ReplyStatus::Echo : ReplyStatus::BadLength;
-        return v;
-    }
-    // The byte count must describe exactly the bytes between it and the CRC, and a read must
-    // bring as many as it asked for: a shorter run, or one meant for another request, would
-    // otherwise be taken as the block's data.
-    const int byteCount = bytes[2];
-    if (byteCount != count - 5 || (expectedData >= 0 && byteCount != expectedData)) {
-        v.status = ReplyStatus::BadLength;
-        return v;
-    }
-    v.status = ReplyStatus::Ok;
-    v.data = bytes + 3;
-    v.dataLength = byteCount;
-    return v;
+        return ReplyOf(FrameStatus::NeedMore);
+    if (Crc16(bytes, count) != 0)  // the CRC of a frame with its own CRC behind it is 0
+        return ReplyOf(FrameStatus::BadCheck);
+    return ParseReplyUnit(bytes, count - kRtuCrcLength, slave, function, expectedData);
 }
 
-ReplyView ParseTcpReply(const BYTE* bytes, int count, BYTE unit, int function, int expectedData)
+ParsedReply ParseAsciiReply(const BYTE* text, int count, BYTE slave, int function, int expectedData, BYTE* scratch)
 {
-    ReplyView v;
-    if (!bytes || count < 8)
-        return v;
-    if (bytes[6] != unit) {
-        v.status = ReplyStatus::WrongStation;
-        return v;
+    int n = 0;
+    const FrameStatus unwrapped = AsciiUnwrap(text, count, scratch, n);
+    if (unwrapped != FrameStatus::Complete)
+        return ReplyOf(unwrapped);
+    return ParseReplyUnit(scratch, n, slave, function, expectedData);
+}
+
+namespace {
+
+// The TCP header of a reply: the protocol is Modbus and the length is the bytes that came.
+bool TcpHeaderRefused(const BYTE* bytes, int count, ParsedReply& r)
+{
+    if (!bytes || count < kTcpHeaderLength + 2) {
+        r.status = FrameStatus::NeedMore;
+        return true;
     }
-    if (bytes[7] == BYTE(function | 0x80)) {
-        v.status = ReplyStatus::Exception;
-        v.exceptionCode = count > 8 ? bytes[8] : 0;
-        return v;
-    }
-    if (bytes[7] != function) {
-        v.status = ReplyStatus::WrongFunction;
-        return v;
+    if (bytes[2] != 0 || bytes[3] != 0) {
+        r.status = FrameStatus::NotAFrame;
+        return true;
     }
     const int length = bytes[4] * 256 + bytes[5];
-    if (bytes[2] != 0 || bytes[3] != 0 || length != count - 6) {
-        v.status = ReplyStatus::BadLength;
-        return v;
+    if (length != count - kTcpHeaderLength) {
+        r.status = length > count - kTcpHeaderLength ? FrameStatus::NeedMore : FrameStatus::BadLength;
+        return true;
     }
-    if (function == 5 || function == 6 || function == 16) {
-        v.status = ReplyStatus::Echo;
-        return v;
+    return false;
+}
+
+}  // namespace
+
+ParsedReply ParseTcpReply(const BYTE* bytes, int count, BYTE unit, int function, int expectedData)
+{
+    ParsedReply r;
+    if (TcpHeaderRefused(bytes, count, r))
+        return r;
+    return ParseReplyUnit(bytes + kTcpHeaderLength, count - kTcpHeaderLength, unit, function, expectedData);
+}
+
+ParsedReply ParseTcpVendorReply(const BYTE* bytes, int count, BYTE unit, int function, int dataOffset)
+{
+    ParsedReply r;
+    if (TcpHeaderRefused(bytes, count, r))
+        return r;
+    const BYTE* u = bytes + kTcpHeaderLength;
+    const int n = count - kTcpHeaderLength;
+    if (HeadRefused(u, n, unit, function, r))
+        return r;
+    if (n <= dataOffset)
+        return ReplyOf(FrameStatus::NeedMore);
+    return CompleteReply(u + dataOffset, n - dataOffset);
+}
+
+ParsedReply ParseMasterReply(const BYTE* unit, int n, BYTE slave, int function, int expectedData)
+{
+    ParsedReply r;
+    if (n < 3 + expectedData)
+        return ReplyOf(FrameStatus::NeedMore);
+    if (HeadRefused(unit, n, slave, function, r))
+        return r;
+    return CompleteReply(unit + 3, expectedData);
+}
+
+FrameStatus ParseEchoReply(const BYTE* unit, int n, const BYTE* request, int compare)
+{
+    if (n < compare)
+        return FrameStatus::NeedMore;
+    return std::equal(request, request + compare, unit) ? FrameStatus::Complete : FrameStatus::WrongFunction;
+}
+
+FrameStatus CheckRtuTransaction(const BYTE* rx, int received, int capacity, int expected, int& length,
+                                int& exceptionCode)
+{
+    length = 0;
+    auto crcAt = [&](int count) { return count + kRtuCrcLength <= capacity && Crc16(rx, count + kRtuCrcLength) == 0; };
+    if (capacity < 2)
+        return FrameStatus::NeedMore;
+    if (rx[1] > kExceptionFlag) {
+        if (!crcAt(3))
+            return FrameStatus::BadCheck;
+        exceptionCode = rx[2];
+        return FrameStatus::Exception;
     }
-    if (count < 9) {
-        v.status = ReplyStatus::TooShort;
-        return v;
+    if (expected != 0) {
+        if (!crcAt(expected))
+            return FrameStatus::BadCheck;
+        length = expected;
+        return FrameStatus::Complete;
     }
-    const int byteCount = bytes[8];
-    if (byteCount != count - 9 || (expectedData >= 0 && byteCount != expectedData)) {
-        v.status = ReplyStatus::BadLength;
-        return v;
+    if (received < 3 || !crcAt(received - kRtuCrcLength))
+        return FrameStatus::BadCheck;
+    length = received - kRtuCrcLength;
+    return FrameStatus::Complete;
+}
+
+namespace {
+
+BYTE AsciiByteAt(const BYTE* text, int i)
+{
+    return BYTE(HexCharValue(char(text[i])) << 4 | HexCharValue(char(text[i + 1])));
+}
+
+}  // namespace
+
+FrameStatus CheckAsciiTransaction(const BYTE* text, int count, int& exceptionCode)
+{
+    if (count < 5 || CalcAsciiLrc(reinterpret_cast<const char*>(text), WORD(count)) != AsciiByteAt(text, count - 4))
+        return FrameStatus::BadCheck;
+    if (count >= 7 && AsciiByteAt(text, 3) > kExceptionFlag) {
+        exceptionCode = AsciiByteAt(text, 5);
+        return FrameStatus::Exception;
     }
-    v.status = ReplyStatus::Ok;
-    v.data = bytes + 9;
-    v.dataLength = byteCount;
-    return v;
+    return FrameStatus::Complete;
+}
+
+int DecodeAsciiUnit(const BYTE* text, int count, BYTE* out, int capacity)
+{
+    const int n = (count - 5) / 2;
+    for (int i = 0; i < n && i < capacity; ++i)
+        out[i] = AsciiByteAt(text, 1 + 2 * i);
+    return n;
+}
+
+ParsedReply ParseClientTcpReply(const BYTE* frame, int count, int crcMode)
+{
+    if (count < kTcpHeaderLength)
+        return ReplyOf(FrameStatus::NeedMore);
+    const int length = frame[4] * 256 + frame[5];
+    if (count != length + kTcpHeaderLength)
+        return ReplyOf(count < length + kTcpHeaderLength ? FrameStatus::NeedMore : FrameStatus::BadLength);
+    const BYTE* payload = frame + kTcpHeaderLength;
+    if (crcMode != 0) {
+        if (length < kRtuCrcLength)
+            return ReplyOf(FrameStatus::BadLength);
+        const WORD crc = Crc16(payload, length - kRtuCrcLength);
+        const BYTE a = payload[length - 2], b = payload[length - 1];
+        const WORD stored = crcMode == 12 ? WORD(a | b << 8) : WORD(a << 8 | b);
+        if (crc != stored)
+            return ReplyOf(FrameStatus::BadCheck);
+    } else if (WORD(frame[0] << 8 | frame[1]) != kClientTransaction) {
+        return ReplyOf(FrameStatus::ForeignStation);
+    }
+    return CompleteReply(payload, length);
+}
+
+void UnpackBits(const BYTE* data, int count, std::vector<BYTE>& values)
+{
+    values.resize(std::max<size_t>(values.size(), size_t(count)));
+    for (int i = 0; i < count; ++i)
+        values[size_t(i)] = (data[i / 8] >> (i % 8)) & 1;
+}
+
+void UnpackRegisters(const BYTE* data, int count, std::vector<WORD>& values)
+{
+    values.resize(std::max<size_t>(values.size(), size_t(count)));
+    for (int i = 0; i < count; ++i)
+        values[size_t(i)] = WORD(data[2 * i] * 256 + data[2 * i + 1]);
 }
 
 }  // namespace modbus
