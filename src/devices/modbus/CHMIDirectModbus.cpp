@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -192,70 +193,129 @@ void CHMIDirectModbus::TcpPollingThread()
     }
 }
 
+namespace {
+
+bool Succeeded(WORD code)
+{
+    return code == MODBUS_OK;
+}
+
+bool Succeeded(int result)
+{
+    return result != 0;
+}
+
+// The first value a read brings, as a double; false when the read failed or brought none.
+template <typename T, typename Read>
+bool FirstValue(Read read, double& value)
+{
+    std::vector<T> values(1, T(0));
+    const bool ok = Succeeded(read(values)) && !values.empty();
+    value = ok ? double(values[0]) : 0;
+    return ok;
+}
+
+// A read of one variable through either transport. The serial master reads a holding "long"
+// as one 32-bit value in the project's byte order and an input "long" from two registers; the
+// TCP client reads one register for both.
+template <typename Master>
+bool ReadVariable(Master& master, const DirectVarBinding& b, WORD reg, int& type, double& value)
+{
+    constexpr bool serial = std::is_same_v<Master, CHMIModbus>;
+    const Kind kind = KindOf(b.DataType);
+    const BYTE dev = b.DevAddr;
+    type = kInt;
+    if (b.VarType == 1 || b.VarType == 2) {
+        if (kind != Kind::Long)
+            return false;
+        const bool coils = b.VarType == 1;
+        return FirstValue<BYTE>(
+            [&](std::vector<BYTE>& v) {
+                return coils ? master.ReadCoilStatus(dev, reg, 1, v) : master.ReadInputStatus(dev, reg, 1, v);
+            },
+            value);
+    }
+    if (b.VarType != 3 && b.VarType != 4)
+        return false;
+    const bool holding = b.VarType == 3;
+    switch (kind) {
+    case Kind::Long: {
+        if constexpr (serial) {
+            if (holding) {
+                std::vector<LONG> longs;  // the values are appended as they are decoded
+                const bool ok = Succeeded(master.ReadHoldingLongs(dev, reg, 2, longs)) && !longs.empty();
+                value = ok ? double(longs[0]) : 0;
+                return ok;
+            }
+        }
+        const WORD registers = serial ? 2 : 1;
+        return FirstValue<WORD>(
+            [&](std::vector<WORD>& v) {
+                return holding ? master.ReadHoldingRegisters(dev, reg, registers, v)
+                               : master.ReadInputRegisters(dev, reg, registers, v);
+            },
+            value);
+    }
+    case Kind::Short:
+        return FirstValue<SHORT>(
+            [&](std::vector<SHORT>& v) {
+                return holding ? master.ReadHoldingRegisters(dev, reg, 1, v) : master.ReadInputRegisters(dev, reg, 1, v);
+            },
+            value);
+    case Kind::Float:
+        type = kDouble;
+        return FirstValue<float>(
+            [&](std::vector<float>& v) {
+                return holding ? master.ReadHoldingFloats(dev, reg, 1, v, FALSE)
+                               : master.ReadInputFloats(dev, reg, 1, v, FALSE);
+            },
+            value);
+    case Kind::Double:
+        type = kDouble;
+        return FirstValue<double>(
+            [&](std::vector<double>& v) {
+                return holding ? master.ReadHoldingDoubles(dev, reg, 1, v, FALSE)
+                               : master.ReadInputDoubles(dev, reg, 1, v, FALSE);
+            },
+            value);
+    default: return false;
+    }
+}
+
+// A write of one variable through either transport, answering the transport's own result.
+// The serial master writes coils for register kinds 0 to 2 and registers for 3 and 4; the TCP
+// client coils for kind 1 and registers for kind 3. Anything else sends nothing and answers 0.
+template <typename Master, typename Result>
+Result WriteVariable(Master& master, const DirectVarBinding& b, WORD longValue, SHORT shortValue, float floatValue,
+                     double doubleValue)
+{
+    constexpr bool serial = std::is_same_v<Master, CHMIModbus>;
+    const bool coil = serial ? b.VarType <= 2 : b.VarType == 1;
+    const bool registers = serial ? b.VarType == 3 || b.VarType == 4 : b.VarType == 3;
+    const BYTE dev = b.DevAddr;
+    if (coil)
+        return master.ForceSingleCoil(dev, b.RegAddr, longValue != 0 ? 1 : 0);
+    if (!registers)
+        return Result(0);
+    switch (KindOf(b.DataType)) {
+    case Kind::Long: return master.PresetSingleRegister(dev, b.RegAddr, longValue);
+    case Kind::Short: return master.PresetSingleRegister(dev, b.RegAddr, shortValue);
+    case Kind::Float: return master.PresetFloat(dev, b.RegAddr, floatValue, FALSE);
+    case Kind::Double: return master.PresetDouble(dev, b.RegAddr, doubleValue, FALSE);
+    default: return Result(0);
+    }
+}
+
+}  // namespace
+
 void CHMIDirectModbus::ReadSerialVar(int index, CHMIModbus& master)
 {
     std::lock_guard<std::recursive_mutex> g(m_deviceIo);
     const DirectVarBinding b = m_vars.GetBinding(index);
-    const Kind kind = KindOf(b.DataType);
-    const BYTE dev = b.DevAddr;
-    // The serial master counts registers from 1 here.
-    const WORD reg = WORD(b.RegAddr - 1);
-    WORD code = 1;
     int type = kInt;
     double value = 0;
-    if ((b.VarType == 1 || b.VarType == 2) && kind == Kind::Long) {
-        std::vector<BYTE> bits;
-        code = b.VarType == 1 ? master.ReadCoilStatus(dev, reg, 1, bits) : master.ReadInputStatus(dev, reg, 1, bits);
-        value = code == 0 && !bits.empty() ? (bits[0] & 1) : 0;
-    } else if (b.VarType == 3 || b.VarType == 4) {
-        const bool holding = b.VarType == 3;
-        switch (kind) {
-        case Kind::Long:
-            if (holding) {
-                std::vector<LONG> longs;
-                code = master.ReadHoldingLongs(dev, reg, 2, longs);
-                if (code == 0 && longs.empty())
-                    code = 2;
-                value = code == 0 ? double(longs[0]) : 0;
-            } else {
-                std::vector<WORD> words;
-                code = master.ReadInputRegisters(dev, reg, 2, words);
-                if (code == 0 && words.empty())
-                    code = 2;
-                value = code == 0 ? double(words[0]) : 0;
-            }
-            break;
-        case Kind::Short: {
-            std::vector<SHORT> words;
-            code = holding ? master.ReadHoldingRegisters(dev, reg, 1, words)
-                           : master.ReadInputRegisters(dev, reg, 1, words);
-            if (code == 0 && words.empty())
-                code = 2;
-            value = code == 0 ? double(words[0]) : 0;
-            break;
-        }
-        case Kind::Float: {
-            std::vector<float> f(1, 0.0f);
-            code = holding ? master.ReadHoldingFloats(dev, reg, 1, f, FALSE)
-                           : master.ReadInputFloats(dev, reg, 1, f, FALSE);
-            type = kDouble;
-            value = f.empty() ? 0 : f[0];
-            break;
-        }
-        case Kind::Double: {
-            std::vector<double> d(1, 0.0);
-            code = holding ? master.ReadHoldingDoubles(dev, reg, 1, d, FALSE)
-                           : master.ReadInputDoubles(dev, reg, 1, d, FALSE);
-            type = kDouble;
-            value = d.empty() ? 0 : d[0];
-            break;
-        }
-        default: return;
-        }
-    } else {
-        return;
-    }
-    if (code == 0)
+    // The serial master counts registers from 1 here.
+    if (ReadVariable(master, b, WORD(b.RegAddr - 1), type, value))
         m_vars.StoreRead(index, type, value);
 }
 
@@ -263,59 +323,9 @@ void CHMIDirectModbus::ReadTcpVar(int index, CHMIModbusTcpClient& client)
 {
     std::lock_guard<std::recursive_mutex> g(m_deviceIo);
     const DirectVarBinding b = m_vars.GetBinding(index);
-    const Kind kind = KindOf(b.DataType);
-    const BYTE dev = b.DevAddr;
-    const WORD reg = b.RegAddr;
-    int ok = 0;
     int type = kInt;
     double value = 0;
-    if ((b.VarType == 1 || b.VarType == 2) && kind == Kind::Long) {
-        std::vector<BYTE> bits;
-        ok = b.VarType == 1 ? client.ReadCoilStatus(dev, reg, 1, bits) : client.ReadInputStatus(dev, reg, 1, bits);
-        ok = ok && !bits.empty();
-        value = ok ? (bits[0] & 1) : 0;
-    } else if (b.VarType == 3 || b.VarType == 4) {
-        const bool holding = b.VarType == 3;
-        switch (kind) {
-        case Kind::Long: {
-            std::vector<WORD> words;
-            ok = holding ? client.ReadHoldingRegisters(dev, reg, 1, words)
-                         : client.ReadInputRegisters(dev, reg, 1, words);
-            ok = ok && !words.empty();
-            value = ok ? double(words[0]) : 0;
-            break;
-        }
-        case Kind::Short: {
-            std::vector<SHORT> words;
-            ok = holding ? client.ReadHoldingRegisters(dev, reg, 1, words)
-                         : client.ReadInputRegisters(dev, reg, 1, words);
-            ok = ok && !words.empty();
-            value = ok ? double(words[0]) : 0;
-            break;
-        }
-        case Kind::Float: {
-            std::vector<float> f(1, 0.0f);
-            ok = holding ? client.ReadHoldingFloats(dev, reg, 1, f, FALSE) : client.ReadInputFloats(dev, reg, 1, f, FALSE);
-            ok = ok && !f.empty();
-            type = kDouble;
-            value = ok ? f[0] : 0;
-            break;
-        }
-        case Kind::Double: {
-            std::vector<double> d(1, 0.0);
-            ok = holding ? client.ReadHoldingDoubles(dev, reg, 1, d, FALSE)
-                         : client.ReadInputDoubles(dev, reg, 1, d, FALSE);
-            ok = ok && !d.empty();
-            type = kDouble;
-            value = ok ? d[0] : 0;
-            break;
-        }
-        default: return;
-        }
-    } else {
-        return;
-    }
-    if (ok)
+    if (ReadVariable(client, b, b.RegAddr, type, value))
         m_vars.StoreRead(index, type, value);
 }
 
@@ -323,38 +333,16 @@ WORD CHMIDirectModbus::WriteSerialVar(WORD longValue, SHORT shortValue, float fl
                                       int index, CHMIModbus& master)
 {
     std::lock_guard<std::recursive_mutex> g(m_deviceIo);
-    const DirectVarBinding b = m_vars.GetBinding(index);
-    const BYTE dev = b.DevAddr;
-    if (b.VarType <= 2)
-        return master.ForceSingleCoil(dev, b.RegAddr, longValue != 0 ? 1 : 0);
-    if (b.VarType > 4)
-        return 0;
-    switch (KindOf(b.DataType)) {
-    case Kind::Long: return master.PresetSingleRegister(dev, b.RegAddr, longValue);
-    case Kind::Short: return master.PresetSingleRegister(dev, b.RegAddr, shortValue);
-    case Kind::Float: return master.PresetFloat(dev, b.RegAddr, floatValue, FALSE);
-    case Kind::Double: return master.PresetDouble(dev, b.RegAddr, doubleValue, FALSE);
-    default: return 0;
-    }
+    return WriteVariable<CHMIModbus, WORD>(master, m_vars.GetBinding(index), longValue, shortValue, floatValue,
+                                           doubleValue);
 }
 
 int CHMIDirectModbus::WriteTcpVar(WORD longValue, SHORT shortValue, float floatValue, double doubleValue, int index,
                                   CHMIModbusTcpClient& client)
 {
     std::lock_guard<std::recursive_mutex> g(m_deviceIo);
-    const DirectVarBinding b = m_vars.GetBinding(index);
-    const BYTE dev = b.DevAddr;
-    if (b.VarType == 1)
-        return client.ForceSingleCoil(dev, b.RegAddr, longValue != 0 ? 1 : 0);
-    if (b.VarType != 3)
-        return 0;
-    switch (KindOf(b.DataType)) {
-    case Kind::Long: return client.PresetSingleRegister(dev, b.RegAddr, longValue);
-    case Kind::Short: return client.PresetSingleRegister(dev, b.RegAddr, shortValue);
-    case Kind::Float: return client.PresetFloat(dev, b.RegAddr, floatValue, FALSE);
-    case Kind::Double: return client.PresetDouble(dev, b.RegAddr, doubleValue, FALSE);
-    default: return 0;
-    }
+    return WriteVariable<CHMIModbusTcpClient, int>(client, m_vars.GetBinding(index), longValue, shortValue,
+                                                   floatValue, doubleValue);
 }
 
 BOOL CHMIDirectModbus::WriteSerialVarValue(int index)

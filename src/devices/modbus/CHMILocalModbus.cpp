@@ -305,30 +305,17 @@ WORD CHMILocalModbus::Transact(std::vector<BYTE>& request, WORD n, std::vector<B
         m_stopwatch.StopMark();
         return FailureExit(MODBUS_TIMEOUT);
     }
-    const BYTE* rx = m_rxBuffer.data();
-    auto crcAt = [&](int count, int at) {
-        const WORD c = m_crc.CalcCrcFast(rx, WORD(count));
-        return rx[at] == BYTE(c >> 8) && rx[at + 1] == BYTE(c & 0xFF);
-    };
-    if (rx[1] > 0x80) {
-        if (!crcAt(3, 3))
-            return FailureExit(MODBUS_CRC_ERROR);
-        return FailureExit(WORD(MODBUS_EXCEPTION + rx[2]));
-    }
     int length = 0;
-    if (m != 0) {
-        // The buffer is 512 bytes; an expected length beyond it cannot be checked.
-        if (m + 2 > int(m_rxBuffer.size()) || !crcAt(m, m))
-            return FailureExit(MODBUS_CRC_ERROR);
-        length = m;
-    } else {
-        if (received < 3 || !crcAt(received - 2, received - 2))
-            return FailureExit(MODBUS_CRC_ERROR);
-        length = received - 2;
+    int exceptionCode = 0;
+    switch (modbus::CheckRtuTransaction(m_rxBuffer.data(), received, int(m_rxBuffer.size()), m, length,
+                                        exceptionCode)) {
+    case FrameStatus::Complete: break;
+    case FrameStatus::Exception: return FailureExit(WORD(MODBUS_EXCEPTION + exceptionCode));
+    default: return FailureExit(MODBUS_CRC_ERROR);
     }
     if (reply.size() < size_t(length))
         reply.resize(size_t(length));
-    std::copy(rx, rx + length, reply.begin());
+    std::copy(m_rxBuffer.begin(), m_rxBuffer.begin() + length, reply.begin());
     if (replyLength)
         *replyLength = WORD(length);
     return MODBUS_OK;
@@ -355,15 +342,14 @@ WORD CHMILocalModbus::TransactAscii(std::vector<BYTE>& request, WORD n, std::vec
         m_stopwatch.StopMark();
         return FailureExit(MODBUS_TIMEOUT);
     }
-    const char* text = reinterpret_cast<const char*>(m_rxBuffer.data());
-    auto byteAt = [&](int i) { return BYTE((HexCharValue(text[i]) << 4) | HexCharValue(text[i + 1])); };
-    if (received < 5 || CalcAsciiLrc(text, WORD(received)) != byteAt(received - 4))
-        return FailureExit(MODBUS_CRC_ERROR);
-    if (received >= 7 && byteAt(3) > 0x80)
-        return FailureExit(WORD(MODBUS_EXCEPTION + byteAt(5)));
-    const int count = (received - 5) / 2;
-    for (int i = 0; i < count && size_t(i) < reply.size(); ++i)
-        reply[size_t(i)] = byteAt(1 + 2 * i);
+    const BYTE* text = m_rxBuffer.data();
+    int exceptionCode = 0;
+    switch (modbus::CheckAsciiTransaction(text, received, exceptionCode)) {
+    case FrameStatus::Complete: break;
+    case FrameStatus::Exception: return FailureExit(WORD(MODBUS_EXCEPTION + exceptionCode));
+    default: return FailureExit(MODBUS_CRC_ERROR);
+    }
+    const int count = modbus::DecodeAsciiUnit(text, received, reply.data(), int(reply.size()));
     if (replyLength)
         *replyLength = WORD(count);
     return MODBUS_OK;

@@ -1,5 +1,6 @@
 #include "devices/modbus/CHMIModbus.h"
-#include "devices/modbus/RegisterWords.h"
+
+#include "devices/framing/ModbusFrame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +8,6 @@
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CHMIModbus, CObject)
-
-using namespace modbus_words;
 
 namespace {
 
@@ -144,14 +143,13 @@ void CHMIModbus::ThrowIfError(WORD code) const
         throw CHMIModbusException(GetErrorText(code), code);
 }
 
-template <typename Check>
-WORD CHMIModbus::Run(std::vector<BYTE>& request, std::vector<BYTE>& reply, WORD expected, Check check)
+WORD CHMIModbus::Request(std::vector<BYTE>& request, WORD expectedReply, const ReplyCheck& check)
 {
-    reply.assign(expected, 0);
+    std::vector<BYTE> reply(expectedReply, 0);
     WORD code = 0;
     int attempts = 0;
     do {
-        code = Transact(request, WORD(request.size()), reply, expected, nullptr);
+        code = Transact(request, WORD(request.size()), reply, expectedReply, nullptr);
         if (code == 0 && !check(reply))
             code = MODBUS_BAD_RESPONSE;
         ++attempts;
@@ -161,82 +159,14 @@ WORD CHMIModbus::Run(std::vector<BYTE>& request, std::vector<BYTE>& reply, WORD 
     return code;
 }
 
-WORD CHMIModbus::ReadBits(BYTE function, BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
-{
-    std::vector<BYTE> request = FieldsRequest(slave, function, address, count);
-    std::vector<BYTE> reply;
-    const WORD expected = WORD(3 + (count + 7) / 8);
-    return Run(request, reply, expected, [&](const std::vector<BYTE>& r) {
-        if (r.size() < expected || r[0] != slave || r[1] != function)
-            return false;
-        UnpackBits(r, count, values);
-        return true;
-    });
-}
-
-WORD CHMIModbus::ReadRegisters(BYTE function, BYTE slave, WORD address, WORD count, std::vector<WORD>& values)
-{
-    std::vector<BYTE> request = FieldsRequest(slave, function, address, count);
-    std::vector<BYTE> reply;
-    const WORD expected = WORD(3 + 2 * count);
-    return Run(request, reply, expected, [&](const std::vector<BYTE>& r) {
-        if (r.size() < expected || r[0] != slave || r[1] != function)
-            return false;
-        UnpackRegisters(r, count, values);
-        return true;
-    });
-}
-
-WORD CHMIModbus::ReadCoilStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
-{
-    return ReadBits(1, slave, address, count, values);
-}
-
-WORD CHMIModbus::ReadInputStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
-{
-    return ReadBits(2, slave, address, count, values);
-}
-
-WORD CHMIModbus::ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values)
-{
-    return ReadRegisters(3, slave, address, count, values);
-}
-
-WORD CHMIModbus::ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values)
-{
-    return ReadRegisters(4, slave, address, count, values);
-}
-
-static void ToSigned(const std::vector<WORD>& in, WORD count, std::vector<SHORT>& out)
-{
-    out.resize(std::max<size_t>(out.size(), count));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = i < count && i < in.size() ? SHORT(in[i]) : SHORT(0);
-}
-
-WORD CHMIModbus::ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values)
-{
-    std::vector<WORD> words(count);
-    WORD code = ReadRegisters(3, slave, address, count, words);
-    ToSigned(words, count, values);
-    return code;
-}
-
-WORD CHMIModbus::ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values)
-{
-    std::vector<WORD> words(count);
-    WORD code = ReadRegisters(4, slave, address, count, words);
-    ToSigned(words, count, values);
-    return code;
-}
-
 WORD CHMIModbus::ReadHoldingLongs(BYTE slave, WORD address, WORD count, std::vector<LONG>& values)
 {
-    std::vector<BYTE> request = FieldsRequest(slave, 3, address, count);
-    std::vector<BYTE> reply;
+    std::vector<BYTE> request(modbus::kFieldsLength);
+    modbus::BuildRead(request.data(), slave, modbus::kReadHoldingRegisters, address, count);
     const WORD expected = WORD(3 + 2 * count);
     const int order = m_nLongByteOrder;
-    return Run(request, reply, expected, [&](const std::vector<BYTE>& r) {
+    // The reply is not checked: what came is decoded as it stands.
+    return Request(request, expected, [&](const std::vector<BYTE>& r) {
         const size_t end = std::min<size_t>(r.size(), expected);
         if (order == 4) {
             for (size_t p = 3; p + 1 < end; p += 2)
@@ -261,114 +191,16 @@ WORD CHMIModbus::ReadHoldingLongs(BYTE slave, WORD address, WORD count, std::vec
     });
 }
 
-template <typename T, int Regs>
-static WORD ReadValues(CHMIModbus& m, BYTE function, BYTE slave, WORD address, WORD count, std::vector<T>& values,
-                       BOOL swap)
-{
-    std::vector<WORD> words(size_t(count) * Regs);
-    WORD code = function == 3 ? m.ReadHoldingRegisters(slave, address, WORD(count * Regs), words)
-                              : m.ReadInputRegisters(slave, address, WORD(count * Regs), words);
-    values.resize(std::max<size_t>(values.size(), count));
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = i < count && code == 0 ? FromRegisters<T, Regs>(&words[i * Regs], swap) : T(0);
-    return code;
-}
-
-WORD CHMIModbus::ReadHoldingFloats(BYTE slave, WORD address, WORD count, std::vector<float>& values, BOOL swap)
-{
-    return ReadValues<float, 2>(*this, 3, slave, address, count, values, swap);
-}
-
-WORD CHMIModbus::ReadInputFloats(BYTE slave, WORD address, WORD count, std::vector<float>& values, BOOL swap)
-{
-    return ReadValues<float, 2>(*this, 4, slave, address, count, values, swap);
-}
-
-WORD CHMIModbus::ReadHoldingDoubles(BYTE slave, WORD address, WORD count, std::vector<double>& values, BOOL swap)
-{
-    return ReadValues<double, 4>(*this, 3, slave, address, count, values, swap);
-}
-
-WORD CHMIModbus::ReadInputDoubles(BYTE slave, WORD address, WORD count, std::vector<double>& values, BOOL swap)
-{
-    return ReadValues<double, 4>(*this, 4, slave, address, count, values, swap);
-}
-
-WORD CHMIModbus::WriteEcho(std::vector<BYTE>& request, WORD compare)
-{
-    std::vector<BYTE> reply;
-    const std::vector<BYTE> sent(request.begin(), request.begin() + compare);
-    return Run(request, reply, 6, [&](const std::vector<BYTE>& r) {
-        if (r.size() < compare)
-            return false;
-        return std::equal(sent.begin(), sent.end(), r.begin());
-    });
-}
-
-WORD CHMIModbus::ForceSingleCoil(BYTE slave, WORD address, int state)
-{
-    std::vector<BYTE> request = FieldsRequest(slave, 5, address, state == 1 ? 0xFF00 : 0x0000);
-    return WriteEcho(request, 6);
-}
-
-WORD CHMIModbus::PresetSingleRegister(BYTE slave, WORD address, WORD value)
-{
-    std::vector<BYTE> request = FieldsRequest(slave, 6, address, value);
-    return WriteEcho(request, 6);
-}
-
-WORD CHMIModbus::PresetSingleRegister(BYTE slave, WORD address, SHORT value)
-{
-    return PresetSingleRegister(slave, address, WORD(value));
-}
-
 WORD CHMIModbus::LoopbackTest(BYTE slave)
 {
-    std::vector<BYTE> request{slave, 8, 0x00, 0x00, 0xA5, 0x37};
-    return WriteEcho(request, 6);
+    std::vector<BYTE> request(modbus::kFieldsLength);
+    modbus::BuildLoopback(request.data(), slave);
+    return WriteEcho(request);
 }
 
 WORD CHMIModbus::ForceMultipleCoils(BYTE slave, WORD address, WORD count, const std::vector<BYTE>& states)
 {
-    std::vector<BYTE> request = FieldsRequest(slave, 15, address, count);
-    const int bytes = (count + 7) / 8;
-    request.push_back(BYTE(bytes));
-    std::vector<BYTE> data(size_t(bytes), 0);
-    for (int i = 0; i < count && size_t(i) < states.size(); ++i)
-        if (states[size_t(i)])
-            data[size_t(i / 8)] |= BYTE(1 << (i % 8));
-    request.insert(request.end(), data.begin(), data.end());
-    return WriteEcho(request, 6);
-}
-
-WORD CHMIModbus::PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<WORD>& values)
-{
-    std::vector<BYTE> request = RegistersRequest(slave, address, count, values);
-    return WriteEcho(request, 6);
-}
-
-WORD CHMIModbus::PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<SHORT>& values)
-{
-    std::vector<WORD> words(values.begin(), values.end());
-    return PresetMultipleRegisters(slave, address, count, words);
-}
-
-WORD CHMIModbus::PresetFloats(BYTE slave, WORD address, WORD count, const std::vector<float>& values, BOOL swap)
-{
-    return PresetMultipleRegisters(slave, address, WORD(count * 2), PackRegisters<float, 2>(count, values, swap));
-}
-
-WORD CHMIModbus::PresetDoubles(BYTE slave, WORD address, WORD count, const std::vector<double>& values, BOOL swap)
-{
-    return PresetMultipleRegisters(slave, address, WORD(count * 4), PackRegisters<double, 4>(count, values, swap));
-}
-
-WORD CHMIModbus::PresetFloat(BYTE slave, WORD address, float value, BOOL swap)
-{
-    return PresetFloats(slave, address, 1, std::vector<float>{value}, swap);
-}
-
-WORD CHMIModbus::PresetDouble(BYTE slave, WORD address, double value, BOOL swap)
-{
-    return PresetDoubles(slave, address, 1, std::vector<double>{value}, swap);
+    std::vector<BYTE> request(size_t(7) + (size_t(count) + 7) / 8);
+    modbus::BuildWriteCoils(request.data(), slave, address, count, states.data(), int(states.size()));
+    return WriteEcho(request);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The request layer of a Modbus master, independent of its line: builds each request as the
-// slave address and the protocol data unit (no checksum), lets the transport carry it, checks
-// and decodes the reply, repeats failed attempts.
+// The Modbus master base, independent of its line: the requests of ModbusRequests.h with
+// their result codes, repeated attempts, the texts of the codes and their exception, the lock
+// that serialises transactions and the stopwatch of the last one.
 //
 // Stored form (behind CObject's part, which is empty; little-endian, no schema):
 //   wRetries (2 bytes), bThrowModbusException (4 bytes), dwDelay (4 bytes)
+#include "devices/modbus/ModbusRequests.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CObject.h"
 #include "platform/base/CString.h"
@@ -17,19 +18,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-// Result codes of a transaction.
-enum : WORD {
-    MODBUS_OK = 0,
-    MODBUS_TIMEOUT = 1,
-    MODBUS_BAD_RESPONSE = 2,
-    MODBUS_CRC_ERROR = 3,
-    MODBUS_WRITE_ERROR = 8,
-    MODBUS_READ_ERROR = 9,
-    MODBUS_PORT_NOT_OPEN = 10,
-    MODBUS_LOCK_TIMEOUT = 11,
-    MODBUS_EXCEPTION = 0x8000,  // plus the device's exception code
-};
 
 // Times the last transaction: from the request's write to the first reply byte.
 class CHMIStopwatch {
@@ -72,7 +60,7 @@ private:
     int m_nDepth = 0;
 };
 
-class CHMIModbus : public CObject {
+class CHMIModbus : public CObject, public ModbusRequests<WORD> {
     DECLARE_DYNAMIC(CHMIModbus)
 public:
     CHMIModbus();
@@ -91,28 +79,10 @@ public:
     void Unlock();
     float GetLastTransactionTime();
 
-    WORD ReadCoilStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values);
-    WORD ReadInputStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values);
-    WORD ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values);
-    WORD ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values);
-    WORD ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values);
-    WORD ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values);
+    // The requests only the serial master makes.
     WORD ReadHoldingLongs(BYTE slave, WORD address, WORD count, std::vector<LONG>& values);
-    WORD ReadHoldingFloats(BYTE slave, WORD address, WORD count, std::vector<float>& values, BOOL swap);
-    WORD ReadInputFloats(BYTE slave, WORD address, WORD count, std::vector<float>& values, BOOL swap);
-    WORD ReadHoldingDoubles(BYTE slave, WORD address, WORD count, std::vector<double>& values, BOOL swap);
-    WORD ReadInputDoubles(BYTE slave, WORD address, WORD count, std::vector<double>& values, BOOL swap);
-    WORD ForceSingleCoil(BYTE slave, WORD address, int state);
-    WORD PresetSingleRegister(BYTE slave, WORD address, WORD value);
-    WORD PresetSingleRegister(BYTE slave, WORD address, SHORT value);
     WORD LoopbackTest(BYTE slave);
     WORD ForceMultipleCoils(BYTE slave, WORD address, WORD count, const std::vector<BYTE>& states);
-    WORD PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<WORD>& values);
-    WORD PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<SHORT>& values);
-    WORD PresetFloats(BYTE slave, WORD address, WORD count, const std::vector<float>& values, BOOL swap);
-    WORD PresetDoubles(BYTE slave, WORD address, WORD count, const std::vector<double>& values, BOOL swap);
-    WORD PresetFloat(BYTE slave, WORD address, float value, BOOL swap);
-    WORD PresetDouble(BYTE slave, WORD address, double value, BOOL swap);
 
     // 32-bit byte order of ReadHoldingLongs (the project's m_nModbusByteOrder).
     void SetLongByteOrder(int order) { m_nLongByteOrder = order; }
@@ -127,12 +97,9 @@ public:
 protected:
     virtual void OnAttempt(WORD code) {}
     void ThrowIfError(WORD code) const;
-    // Runs the attempts of one request; check answers whether a transacted reply is right.
-    template <typename Check>
-    WORD Run(std::vector<BYTE>& request, std::vector<BYTE>& reply, WORD expected, Check check);
-    WORD ReadBits(BYTE function, BYTE slave, WORD address, WORD count, std::vector<BYTE>& values);
-    WORD ReadRegisters(BYTE function, BYTE slave, WORD address, WORD count, std::vector<WORD>& values);
-    WORD WriteEcho(std::vector<BYTE>& request, WORD compare);
+    // Transact, repeated up to wRetries times while it fails; a reply the check refuses is code 2.
+    WORD Request(std::vector<BYTE>& request, WORD expectedReply, const ReplyCheck& check) override;
+    bool KeepsValuesOnFailure() const override { return false; }
 
     int m_nLongByteOrder = 0;
 };

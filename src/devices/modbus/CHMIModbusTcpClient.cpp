@@ -1,5 +1,6 @@
 #include "devices/modbus/CHMIModbusTcpClient.h"
-#include "devices/modbus/RegisterWords.h"
+
+#include "devices/framing/ModbusFrame.h"
 
 #include "platform/net/TcpSocket.h"
 
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
-
-using namespace modbus_words;
 
 CHMIModbusTcpClient::CHMIModbusTcpClient() = default;
 
@@ -82,9 +81,11 @@ int CHMIModbusTcpClient::SendFrame(const std::vector<BYTE>& request, int n)
 {
     if (n > 256 || n < 2 || n > int(request.size()))
         return 0;
+    // In mode 0 the frame carries the unit without its CRC.
     const int payload = m_nCrcMode ? n : n - 2;
-    std::vector<BYTE> frame = {0xF5, 0x5F, 0x00, 0x00, 0x00, BYTE(payload)};
-    frame.insert(frame.end(), request.begin(), request.begin() + payload);
+    std::vector<BYTE> frame(size_t(modbus::kTcpHeaderLength + payload));
+    modbus::PutTcpHeader(frame.data(), modbus::kClientTransaction, BYTE(payload));
+    std::copy(request.begin(), request.begin() + payload, frame.begin() + modbus::kTcpHeaderLength);
     const int sent = Send(frame.data(), int(frame.size()), 400);
     if (sent < 0) {
         Disconnect();
@@ -101,10 +102,10 @@ int CHMIModbusTcpClient::ReceiveFrame(BYTE* buffer, int capacity, int crcMode)
         Disconnect();
         return 0;
     }
-    if (got < 6)
+    if (got < modbus::kTcpHeaderLength)
         return 0;
     const int length = work[4] * 256 + work[5];
-    if (got < length + 6) {
+    if (got < length + modbus::kTcpHeaderLength) {
         const int more = Recv(work + got, 512 - got, m_nTimeout);
         if (more < 0) {
             Disconnect();
@@ -112,29 +113,24 @@ int CHMIModbusTcpClient::ReceiveFrame(BYTE* buffer, int capacity, int crcMode)
         }
         got += more;
     }
-    if (got != length + 6)
+    const ParsedReply reply = modbus::ParseClientTcpReply(work, got, crcMode);
+    if (!reply.IsComplete())
         return 0;
-    const BYTE* payload = work + 6;
     if (crcMode != 0) {
-        if (length < 2 || length > capacity)
+        if (reply.dataLength > capacity)
             return 0;
-        const WORD crc = Crc16(payload, length - 2);
-        const WORD stored = crcMode == 12 ? WORD(payload[length - 2] | payload[length - 1] << 8)
-                                          : WORD(payload[length - 2] << 8 | payload[length - 1]);
-        if (crc != stored)
-            return 0;
-        std::memcpy(buffer, payload, size_t(length));
-        return length;
+        std::memcpy(buffer, reply.data, size_t(reply.dataLength));
+        return reply.dataLength;
     }
-    if (work[0] != 0xF5 || work[1] != 0x5F)
+    // The payload of mode 0 has no CRC; one is put behind it (high-order byte first), so that
+    // the caller finds the same form as in the CRC modes.
+    if (reply.dataLength + 2 > capacity)
         return 0;
-    if (length + 2 > capacity)
-        return 0;
-    std::memcpy(buffer, payload, size_t(length));
-    const WORD crc = Crc16(payload, length);
-    buffer[length] = BYTE(crc >> 8);
-    buffer[length + 1] = BYTE(crc & 0xFF);
-    return length + 2;
+    std::memcpy(buffer, reply.data, size_t(reply.dataLength));
+    const WORD crc = Crc16(reply.data, reply.dataLength);
+    buffer[reply.dataLength] = BYTE(crc >> 8);
+    buffer[reply.dataLength + 1] = BYTE(crc & 0xFF);
+    return reply.dataLength + 2;
 }
 
 BOOL CHMIModbusTcpClient::CheckCrc(const BYTE* bytes, int count) const
@@ -143,166 +139,18 @@ BOOL CHMIModbusTcpClient::CheckCrc(const BYTE* bytes, int count) const
     return bytes[count] == BYTE(crc & 0xFF) && bytes[count + 1] == BYTE(crc >> 8);
 }
 
-std::vector<BYTE> CHMIModbusTcpClient::Exchange(std::vector<BYTE> request)
+WORD CHMIModbusTcpClient::Request(std::vector<BYTE>& request, WORD expectedReply, const ReplyCheck& check)
 {
-    const WORD crc = Crc16(request.data(), int(request.size()));
-    request.push_back(BYTE(crc & 0xFF));
-    request.push_back(BYTE(crc >> 8));
-    if (SendFrame(request, int(request.size())) == 0)
-        return {};
+    std::vector<BYTE> frame(request.size() + modbus::kRtuCrcLength);
+    std::copy(request.begin(), request.end(), frame.begin());
+    modbus::AppendCrc(frame.data(), int(request.size()));
+    if (SendFrame(frame, int(frame.size())) == 0)
+        return MODBUS_WRITE_ERROR;
     std::vector<BYTE> reply(512, 0);
     const int n = ReceiveFrame(reply.data(), int(reply.size()), m_nCrcMode);
     // Both forms of the payload end in a CRC; what the checks may read is what comes before it.
-    if (n < 2)
-        return {};
-    reply.resize(size_t(n - 2));
-    return reply;
-}
-
-int CHMIModbusTcpClient::ReadBits(BYTE function, BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
-{
-    const std::vector<BYTE> r = Exchange(FieldsRequest(slave, function, address, count));
-    // The data must be there as well as the right address and function.
-    if (r.size() < size_t(3 + (count + 7) / 8) || r[0] != slave || r[1] != function)
-        return 0;
-    UnpackBits(r, count, values);
-    return 1;
-}
-
-int CHMIModbusTcpClient::ReadRegisters(BYTE function, BYTE slave, WORD address, WORD count,
-                                       std::vector<WORD>& values)
-{
-    const std::vector<BYTE> r = Exchange(FieldsRequest(slave, function, address, count));
-    if (r.size() < size_t(3 + 2 * count) || r[0] != slave || r[1] != function)
-        return 0;
-    UnpackRegisters(r, count, values);
-    return 1;
-}
-
-int CHMIModbusTcpClient::WriteEcho(const std::vector<BYTE>& request)
-{
-    const std::vector<BYTE> r = Exchange(request);
-    if (r.size() < 6 || !std::equal(request.begin(), request.begin() + 6, r.begin()))
-        return 0;
-    return 1;
-}
-
-int CHMIModbusTcpClient::ReadCoilStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
-{
-    return ReadBits(1, slave, address, count, values);
-}
-
-int CHMIModbusTcpClient::ReadInputStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values)
-{
-    return ReadBits(2, slave, address, count, values);
-}
-
-int CHMIModbusTcpClient::ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values)
-{
-    return ReadRegisters(3, slave, address, count, values);
-}
-
-int CHMIModbusTcpClient::ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values)
-{
-    return ReadRegisters(4, slave, address, count, values);
-}
-
-int CHMIModbusTcpClient::ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values)
-{
-    std::vector<WORD> words;
-    if (!ReadRegisters(3, slave, address, count, words))
-        return 0;
-    values.assign(words.begin(), words.end());
-    return 1;
-}
-
-int CHMIModbusTcpClient::ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values)
-{
-    std::vector<WORD> words;
-    if (!ReadRegisters(4, slave, address, count, words))
-        return 0;
-    values.assign(words.begin(), words.end());
-    return 1;
-}
-
-template <typename T, int Regs>
-static int ReadValues(CHMIModbusTcpClient& c, bool holding, BYTE slave, WORD address, WORD count,
-                      std::vector<T>& values, BOOL swap)
-{
-    std::vector<WORD> words;
-    const WORD regs = WORD(count * Regs);
-    if (!(holding ? c.ReadHoldingRegisters(slave, address, regs, words) : c.ReadInputRegisters(slave, address, regs, words)))
-        return 0;
-    values.resize(std::max<size_t>(values.size(), count));
-    for (size_t i = 0; i < count; ++i)
-        values[i] = FromRegisters<T, Regs>(&words[i * Regs], swap);
-    return 1;
-}
-
-int CHMIModbusTcpClient::ReadHoldingFloats(BYTE s, WORD a, WORD n, std::vector<float>& v, BOOL swap)
-{
-    return ReadValues<float, 2>(*this, true, s, a, n, v, swap);
-}
-
-int CHMIModbusTcpClient::ReadInputFloats(BYTE s, WORD a, WORD n, std::vector<float>& v, BOOL swap)
-{
-    return ReadValues<float, 2>(*this, false, s, a, n, v, swap);
-}
-
-int CHMIModbusTcpClient::ReadHoldingDoubles(BYTE s, WORD a, WORD n, std::vector<double>& v, BOOL swap)
-{
-    return ReadValues<double, 4>(*this, true, s, a, n, v, swap);
-}
-
-int CHMIModbusTcpClient::ReadInputDoubles(BYTE s, WORD a, WORD n, std::vector<double>& v, BOOL swap)
-{
-    return ReadValues<double, 4>(*this, false, s, a, n, v, swap);
-}
-
-int CHMIModbusTcpClient::ForceSingleCoil(BYTE slave, WORD address, int state)
-{
-    return WriteEcho(FieldsRequest(slave, 5, address, state == 1 ? 0xFF00 : 0x0000));
-}
-
-int CHMIModbusTcpClient::PresetSingleRegister(BYTE slave, WORD address, WORD value)
-{
-    return WriteEcho(FieldsRequest(slave, 6, address, value));
-}
-
-int CHMIModbusTcpClient::PresetSingleRegister(BYTE slave, WORD address, SHORT value)
-{
-    return PresetSingleRegister(slave, address, WORD(value));
-}
-
-int CHMIModbusTcpClient::PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<WORD>& values)
-{
-    // 123 registers make the longest request that fits a frame.
-    if (count > 123)
-        return 0;
-    return WriteEcho(RegistersRequest(slave, address, count, values));
-}
-
-int CHMIModbusTcpClient::PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<SHORT>& values)
-{
-    return PresetMultipleRegisters(slave, address, count, std::vector<WORD>(values.begin(), values.end()));
-}
-
-int CHMIModbusTcpClient::PresetFloats(BYTE slave, WORD address, WORD count, const std::vector<float>& values, BOOL swap)
-{
-    return PresetMultipleRegisters(slave, address, WORD(count * 2), PackRegisters<float, 2>(count, values, swap));
-}
-
-int CHMIModbusTcpClient::PresetDoubles(BYTE slave, WORD address, WORD count, const std::vector<double>& values, BOOL swap)
-{
-    return PresetMultipleRegisters(slave, address, WORD(count * 4), PackRegisters<double, 4>(count, values, swap));
-}
-
-int CHMIModbusTcpClient::PresetFloat(BYTE slave, WORD address, float value, BOOL swap)
-{
-    return PresetFloats(slave, address, 1, std::vector<float>{value}, swap);
-}
-
-int CHMIModbusTcpClient::PresetDouble(BYTE slave, WORD address, double value, BOOL swap)
-{
-    return PresetDoubles(slave, address, 1, std::vector<double>{value}, swap);
+    if (n < modbus::kRtuCrcLength)
+        return MODBUS_READ_ERROR;
+    reply.resize(size_t(n - modbus::kRtuCrcLength));
+    return check(reply) ? MODBUS_OK : MODBUS_BAD_RESPONSE;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// A Modbus TCP client of one device, with its own result convention: 1 success, 0 failure.
+// A Modbus TCP client of one device: the requests of the master (ModbusRequests.h) over its
+// own connection, each answering 1 for success and 0 for failure.
 //
-// Request frame: transaction F5 5F, protocol 00 00, 00, payload length L (1 byte), payload:
-// unit, function, data; in a CRC mode the payload ends with the RTU CRC (low-order byte
-// first). Reply: the same header, L payload bytes. Mode 0 checks the transaction identifier;
-// mode 12 reads the reply's CRC low-order byte first, any other non-zero mode high first.
+// Its frame is the client frame of devices/framing/ModbusFrame.h: transaction F5 5F, protocol
+// 00 00, 00, payload length L (1 byte), payload: the request unit, in a CRC mode followed by
+// its CRC. A reply has the same header and L payload bytes; mode 0 checks the transaction
+// identifier, mode 12 reads the reply's CRC low-order byte first, any other mode high first.
 #include "devices/framing/CHMIModbusCrc.h"
+#include "devices/modbus/ModbusRequests.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -14,10 +16,10 @@
 
 class TcpSocket;
 
-class CHMIModbusTcpClient {
+class CHMIModbusTcpClient : public ModbusRequests<int> {
 public:
     CHMIModbusTcpClient();
-    ~CHMIModbusTcpClient();
+    ~CHMIModbusTcpClient() override;
     CHMIModbusTcpClient(const CHMIModbusTcpClient&) = delete;
     CHMIModbusTcpClient& operator=(const CHMIModbusTcpClient&) = delete;
 
@@ -30,26 +32,6 @@ public:
     int ReceiveFrame(BYTE* buffer, int capacity, int crcMode);
     BOOL CheckCrc(const BYTE* bytes, int count) const;
 
-    int ReadCoilStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values);
-    int ReadInputStatus(BYTE slave, WORD address, WORD count, std::vector<BYTE>& values);
-    int ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values);
-    int ReadHoldingRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values);
-    int ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<WORD>& values);
-    int ReadInputRegisters(BYTE slave, WORD address, WORD count, std::vector<SHORT>& values);
-    int ReadHoldingFloats(BYTE slave, WORD address, WORD count, std::vector<float>& values, BOOL swap);
-    int ReadInputFloats(BYTE slave, WORD address, WORD count, std::vector<float>& values, BOOL swap);
-    int ReadHoldingDoubles(BYTE slave, WORD address, WORD count, std::vector<double>& values, BOOL swap);
-    int ReadInputDoubles(BYTE slave, WORD address, WORD count, std::vector<double>& values, BOOL swap);
-    int ForceSingleCoil(BYTE slave, WORD address, int state);
-    int PresetSingleRegister(BYTE slave, WORD address, WORD value);
-    int PresetSingleRegister(BYTE slave, WORD address, SHORT value);
-    int PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<WORD>& values);
-    int PresetMultipleRegisters(BYTE slave, WORD address, WORD count, const std::vector<SHORT>& values);
-    int PresetFloat(BYTE slave, WORD address, float value, BOOL swap);
-    int PresetDouble(BYTE slave, WORD address, double value, BOOL swap);
-    int PresetFloats(BYTE slave, WORD address, WORD count, const std::vector<float>& values, BOOL swap);
-    int PresetDoubles(BYTE slave, WORD address, WORD count, const std::vector<double>& values, BOOL swap);
-
     CString m_strAddress;
     int m_nPort = 502;
     int m_nCrcMode = 0;
@@ -57,12 +39,17 @@ public:
     std::unique_ptr<TcpSocket> m_socket;
     CHMIModbusCrc m_crc;
 
+    // 123 registers make the longest request that fits a frame.
+    static constexpr WORD kMaxWriteRegisters = 123;
+
+protected:
+    // One exchange, no repeat: a request that cannot be sent, a reply that does not come or
+    // that the check refuses is a failure.
+    WORD Request(std::vector<BYTE>& request, WORD expectedReply, const ReplyCheck& check) override;
+    bool KeepsValuesOnFailure() const override { return true; }
+    WORD MaxWriteRegisters() const override { return kMaxWriteRegisters; }
+
 private:
     int Send(const BYTE* bytes, int count, int timeoutMs);
     int Recv(BYTE* buffer, int capacity, int timeoutMs);
-    // Sends a request (CRC appended here) and answers the reply payload, or empty.
-    std::vector<BYTE> Exchange(std::vector<BYTE> request);
-    int ReadBits(BYTE function, BYTE slave, WORD address, WORD count, std::vector<BYTE>& values);
-    int ReadRegisters(BYTE function, BYTE slave, WORD address, WORD count, std::vector<WORD>& values);
-    int WriteEcho(const std::vector<BYTE>& request);
 };
