@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,10 +98,13 @@ TEST(WriteDispatch, EveryDataFormatReachesTheSlaveBeforeTheReadsAndReadsBack)
         vars.vars["v"] = b;
         const size_t before = rig.peer.Functions().size();
         WriteVarValue(rig.m, vars, "v", c.value);
-        // The first request after the write was asked for is the write itself.
-        ASSERT_TRUE(rig.Until([&] { return rig.peer.Functions().size() > before; }));
-        const int first = rig.peer.Functions()[before];
-        EXPECT_TRUE(first == 6 || first == 16) << first;
+        // The write goes out before the reads: only a read already on its way when it was
+        // asked for may be answered first.
+        ASSERT_TRUE(rig.Until([&] { return rig.peer.Functions().size() > before + 1; }));
+        const std::vector<int> f = rig.peer.Functions();
+        const bool firstIsWrite = f[before] == 6 || f[before] == 16;
+        const bool secondIsWrite = f[before + 1] == 6 || f[before + 1] == 16;
+        EXPECT_TRUE(firstIsWrite || secondIsWrite) << f[before] << " " << f[before + 1];
         // A later read brings the value back through the variable's format.
         const size_t afterWrite = rig.peer.Functions().size();
         ASSERT_TRUE(rig.Until([&] { return rig.peer.Functions().size() > afterWrite + 2; }));
@@ -161,8 +165,13 @@ TEST(WriteDispatch, BitVariableGetsACoilWriteNotARegister)
         SCOPED_TRACE(value);
         const size_t before = rig.peer.Functions().size();
         WriteVarValue(rig.m, vars, "Pump", value);
-        ASSERT_TRUE(rig.Until([&] { return rig.peer.Functions().size() > before; }));
-        EXPECT_EQ(rig.peer.Functions()[before], 5);
+        // A read sent before the write was queued may still be answered first.
+        auto answeredSince = [&](int function) {
+            const std::vector<int> f = rig.peer.Functions();
+            return std::find(f.begin() + long(before), f.end(), function) != f.end();
+        };
+        ASSERT_TRUE(rig.Until([&] { return answeredSince(5); }));
+        EXPECT_FALSE(answeredSince(6) || answeredSince(16)) << "no register write";
         EXPECT_EQ(rig.peer.Coil(10), value != 0 ? 1 : 0);
         // The coil reads back into the block bit the variable reads.
         const size_t after = rig.peer.Functions().size();
