@@ -5,7 +5,7 @@
 #include "devices/core/CHMIChannelManager.h"
 #include "devices/core/DataFormat.h"
 #include "devices/drivers/CHMIModbusRtuDevice.h"
-#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/framing/ModbusCrc.h"
 
 #include <benchmark/benchmark.h>
 

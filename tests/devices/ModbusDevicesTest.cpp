@@ -1,5 +1,5 @@
 // Request frames and reply handling of the Modbus RTU and TCP devices, from hex tables.
-#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/modbus/CHMIModbusCrc.h"
 #include "devices/drivers/CHMIModbusRtuDevice.h"
 #include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "devices/framing/ModbusFrame.h"

@@ -8,7 +8,7 @@
 #include "devices/core/CHMISocketChannel.h"
 #include "devices/core/DataFormat.h"
 #include "devices/core/WriteDispatch.h"
-#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/framing/ModbusCrc.h"
 #include "devices/drivers/CHMIModbusRtuDevice.h"
 #include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "devices/drivers/ModbusWrites.h"

@@ -1,7 +1,7 @@
 #include "devices/framing/ModbusFrame.h"
 
 #include "devices/framing/AsciiHex.h"
-#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/framing/ModbusCrc.h"
 
 #include <algorithm>
 #include <cstring>

@@ -19,7 +19,7 @@
 //     32    2  wByteSize
 //   34 bytes in all.
 #include "devices/modbus/CHMIModbus.h"
-#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/modbus/CHMIModbusCrc.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 // 00 00, 00, payload length L (1 byte), payload: the request unit, in a CRC mode followed by
 // its CRC. A reply has the same header and L payload bytes; mode 0 checks the transaction
 // identifier, mode 12 reads the reply's CRC low-order byte first, any other mode high first.
-#include "devices/framing/CHMIModbusCrc.h"
+#include "devices/modbus/CHMIModbusCrc.h"
 #include "devices/modbus/ModbusRequests.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
