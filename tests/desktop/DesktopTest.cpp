@@ -9,7 +9,10 @@
 #include "XSession.h"
 
 #include "../platform/odbc/OdbcTestEnv.h"
+#include "app/WorkSpaceObj.h"
 #include "database/ODBCAccess.h"
+#include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMISocketChannel.h"
 #include "platform/sys/PlayerSettings.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +21,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,11 +107,12 @@ private:
 };
 
 // Rows of the project database
-int EventCount(const QString& folder, const char* name)
+int EventCount(const QString& folder, const char* project, const char* name)
 {
     CODBCDatabase db;
     BOOL fresh = FALSE;
-    if (!db.OpenProjectDatabase("Plant", QFile::encodeName(folder + QStringLiteral("/Plant.mdb")).constData(), fresh))
+    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(project) + QStringLiteral(".mdb");
+    if (!db.OpenProjectDatabase(project, QFile::encodeName(file).constData(), fresh))
         return -1;
     CString sql;
     sql.Format("SELECT * FROM Events WHERE Name='%s'", name);
@@ -127,6 +135,86 @@ QString OutputFolder()
 }
 
 // ---------------------------------------------------------------------------------------------
+// The bundled demo with its device
+
+// A loopback port nobody listens on (the kernel's choice, let go at once)
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+// examples/<which> copied into folder, its device channel moved to port (the demo's own port,
+// 1502, may be taken on a shared machine)
+bool CopyDemo(const char* which, const QString& folder, int port, QString& error)
+{
+    const QString source = QStringLiteral(QM_SOURCE_DIR "/examples/") + QString::fromLatin1(which);
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(QLatin1String(".mdb")))
+            continue;
+        const QString to = folder + file.mid(source.size());
+        QDir().mkpath(QFileInfo(to).path());
+        if (!QFile::copy(file, to)) {
+            error = QStringLiteral("cannot copy ") + file;
+            return false;
+        }
+    }
+    const QByteArray project = QFile::encodeName(folder + QStringLiteral("/Demo.qmp"));
+    CWorkSpaceObj ws;
+    if (!ws.OpenDocument(project.constData())) {
+        error = QString::fromLocal8Bit(ws.GetLastFileError().GetString());
+        return false;
+    }
+    for (auto& channel : ws.GetChannelManager()->m_channels)
+        if (auto* tcp = dynamic_cast<CHMISocketChannel*>(channel.get()))
+            tcp->m_nPort = port;
+    if (!ws.SaveDocument(project.constData())) {
+        error = QString::fromLocal8Bit(ws.GetLastFileError().GetString());
+        return false;
+    }
+    return true;
+}
+
+// tools/demo-device on a port, as scripts/demo runs it
+class DemoDevice {
+public:
+    explicit DemoDevice(int port)
+    {
+        m_process.start(QStringLiteral(QM_DEMO_DEVICE_EXE), {QString::number(port)});
+        WaitUntil(
+            [&] {
+                m_process.waitForReadyRead(100);
+                m_said += m_process.readAllStandardOutput();
+                return m_said.contains("serving") || m_process.state() == QProcess::NotRunning;
+            },
+            milliseconds(10000));
+    }
+    ~DemoDevice()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    bool Serving() const { return m_said.contains("serving"); }
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The sessions
 
 enum class Op {
@@ -146,10 +234,12 @@ enum class Op {
     ExpectNoBox,     // no message box comes within a second and a half; the player runs on
     Login,           // the login dialog answered with "user password" of arg
     Keys,            // keys of arg to the active window
-    ClickCalculator, // Alpha's button: the calculator comes (a new window of the player)
+    ClickCalculator, // a click on the button at arg ("Window x y" in its page; Alpha's by
+                     // default): the calculator comes (a window without a title takes the focus)
     ExpectNoCalculator,
-    MarkLabel,       // remember how Alpha's Level label looks
-    ExpectLabel,     // n = 1: the label looks different now; 0: the same
+    Mark,            // remember how a part of a window looks (arg "Window x y w h"; Alpha's
+                     // Level label by default)
+    ExpectChanged,   // n = 1: that part looks different now; 0: it looks the same
     Signal,          // SIGTERM
     ExpectExit,      // the player ends with status n
     ExpectEvents,    // n rows named arg in the Events table
@@ -203,10 +293,17 @@ protected:
     // Runs the steps of one session; stops at the first that fails
     void Run(const char* session, const std::vector<Step>& steps, const PlantOptions& options = {})
     {
+        Run(session, steps, [&options](const QString& folder, QString& error) { return WritePlant(folder, options, error); });
+    }
+    // The same on a program folder that prepare makes, whose main frame has that title
+    void Run(const char* session, const std::vector<Step>& steps,
+             const std::function<bool(const QString& folder, QString& error)>& prepare, const char* mainTitle = "Plant")
+    {
         m_session = session;
+        m_mainTitle = QString::fromLatin1(mainTitle);
         m_folder = m_home.path() + QLatin1Char('/') + QString::fromLatin1(session);
         QString error;
-        ASSERT_TRUE(WritePlant(m_folder, options, error)) << error.toStdString();
+        ASSERT_TRUE(prepare(m_folder, error)) << error.toStdString();
         for (size_t i = 0; i < steps.size(); ++i) {
             m_step = int(i);
             const std::string failure = Do(steps[i]);
@@ -314,9 +411,12 @@ protected:
             return {};
         case Op::ClickCalculator: {
             // The calculator has no title: it is the window that takes the focus
-            const qulonglong alpha = s_x->WaitWindow(QStringLiteral("Alpha"));
+            const QStringList at = arg.isEmpty() ? QStringList{QStringLiteral("Alpha"), QString::number(kCalculatorButton.center().x()),
+                                                               QString::number(kCalculatorButton.center().y())}
+                                                 : arg.split(QLatin1Char(' '));
+            const qulonglong alpha = s_x->WaitWindow(at.value(0));
             const Rect a = s_x->Geometry(alpha);
-            s_x->Click(a.x + kCalculatorButton.center().x(), a.y + kCalculatorButton.center().y());
+            s_x->Click(a.x + at.value(1).toInt(), a.y + at.value(2).toInt());
             m_calculator = 0;
             if (!WaitUntil(
                     [&] {
@@ -332,13 +432,19 @@ protected:
             if (!WaitUntil([&] { return !s_x->Viewable(m_calculator); }, kWindowWait))
                 return "the calculator stays";
             return {};
-        case Op::MarkLabel:
-            m_label = LabelImage();
-            return m_label.isNull() ? "no label" : std::string();
-        case Op::ExpectLabel: {
-            const bool changed = WaitUntil([&] { return LabelImage() != m_label; }, s.n ? kWindowWait : milliseconds(1000));
+        case Op::Mark:
+            m_region = arg.isEmpty() ? QStringLiteral("Alpha %1 %2 %3 %4")
+                                           .arg(kLevelLabel.x())
+                                           .arg(kLevelLabel.y())
+                                           .arg(kLevelLabel.width())
+                                           .arg(kLevelLabel.height())
+                                     : arg;
+            m_marked = RegionImage();
+            return m_marked.isNull() ? "nothing to mark" : std::string();
+        case Op::ExpectChanged: {
+            const bool changed = WaitUntil([&] { return RegionImage() != m_marked; }, s.n ? kWindowWait : milliseconds(1000));
             if (changed != (s.n != 0))
-                return s.n ? "the label still shows the old value" : "the label changed";
+                return (s.n ? "no change in " : "a change in ") + m_region.toStdString();
             return {};
         }
         case Op::Signal:
@@ -351,7 +457,7 @@ protected:
             return {};
         }
         case Op::ExpectEvents: {
-            const int n = EventCount(m_folder, s.arg);
+            const int n = EventCount(m_folder, "Plant", s.arg);
             if (n != s.n)
                 return std::to_string(n) + " events " + arg.toStdString() + ", not " + std::to_string(s.n);
             return {};
@@ -363,7 +469,7 @@ protected:
     qulonglong Main()
     {
         if (!m_main)
-            m_main = s_x->WaitWindow(QStringLiteral("Plant"));
+            m_main = s_x->WaitWindow(m_mainTitle);
         return m_main;
     }
     qulonglong Window(const QString& title) { return title.isEmpty() ? Main() : s_x->WaitWindow(title); }
@@ -405,13 +511,14 @@ protected:
         return ok ? std::string() : failure;
     }
 
-    QImage LabelImage() const
+    QImage RegionImage() const
     {
-        const qulonglong alpha = s_x->WaitWindow(QStringLiteral("Alpha"));
-        if (!alpha)
+        const QStringList r = m_region.split(QLatin1Char(' '));
+        const qulonglong w = s_x->WaitWindow(r.value(0));
+        if (!w)
             return {};
-        const Rect a = s_x->Geometry(alpha);
-        return s_x->Shot().copy(a.x + kLevelLabel.x(), a.y + kLevelLabel.y(), kLevelLabel.width(), kLevelLabel.height());
+        const Rect g = s_x->Geometry(w);
+        return s_x->Shot().copy(g.x + r.value(1).toInt(), g.y + r.value(2).toInt(), r.value(3).toInt(), r.value(4).toInt());
     }
 
     static XSession* s_x;
@@ -419,11 +526,13 @@ protected:
     QTemporaryDir m_home;
     QString m_folder;
     const char* m_session = "";
+    QString m_mainTitle;
     int m_step = 0;
     std::unique_ptr<Player> m_player;
     qulonglong m_main = 0;
     qulonglong m_calculator = 0;
-    QImage m_label;
+    QString m_region;
+    QImage m_marked;
 };
 
 XSession* Desktop::s_x = nullptr;
@@ -463,10 +572,10 @@ TEST_F(Desktop, ScreensClosedBeforeTheMainFrameAndASignalUnderAPopup)
 
 TEST_F(Desktop, EscapeCancelsTheCalculatorAndTheEnteredValueShows)
 {
-    Run("calculator", {{Op::Start}, {Op::MarkLabel}, {Op::ClickCalculator}, {Op::Keys, "Escape"},
-                       {Op::ExpectNoCalculator}, {Op::ExpectLabel, "", 0}, {Op::ClickCalculator},
+    Run("calculator", {{Op::Start}, {Op::Mark}, {Op::ClickCalculator}, {Op::Keys, "Escape"},
+                       {Op::ExpectNoCalculator}, {Op::ExpectChanged, "", 0}, {Op::ClickCalculator},
                        {Op::Keys, "BackSpace BackSpace BackSpace 4 2 Return"}, {Op::ExpectNoCalculator},
-                       {Op::ExpectLabel, "", 1}, {Op::Signal}, {Op::ExpectExit, "", 0}});
+                       {Op::ExpectChanged, "", 1}, {Op::Signal}, {Op::ExpectExit, "", 0}});
 }
 
 TEST_F(Desktop, MenuCommandsForAUserWithTheRightAndWithout)
@@ -496,6 +605,26 @@ TEST_F(Desktop, MenuCommandsForAUserWithTheRightAndWithout)
         login);
 }
 
+TEST_F(Desktop, TheLoginDemoServesItsOperatorClocksAndSetPoint)
+{
+    // A project user sees the values move and may use what the access lists give his areas
+    const int port = FreePort();
+    DemoDevice device(port);
+    ASSERT_TRUE(device.Serving());
+    Run(
+        "demo-login",
+        {{Op::Start, "-"}, {Op::Login, "operator operator"}, {Op::ExpectWindow, "Overview"},
+         {Op::Mark, "Overview 420 44 180 22"}, {Op::ExpectChanged, "", 1},    // the clock
+         {Op::Mark, "Overview 30 80 80 220"}, {Op::ExpectChanged, "", 1},     // tank 1 of the device
+         {Op::Mark, "Overview 180 402 120 24"}, {Op::ClickCalculator, "Overview 95 413"},
+         {Op::Keys, "BackSpace BackSpace BackSpace BackSpace 4 2 Return"}, {Op::ExpectNoCalculator},
+         {Op::ExpectChanged, "", 1},                                          // the set point shows
+         {Op::Menu, "alt+f x"}, {Op::ExpectNoBox},                            // no exit right
+         {Op::Signal}, {Op::ExpectExit, "", 0}},
+        [port](const QString& folder, QString& error) { return CopyDemo("demo-login", folder, port, error); },
+        "Demo.qmp");
+}
+
 TEST_F(Desktop, TheScalingQuestionIsARealBox)
 {
     PlantOptions other;
@@ -504,6 +633,36 @@ TEST_F(Desktop, TheScalingQuestionIsARealBox)
     Run("scaling", {{Op::Start, "-"}, {Op::Answer, "alt+n"}, {Op::ExpectWindow, "Alpha"}, {Op::ExpectFront},
                     {Op::Signal}, {Op::ExpectExit, "", 0}},
         other);
+}
+
+TEST(Demo, StartsWithoutAWarningAndShowsItsStartValueAndTheDevice)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const int port = FreePort();
+    DemoDevice device(port);
+    ASSERT_TRUE(device.Serving());
+    const QString folder = home.path() + QStringLiteral("/demo");
+    QString error;
+    ASSERT_TRUE(CopyDemo("demo", folder, port, error)) << error.toStdString();
+    Player p;
+    QProcessEnvironment env = Player::Environment(home.path() + QStringLiteral("/home"), QString());
+    // The channel's first connection takes a few seconds (its reconnect rhythm)
+    env.insert(QStringLiteral("QUILLMARK_OFFSCREEN_SECONDS"), QStringLiteral("7"));
+    p.Start({QStringLiteral("--home"), folder}, env);
+    ASSERT_EQ(p.Wait(milliseconds(60000)), 0) << p.Errors().toStdString();
+    const QString err = p.Errors();
+    EXPECT_FALSE(err.contains(QLatin1String(" warning: ")) || err.contains(QLatin1String(" error: "))) << err.toStdString();
+    QFile svg(folder + QStringLiteral("/export/main.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(svg.readAll());
+    QStringList values;
+    for (const auto& m : QRegularExpression(QStringLiteral(">(\\d+\\.\\d\\d)<")).globalMatch(page))
+        values << m.captured(1);
+    EXPECT_TRUE(values.contains(QStringLiteral("100.00"))) << "the start-up script's set point: " << values.join(' ').toStdString();
+    values.removeAll(QStringLiteral("100.00"));
+    EXPECT_FALSE(values.isEmpty() || values.front() == QLatin1String("0.00"))
+        << "tank 1 from the device: " << values.join(' ').toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,15 +3,19 @@
 //   <out>/Demotag.csv   its tag table, written by the same save
 //   <out>/main.dat      names the project file for the player
 // The project has a few dozen variables of each kind, users, hot keys, conditions, recipes,
-// a Modbus TCP channel to a slave on loopback and a Modbus RTU channel on a serial port.
-//   <out>/YjgFiles/main.yjg     start screen: bound values, blinking, visibility, disabling,
-//                               rotation and a screen trigger, on the simulated ramps; a
-//                               button that sets a value through the calculator and a link
-//                               that shows the motion screen as a popup
+// a Modbus TCP channel to the demo's own device (tools/demo-device, 127.0.0.1:1502, which
+// scripts/demo starts) and a Modbus RTU channel on a serial port, switched off.
+//   <out>/YjgFiles/main.yjg     start screen: tank 1 of the device, and bound values,
+//                               blinking, visibility, disabling, rotation and a screen trigger
+//                               on the simulated ramps; a button that sets a value through the
+//                               calculator and a link that shows the motion screen as a popup
 //   <out>/YjgFiles/motion.yjg   start screen: a shape moving along a path and a level bar
 // The screens are written through the screen model's own save and read back.
 //
-// Usage: demo-builder [output folder]   (default: examples/demo)
+// <out>-login is the same project asking for a login (users admin and operator, passwords as
+// their names), with an access list on every shape.
+//
+// Usage: demo-builder [output folder]   (default: examples/demo, and examples/demo-login)
 #include "app/WorkSpaceObj.h"
 #include "devices/core/CHMIChannelManager.h"
 #include "devices/core/CHMISerial.h"
@@ -223,7 +227,7 @@ void AddPeopleAndScripts(CWorkSpaceObj& ws)
     op->m_nType = 0;
     op->m_bCanExit = 0;
     op->m_bLimitPages = 1;
-    op->m_strPages = "main.yjg&trend.yjg";
+    op->m_strPages = "main.yjg&motion.yjg";
     op->m_arrAreas = {0, 1};
     ws.AddUser(op);
 
@@ -365,7 +369,7 @@ void BuildMainScreen(CExtDataModel& m)
     Label(m, "clock", QZPRect(420, 44, 600, 66), "--:--:--");
     Bind(m.GetShapes().back(), "$Time");
 
-    // A level bar bound to a ramp
+    // A level bar bound to the first tank of the device (tools/demo-device), with its value
     Shape<CQZRectShape>(m, "tank_frame", QZPRect(30, 80, 110, 300), RGB(255, 255, 255));
     Shape<CQZRectShape>(m, "tank_level", QZPRect(32, 200, 108, 298), RGB(40, 110, 220), RGB(40, 110, 220));
     auto* scale = Shape<CQZPScaleRefShape>(m, "tank_scale", QZPRect(32, 82, 108, 298), RGB(255, 255, 255));
@@ -373,11 +377,13 @@ void BuildMainScreen(CExtDataModel& m)
     scale->SetBrushType(0);
     scale->SetLinkPathShape("tank_level");
     scale->SetMinValue(0);
-    scale->SetMaxValue(100);
+    scale->SetMaxValue(1000);
     scale->PutPropIntValue(PID_SCALE_DIRECTION, 0);
     scale->PutPropIntValue(PID_SCALE_ANCHOR, 1);
-    Bind(scale, "Demo.Ramp1");
-    Label(m, "tank_name", QZPRect(20, 305, 120, 325), "Tank 1 (Ramp 1)");
+    Bind(scale, "Tank1.Level");
+    Label(m, "tank_name", QZPRect(10, 305, 130, 325), "Tank 1 (device)");
+    Label(m, "tank_value", QZPRect(20, 325, 120, 345), "-");
+    Bind(m.GetShapes().back(), "Tank1.Level");
 
     // Blinks while ramp 2 is above 50
     auto* lamp = Shape<CQZEllipseShape2>(m, "alarm_lamp", QZPRect(170, 90, 230, 150), RGB(0, 170, 60));
@@ -514,11 +520,20 @@ bool SaveScreen(CExtDataModel& m, const std::filesystem::path& file)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The login variant: every shape an operator only looks at is open to every user ("-1"); the
+// set point serves area 1 (both users), the popup link area 3 (the administrator only).
+// Without an access list a shape would serve the built-in user alone, and a project user
+// would see it frozen.
+void SetAccessLists(CExtDataModel& m)
 {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "examples/demo";
+    for (CQZDrawShape* s : m.GetShapes()) {
+        const CString key = s->GetKeyId1();
+        s->PutPropStringValue(PID_ACCESS_AREAS, key == "setpoint_button" ? "1" : key == "motion_link" ? "3" : "-1");
+    }
+}
+
+int BuildDemo(const std::filesystem::path& out, bool login)
+{
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (ec) {
@@ -541,9 +556,10 @@ int main(int argc, char** argv)
     ws.m_bMinButton = 1;
     ws.m_nWindowWidth = 1280;
     ws.m_nWindowHeight = 800;
-    ws.m_nDesignScreenWidth = 1280;
-    ws.m_nDesignScreenHeight = 800;
-    ws.m_bLoginAtStart = 0;
+    // No design screen size: the demo fits the screens it runs on without asking to scale
+    ws.m_nDesignScreenWidth = 0;
+    ws.m_nDesignScreenHeight = 0;
+    ws.m_bLoginAtStart = login ? 1 : 0;
     ws.strExpOpen = "Setpoint1,100";
     ws.m_lstOpenFiles = {"main.yjg"};
     ws.SetDefaultZoneNames();
@@ -576,6 +592,10 @@ int main(int argc, char** argv)
     CExtDataModel mainScreen, motionScreen;
     BuildMainScreen(mainScreen);
     BuildMotionScreen(motionScreen);
+    if (login) {
+        SetAccessLists(mainScreen);
+        SetAccessLists(motionScreen);
+    }
     if (!SaveScreen(mainScreen, out / "YjgFiles" / "main.yjg") ||
         !SaveScreen(motionScreen, out / "YjgFiles" / "motion.yjg"))
         return 1;
@@ -588,4 +608,14 @@ int main(int argc, char** argv)
     std::printf("demo-builder: %s with %zu variables, %zu users, %zu channels\n", project.c_str(),
                 check.m_objects.size(), check.m_Users.size(), check.GetChannelManager()->m_channels.size());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path out = argc > 1 ? argv[1] : "examples/demo";
+    if (const int failed = BuildDemo(out, false))
+        return failed;
+    return BuildDemo(out.string() + "-login", true);
 }
