@@ -22,7 +22,6 @@
 // of the alarm, event and history arrays, whichever thread writes; the database has its own
 // lock. Shut-down stops and joins both timers before it touches anything they use.
 #include "app/AlarmRecord.h"
-#include "app/AppImageList.h"
 #include "app/HMINameValue.h"
 #include "app/HMIRandom.h"
 #include "app/ScreenHost.h"
@@ -35,6 +34,7 @@
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/win/CWinApp.h"
+#include "platform/win/ImageList.h"
 
 #include <QVariant>
 #include <QString>
@@ -373,8 +373,8 @@ public:
     // larger ones (20 pixels) from the two image lists.
     CFont m_fontDefault;
     CFont m_fontSmall;
-    CAppImageList m_imageListSmall;
-    CAppImageList m_imageListLarge;
+    CImageList m_imageListSmall;
+    CImageList m_imageListLarge;
 
 private:
     friend void ScanTimerProc(void* user, int id);

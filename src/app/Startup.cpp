@@ -165,7 +165,7 @@ void CQuillmarkApp::CreateFontsAndImageLists()
 
     // A missing bitmap leaves its list empty: the lists then show rows without images
     const struct {
-        CAppImageList& list;
+        CImageList& list;
         UINT bitmap;
         int width;
     } lists[] = {{m_imageListSmall, 22906, 16}, {m_imageListLarge, 65, 20}};

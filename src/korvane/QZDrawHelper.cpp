@@ -63,6 +63,29 @@ void CQZDrawHelper::FillRectFast(CDC* pDC, const RECT& rc, COLORREF cr)
         pDC->FillSolidRect(&rc, cr);
 }
 
+void CQZDrawHelper::FillTwoSegmentGradient(CDC* pDC, const RECT& rc, COLORREF cr1, COLORREF cr2, COLORREF cr3,
+                                           COLORREF cr4, BOOL bVertical, int nSplitPercent)
+{
+    const int length = bVertical ? rc.bottom - rc.top : rc.right - rc.left;
+    if (!pDC || length <= 0 || rc.right <= rc.left || rc.bottom <= rc.top)
+        return;
+    const int split = std::clamp(int((long long)length * std::clamp(nSplitPercent, 0, 100) / 100), 0, length);
+    auto mix = [](COLORREF a, COLORREF b, int i, int n) {
+        if (n <= 1)
+            return a;
+        auto ch = [&](int ca, int cb) { return ca + (cb - ca) * i / (n - 1); };
+        return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
+    };
+    const COLORREF savedBk = pDC->GetBkColor();
+    for (int i = 0; i < length; ++i) {
+        const COLORREF c = i < split ? mix(cr1, cr2, i, split) : mix(cr3, cr4, i - split, length - split);
+        const RECT band = bVertical ? RECT{rc.left, rc.top + i, rc.right, rc.top + i + 1}
+                                    : RECT{rc.left + i, rc.top, rc.left + i + 1, rc.bottom};
+        pDC->FillSolidRect(&band, c);
+    }
+    pDC->SetBkColor(savedBk);
+}
+
 CString CQZDrawHelper::FindExtension(const CString& strFile)
 {
     const int dot = strFile.ReverseFind('.');

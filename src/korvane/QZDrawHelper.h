@@ -32,6 +32,12 @@ public:
     static BOOL IsAxisInvert(double dMin, double dMax) { return dMin > dMax; }
     // Fills a rectangle with one colour, without pen or brush.
     static void FillRectFast(CDC* pDC, const RECT& rc, COLORREF cr);
+    // Fills a rectangle with two linear gradients one after the other: the first from cr1 to
+    // cr2 over the first nSplitPercent of the rectangle, the second from cr3 to cr4 over the
+    // rest. bVertical runs them from top to bottom, otherwise from left to right. Each band of
+    // one pixel takes the colour at its start, so the first band is exactly cr1 (or cr3).
+    static void FillTwoSegmentGradient(CDC* pDC, const RECT& rc, COLORREF cr1, COLORREF cr2, COLORREF cr3,
+                                       COLORREF cr4, BOOL bVertical, int nSplitPercent);
 
     // SVG elements, appended to the output one line each. Colours are written #rrggbb. A style
     // of 0 or 1 fills the figure, 2 (bit value 2) outlines it only. Angles turn the element

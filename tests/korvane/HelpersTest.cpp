@@ -1,11 +1,13 @@
 // The library's helpers: rounding, text comparison, splitting, case-blind replacement,
-// rectangles, and the resolution of names from screen files into the media and plug-in folders.
+// rectangles, the two-segment gradient, and the resolution of names from screen files into the media and plug-in folders.
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPPolygon.h"
+#include "platform/gdiplus/CDC.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,4 +178,39 @@ TEST(KorvaneHelpers, PluginLoadingRefusesNamesOutsideTheFolderAndReportsMissingF
     EXPECT_EQ(QZLoadPluginLibrary("Missing.dll", &err), nullptr);
     EXPECT_FALSE(err.IsEmpty());
     gfxData = saved;
+}
+
+TEST(KorvaneHelpers, TwoSegmentGradientRunsEachPartFromItsStartToItsEnd)
+{
+    QImage img(4, 20, QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    {
+        CDC dc(&img);
+        CQZDrawHelper::FillTwoSegmentGradient(&dc, CRect(0, 0, 4, 20), 0xFFFFFF, 0xFAF8F7, 0xFAF8F7, 0xF4F2F1, TRUE, 50);
+    }
+    auto at = [&](int y) {
+        const QRgb p = img.pixel(1, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    const struct {
+        int y;
+        COLORREF expected;
+    } cases[] = {{0, 0xFFFFFF}, {9, 0xFAF8F7}, {10, 0xFAF8F7}, {19, 0xF4F2F1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(at(c.y), c.expected) << c.y;
+    EXPECT_LT(GetRValue(at(5)), 0xFF);
+    EXPECT_GT(GetRValue(at(5)), 0xF7);
+    // Left to right, and nothing outside the rectangle
+    QImage wide(20, 2, QImage::Format_ARGB32);
+    wide.fill(Qt::black);
+    {
+        CDC dc(&wide);
+        CQZDrawHelper::FillTwoSegmentGradient(&dc, CRect(2, 0, 12, 2), RGB(0, 0, 0), RGB(90, 0, 0), RGB(0, 0, 200),
+                                              RGB(0, 0, 0), FALSE, 30);
+    }
+    EXPECT_EQ(wide.pixel(2, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(wide.pixel(4, 0), qRgb(90, 0, 0)) << "the third column ends the first part";
+    EXPECT_EQ(wide.pixel(5, 0), qRgb(0, 0, 200));
+    EXPECT_EQ(wide.pixel(11, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(wide.pixel(12, 0), qRgb(0, 0, 0));
 }

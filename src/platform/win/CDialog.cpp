@@ -4,6 +4,7 @@
 #include "platform/gdiplus/FontMap.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/Controls.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/MessageBox.h"
 
 #include "platform/win/Res.h"
@@ -66,6 +67,7 @@ const Kind kKinds[] = {
     {"GROUPBOX", "BUTTON", BS_GROUPBOX, [] { return static_cast<CWnd*>(new CButton); }},
     {"PROGRESS", "msctls_progress32", WS_BORDER, [] { return static_cast<CWnd*>(new CProgressCtrl); }},
     {"DATETIMEPICKER", "SysDateTimePick32", WS_TABSTOP, [] { return static_cast<CWnd*>(new CDateTimeCtrl); }},
+    {"LISTVIEW", "SysListView32", WS_BORDER | WS_TABSTOP, [] { return static_cast<CWnd*>(new CListCtrl); }},
 };
 
 // A control of a template gets its widget here rather than through Create, since the dialog

@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/WndBridge.h"
 
 #include "platform/gdiplus/CDC.h"
@@ -83,7 +84,12 @@ BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle)
         {"DTS_UPDOWN", DTS_UPDOWN, false},       {"DTS_SHOWNONE", DTS_SHOWNONE, false},
         {"DTS_LONGDATEFORMAT", DTS_LONGDATEFORMAT, false}, {"DTS_TIMEFORMAT", DTS_TIMEFORMAT, false},           {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE, true},
         {"WS_EX_STATICEDGE", WS_EX_STATICEDGE, true}, {"WS_EX_TOPMOST", WS_EX_TOPMOST, true},
-        {"WS_EX_CONTEXTHELP", WS_EX_CONTEXTHELP, true},
+        {"WS_EX_CONTEXTHELP", WS_EX_CONTEXTHELP, true}, {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS, false},
+        {"WS_CLIPCHILDREN", WS_CLIPCHILDREN, false}, {"BS_OWNERDRAW", BS_OWNERDRAW, false},
+        {"BS_FLAT", BS_FLAT, false},             {"LVS_REPORT", 0x1, false},
+        {"LVS_SINGLESEL", 0x4, false},           {"LVS_SHOWSELALWAYS", 0x8, false},
+        {"LVS_EDITLABELS", 0x200, false},        {"LVS_OWNERDRAWFIXED", 0x400, false},
+        {"LVS_NOCOLUMNHEADER", 0x4000, false},   {"LVS_NOSORTHEADER", 0x8000, false},
     };
     for (const Entry& e : table)
         if (std::strcmp(e.name, name) == 0) {
@@ -388,7 +394,9 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
         if (type == BS_GROUPBOX)
             return new QGroupBox(parent);
         QAbstractButton* b;
-        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+        if (type == BS_OWNERDRAW) {
+            b = static_cast<QAbstractButton*>(QmCreateOwnerDrawButton(parent));
+        } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
             b = new QCheckBox(parent);
             if (type == BS_CHECKBOX) // the owner sets the check itself
                 QObject::connect(b, &QAbstractButton::clicked, b, [b](bool on) { b->setChecked(!on); });
@@ -460,6 +468,8 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
         });
         return b;
     }
+    if (c == "SYSLISTVIEW32")
+        return QmCreateListViewWidget(style, parent);
     if (c == "SYSDATETIMEPICK32") {
         auto* d = new QDateTimeEdit(parent);
         const bool time = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
@@ -514,6 +524,9 @@ QWidget* CButton::CreateWidget(QWidget* parent, bool) { return QmCreateControlWi
 
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
+    // The widget is made from the style: it must be known before the window is
+    if (!m_hWnd)
+        SetStyleBits(dwStyle | WS_CHILD, GetExStyle());
     return CWnd::Create("BUTTON", lpszCaption, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 

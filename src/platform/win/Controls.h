@@ -19,7 +19,8 @@ class QProgressBar;
 constexpr DWORD SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3, SS_BLACKFRAME = 0x7, SS_ETCHEDHORZ = 0x10,
                 SS_ETCHEDVERT = 0x11, SS_ETCHEDFRAME = 0x12, SS_TYPEMASK = 0x1F, SS_NOPREFIX = 0x80, SS_NOTIFY = 0x100;
 constexpr DWORD BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3,
-                BS_RADIOBUTTON = 0x4, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_TYPEMASK = 0xF;
+                BS_RADIOBUTTON = 0x4, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_OWNERDRAW = 0xB,
+                BS_TYPEMASK = 0xF, BS_FLAT = 0x8000;
 constexpr DWORD ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_UPPERCASE = 0x8,
                 ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80,
                 ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000;
@@ -60,6 +61,8 @@ using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 // The value of a style name of a template ("WS_TABSTOP", "ES_PASSWORD", ...); FALSE when unknown
 BOOL StyleFromName(const char* name, DWORD* pStyle, DWORD* pExStyle);
+// The widget of an owner-drawn button: its painting goes to the CButton's DrawItem
+QWidget* QmCreateOwnerDrawButton(QWidget* parent);
 
 class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
@@ -84,6 +87,9 @@ public:
     UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
     // Presses the button as the operator does: the parent gets BN_CLICKED
     void Click();
+    // An owner-drawn button (BS_OWNERDRAW) draws itself here on every paint, with ODS_SELECTED
+    // while it is pressed, ODS_FOCUS while it has the focus and ODS_DISABLED while disabled
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {}
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;

@@ -1,7 +1,13 @@
 #include "platform/win/Cursor.h"
 
+#include "platform/win/Res.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QPixmap>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -34,6 +40,21 @@ void ShowWait(bool on)
     g_waitShown = on;
 }
 
+// Cursors of the player's resources, by id; the handles are the addresses of the entries
+std::map<UINT, std::unique_ptr<QCursor>>& ResourceCursors()
+{
+    static std::map<UINT, std::unique_ptr<QCursor>> m;
+    return m;
+}
+
+const QCursor* AsResourceCursor(HCURSOR h)
+{
+    for (const auto& [id, c] : ResourceCursors())
+        if (c.get() == h)
+            return c.get();
+    return nullptr;
+}
+
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
@@ -42,7 +63,14 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
     for (const StdCursor& c : kCursors)
         if (c.id == id)
             return const_cast<StdCursor*>(&c);
-    return nullptr;
+    if (id == 0 || id > 0xFFFF || !res::Exists(res::Kind::Cursor, UINT(id)))
+        return nullptr;
+    auto& slot = ResourceCursors()[UINT(id)];
+    if (!slot) {
+        const res::CursorImage ci = res::Cursor(UINT(id));
+        slot = std::make_unique<QCursor>(QPixmap::fromImage(ci.image), ci.hotSpot.x(), ci.hotSpot.y());
+    }
+    return slot.get();
 }
 
 int QmCursorShape(HCURSOR h)
@@ -50,7 +78,16 @@ int QmCursorShape(HCURSOR h)
     for (const StdCursor& c : kCursors)
         if (&c == h)
             return c.shape;
+    if (AsResourceCursor(h))
+        return Qt::BitmapCursor;
     return Qt::ArrowCursor;
+}
+
+QCursor QmCursorOf(HCURSOR h)
+{
+    if (const QCursor* c = AsResourceCursor(h))
+        return *c;
+    return QCursor(Qt::CursorShape(QmCursorShape(h)));
 }
 
 HCURSOR SetCursor(HCURSOR hCursor)
@@ -67,7 +104,7 @@ HCURSOR SetCursor(HCURSOR hCursor)
         g_overridden = false;
     }
     if (hCursor) {
-        QApplication::setOverrideCursor(QCursor(Qt::CursorShape(QmCursorShape(hCursor))));
+        QApplication::setOverrideCursor(QmCursorOf(hCursor));
         g_overridden = true;
     }
     return old;

@@ -3,6 +3,9 @@
 #include "platform/codepage/CodePage.h"
 
 #include <QFile>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <map>
 #include <memory>
@@ -26,6 +29,7 @@ const char* KindName(Kind kind)
     case Kind::Menu: return "menu";
     case Kind::Icon: return "icon";
     case Kind::Bitmap: return "bitmap";
+    case Kind::Cursor: return "cursor";
     }
     return "?";
 }
@@ -174,7 +178,7 @@ bool IsControlKind(const QString& k)
 {
     static const char* kinds[] = {"LTEXT",      "CTEXT",         "RTEXT",    "EDITTEXT",     "COMBOBOX",
                                   "LISTBOX",    "PUSHBUTTON",    "DEFPUSHBUTTON", "CHECKBOX", "AUTOCHECKBOX",
-                                  "RADIOBUTTON", "GROUPBOX",     "ICON",     "PROGRESS", "DATETIMEPICKER"};
+                                  "RADIOBUTTON", "GROUPBOX",     "ICON",     "PROGRESS", "DATETIMEPICKER", "LISTVIEW"};
     for (const char* kind : kinds)
         if (k == QLatin1String(kind))
             return true;
@@ -343,5 +347,21 @@ static QImage ReadImage(Kind kind, UINT id)
 
 QImage Icon(UINT id) { return ReadImage(Kind::Icon, id); }
 QImage Bitmap(UINT id) { return ReadImage(Kind::Bitmap, id); }
+
+CursorImage Cursor(UINT id)
+{
+    auto bytes = ReadResource(Kind::Cursor, id);
+    if (!bytes)
+        throw MissingResource(Kind::Cursor, id);
+    QImage img;
+    if (!img.loadFromData(*bytes, "PNG"))
+        throw MissingResource(Kind::Cursor, id);
+    CursorImage c;
+    const QStringList spot = img.text(QStringLiteral("hotspot")).split(QLatin1Char(','));
+    if (spot.size() == 2)
+        c.hotSpot = QPoint(std::clamp(spot[0].toInt(), 0, img.width() - 1), std::clamp(spot[1].toInt(), 0, img.height() - 1));
+    c.image = img.convertToFormat(QImage::Format_ARGB32);
+    return c;
+}
 
 } // namespace res

@@ -10,6 +10,7 @@
 //                 MENUITEM "<text>", <id>  |  MENUITEM SEPARATOR  |  nested POPUP blocks
 //   icon/<id>     a PNG image
 //   bitmap/<id>   a PNG image; mask colours are exact pixel values
+//   cursor/<id>   a PNG image whose text entry "hotspot" holds "x,y" (the top-left without it)
 //
 // A missing id throws MissingResource naming the kind and the id. The Find... forms answer
 // "nothing" instead, for callers that have a fallback of their own (a frame title that exists
@@ -26,7 +27,8 @@
 //   <kind> <id> <x> <y> <cx> <cy> "<text>" [<style name> ...]
 //
 // with <kind> one of LTEXT CTEXT RTEXT EDITTEXT COMBOBOX LISTBOX PUSHBUTTON DEFPUSHBUTTON
-// CHECKBOX AUTOCHECKBOX RADIOBUTTON GROUPBOX ICON PROGRESS DATETIMEPICKER. An ICON's text is the id of its icon.
+// CHECKBOX AUTOCHECKBOX RADIOBUTTON GROUPBOX ICON PROGRESS DATETIMEPICKER LISTVIEW (a list view,
+// "SysListView32"). An ICON's text is the id of its icon.
 // A style name after NOT is taken away from the kind's default styles (NOT WS_VISIBLE).
 // Positions and sizes are dialog units; the dialog layer turns them into pixels from the
 // base units of the font (6 x 13 pixels for 8-point "MS Sans Serif").
@@ -34,6 +36,7 @@
 #include "platform/base/Types.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -42,7 +45,7 @@
 
 namespace res {
 
-enum class Kind { String, Dialog, Menu, Icon, Bitmap };
+enum class Kind { String, Dialog, Menu, Icon, Bitmap, Cursor };
 const char* KindName(Kind kind);
 
 class MissingResource : public std::runtime_error {
@@ -119,5 +122,11 @@ MenuTemplate ParseMenuTemplate(const QByteArray& text, const QString& source, UI
 
 QImage Icon(UINT id);
 QImage Bitmap(UINT id);
+
+struct CursorImage {
+    QImage image;
+    QPoint hotSpot;
+};
+CursorImage Cursor(UINT id);
 
 } // namespace res

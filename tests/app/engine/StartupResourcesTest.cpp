@@ -47,7 +47,7 @@ TEST(StartupResources, FontsAndImageListsExistForTheRunAndGoAtItsEnd)
     }
 
     const struct {
-        const CAppImageList& list;
+        const CImageList& list;
         int width;
         UINT bitmap;
     } lists[] = {{app.m_imageListSmall, 16, 22906}, {app.m_imageListLarge, 20, 65}};
@@ -76,7 +76,7 @@ TEST(StartupResources, ImageListCutsTheStripAndMasksWhite)
     QImage strip(36, 4, QImage::Format_ARGB32);
     strip.fill(qRgb(255, 255, 255));
     strip.setPixel(17, 1, qRgb(10, 20, 30));
-    CAppImageList list;
+    CImageList list;
     ASSERT_TRUE(list.Create(strip, 16, 0, 0xFFFFFF));
     EXPECT_EQ(list.GetImageCount(), 2) << "the 4 pixels left over make no image";
     EXPECT_EQ(qAlpha(list.GetImage(1).pixel(0, 0)), 0) << "white is transparent";
