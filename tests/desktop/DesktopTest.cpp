@@ -552,6 +552,10 @@ TEST_F(Desktop, TenStartsScreensInFrontClosedByTitleBarAndAltF4)
                                        {Op::Escape},
                                        {Op::ExpectFullScreen, "", 0},
                                        {Op::ExpectFront}});
+        if (i % 5 == 2)
+            // Save As (File > Export to Web), then its Cancel
+            steps.insert(steps.end(), {{Op::Menu, "alt+f Down Down Return"}, {Op::ExpectWindow, "Save As"},
+                                       {Op::Keys, "Escape"}, {Op::ExpectGone, "Save As"}, {Op::ExpectFront}});
         const Op close = i % 2 == 0 ? Op::CloseByTitleBar : Op::AltF4;
         steps.insert(steps.end(), {{close}, {Op::Answer, "alt+n"}, {Op::ExpectNoBox}, {Op::ExpectFront}, {close},
                                    {Op::Answer, "alt+y"}, {Op::ExpectExit, "", 0},
