@@ -1,6 +1,6 @@
-// Modbus TCP replies to each kind of read the TCP device makes.
-// Input: byte 0 picks the block's area and length; the rest is the reply.
-#include "devices/drivers/CHMIModbusTCPDevice.h"
+// Modbus TCP replies, the vendor replies of the TCP device and the master's client frames,
+// straight through the framing functions. Input: byte 0 picks the function and the data
+// asked for; the rest is the reply.
 #include "devices/framing/ModbusFrame.h"
 
 #include <cstdint>
@@ -10,20 +10,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 8095)
         return 0;
-    static const char* areas[] = {"Coil Status",      "Input Status",     "Holding Register", "Input Registers",
-                                  "Extend Register1", "Extend Register2", "File Record",      "Holding Register"};
-    CHMIModbusTCPDevice device;
-    auto block = std::make_unique<CHMIDataBlock>();
-    block->m_strName = "Recipe_3";
-    block->m_strArea = areas[data[0] & 7];
-    block->m_nLength = (data[0] >> 3) + 1;
-    device.AddBlock(std::move(block));
-    BYTE tx[CDevice::kMaxFrame];
-    int length = 0;
-    BOOL expect = TRUE, keep = FALSE;
-    device.BuildRequest(tx, length, expect, keep);
+    static const int functions[8] = {1, 2, 3, 4, 5, 0x41, 0x43, 20};
+    const int function = functions[data[0] & 7];
+    const int expected = (data[0] >> 3) == 31 ? -1 : (data[0] >> 3);
     std::vector<BYTE> reply(data + 1, data + size);
-    device.ParseResponse(reply.data(), int(reply.size()));
-    modbus::ParseTcpReply(reply.data(), int(reply.size()), 1, 3, -1);
+    const int n = int(reply.size());
+    const BYTE* bytes = reply.empty() ? nullptr : reply.data();
+    const ParsedReply replies[] = {
+        modbus::ParseTcpReply(bytes, n, 1, function, expected),
+        modbus::ParseTcpVendorReply(bytes, n, 1, function, function == 20 ? 5 : 3),
+        modbus::ParseClientTcpReply(bytes, n, (data[0] & 1) ? 12 : 0),
+    };
+    for (const ParsedReply& r : replies)
+        if (r.status == FrameStatus::Complete && r.dataLength > 0 &&
+            (r.data < bytes || r.data + r.dataLength > bytes + n))
+            __builtin_trap();
     return 0;
 }

@@ -2,6 +2,8 @@
 #include "devices/drivers/CHMIOmronPlcDevice.h"
 #include "devices/drivers/CHMIPanasonicDevice.h"
 #include "devices/framing/AsciiHex.h"
+#include "devices/framing/HostLinkFrame.h"
+#include "devices/framing/MewtocolFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -69,28 +71,36 @@ TEST(PanasonicDevice, Replies)
 {
     struct Case {
         const char* reply;
-        bool stored;
+        FrameStatus status;  // only a Complete reply is stored
         std::vector<BYTE> bytes;
         bool check = true;  // append the right check characters and the carriage return
     } cases[] = {
-        {"%01$RC34127856", true, {0x34, 0x12, 0x78, 0x56}},
-        {"%01$RC3412785e", true, {0x34, 0x12, 0x78, 0x50}},  // lower case counts as 0
-        {"%01$RC34127856**\r", true, {0x34, 0x12, 0x78, 0x56}, false},  // the controller's "no check"
-        {"%01!RC34127856", false, {}},                       // error reply
-        {"%01$RC3412", false, {}},                           // fewer words than asked for
-        {"@01$RC34127856", false, {}},
-        {"%01$RC3412785600\r", false, {}, false},  // wrong check characters
-        {"%02$RC34127856", false, {}},             // another station's reply
-        {"%01$RC34127856", false, {}, false},      // cut off before the check
+        {"%01$RC34127856", FrameStatus::Complete, {0x34, 0x12, 0x78, 0x56}},
+        {"%01$RC3412785e", FrameStatus::Complete, {0x34, 0x12, 0x78, 0x50}},  // lower case counts as 0
+        {"%01$RC34127856**\r", FrameStatus::Complete, {0x34, 0x12, 0x78, 0x56}, false},  // "no check"
+        {"%01!42", FrameStatus::Exception, {}},                 // error reply
+        {"%01$RC3412", FrameStatus::BadLength, {}},             // fewer words than asked for
+        {"@01$RC34127856", FrameStatus::NotAFrame, {}},
+        {"%01$RC3412785600\r", FrameStatus::BadCheck, {}, false},  // wrong check characters
+        {"%02$RC34127856", FrameStatus::ForeignStation, {}},
+        {"%01$RC34127856", FrameStatus::NotAFrame, {}, false},      // cut off before the check
+        {"%01$", FrameStatus::NeedMore, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         CHMIPanasonicDevice d;
         CHMIDataBlock* b = AddBlock(d, "R", 0, 4);
         Request(d);
-        Reply(d, c.check ? WithCheck(c.reply, "\r").c_str() : c.reply);
-        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
-        if (c.stored)
+        const std::string reply = c.check ? WithCheck(c.reply, "\r") : std::string(c.reply);
+        BYTE out[mewtocol::kMaxDecoded];
+        const ParsedReply parsed =
+            mewtocol::ParseReadReply(reinterpret_cast<const BYTE*>(reply.data()), int(reply.size()), 1, 4, out);
+        EXPECT_STREQ(FrameStatusName(parsed.status), FrameStatusName(c.status));
+        if (c.status == FrameStatus::Exception)
+            EXPECT_EQ(parsed.exceptionCode, 0x42);
+        Reply(d, reply);
+        EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
+        if (c.status == FrameStatus::Complete)
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), c.bytes);
     }
     // A queued write is dropped at the device's turn and never sent.
@@ -113,24 +123,31 @@ TEST(OmronDevice, RequestTextsAndReplies)
 
     struct Case {
         const char* reply;
-        bool stored;
+        FrameStatus status;  // only a Complete reply is stored
         bool check = true;
-    } cases[] = {{"@00RD001234ABCD", true},
-                 {"@00RD151234ABCD", false},  // end code 15
-                 {"@00RD00", false, false},
-                 {"@00RD001234", false},                  // fewer words than asked for
-                 {"@00RD001234ABCD00*\r", false, false},  // wrong FCS
-                 {"@01RD001234ABCD", false},              // another unit
-                 {"@00RD001234ABCD", false, false}};      // no FCS, no end
+    } cases[] = {{"@00RD001234ABCD", FrameStatus::Complete},
+                 {"@00RD151234ABCD", FrameStatus::Exception},          // end code 15
+                 {"@00RD00", FrameStatus::NeedMore, false},
+                 {"@00RD001234", FrameStatus::BadLength},               // fewer words than asked for
+                 {"@00RD001234ABCD00*\r", FrameStatus::BadCheck, false},  // wrong FCS
+                 {"@01RD001234ABCD", FrameStatus::ForeignStation},      // another unit
+                 {"@00RD001234ABCD", FrameStatus::NotAFrame, false}};   // no FCS, no end
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         CHMIOmronPlcDevice d;
         d.m_nStation = 0;
         CHMIDataBlock* b = AddBlock(d, "DM", 0, 4);
         Request(d);
-        Reply(d, c.check ? WithCheck(c.reply, "*\r").c_str() : c.reply);
-        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
-        if (c.stored)
+        const std::string reply = c.check ? WithCheck(c.reply, "*\r") : std::string(c.reply);
+        BYTE out[hostlink::kMaxDecoded];
+        const ParsedReply parsed =
+            hostlink::ParseReadReply(reinterpret_cast<const BYTE*>(reply.data()), int(reply.size()), 0, 4, out);
+        EXPECT_STREQ(FrameStatusName(parsed.status), FrameStatusName(c.status));
+        if (c.status == FrameStatus::Exception)
+            EXPECT_EQ(parsed.exceptionCode, 0x15);
+        Reply(d, reply);
+        EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
+        if (c.status == FrameStatus::Complete)
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), (std::vector<BYTE>{0x12, 0x34, 0xAB, 0xCD}));
     }
 }

@@ -8,6 +8,7 @@
 #include "devices/core/DataFormat.h"
 #include "devices/core/CHMIWriteCommand.h"
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -48,6 +49,20 @@ inline void QueueWrite(CDevice& d, int kind, int address, int word, BYTE bit, co
     c->m_strBlock = block;
     c->m_strDataType = type;
     d.m_writeQueue.push_back(std::move(c));
+}
+
+// A local date and time, as the clock-driven frames take it (daylight saving left to mktime).
+inline std::tm LocalTm(int year, int mon, int day, int h, int m, int s)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = mon - 1;
+    t.tm_mday = day;
+    t.tm_hour = h;
+    t.tm_min = m;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    return t;
 }
 
 // keep, when given, tells whether the device wants the line again for its next request

@@ -1,5 +1,6 @@
 // The Mitsubishi FX device: frames and reply checks from hex tables.
 #include "devices/drivers/CHMIFXDevice.h"
+#include "devices/framing/FxFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -42,26 +43,51 @@ TEST(FXDevice, WritesAndForces)
 
 TEST(FXDevice, Replies)
 {
+    const std::vector<BYTE> good = Hex("02 33 34 31 32 37 38 35 36 03 41 37");
+    auto with = [&](size_t at, BYTE b) {
+        std::vector<BYTE> v = good;
+        v[at] = b;
+        return v;
+    };
+    std::vector<BYTE> longer = good;
+    longer.push_back('0');
+    struct Case {
+        const char* what;
+        std::vector<BYTE> reply;
+        FrameStatus status;  // only a Complete reply is stored
+    } cases[] = {
+        {"good", good, FrameStatus::Complete},
+        {"bad sum", with(11, '8'), FrameStatus::BadCheck},
+        {"cut off", std::vector<BYTE>(good.begin(), good.begin() + 8), FrameStatus::NeedMore},
+        {"bytes behind it", longer, FrameStatus::BadLength},
+        {"no STX", with(0, 0x05), FrameStatus::NotAFrame},
+        {"no ETX", with(9, 0x04), FrameStatus::NotAFrame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHMIFXDevice d;
+        CHMIDataBlock* b = AddBlock(d, "B", "D", 0, 4);
+        Request(d);
+        BYTE out[fx::kMaxCount + 1];
+        EXPECT_STREQ(FrameStatusName(fx::ParseReadReply(c.reply.data(), int(c.reply.size()), 2, out).status),
+                     FrameStatusName(c.status));
+        d.ParseResponse(c.reply.data(), int(c.reply.size()));
+        EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
+        if (c.status == FrameStatus::Complete)
+            EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), Hex("34 12 78 56"));
+    }
+
+    // After a write the answer is not examined, even with a right sum; the read of the written
+    // block that follows is.
     CHMIFXDevice d;
     CHMIDataBlock* b = AddBlock(d, "B", "D", 0, 4);
-    const std::vector<BYTE> good = Hex("02 33 34 31 32 37 38 35 36 03 41 37");
-    // After a write the answer is not examined, even with a right sum.
     QueueWrite(d, 1, 0, 1, 0, "B");
     Request(d);
     d.ParseResponse(good.data(), int(good.size()));
     EXPECT_FALSE(b->IsValid());
-    Request(d);  // the read of the written block
+    Request(d);
     d.ParseResponse(good.data(), int(good.size()));
-    ASSERT_TRUE(b->IsValid());
-    EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), Hex("34 12 78 56"));
-
-    b->m_bValid = 0;
-    std::vector<BYTE> badSum = good;
-    badSum[11] = '8';
-    d.ParseResponse(badSum.data(), int(badSum.size()));
-    EXPECT_FALSE(b->IsValid());
-    d.ParseResponse(good.data(), 8);  // cut off
-    EXPECT_FALSE(b->IsValid());
+    EXPECT_TRUE(b->IsValid());
 
     // A stored length no request can carry takes no reply, however long.
     CHMIFXDevice big;

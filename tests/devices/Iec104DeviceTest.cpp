@@ -39,14 +39,7 @@ CHMIDataBlock* AddBlock(CDevice& d, const char* area, int length)
 
 std::time_t LocalTime(int year, int mon, int day, int h, int m, int s)
 {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = mon - 1;
-    t.tm_mday = day;
-    t.tm_hour = h;
-    t.tm_min = m;
-    t.tm_sec = s;
-    t.tm_isdst = -1;
+    std::tm t = LocalTm(year, mon, day, h, m, s);
     return std::mktime(&t);
 }
 

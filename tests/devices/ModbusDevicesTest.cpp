@@ -113,27 +113,33 @@ TEST(ModbusRtuDevice, ReplyAcceptance)
     struct Case {
         const char* what;
         std::vector<BYTE> reply;
-        bool stored;
+        FrameStatus status;  // only a Complete reply is stored
+        int exceptionCode = 0;
     } cases[] = {
-        {"good reply", WithCrc(Hex("01 03 04 00 11 00 22")), true},
-        {"exception reply", WithCrc(Hex("01 83 02")), false},
-        {"other station", WithCrc(Hex("02 03 04 00 11 00 22")), false},
-        {"other function", WithCrc(Hex("01 04 04 00 11 00 22")), false},
-        {"bad crc", Hex("01 03 04 00 11 00 22 00 00"), false},
-        {"too short", Hex("01 03 00 C0"), false},
+        {"good reply", WithCrc(Hex("01 03 04 00 11 00 22")), FrameStatus::Complete},
+        {"exception reply", WithCrc(Hex("01 83 02")), FrameStatus::Exception, 2},
+        {"other station", WithCrc(Hex("02 03 04 00 11 00 22")), FrameStatus::ForeignStation},
+        {"other function", WithCrc(Hex("01 04 04 00 11 00 22")), FrameStatus::WrongFunction},
+        {"bad crc", Hex("01 03 04 00 11 00 22 00 00"), FrameStatus::BadCheck},
+        {"too short", Hex("01 03 00 C0"), FrameStatus::NeedMore},
         // A run that fits the block but is not the one asked for must not make it valid.
-        {"short run", WithCrc(Hex("01 03 02 00 11")), false},
-        {"byte count disagrees", WithCrc(Hex("01 03 06 00 11 00 22")), false},
-        {"longer run", WithCrc(Hex("01 03 06 00 11 00 22 00 33")), false},
+        {"short run", WithCrc(Hex("01 03 02 00 11")), FrameStatus::BadLength},
+        {"byte count beyond the bytes", WithCrc(Hex("01 03 06 00 11 00 22")), FrameStatus::NeedMore},
+        {"longer run", WithCrc(Hex("01 03 06 00 11 00 22 00 33")), FrameStatus::BadLength},
+        {"bytes behind the data", WithCrc(Hex("01 03 04 00 11 00 22 00")), FrameStatus::BadLength},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CHMIModbusRtuDevice d;
         CHMIDataBlock* b = AddBlock(d, "A", "Holding Register", 0, 4);
         ASSERT_FALSE(Request(d).empty());
+        BYTE scratch[CDevice::kMaxFrame / 2];
+        const ParsedReply reply = d.CheckReply(c.reply.data(), int(c.reply.size()), scratch);
+        EXPECT_STREQ(FrameStatusName(reply.status), FrameStatusName(c.status));
+        EXPECT_EQ(reply.exceptionCode, c.exceptionCode);
         d.ParseResponse(c.reply.data(), int(c.reply.size()));
-        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
-        if (c.stored)
+        EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
+        if (c.status == FrameStatus::Complete)
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), Hex("00 11 00 22"));
     }
     // A block of odd length asks for whole registers and stores no more than its length.
@@ -160,19 +166,32 @@ TEST(ModbusRtuDevice, AsciiDriverSpeaksAscii)
     CHMIDataBlock* b = AddBlock(d, "A", "Holding Register", 0, 4);
     const std::vector<BYTE> request = Request(d);
     EXPECT_EQ(std::string(request.begin(), request.end()), ":010300000002FA\r\n");
-    const std::string reply = ":01030400110022C5\r\n";
-    d.ParseResponse(reinterpret_cast<const BYTE*>(reply.data()), int(reply.size()));
-    EXPECT_TRUE(b->IsValid());
-    EXPECT_EQ(b->m_data[3], 0x22);
-    // An RTU reply to an ASCII request is no reply.
-    b->m_bValid = 0;
-    std::vector<BYTE> rtu = WithCrc(Hex("01 03 04 00 11 00 22"));
-    d.ParseResponse(rtu.data(), int(rtu.size()));
-    EXPECT_FALSE(b->IsValid());
-    // A wrong LRC is refused.
-    const std::string bad = ":01030400110022C6\r\n";
-    d.ParseResponse(reinterpret_cast<const BYTE*>(bad.data()), int(bad.size()));
-    EXPECT_FALSE(b->IsValid());
+    const std::vector<BYTE> rtu = WithCrc(Hex("01 03 04 00 11 00 22"));
+    struct Case {
+        const char* what;
+        std::string reply;
+        FrameStatus status;
+    } cases[] = {
+        {"good reply", ":01030400110022C5\r\n", FrameStatus::Complete},
+        {"lower-case digits", ":01030400110022c5\r\n", FrameStatus::Complete},
+        {"wrong LRC", ":01030400110022C6\r\n", FrameStatus::BadCheck},
+        {"an RTU reply", std::string(rtu.begin(), rtu.end()), FrameStatus::NotAFrame},
+        {"no CR LF", ":01030400110022C5", FrameStatus::NotAFrame},
+        {"not hexadecimal", ":0103040011002XC5\r\n", FrameStatus::NotAFrame},
+        {"other station", ":02030400110022C4\r\n", FrameStatus::ForeignStation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b->m_bValid = 0;
+        const auto* bytes = reinterpret_cast<const BYTE*>(c.reply.data());
+        BYTE scratch[CDevice::kMaxFrame / 2];
+        EXPECT_STREQ(FrameStatusName(d.CheckReply(bytes, int(c.reply.size()), scratch).status),
+                     FrameStatusName(c.status));
+        d.ParseResponse(bytes, int(c.reply.size()));
+        EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
+        if (c.status == FrameStatus::Complete)
+            EXPECT_EQ(b->m_data[3], 0x22);
+    }
 }
 
 TEST(ModbusTcpDevice, RequestFrames)
@@ -253,30 +272,40 @@ TEST(ModbusTcpDevice, ReplyAcceptance)
     ScopedClock use(clock);
     struct Case {
         const char* what;
+        const char* area;
+        const char* name;
         const char* reply;
-        bool stored;
+        FrameStatus status;
+        int stored = 0;  // bytes stored from the reply's data when Complete
     } cases[] = {
-        {"good", "00 00 00 00 00 07 01 03 04 00 11 00 22", true},
-        {"other unit", "00 00 00 00 00 07 02 03 04 00 11 00 22", false},
-        {"exception", "00 00 00 00 00 03 01 83 02", false},
-        {"short run", "00 00 00 00 00 05 01 03 02 00 11", false},
-        {"header length wrong", "00 00 00 00 00 09 01 03 04 00 11 00 22", false},
-        {"not modbus", "00 00 00 01 00 07 01 03 04 00 11 00 22", false},
+        {"good", "Holding Register", "B", "00 00 00 00 00 07 01 03 04 00 11 00 22", FrameStatus::Complete, 4},
+        {"other unit", "Holding Register", "B", "00 00 00 00 00 07 02 03 04 00 11 00 22", FrameStatus::ForeignStation},
+        {"exception", "Holding Register", "B", "00 00 00 00 00 03 01 83 02", FrameStatus::Exception},
+        {"short run", "Holding Register", "B", "00 00 00 00 00 05 01 03 02 00 11", FrameStatus::BadLength},
+        {"header length beyond the bytes", "Holding Register", "B", "00 00 00 00 00 09 01 03 04 00 11 00 22",
+         FrameStatus::NeedMore},
+        {"header length short of the bytes", "Holding Register", "B", "00 00 00 00 00 05 01 03 04 00 11 00 22",
+         FrameStatus::BadLength},
+        {"not modbus", "Holding Register", "B", "00 00 00 01 00 07 01 03 04 00 11 00 22", FrameStatus::NotAFrame},
+        {"too short", "Holding Register", "B", "00 00 00 00 00 01 01", FrameStatus::NeedMore},
+        {"file record", "File Record", "Recipe_7", "00 00 00 00 00 0F 01 14 0C 0B 06 01 02 03 04 05 06 07 08 09 0A",
+         FrameStatus::Complete, 10},
+        {"file record of another unit", "File Record", "Recipe_7", "00 00 00 00 00 0F 03 14 0C 0B 06 01 02 03 04 05 06 07 08 09 0A",
+         FrameStatus::ForeignStation},
+        {"extend register without data", "Extend Register1", "E", "00 00 00 00 00 03 01 41 00",
+         FrameStatus::NeedMore},
+        {"extend register", "Extend Register1", "E", "00 00 00 00 00 05 01 41 02 AB CD", FrameStatus::Complete, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CHMIModbusTCPDevice d;
-        CHMIDataBlock* b = AddBlock(d, "B", "Holding Register", 0, 4);
+        CHMIDataBlock* b = AddBlock(d, c.name, c.area, 16, c.stored ? c.stored : 4);
         ASSERT_FALSE(Request(d).empty());
         std::vector<BYTE> r = Hex(c.reply);
+        EXPECT_STREQ(FrameStatusName(d.CheckReply(r.data(), int(r.size())).status), FrameStatusName(c.status));
         d.ParseResponse(r.data(), int(r.size()));
-        EXPECT_EQ(b->IsValid(), c.stored ? TRUE : FALSE);
+        EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
+        if (c.stored)
+            EXPECT_EQ(b->m_data[c.stored - 1], r.back());
     }
-    CHMIModbusTCPDevice d;
-    CHMIDataBlock* b = AddBlock(d, "Recipe_7", "File Record", 16, 20);
-    ASSERT_FALSE(Request(d).empty());
-    std::vector<BYTE> r = Hex("00 00 00 00 00 0F 01 14 0C 0B 06 01 02 03 04 05 06 07 08 09 0A");
-    d.ParseResponse(r.data(), int(r.size()));
-    EXPECT_TRUE(b->IsValid());
-    EXPECT_EQ(b->m_data[9], 0x0A);
 }

@@ -1,5 +1,6 @@
 // The Siemens PPI device: the three legs of an exchange, from hex tables.
 #include "devices/drivers/CHMIPPIDevice.h"
+#include "devices/framing/PpiFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -66,28 +67,26 @@ TEST(PPIDevice, ReadAcknowledgeFetchData)
 
 TEST(PPIDevice, DataItemsThatAreNotTheBlocks)
 {
+    auto changed = [](auto change) {
+        auto f = DataFrame({1, 2, 3, 4});
+        change(f);
+        return f;
+    };
     struct Case {
         const char* what;
         std::vector<BYTE> frame;
-    } cases[] = {{"error answer", DataFrame({1, 2, 3, 4}, 0x0A)},
-                 {"short run", DataFrame({1, 2})},
-                 {"beyond the bytes", [] {
-                      auto f = DataFrame({1, 2, 3, 4});
-                      f.resize(27);
-                      return f;
-                  }()},
-                 {"write answer", std::vector<BYTE>(24, 0)},
-                 {"bad frame check", [] {
-                      auto f = DataFrame({1, 2, 3, 4});
-                      f[f.size() - 2] ^= 0x01;
-                      return f;
-                  }()},
-                 {"no end delimiter", [] {
-                      auto f = DataFrame({1, 2, 3, 4});
-                      f.back() = 0x00;
-                      return f;
-                  }()},
-                 {"another station", DataFrame({1, 2, 3, 4}, 0xFF, 3)}};
+        FrameStatus status;  // only a Complete data frame is stored
+    } cases[] = {
+        {"the block's data", DataFrame({1, 2, 3, 4}), FrameStatus::Complete},
+        {"error answer", DataFrame({1, 2, 3, 4}, 0x0A), FrameStatus::Exception},
+        {"short run", DataFrame({1, 2}), FrameStatus::BadLength},
+        {"beyond the bytes", changed([](auto& f) { f.resize(27); }), FrameStatus::NeedMore},
+        {"write answer", std::vector<BYTE>(24, 0), FrameStatus::NeedMore},
+        {"bad frame check", changed([](auto& f) { f[f.size() - 2] ^= 0x01; }), FrameStatus::BadCheck},
+        {"no end delimiter", changed([](auto& f) { f.back() = 0x00; }), FrameStatus::NotAFrame},
+        {"not a data frame", changed([](auto& f) { f[3] = 0x10; }), FrameStatus::NotAFrame},
+        {"another station", DataFrame({1, 2, 3, 4}, 0xFF, 3), FrameStatus::ForeignStation},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CHMIPPIDevice d;
@@ -96,8 +95,12 @@ TEST(PPIDevice, DataItemsThatAreNotTheBlocks)
         Request(d);
         Feed(d, {0xE5});
         Request(d);
+        const ParsedReply reply = ppi::ParseDataReply(c.frame.data(), int(c.frame.size()), 2, 4);
+        EXPECT_STREQ(FrameStatusName(reply.status), FrameStatusName(c.status));
+        if (c.status == FrameStatus::Exception)
+            EXPECT_EQ(reply.exceptionCode, 0x0A);
         Feed(d, c.frame);
-        EXPECT_FALSE(v->IsValid());
+        EXPECT_EQ(v->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
         EXPECT_EQ(d.m_nState, 4);
     }
 }

@@ -93,6 +93,9 @@ int LengthAgrees(const BYTE* frame, int length, const AsduSizes& sizes)
     const int element = ElementLength(frame[6]);
     if (element == 0)
         return -1;
+    // A frame of a known type that ends before its qualifier octet cannot agree.
+    if (length < 6)
+        return 0;
     const int objects = frame[7] & 0x7F;
     const bool sequence = (frame[7] & 0x80) != 0;
     const int body = objects == 0 ? 0

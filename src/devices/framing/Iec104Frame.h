@@ -84,8 +84,8 @@ struct Apdu {
     bool iFormat = false;
 };
 Apdu ParseApdu(const BYTE* bytes, int count, const AsduSizes& sizes);
-// For an I frame of a known type: 1 when its length octet agrees with its objects, 0 when not,
-// -1 for a type whose layout is not known here.
+// For an I frame of a known type (length octet 5 or more, so that the type is there): 1 when its
+// length octet agrees with its objects, 0 when not, -1 for a type whose layout is not known here.
 int LengthAgrees(const BYTE* frame, int length, const AsduSizes& sizes);
 // N(S) of an I frame.
 WORD SendSequenceOf(const BYTE* frame);
@@ -93,14 +93,14 @@ WORD SendSequenceOf(const BYTE* frame);
 int CommonAddressOf(const BYTE* frame, int frameLength, const AsduSizes& sizes);
 
 // Walks the objects of an I frame of frameLength octets: visit(address, element) for each
-// whole one, elementLength octets per element. An object that would run past the frame ends
-// the walk.
+// whole one, elementLength (above 0) octets per element. An object that would run past the
+// frame ends the walk.
 template <typename Visit>
 void ForEachObject(const BYTE* frame, int frameLength, const AsduSizes& sizes, int elementLength, Visit visit)
 {
     const int start = sizes.ObjectsStart();
-    if (frameLength < 8 || frameLength < start)
-        return;
+    if (elementLength <= 0 || frameLength < 8 || frameLength < start)
+        return;  // a type without a known element has nothing to walk
     const bool sequence = (frame[7] & 0x80) != 0;
     const int objects = frame[7] & 0x7F;
     auto address = [&](int at) { return frame[at] | frame[at + 1] << 8; };
