@@ -22,6 +22,7 @@ CQuillmarkApp::CQuillmarkApp()
     m_pWorkSpace = new CWorkSpaceObj;
     m_varLock.Initialize();
     m_random.Seed(0.1f);
+    ReadDatabaseSettings();
     MapApplicationCommands();
 }
 

@@ -9,7 +9,8 @@
 //   Shutdown.cpp         ExitInstance and the application's commands
 //   DataEngine.cpp       variable lists, scan tick, generated values, refresh pass, reads
 //   Alarms.cpp           alarm check and alarm records
-//   History.cpp          events, history samples, the pending database rows, queries
+//   History.cpp          events, history samples, queries and playback
+//   DatabaseWriter.cpp   the project database, the rows that wait for it, its reconnection
 //   Evaluation.cpp       parser pool and the evaluation service
 //   AssignmentScript.cpp assignment statements and the condition pass
 //   Users.cpp            current user, rights, login and signature
@@ -40,11 +41,13 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -218,8 +221,16 @@ public:
     size_t GetPendingRowCount() const;
     void SetPendingRowLimit(size_t limit) { m_nPendingLimit = limit; }
     size_t GetDroppedRowCount() const { return m_nDroppedRows; }
-    // Writes the rows that wait, oldest first, while the database answers.
+    // Writes the rows that wait, oldest first, while the database takes them; a database
+    // that failed is opened again once its wait is over.
     void WritePendingRows();
+    // The same at the end of the run: a database that is away gets one more try at once
+    void WriteLastPendingRows();
+    // A write failed and the database has not taken every waiting row since
+    BOOL IsDatabaseAway() const;
+    // The history-flush timer's period: the project's history period, or the settings' write
+    // interval when that is shorter
+    int PendingWritePeriodMs(int historyMinutes) const;
 
     // ---- evaluation (Evaluation.cpp) ----
     BOOL InitParser(HMICalcParser& parser);
@@ -391,7 +402,15 @@ private:
     // Gets the waiting rows written soon: by the flush timer's worker when it runs, else here
     // when no other writer is busy
     void RequestPendingWrite();
-    void WritePendingRowsHeld();
+    // Whether a writer that finds the database closed may open it again
+    enum class Reopen { Never, WhenDue, Now };
+    void WritePendingRowsHeld(Reopen reopen);
+    // Rows of the batch the database committed, from the front; reason says why not all
+    size_t WriteBatch(const std::vector<CPendingRow>& batch, CString& reason);
+    void DatabaseFailed(const CString& reason);
+    BOOL ReopenDatabase(Reopen reopen);
+    void AnnounceDatabaseBack();
+    void ReadDatabaseSettings();
     void UpdateSystemVariable(CParamObj* param, const COleDateTime& now);
     void OpenOrReactivateScreen(const CString& path);
     // Binds the screen size, the step and every expression variable into each parser; names a
@@ -411,7 +430,20 @@ private:
     size_t m_nPendingLimit = 100000;
     size_t m_nDroppedRows = 0;
     unsigned long long m_nNextSeq = 0;
-    std::mutex m_flushMutex;  // one writer of the pending rows at a time
+    unsigned long long m_nWritingUpTo = 0;  // the writer has the rows up to this one in hand
+    std::mutex m_flushMutex;  // one writer of the pending rows at a time; guards what follows
+    // The database while it is away: closed after a failed write, opened again after a wait
+    // that starts at m_reopenFirst and doubles up to m_reopenMost
+    bool m_bDatabaseAway = false;
+    std::chrono::steady_clock::time_point m_nextReopen;
+    std::chrono::milliseconds m_reopenDelay{1000};
+    std::chrono::milliseconds m_reopenFirst{1000};
+    std::chrono::milliseconds m_reopenMost{30000};
+    std::chrono::milliseconds m_writeInterval{1000};
+    size_t m_nWrittenSinceAway = 0;
+    size_t m_nDroppedAtAway = 0;
+    // The project's own SQLite file (empty for a database of the station's own)
+    std::string m_strDatabaseFile;
     // One sample counter per variable (index in the project's list), so every variable that
     // saves data gets one sample per 11 of its own visits
     std::vector<unsigned char> m_sampleCounters;

@@ -69,9 +69,12 @@ int CQuillmarkApp::ExitInstance()
     }
     m_drivers.clear();
     // Last: everything collected until now reaches the database while it answers
-    WritePendingRows();
+    WriteLastPendingRows();
     if (const size_t left = GetPendingRowCount())
         qWarning("%zu rows could not be written to the database", left);
+    if (m_nDroppedRows)
+        qWarning("%zu rows were dropped in this run: more than %zu waited for the database", m_nDroppedRows,
+                 m_nPendingLimit);
     m_database.Close();
     // The guard goes last, so that a new player on this folder finds everything written
     ReleaseSingleInstance();

@@ -424,7 +424,7 @@ BOOL CQuillmarkApp::StartUp()
 
     StartScanTimer(1425, m_pWorkSpace->m_nTimerRefresh);
     const int minutes = m_pWorkSpace->m_nHistoryPeriod < 1 ? 1 : m_pWorkSpace->m_nHistoryPeriod;
-    StartFlushTimer(1427, minutes * 60000);
+    StartFlushTimer(1427, PendingWritePeriodMs(minutes));
     ShowWarning("HMI", 0x0E42FF, 0x00FFFF);
 
     return TRUE;

@@ -78,6 +78,12 @@ CString CODBCDatabase::GetErrorMessage() const
     return m_strError;
 }
 
+CString CODBCDatabase::GetDriverError() const
+{
+    auto g = Lock();
+    return m_strDriverError;
+}
+
 BOOL CODBCDatabase::IsConnected() const
 {
     auto g = Lock();
@@ -209,6 +215,19 @@ BOOL CODBCDatabase::OpenProjectDatabase(const char* lpszDSN, const char* lpszFil
     return open;
 }
 
+BOOL CODBCDatabase::EnsureProjectTables()
+{
+    auto g = Lock();
+    static const char* const kTables[3] = {"Alarm", "RealData", "Events"};  // as kCreateStatements
+    for (size_t i = 0; i < 3; ++i) {
+        CString probe;
+        probe.Format("SELECT * FROM %s WHERE 1=0", kTables[i]);
+        if (!ExecuteSQL(probe) && !ExecuteSQL(hmidb::kCreateStatements[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CODBCDatabase::Open(const char* lpszDSN, const char* lpszUser, const char* lpszPassword, BOOL bReadOnly,
                          BOOL bUseCursorLib)
 {
@@ -250,15 +269,34 @@ BOOL CODBCDatabase::OpenLocked(const CString& connect, BOOL bReadOnly, BOOL bUse
     try {
         m_database.OpenEx(connect, options);
     } catch (const CDBException& e) {
+        m_strDriverError = e.m_strError;
         SetResult(2, "Connect Failed!  " + e.m_strError);
         return FALSE;
     } catch (const std::exception& e) {
+        m_strDriverError = e.what();
         SetResult(2, CString("Connect Failed!  ") + e.what());
         return FALSE;
     }
+    m_strLastConnect = connect;
+    m_bLastReadOnly = bReadOnly;
+    m_bLastCursorLib = bUseCursorLib;
     m_bOpen = TRUE;
     Succeed();
     return TRUE;
+}
+
+BOOL CODBCDatabase::Reopen(int nLoginSeconds)
+{
+    auto g = Lock();
+    if (m_strLastConnect.IsEmpty()) {
+        SetResult(3, "Database Not Opened!");
+        return FALSE;
+    }
+    const int login = m_nLoginTimeout;
+    m_nLoginTimeout = nLoginSeconds;
+    const BOOL open = OpenLocked(m_strLastConnect, m_bLastReadOnly, m_bLastCursorLib);
+    m_nLoginTimeout = login;
+    return open;
 }
 
 void CODBCDatabase::Close()
@@ -303,6 +341,7 @@ BOOL CODBCDatabase::ExecuteSQL(const char* lpszSQL)
         m_database.ExecuteSQL(lpszSQL);
     } catch (const std::exception& e) {
         DbTrace("SQL failed: %s\n", e.what());
+        m_strDriverError = e.what();
         if (!m_bInTrans) {
             SetResult(2, "Error encountered when trying to execute SQL statement!");
         } else if (m_database.Rollback()) {
@@ -462,6 +501,8 @@ BOOL CODBCDatabase::CommitTrans()
         Succeed();
         return TRUE;
     }
+    if (!m_database.GetCommitError().IsEmpty())
+        m_strDriverError = m_database.GetCommitError();
     m_bInTrans = FALSE;
     if (m_database.Rollback()) {
         SetResult(2, "Rollback succeeded when CommitTrans failed!");

@@ -50,12 +50,17 @@ public:
     // that name that points at another file or driver is someone else's: it is left as it is
     // and the file is opened without a data source. bNewFile tells whether the file was made.
     BOOL OpenProjectDatabase(const char* lpszDSN, const char* lpszFile, BOOL& bNewFile);
+    // On a database of the station's own: the three tables made where they are missing
+    BOOL EnsureProjectTables();
 
     BOOL Open(const char* lpszDSN, const char* lpszUser = "", const char* lpszPassword = "", BOOL bReadOnly = FALSE,
               BOOL bUseCursorLib = FALSE);
     // Opens with a full connect text (no dialog is shown: an empty text fails)
     BOOL OpenConnect(const char* lpszConnect, BOOL bReadOnly = FALSE);
     BOOL OpenWithDialog();
+    // Opens again what the last successful open opened (after Close or a lost connection),
+    // waiting at most seconds for the connection; FALSE when it fails or nothing was open
+    BOOL Reopen(int nLoginSeconds);
     void Close();
     BOOL IsConnected() const;
 
@@ -91,6 +96,8 @@ public:
 
     int GetErrorCode() const { return m_nError; }
     CString GetErrorMessage() const;
+    // The driver's own words for the last failed open, statement or commit
+    CString GetDriverError() const;
 
     std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
 
@@ -110,6 +117,11 @@ private:
     int m_nQueryTimeout = 60;
     int m_nError = 0;
     CString m_strError;
+    CString m_strDriverError;
+    // What the last successful open used, for Reopen
+    CString m_strLastConnect;
+    BOOL m_bLastReadOnly = FALSE;
+    BOOL m_bLastCursorLib = FALSE;
     BOOL m_bOpen = FALSE;
     BOOL m_bTransSupported = FALSE;
     BOOL m_bInTrans = FALSE;

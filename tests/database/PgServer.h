@@ -1,6 +1,8 @@
 #pragma once
 // A private PostgreSQL server for the tests: its own data folder, port and socket folder under
 // a temporary folder owned by the postgres account (the server refuses to run as root).
+#include "platform/odbc/OdbcInstaller.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,8 +37,38 @@ public:
                            "/initdb.log 2>&1";
         if (std::system(init.c_str()) != 0)
             return "initdb failed (see " + m_dir + "/initdb.log)";
-        std::string start = as + kBin + "/pg_ctl -D " + m_dir + "/data -l " + m_dir + "/server.log -w -t 30 -o \"-p " +
-                            std::to_string(m_port) + " -k " + m_dir + " -c listen_addresses='' -c fsync=off\" start >/dev/null 2>&1";
+        return Resume();
+    }
+
+    // Start, then a data source of that name on the server for the ODBC driver; empty on success
+    std::string StartWithDataSource(const char* dsn)
+    {
+        std::string error = Start();
+        if (!error.empty())
+            return error;
+        const std::string attrs = std::string("DSN=") + dsn + ";Servername=" + m_dir + ";Port=" + std::to_string(m_port) +
+                                  ";Database=postgres;Username=postgres;";
+        if (!odbc::ConfigDataSourceText(odbc::kAddDsn, "PostgreSQL ANSI", attrs.c_str()))
+            return "the PostgreSQL data source could not be written";
+        return std::string();
+    }
+
+    // Stops the server as an administrator would, keeping its data: its clients lose their
+    // connections and new ones are refused until Resume
+    bool Halt()
+    {
+        std::string stop = "runuser -u postgres -- " + std::string(kBin) + "/pg_ctl -D " + m_dir +
+                           "/data -m fast -w stop >/dev/null 2>&1";
+        const bool ok = std::system(stop.c_str()) == 0;
+        m_running = !ok;
+        return ok;
+    }
+    // Starts the server on its data, port and socket folder; empty on success
+    std::string Resume()
+    {
+        std::string start = "runuser -u postgres -- " + std::string(kBin) + "/pg_ctl -D " + m_dir + "/data -l " + m_dir +
+                            "/server.log -w -t 30 -o \"-p " + std::to_string(m_port) + " -k " + m_dir +
+                            " -c listen_addresses='' -c fsync=off\" start >/dev/null 2>&1";
         if (std::system(start.c_str()) != 0)
             return "the server did not start (see " + m_dir + "/server.log)";
         m_running = true;

@@ -26,13 +26,7 @@ protected:
         if (!qmtest::PgServer::Available())
             return;
         s_server = new qmtest::PgServer;
-        s_error = s_server->Start();
-        if (!s_error.empty())
-            return;
-        std::string attrs = "DSN=QmPg;Servername=" + s_server->SocketDir() + ";Port=" + std::to_string(s_server->Port()) +
-                            ";Database=postgres;Username=postgres;";
-        if (!odbc::ConfigDataSourceText(odbc::kAddDsn, "PostgreSQL ANSI", attrs.c_str()))
-            s_error = "the PostgreSQL data source could not be written";
+        s_error = s_server->StartWithDataSource("QmPg");
     }
     static void TearDownTestSuite()
     {

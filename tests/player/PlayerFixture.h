@@ -66,13 +66,19 @@ public:
     explicit Player(const std::string& tag)
     {
         static int n = 0;
-        dir = qmtest::OdbcTestDir() + "/" + tag + "-" + std::to_string(++n);
+        ++n;
+        dir = qmtest::OdbcTestDir() + "/" + tag + "-" + std::to_string(n);
+        // Players run side by side: each project (and so its data source) has a name of its own
+        project = "Run" + std::to_string(n);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/YjgFiles");
         env["QT_QPA_PLATFORM"] = "offscreen";
         env["QUILLMARK_ANSWER"] = "default";
         env["QUILLMARK_OFFSCREEN_SECONDS"] = "0";
         env["QM_PLUGIN_RECORD"] = RecordPath();
+        // Players run side by side: each keeps its data source in an odbc.ini of its own (the
+        // driver manager's writes of one file are not safe between processes)
+        env["ODBCINI"] = dir + "/odbc.ini";
     }
     ~Player()
     {
@@ -84,7 +90,7 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // The project: a workspace set up by the caller, saved as Fixture.qmp with main.dat
+    // The project: a workspace set up by the caller, saved as <project>.qmp with main.dat
     // naming it, and the recording plug-in beside it
     void WriteProject(const std::function<void(CWorkSpaceObj&)>& setUp)
     {
@@ -96,8 +102,8 @@ public:
         ws.m_nDesignScreenHeight = 0;
         ws.strMainApp = "";
         setUp(ws);
-        ASSERT_TRUE(ws.SaveDocument(CString((dir + "/Fixture.qmp").c_str()))) << ws.GetLastFileError().GetString();
-        WriteAll(dir + "/main.dat", "Fixture.qmp\n");
+        ASSERT_TRUE(ws.SaveDocument(CString((dir + "/" + project + ".qmp").c_str()))) << ws.GetLastFileError().GetString();
+        WriteAll(dir + "/main.dat", project + ".qmp\n");
         std::filesystem::copy_file(QM_RECORDING_PLUGIN, dir + "/HMIDataDll.so",
                                    std::filesystem::copy_options::overwrite_existing);
     }
@@ -205,10 +211,24 @@ public:
         return true;
     }
     std::string Err() const { return ReadAll(ErrPath()); }
+    // Lines of standard error that hold the text
+    int ErrLines(const std::string& text) const
+    {
+        std::istringstream in(Err());
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            if (line.find(text) != std::string::npos)
+                ++n;
+        return n;
+    }
+    // The project's own database file
+    std::string DatabasePath() const { return dir + "/" + project + ".mdb"; }
     std::string RecordPath() const { return dir + "/plugin-record.txt"; }
     std::string ErrPath() const { return dir + "/player.err"; }
 
     std::string dir;
+    std::string project;
     std::map<std::string, std::string> env;
     pid_t pid = -1;
     std::chrono::steady_clock::time_point started;

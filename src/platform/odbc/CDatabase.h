@@ -42,6 +42,8 @@ public:
     BOOL CanUpdate() const { return !m_bReadOnly; }
     BOOL BeginTrans();
     BOOL CommitTrans();
+    // Why the last CommitTrans failed, in the driver's words ("" when it did not say)
+    const CString& GetCommitError() const { return m_strCommitError; }
     BOOL Rollback();
     BOOL InTransaction() const { return m_bInTrans; }
 
@@ -104,6 +106,7 @@ private:
     std::string m_batchSql;
     int m_batchRows = 0;
     BOOL m_bPendingFailed = FALSE;
+    CString m_strCommitError;
     std::string m_templ;
     std::vector<odbc::SqlLiteral> m_literals;
     void* m_hstmtExec = nullptr; // reused by ExecuteSQL

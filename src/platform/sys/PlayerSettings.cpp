@@ -15,6 +15,13 @@ namespace {
 
 // Keep this table sorted by group; --help prints it as it stands.
 const std::vector<Setting> kSettings = {
+    {"database/connection", "",
+     "ODBC connection text of the database for alarms, events and history (empty: the SQLite file beside the project)"},
+    {"database/queue_limit", "100000", "rows that may wait for the database; past it the oldest are dropped and counted"},
+    {"database/reopen_max_ms", "30000", "longest wait in milliseconds between two tries to open a lost database again"},
+    {"database/reopen_ms", "1000", "first wait in milliseconds before a lost database is opened again (it doubles)"},
+    {"database/write_ms", "1000",
+     "waiting rows are written at least this often, in milliseconds (the project's history period if shorter)"},
     {"script/time_limit_ms", "5000",
      "longest run of one project script in milliseconds (waits for the operator not counted); 0: no limit"},
     {"tcp/allowed_peers", "", "IPv4 addresses a TCP server channel accepts, separated by commas (empty: any)"},
