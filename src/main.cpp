@@ -37,7 +37,8 @@ struct EnvironmentEntry {
 const EnvironmentEntry kEnvironment[] = {
     {"QUILLMARK_HOME", "the program folder, when --home is not given"},
     {"QUILLMARK_ANSWER", "\"default\": message boxes and file dialogs take their default answer at once and are "
-                         "logged (for unattended and test runs)"},
+                         "logged (for unattended and test runs); without a display, a dialog that has no default "
+                         "answer (the login) still ends the run"},
     {"QUILLMARK_OFFSCREEN_SECONDS", "without a display: seconds to run before the open screens are written out "
                                     "(default 5; 0 runs on)"},
     {"QUILLMARK_EXPORT_DIR", "without a display: where the open screens are written (default: export/ in the "
@@ -147,6 +148,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     CQuillmarkApp::InstallShutdownSignals();
+    win::SetNoTestDrivesDialogs();
     // The application object lives until the program ends; it is made here, not during static
     // initialisation, so that the resources it reads exist already
     static CQuillmarkApp theApp;

@@ -678,6 +678,7 @@ struct StartCase {
     std::function<QStringList(const QString& folder)> prepare;
     int status;
     const char* said;  // on standard error (or standard output for --help and --version)
+    bool answerDefault = false;  // QUILLMARK_ANSWER=default
 };
 
 // Every file below the folder, with its size: what a failed start must leave as it was
@@ -738,6 +739,13 @@ TEST(CommandLine, FailuresSayWhatAndWhereAndMakeNothing)
              WritePlant(f, o, e);
              return QStringList{QStringLiteral("--home"), f}; },
          3, "the dialog \"Login\" waits for an answer, and without a display nobody can give it"},
+        {"a login that default answers do not give", [](const QString& f) {
+             PlantOptions o;
+             o.login = true;
+             QString e;
+             WritePlant(f, o, e);
+             return QStringList{QStringLiteral("--home"), f}; },
+         3, "the dialog \"Login\" waits for an answer", true},
         {"unknown option", [](const QString& f) { return QStringList{QStringLiteral("--home"), f, QStringLiteral("--frobnicate")}; },
          2, "Unknown option 'frobnicate'"},
         {"--version", [](const QString&) { return QStringList{QStringLiteral("--version")}; }, 0, "quillmark 1."},
@@ -751,13 +759,17 @@ TEST(CommandLine, FailuresSayWhatAndWhereAndMakeNothing)
         ASSERT_TRUE(WritePlant(folder, {}, error)) << error.toStdString();
         const QStringList args = c.prepare(folder);
         const QStringList before = Contents(folder);
-        auto dataSources = [] {
+        // The user's data sources (odbc.ini) have one named after the project
+        auto projectSource = [] {
             QFile ini(QString::fromLocal8Bit(qgetenv("ODBCINI")));
-            return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+            return ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[Plant]");
         };
-        const QByteArray sourcesBefore = dataSources();
+        const bool sourceBefore = projectSource();
         Player p;
-        p.Start(args, Player::Environment(home.path() + QStringLiteral("/home"), QString()));
+        QProcessEnvironment env = Player::Environment(home.path() + QStringLiteral("/home"), QString());
+        if (c.answerDefault)
+            env.insert(QStringLiteral("QUILLMARK_ANSWER"), QStringLiteral("default"));
+        p.Start(args, env);
         const int status = p.Wait(milliseconds(30000));
         const QString out = p.Output(), err = p.Errors();
         EXPECT_EQ(status, c.status) << err.toStdString();
@@ -769,7 +781,7 @@ TEST(CommandLine, FailuresSayWhatAndWhereAndMakeNothing)
                                                                  << err.toStdString();
         if (c.status == 1) {
             EXPECT_EQ(Contents(folder), before) << "nothing made in the folder";
-            EXPECT_EQ(dataSources(), sourcesBefore) << "no data source";
+            EXPECT_EQ(projectSource(), sourceBefore) << "no data source";
             // One clear line, time-stamped with its level
             const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("error: "));
             EXPECT_EQ(lines.size(), 1) << err.toStdString();

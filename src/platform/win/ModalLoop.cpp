@@ -114,17 +114,26 @@ bool HasDisplay()
 
 namespace {
 bool g_bEndedUnanswered = false;
+bool g_bNoTestDrivesDialogs = false;
 }
+
+void SetNoTestDrivesDialogs() { g_bNoTestDrivesDialogs = true; }
 
 bool EndRunWhenNobodyAnswers(const CString& what)
 {
-    if (HasDisplay() || AnswerDefault() || !Callbacks().empty())
+    // A box or file dialog under QUILLMARK_ANSWER=default never gets here: it takes its
+    // default first. What does is a dialog of the player's own.
+    if (HasDisplay() || !Callbacks().empty() || (AnswerDefault() && !g_bNoTestDrivesDialogs))
         return false;
     if (!g_bEndedUnanswered) {
         g_bEndedUnanswered = true;
-        qCritical("%s waits for an answer, and without a display nobody can give it: the run ends "
-                  "(QUILLMARK_ANSWER=default takes the default answers instead)",
-                  what.GetString());
+        if (AnswerDefault())
+            qCritical("%s waits for an answer, and without a display nobody can give it: the run ends",
+                      what.GetString());
+        else
+            qCritical("%s waits for an answer, and without a display nobody can give it: the run ends "
+                      "(QUILLMARK_ANSWER=default takes the default answers of message boxes instead)",
+                      what.GetString());
         // Every loop running now returns, the main loop with them; one that starts later finds
         // the run ended here
         if (QCoreApplication::instance())

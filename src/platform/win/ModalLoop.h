@@ -11,7 +11,9 @@
 // Without a display (the offscreen platform) nobody can answer a modal wait. Unless
 // QUILLMARK_ANSWER=default says how, or a test has queued its driver, such a wait does not
 // start: the run ends, with the wait's text on the log and the exit status
-// kExitNobodyToAnswer, instead of waiting for ever.
+// kExitNobodyToAnswer, instead of waiting for ever. In the player program (not a test) a
+// dialog that QUILLMARK_ANSWER=default does not answer (the login, a popup screen) ends the
+// run the same way.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include "platform/win/WinDefs.h"
@@ -71,6 +73,9 @@ bool HasDisplay();
 bool EndRunWhenNobodyAnswers(const CString& what);
 // The run was ended that way; the program's exit status is then kExitNobodyToAnswer
 bool RunEndedUnanswered();
+// The program says that no test drives its dialogs (tests drive them through OnNextModal or
+// their own timers, so a test program leaves this alone)
+void SetNoTestDrivesDialogs();
 // Processes the pending events once without waiting
 void ProcessEventsOnce();
 
