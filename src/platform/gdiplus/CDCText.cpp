@@ -78,7 +78,12 @@ QFont CDC::DeviceFont(const LOGFONT** lfOut) const
     const LOGFONT* lf = m_s.font ? m_s.font.get() : &fallback;
     if (lfOut)
         *lfOut = lf;
-    return FontFromLogFont(*lf, ScaleY());
+    QFont f = FontFromLogFont(*lf, ScaleY());
+    // A size between whole pixels comes as points at the screen's 96 dots per inch; a printer
+    // would take those points at its own resolution, so it gets the pixels themselves
+    if (m_bPrinting && f.pixelSize() <= 0)
+        f.setPixelSize(std::max(1, int(std::lround(f.pointSizeF() * 96.0 / 72.0))));
+    return f;
 }
 
 void CDC::DrawDeviceText(const QPointF& ref, const QString& text, const QFont& font, UINT align, int escapement,

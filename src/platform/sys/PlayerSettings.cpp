@@ -30,6 +30,7 @@ const std::vector<Setting> kSettings = {
     {"tcp/max_peers", "10", "peers a TCP server channel takes at once (1 to 1000); one more is refused"},
     {"trace/database", "0", "log the database layer's steps: data sources, connections, statements that fail"},
     {"trace/edit", "0", "log how the screens' edit boxes are set up"},
+    {"trace/lists", "0", "log the report lists' and alarm windows' diagnostic messages"},
     {"trace/scripts", "0", "log the screen scripts that could not run for want of a script engine"},
     {"trace/xml", "0", "log the project XML reader's failures (the automation error codes)"},
 };

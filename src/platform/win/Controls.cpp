@@ -563,6 +563,9 @@ QWidget* CEdit::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidg
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
+    // The widget is made from the style (alignment, password, read-only)
+    if (!m_hWnd)
+        SetStyleBits(dwStyle | WS_CHILD, GetExStyle());
     return CWnd::Create("EDIT", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 

@@ -488,6 +488,13 @@ void CHeaderCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
     OnLButtonDown(nFlags, point);
 }
 
+void CHeaderCtrl::OnContextMenu(CWnd* pWnd, CPoint pos)
+{
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_CONTEXTMENU, WPARAM(pWnd ? pWnd->m_hWnd : m_hWnd),
+                            MAKELPARAM(WORD(short(pos.x)), WORD(short(pos.y))));
+}
+
 void CHeaderCtrl::OnPaint()
 {
     QmHeaderWidget* w = HeaderWidget();

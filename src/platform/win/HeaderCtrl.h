@@ -80,6 +80,8 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
+    // As the default window procedure does for a child: the list (the parent) offers the menu
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
     virtual void DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {}
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

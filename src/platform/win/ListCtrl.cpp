@@ -9,6 +9,7 @@
 #include "platform/win/ImageList.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -35,6 +36,26 @@ LRESULT QmSendNotify(CWnd* pFrom, NMHDR* pHeader)
 }
 
 namespace {
+
+// Unchecked and checked boxes, 13 by 13, on magenta (the mask colour)
+QImage CheckBoxStrip()
+{
+    QImage strip(26, 13, QImage::Format_ARGB32);
+    strip.fill(qRgb(255, 0, 255));
+    QPainter p(&strip);
+    for (int i = 0; i < 2; ++i) {
+        const int x = i * 13;
+        p.fillRect(x + 1, 1, 11, 11, Qt::white);
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(x + 1, 1, 10, 10);
+        if (i == 1) {
+            p.setPen(QPen(Qt::black, 2));
+            p.drawLine(x + 3, 6, x + 5, 9);
+            p.drawLine(x + 5, 9, x + 10, 3);
+        }
+    }
+    return strip;
+}
 
 void CopyOut(const CString& text, LPTSTR buf, int max)
 {
@@ -268,8 +289,8 @@ BOOL CListCtrl::DeleteAllItems() { return BOOL(Send(LVM_DELETEALLITEMS)); }
 BOOL CListCtrl::GetItem(LVITEM* p) const { return BOOL(Send(LVM_GETITEM, 0, LPARAM(p))); }
 BOOL CListCtrl::SetItem(const LVITEM* p) { return BOOL(Send(LVM_SETITEM, 0, LPARAM(p))); }
 
-BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
-                        LPARAM lParam)
+LVITEM CListCtrl::MakeItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState,
+                           UINT nStateMask, LPARAM lParam)
 {
     LVITEM it;
     it.mask = nMask;
@@ -280,6 +301,13 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, i
     it.state = nState;
     it.stateMask = nStateMask;
     it.lParam = lParam;
+    return it;
+}
+
+BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
+                        LPARAM lParam)
+{
+    const LVITEM it = MakeItem(nItem, nSubItem, nMask, lpszItem, nImage, nState, nStateMask, lParam);
     return SetItem(&it);
 }
 
@@ -571,6 +599,23 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const DWORD old = v->dwExStyle;
         const DWORD mask = wParam ? DWORD(wParam) : ~0u;
         v->dwExStyle = (old & ~mask) | (DWORD(lParam) & mask);
+        const bool checks = v->dwExStyle & LVS_EX_CHECKBOXES;
+        if (checks && !(old & LVS_EX_CHECKBOXES)) {
+            if (!v->pState) {
+                v->pOwnChecks = std::make_unique<CImageList>();
+                v->pOwnChecks->Create(CheckBoxStrip(), 13, 0, RGB(255, 0, 255));
+                v->pState = v->pOwnChecks.get();
+            }
+            for (auto& it : items)
+                if (!(it.state & LVIS_STATEIMAGEMASK))
+                    it.state |= INDEXTOSTATEIMAGEMASK(1);
+        } else if (!checks && (old & LVS_EX_CHECKBOXES)) {
+            if (v->pOwnChecks && v->pState == v->pOwnChecks.get())
+                v->pState = nullptr;
+            v->pOwnChecks.reset();
+            for (auto& it : items)
+                it.state &= ~LVIS_STATEIMAGEMASK;
+        }
         if (header)
             header->ModifyStyle(HDS_DRAGDROP, (v->dwExStyle & LVS_EX_HEADERDRAGDROP) ? HDS_DRAGDROP : 0);
         v->nRowHeight = 0;
@@ -1012,11 +1057,12 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         const bool hasImage = (v->dwExStyle & LVS_EX_SUBITEMIMAGES) && v->pSmall &&
                               size_t(sub) < items[size_t(i)].images.size() && items[size_t(i)].images[size_t(sub)] >= 0;
+        // A cell's label part is the whole cell, its image included, as the list view gives it
         const int iconW = hasImage ? v->pSmall->GetImageWidth() : 0;
         if (code == LVIR_ICON)
             *r = CRect(left, top, std::min(right, left + iconW), bottom);
         else
-            *r = CRect(code == LVIR_LABEL ? std::min(right, left + iconW) : left, top, right, bottom);
+            *r = CRect(left, top, right, bottom);
         return TRUE;
     }
     case LVM_HITTEST:

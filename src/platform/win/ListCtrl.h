@@ -77,6 +77,8 @@ public:
     CImageList* pSmall = nullptr;
     CImageList* pState = nullptr;
     CImageList* pNormal = nullptr;
+    // The check boxes the list draws itself with LVS_EX_CHECKBOXES when no state images are set
+    std::unique_ptr<CImageList> pOwnChecks;
     COLORREF crBack, crTextBack, crText;
     DWORD dwExStyle = 0;
     CFont listFont;      // the list's font (WM_SETFONT), copied
@@ -183,6 +185,9 @@ public:
     BOOL SetItem(const LVITEM* pItem);
     BOOL SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
                  LPARAM lParam);
+    // The record of those fields
+    static LVITEM MakeItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState,
+                           UINT nStateMask, LPARAM lParam);
     CString GetItemText(int nItem, int nSubItem) const;
     int GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) const;
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
