@@ -1,8 +1,10 @@
 // Cost of the refresh pass that follows every polling step: a screen of 1,000 bound shapes
 // over 200 variables, each shape with a value, a blink condition and a hide condition, so that
-// every expression is evaluated again as the pass does. Goal: one pass under 5 ms, a small part
-// of the shortest polling period a project sets (100 ms), when no value changed and when every
-// value changed.
+// every expression is evaluated again as the pass does. Goal: one pass at most 2 ms, a small
+// part of the shortest polling period a project sets (100 ms), when no value changed and when
+// every value changed. The reference beside it is the same screen evaluated from the texts
+// (the evaluation service compiling each expression as it comes), which is what the pass did
+// before it kept its programs.
 #include "app/Quillmark.h"
 #include "korvane/QZPCanvasCore.h"
 #include "korvane/QZRectShape.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,22 +23,33 @@ using namespace screen_props;
 
 namespace {
 
-// Decides blinking and hiding as the run-time view does: by evaluating the condition.
+// Decides blinking and hiding as the run-time view does: by evaluating the condition through
+// the model, which answers from the programs it keeps. ByText evaluates the texts instead.
 class ViewLikeCanvas : public CQZPCanvasCore {
 public:
     BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* s, const CString& e) override
     {
-        if (!Holds(e))
+        if (!Holds(s, e))
             return TRUE;
         list.push_back(s);
         return FALSE;
     }
-    BOOL DoVisibleShape(CQZDrawShape*, const CString& e) override { return !Holds(e); }
-    static bool Holds(const CString& e)
+    BOOL DoVisibleShape(CQZDrawShape* s, const CString& e) override { return !Holds(s, e); }
+    bool Holds(CQZDrawShape* s, const CString& e)
     {
         double v = 0;
-        return ScreenModelServices().EvaluateExpression(e, v) && v == 1.0;
+        const BOOL ok = byText ? ScreenModelServices().EvaluateExpression(e, v)
+                               : static_cast<CExtDataModel*>(GetCurrentModel())->EvaluateShapeExpression(s, e, v);
+        return ok && v == 1.0;
     }
+    bool byText = false;
+};
+
+// The reference's values: every expression compiled from its text, as each pass did before.
+class TextServices : public CScreenModelServices {
+public:
+    BOOL EvaluateBound(CBoundExpression& expr, double& d) override { return EvaluateExpression(expr.GetText(), d); }
+    BOOL GetBoundText(CBoundExpression& expr, CString& t) override { return GetTextVariableValue(expr.GetText(), t); }
 };
 
 struct Screen {
@@ -82,9 +96,15 @@ Screen& TheScreen()
     return s;
 }
 
-void BM_RefreshPass(benchmark::State& state)
+constexpr double kGoalMs = 2.0;
+
+void RunPasses(benchmark::State& state, bool byText)
 {
     Screen& sc = TheScreen();
+    TextServices text;
+    sc.canvas.byText = byText;
+    if (byText)
+        SetScreenModelServices(&text);
     const bool change = state.range(0) != 0;
     CQZCompList changed;
     double step = 0;
@@ -99,18 +119,57 @@ void BM_RefreshPass(benchmark::State& state)
         sc.model.m_listBlink.clear();
         benchmark::DoNotOptimize(changed.data());
     }
-    state.counters["goal_ms"] = 5.0;
+    SetScreenModelServices(nullptr);
+    sc.canvas.byText = false;
+    state.counters["goal_ms"] = kGoalMs;
 }
-BENCHMARK(BM_RefreshPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshPass(benchmark::State& state) { RunPasses(state, false); }
+void BM_RefreshPassFromText(benchmark::State& state) { RunPasses(state, true); }
+BENCHMARK(BM_RefreshPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshPassFromText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
+// Prints each case's median beside the reference's, their ratio and the goal.
+class Summary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            const std::string name = r.run_name.function_name;
+            const std::string arg = r.run_name.args;
+            const double ms = r.GetAdjustedRealTime();   // in the run's unit, milliseconds here
+            auto& slot = name == "BM_RefreshPass" ? ours[arg] : ref[arg];
+            slot = ms;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [arg, ms] : ours) {
+            const double r = ref.count(arg) ? ref[arg] : 0.0;
+            std::printf("refresh pass, %s: %.3f ms; from the texts %.3f ms; ratio %.2f; goal <= %.1f ms: %s\n",
+                        arg == "1" ? "every value changed" : "no value changed", ms, r, r > 0 ? ms / r : 0.0, kGoalMs,
+                        ms <= kGoalMs ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> ours, ref;
+};
+
 int main(int argc, char** argv)
 {
-    std::printf("bench_screens: goal: one refresh pass over 1000 bound shapes (value, blink and hide "
-                "conditions over 200 variables) < 5 ms, unchanged (0) and all changed (1)\n");
+    std::printf("bench_screens: one refresh pass over 1000 bound shapes (value, blink and hide conditions over 200 "
+                "variables), no value changed (0) and every value changed (1); goal <= %.1f ms\n",
+                kGoalMs);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Summary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
     return 0;
 }

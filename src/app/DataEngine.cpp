@@ -281,14 +281,19 @@ BOOL CQuillmarkApp::GetVariableValue(const CString& name, double* out)
     }
 }
 
+CParamObj* CQuillmarkApp::FindTextVariable(const CString& name) const
+{
+    if (QZPString(name).IsInt() || !IsBareVariableName(name) || !m_pWorkSpace)
+        return nullptr;
+    return m_pWorkSpace->FindParam(name);
+}
+
 BOOL CQuillmarkApp::GetTextVariableValue(const CString& text, CString& out)
 {
     CString t(text);
     t.Trim();
     t.MakeLower();
-    if (QZPString(t).IsInt() || !IsBareVariableName(t) || !m_pWorkSpace)
-        return FALSE;
-    CParamObj* p = m_pWorkSpace->FindParam(t);
+    CParamObj* p = FindTextVariable(t);
     if (!p || p->m_value.m_nType != QZ_VALUE::QZ_VT_STRING)
         return FALSE;
     std::lock_guard g(m_varLock);

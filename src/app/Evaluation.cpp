@@ -61,6 +61,8 @@ void CQuillmarkApp::BindVariablesInAllParsers()
         m_parserOfText.clear();
     }
     BindVariablesInto(m_parsers, &m_bindFailures);
+    // The screens' compiled expressions read the addresses of the binding before: made anew
+    m_nBinding = CWorkSpaceObj::NextParamVersion();
 }
 
 void CQuillmarkApp::BindVariablesInto(std::span<HMICalcParser> parsers, std::vector<CString>* failures)
@@ -132,6 +134,13 @@ size_t CQuillmarkApp::GetExtraParserCount() const
     return m_extraParsers.size();
 }
 
+CParamObj* CQuillmarkApp::FindValueVariable(const CString& text) const
+{
+    if (QZPString(text.Left(1)).IsInt() || QZPString(text).IsInt() || !IsBareVariableName(text))
+        return nullptr;
+    return FindParam(text);
+}
+
 BOOL CQuillmarkApp::EvaluateExpression(const CString& text, double* out)
 {
     CString t(text);
@@ -151,11 +160,9 @@ BOOL CQuillmarkApp::Evaluate(CString text, double* out)
         return FALSE;
     if (!IsSingleByteText(text))
         return FALSE;
-    if (!QZPString(t.Left(1)).IsInt() && !QZPString(t).IsInt() && IsBareVariableName(text)) {
-        if (CParamObj* p = FindParam(t)) {
-            *out = p->dCurValue;
-            return TRUE;
-        }
+    if (CParamObj* p = FindValueVariable(text)) {
+        *out = p->dCurValue;
+        return TRUE;
     }
     // The member parsers keep the program of the text each compiled last; a text finds its
     // parser again through m_parserOfText and runs that program instead of compiling anew.
@@ -192,4 +199,71 @@ BOOL CQuillmarkApp::Evaluate(CString text, double* out)
     }
     parser->Release();
     return ok;
+}
+
+BOOL CQuillmarkApp::EvaluateBound(CBoundExpression& expr, double* out)
+{
+    *out = 0.0;
+    if (!IsCurrent(expr))
+        MakeBound(expr);
+    switch (expr.m_form) {
+    case CBoundExpression::Form::Variable:
+        *out = expr.m_pValueParam->dCurValue;
+        return TRUE;
+    case CBoundExpression::Form::Program:
+        try {
+            *out = expr.m_program.Evaluate();
+            return TRUE;
+        } catch (const HMICalcException&) {
+        } catch (const std::exception&) {
+        }
+        *out = 0.0;
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CQuillmarkApp::GetBoundText(CBoundExpression& expr, CString& out)
+{
+    if (!IsCurrent(expr))
+        MakeBound(expr);
+    CParamObj* p = expr.m_pTextParam;
+    if (!p || p->m_value.m_nType != QZ_VALUE::QZ_VT_STRING)
+        return FALSE;
+    std::lock_guard g(m_varLock);
+    out = p->m_value.m_strValue;
+    return TRUE;
+}
+
+// The decisions of GetTextVariableValue and Evaluate, taken once for the text.
+void CQuillmarkApp::MakeBound(CBoundExpression& expr)
+{
+    expr.m_nBinding = m_nBinding;
+    expr.m_nParams = m_pWorkSpace ? m_pWorkSpace->GetParamVersion() : 0;
+    expr.m_form = CBoundExpression::Form::Fails;
+    expr.m_pValueParam = expr.m_pTextParam = nullptr;
+    expr.m_program = HMICalcProgram();
+    const CString& text = expr.m_strText;
+    if (text.IsEmpty())
+        return;
+    expr.m_pTextParam = FindTextVariable(text);
+    if (!IsSingleByteText(text))
+        return;
+    if (CParamObj* p = FindValueVariable(text)) {
+        expr.m_pValueParam = p;
+        expr.m_form = CBoundExpression::Form::Variable;
+        return;
+    }
+    HMICalcParser* parser = GetFreeParser();
+    try {
+        parser->Compile(text);
+        parser->TakeProgram(expr.m_program);
+        expr.m_form = CBoundExpression::Form::Program;
+    } catch (const HMICalcException&) {
+        parser->Reset();
+    } catch (const std::exception&) {
+        parser->Reset();
+    }
+    parser->Release();
 }

@@ -19,6 +19,7 @@ CQuillmarkApp* GetQuillmarkApp() { return g_pQuillmarkApp; }
 CQuillmarkApp::CQuillmarkApp()
 {
     g_pQuillmarkApp = this;
+    m_nBinding = CWorkSpaceObj::NextParamVersion();
     m_pWorkSpace = new CWorkSpaceObj;
     m_varLock.Initialize();
     m_random.Seed(0.1f);

@@ -23,6 +23,7 @@
 // of the alarm, event and history arrays, whichever thread writes; the database has its own
 // lock. Shut-down stops and joins both timers before it touches anything they use.
 #include "app/AlarmRecord.h"
+#include "app/BoundExpression.h"
 #include "app/HMINameValue.h"
 #include "app/HMIRandom.h"
 #include "app/ScreenHost.h"
@@ -241,6 +242,11 @@ public:
     HMICalcParser* GetFreeParser(size_t preferred);
     BOOL EvaluateExpression(const CString& text, double* out);
     BOOL Evaluate(CString text, double* out);
+    // What EvaluateExpression answers for the expression's text, from the program the
+    // expression keeps (made again when it is out of date, see BoundExpression.h).
+    BOOL EvaluateBound(CBoundExpression& expr, double* out);
+    // What GetTextVariableValue answers for the expression's text.
+    BOOL GetBoundText(CBoundExpression& expr, CString& out);
     // Names that could not be bound at the last binding (logged once each).
     const std::vector<CString>& GetBindFailures() const { return m_bindFailures; }
     size_t GetExtraParserCount() const;
@@ -449,6 +455,17 @@ private:
     std::vector<unsigned char> m_sampleCounters;
 
     std::vector<CString> m_bindFailures;
+    // Moves at every binding of the variables; unique across application objects.
+    std::uint64_t m_nBinding;
+    bool IsCurrent(const CBoundExpression& expr) const
+    {
+        return expr.m_nBinding == m_nBinding && expr.m_nParams == (m_pWorkSpace ? m_pWorkSpace->GetParamVersion() : 0);
+    }
+    void MakeBound(CBoundExpression& expr);
+    // The variables a bare name stands for: its value in an expression (Evaluate's rule), and
+    // the variable GetTextVariableValue reads (a trimmed, lower-cased name); null for none.
+    CParamObj* FindValueVariable(const CString& text) const;
+    CParamObj* FindTextVariable(const CString& name) const;
     mutable std::mutex m_parserPoolLock;
     std::unordered_map<CString, size_t> m_parserOfText;  // text -> member parser that compiled it
     size_t m_nNextParser = 0;

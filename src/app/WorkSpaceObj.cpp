@@ -117,6 +117,12 @@ CWorkSpaceObj::~CWorkSpaceObj()
 // ---------------------------------------------------------------------------------------------
 // Variables
 
+std::uint64_t CWorkSpaceObj::NextParamVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 CParamObj* CWorkSpaceObj::FindParam(CString name) const
 {
     auto it = m_mapNameToParam.find(LowerName(name));
@@ -147,6 +153,7 @@ void CWorkSpaceObj::AddParam(CParamObj* param)
     m_mapNameToParam[LowerName(param->strName)] = param;
     m_mapIdToParam[param->m_nUniqueID] = param;
     m_objects.push_back(param);
+    m_nParamVersion = NextParamVersion();
     bModified = 1;
 }
 
@@ -163,6 +170,7 @@ void CWorkSpaceObj::RemoveParam(CParamObj* param)
     auto byId = m_mapIdToParam.find(param->m_nUniqueID);
     if (byId != m_mapIdToParam.end() && byId->second == param)
         m_mapIdToParam.erase(byId);
+    m_nParamVersion = NextParamVersion();
     delete param;
 }
 
@@ -178,6 +186,7 @@ void CWorkSpaceObj::BuildParamMaps()
         m_mapNameToParam[LowerName(p->strName)] = p;
         m_mapIdToParam[p->m_nUniqueID] = p;
     }
+    m_nParamVersion = NextParamVersion();
 }
 
 BOOL CWorkSpaceObj::IsParamIdUsed(int id) const { return m_mapIdToParam.count(id) != 0; }
@@ -198,6 +207,7 @@ void CWorkSpaceObj::ClearParams()
     m_mapNameToParam.clear();
     m_mapIdToParam.clear();
     DeleteAll(m_objects);
+    m_nParamVersion = NextParamVersion();
 }
 
 // ---------------------------------------------------------------------------------------------

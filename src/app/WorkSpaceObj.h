@@ -173,6 +173,9 @@ public:
     BOOL IsParamIdUsed(int id) const;
     int NextFreeParamId() const;
     void ClearParams();
+    // Moves whenever a variable is added, removed or found under a new name, so that a caller
+    // may keep what it looked up by name until then. Unique across workspaces.
+    std::uint64_t GetParamVersion() const { return m_nParamVersion; }
     CParamList& GetParamList() { return m_objects; }
     const CParamList& GetParamList() const { return m_objects; }
 
@@ -224,9 +227,11 @@ public:
     // OPC variable lookups over a list of OPC variables (the application's).
     static CParamObj* FindOpcParamByName(const CParamList& opcParams, const CString& name);
     static CParamObj* FindOpcParamByHandle(const CParamList& opcParams, int handle);
+    static std::uint64_t NextParamVersion();
 
     // ---- members, in the model's declared order ----
     std::unordered_map<CString, CParamObj*> m_mapNameToParam;  // lower-cased name
+    std::uint64_t m_nParamVersion = NextParamVersion();
     CParamIdMap m_mapIdToParam;
     CParamList m_objects;
     CStringArray ZoneNames;

@@ -1,5 +1,6 @@
 #include "expr/HMICalcCompiler.h"
 
+#include "expr/HMICalcProgram.h"
 #include "expr/HMICalcRegistrar.h"
 #include "expr/HMICalcUtils.h"
 #include "expr/HMIExcep.h"
@@ -69,6 +70,20 @@ HMICalcRunner HMICalcGetRunner(std::size_t opCount)
     if (opCount >= 2 && opCount <= 30)
         return kRunners[opCount];
     return &RunLoop;
+}
+
+HMICalcEntry HMICalcEntry::Of(const std::vector<HMICalcStep>& program, const std::vector<HMICalcOp>& plan)
+{
+    HMICalcEntry e;
+    if (program.empty() || program.back().bConstant) {
+        e.dConst = program.empty() ? GetNaN() : program.back().dResult;
+        return e;
+    }
+    e.nSteps = std::uint32_t(program.size());
+    e.pOps = plan.data();
+    const size_t ops = plan.size() - 1;   // the last entry ends the loop form
+    e.pfnRun = ops == 1 ? plan[0].pfn : HMICalcGetRunner(ops);
+    return e;
 }
 
 // ---- default handler ------------------------------------------------------------------
@@ -179,6 +194,31 @@ void HMICalcCompiler::ReplaceVarItem(HMICalcValueItem* item)
         }
     }
     BuildPlan();
+}
+
+void HMICalcCompiler::TakeProgram(HMICalcProgram& out)
+{
+    HMICalcProgram p;
+    for (HMICalcStep& s : m_program)
+        if (s.bOwnsItem) {
+            p.m_owned.push_back(s.pItem);
+            s.bOwnsItem = false;
+        }
+    // The proxies are bound to the load steps' results, which move with the step list
+    for (UsedVar& u : m_usedVars)
+        if (u.owned) {
+            p.m_owned.push_back(u.item);
+            u.owned = false;
+        }
+    p.m_program = std::move(m_program);
+    p.m_argStore = std::move(m_argStore);
+    p.m_plan = std::move(m_plan);
+    m_program.clear();
+    m_argStore.clear();
+    m_plan.clear();
+    p.m_entry = HMICalcEntry::Of(p.m_program, p.m_plan);
+    out = std::move(p);
+    Reset();
 }
 
 // ---- errors ---------------------------------------------------------------------------

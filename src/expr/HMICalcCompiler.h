@@ -8,11 +8,13 @@
 // folded into the operand addresses of built-in operators and functions, so that a typical
 // expression runs one plain function call per operation and allocates nothing.
 #include "expr/HMICalcItem.h"
+#include "expr/HMICalcUtils.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+class HMICalcProgram;
 class HMICalcRegistrar;
 
 class HMICalcCompilerInterface {
@@ -54,6 +56,17 @@ struct HMICalcOp {
 // Runs a plan from its first operation and returns the last one's value.
 using HMICalcRunner = double (*)(const HMICalcOp*);
 HMICalcRunner HMICalcGetRunner(std::size_t opCount);
+
+// Where a run of a compiled program starts: its constant result, or a runner over its plan.
+struct HMICalcEntry {
+    std::uint32_t nSteps = 0;   // 0: the result is dConst and nothing runs
+    double dConst = GetNaN();
+    const HMICalcOp* pOps = nullptr;
+    HMICalcRunner pfnRun = nullptr;
+
+    double Run() const { return nSteps == 0 ? dConst : pfnRun(pOps); }
+    static HMICalcEntry Of(const std::vector<HMICalcStep>& program, const std::vector<HMICalcOp>& plan);
+};
 
 // Built-in items offer a kernel that does exactly what their Evaluate does, without the call
 // through the item. usesOperands: the kernel reads pIn (else pArgs/nArgCount).
@@ -119,6 +132,8 @@ public:
 
     void SetAutoVarDefinition(bool enable) { m_bAutoVar = enable; }
     void ReplaceVarItem(HMICalcValueItem* item);
+    // Hands the compiled program over to the caller and holds the empty expression again.
+    void TakeProgram(HMICalcProgram& out);
     const std::vector<HMICalcStep>& GetProgram() const { return m_program; }
     const std::vector<HMICalcOp>& GetPlan() const { return m_plan; }
     // True when the plan calls no item other than the built-in ones (nothing it runs can

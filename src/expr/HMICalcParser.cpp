@@ -96,23 +96,18 @@ void HMICalcParser::Refresh()
     const std::vector<HMICalcStep>& program = m_pCompiler->GetProgram();
     m_pFirst = program.data();
     m_pEnd = program.data() + program.size();
-    if (program.empty() || program.back().bConstant) {
-        m_dCachedConst = program.empty() ? ::GetNaN() : program.back().dResult;
-        m_nStepCount = 0;
-        m_pOps = nullptr;
-        m_pfnRun = nullptr;
-        return;
-    }
-    m_nStepCount = std::uint32_t(program.size());
-    const std::vector<HMICalcOp>& plan = m_pCompiler->GetPlan();
-    m_pOps = plan.data();
-    const size_t ops = plan.size() - 1;   // the last entry ends the loop form
-    m_pfnRun = ops == 1 ? plan[0].pfn : HMICalcGetRunner(ops);
+    m_entry = HMICalcEntry::Of(program, m_pCompiler->GetPlan());
 }
 
 void HMICalcParser::Reset()
 {
     m_pCompiler->Reset();
+    Refresh();
+}
+
+void HMICalcParser::TakeProgram(HMICalcProgram& out)
+{
+    m_pCompiler->TakeProgram(out);
     Refresh();
 }
 
@@ -149,13 +144,13 @@ void HMICalcParser::EvaluateBatch(unsigned count, double* results)
 
 bool HMICalcParser::IsFinite()
 {
-    const double v = m_nStepCount == 0 ? m_dCachedConst : (m_pEnd - 1)->dResult;
+    const double v = m_entry.nSteps == 0 ? m_entry.dConst : (m_pEnd - 1)->dResult;
     return std::isfinite(v);
 }
 
 bool HMICalcParser::IsNaN()
 {
-    const double v = m_nStepCount == 0 ? m_dCachedConst : (m_pEnd - 1)->dResult;
+    const double v = m_entry.nSteps == 0 ? m_entry.dConst : (m_pEnd - 1)->dResult;
     return std::isnan(v);
 }
 

@@ -7,6 +7,7 @@
 // (TryClaim tests and clears it in one atomic step).
 #include "expr/HMICalcCompiler.h"
 #include "expr/HMICalcItem.h"
+#include "expr/HMICalcProgram.h"
 #include "expr/HMICalcRegistrar.h"
 #include "expr/HMICalcUtils.h"
 #include "expr/HMIExcep.h"
@@ -79,9 +80,7 @@ public:
     // The hot path: one branch for a constant, else one run of the plan.
     double EvaluateCompiled() override
     {
-        if (m_nStepCount == 0)
-            return m_dCachedConst;
-        return m_pfnRun(m_pOps);
+        return m_entry.Run();
     }
     double Evaluate(const CString& text) override;
     void EvaluateBatch(unsigned count, double* results) override;
@@ -112,6 +111,9 @@ public:
     CString GetUsedVarName(unsigned index) const override { return m_pCompiler->GetUsedVarName(index); }
     CString GetExpression() const override { return m_pCompiler->GetExpression(); }
     void Reset() override;
+    // Hands the program compiled last over to the caller (see HMICalcProgram.h); the parser
+    // holds the empty expression again.
+    void TakeProgram(HMICalcProgram& out);
 
     // Pool support.
     bool IsIdle() const { return m_bIdle.load(std::memory_order_acquire); }
@@ -137,8 +139,5 @@ private:
     HMICalcCompiler* m_pCompiler = nullptr;
     const HMICalcStep* m_pFirst = nullptr;
     const HMICalcStep* m_pEnd = nullptr;
-    std::uint32_t m_nStepCount = 0;
-    double m_dCachedConst = 0.0;
-    const HMICalcOp* m_pOps = nullptr;
-    HMICalcRunner m_pfnRun = nullptr;
+    HMICalcEntry m_entry;
 };

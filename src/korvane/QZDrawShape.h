@@ -350,6 +350,9 @@ public:
     // ---- custom properties (preset rule: see QZPropBag.h)
     // The typed reads write the out value only when the shape has the property (TRUE); the
     // typed writes store the value under the id, with the value's own type, and answer TRUE.
+    // An override of the reads that answers some ids from elsewhere than the bag calls
+    // NotePropertyChange when those answers change: readers keep what they derived from the
+    // properties until GetPropVersion moves.
     virtual BOOL GetPropValue(QZ_VALUE& v, int nID) const;
     virtual void PutPropValue(int nID, const QZ_VALUE& v);
     virtual BOOL GetPropBoolValue(BOOL& b, int nID) const;
@@ -390,6 +393,9 @@ public:
     virtual void DoAddCustProp();
     QZPCustPropArray& GetCustPropArray() const;
     CQZPropertyBag& GetPropertyBag() { return m_props; }
+    // Moves with every change of the custom properties (see CQZPropertyBag::GetVersion).
+    std::uint64_t GetPropVersion() const { return m_props.GetVersion(); }
+    void NotePropertyChange() { m_props.NoteChange(); }
     const CQZPropertyBag& GetPropertyBag() const { return m_props; }
 
     // ---- model and canvas

@@ -3,6 +3,7 @@
 
 #include "platform/archive/CArchive.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -109,6 +110,12 @@ bool QZValueEqual(const QZ_VALUE& a, const QZ_VALUE& b)
     return a == b;
 }
 
+std::uint64_t CQZPropertyBag::NextVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 const QZ_VALUE* CQZPropertyBag::Find(int nID) const
 {
     auto it = m_map.find(nID);
@@ -126,6 +133,7 @@ void CQZPropertyBag::Serialize(CArchive& ar)
         return;
     }
     m_map.clear();
+    Touch();
     const ULONGLONG at = ar.GetPosition();
     const DWORD_PTR n = ar.ReadCount();
     // Each property takes at least its id and its type code.
@@ -140,6 +148,7 @@ void CQZPropertyBag::Serialize(CArchive& ar)
         v.SerializeNew(ar);
         m_map[id] = v;
     }
+    Touch();
 }
 
 bool CQZPropertyBag::operator==(const CQZPropertyBag& o) const

@@ -12,6 +12,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -45,9 +46,27 @@ class CQZPropertyBag {
 public:
     const QZ_VALUE* Find(int nID) const;
     BOOL Has(int nID) const { return Find(nID) != nullptr; }
-    void Put(int nID, const QZ_VALUE& v) { m_map[nID] = v; }
-    void Remove(int nID) { m_map.erase(nID); }
-    void RemoveAll() { m_map.clear(); }
+    void Put(int nID, const QZ_VALUE& v)
+    {
+        m_map[nID] = v;
+        Touch();
+    }
+    void Remove(int nID)
+    {
+        m_map.erase(nID);
+        Touch();
+    }
+    void RemoveAll()
+    {
+        m_map.clear();
+        Touch();
+    }
+    // A stamp that moves with every change of the bag and is never given to two different
+    // contents, so that a reader may keep what it derived from the properties (the refresh
+    // pass's parsed expressions) until the stamp moves. A copy carries the stamp with the
+    // contents.
+    std::uint64_t GetVersion() const { return m_nVersion; }
+    void NoteChange() { Touch(); }
     int GetCount() const { return int(m_map.size()); }
     const std::map<int, QZ_VALUE>& Items() const { return m_map; }
 
@@ -56,7 +75,11 @@ public:
     bool operator==(const CQZPropertyBag& o) const;
 
 private:
+    static std::uint64_t NextVersion();
+    void Touch() { m_nVersion = NextVersion(); }
+
     std::map<int, QZ_VALUE> m_map;
+    std::uint64_t m_nVersion = NextVersion();
 };
 
 // Typed reads over a bag and its declarations; preset semantics as above.

@@ -171,6 +171,7 @@ void CExtDataModel::TakeLoadedContent(CExtDataModel& from)
 {
     ResetContent();
     m_shapeState.clear();
+    m_boundShapes.clear();
     m_nFileVersion = from.m_nFileVersion;
     m_rcPage = from.m_rcPage;
     m_sizeCanvas = from.m_sizeCanvas;
@@ -269,6 +270,7 @@ void CExtDataModel::ClearRuntimeShapes()
     m_mapKeyToShape.clear();
     m_listWndShapes.clear();
     m_shapeState.clear();
+    m_boundShapes.clear();
 }
 
 CQZDrawShape* CExtDataModel::FindRuntimeShape(CString strKey)

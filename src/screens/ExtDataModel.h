@@ -31,16 +31,19 @@
 // had. A load replaces the trigger list with the file's (none before version 14); the
 // background name and mode and the default style stay as they were when the file is older than
 // their versions.
+#include "app/BoundExpression.h"
 #include "app/YjgFileObj.h"
 #include "korvane/QZDataModel.h"
 #include "screens/ShapeDefaultStyle.h"
 
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 class CQZBackShape;
 class CQZToolBoxItem;
+struct CBindingKind;
 
 using CConditionObjList = std::vector<CConditionObj*>;
 
@@ -112,6 +115,10 @@ public:
     void UpdateDisabled(CQZCompList& changed, CQZDrawShape* pShape);
     void UpdateMotion(CQZCompList& changed, CQZDrawShape* pShape);
     BOOL EvaluateTagValue(CQZDrawShape* pShape, const CString& strExpr, double& dValue);
+    // The value of one of a shape's conditions, for the canvas's blink, hide and disable
+    // decisions: while the pass asks about a shape, from the program the pass keeps for that
+    // condition; for any other shape or text, by evaluating the text.
+    BOOL EvaluateShapeExpression(CQZDrawShape* pShape, const CString& strExpr, double& dValue);
     void ApplyVariableValue(const CString& strName, const QZ_VALUE& value, CQZCompList& changed);
     POINT GetRotationAnchorPoint(CQZDrawShape* pShape);
     static double TextToDouble(const CString& s);
@@ -169,4 +176,44 @@ private:
     CQZCompList m_listWndShapes;
     CConditionObjList m_listTriggers;
     std::unordered_map<CQZDrawShape*, ShapeState> m_shapeState;
+
+    // What the refresh pass reads of one shape's properties, with its expressions compiled,
+    // kept until the properties change (their version moves) or the shape kinds known change.
+    struct BoundShape {
+        CQZDrawShape* pShape = nullptr;
+        std::uint64_t nPropVersion = 0;
+        unsigned nKinds = 0;
+        const CBindingKind* pKind = nullptr;
+        bool bHasSeries = false;
+        bool bValueBound = false;
+        bool bFirstNamed = false;   // not empty and not the no-variable mark in any case
+        bool bFirstValid = false;   // not empty and not the no-variable mark as written
+        bool bHasSecond = false;
+        bool bBlinkEnabled = false;
+        int nBlinkSpeed = 1;
+        bool bVisibleControl = false;
+        bool bDisableControl = false;
+        bool bRotateLocked = true;
+        bool bRotateByValue = false;
+        int nRotateSpan = 0;
+        CBoundExpression first, second, blink, hide, disable, rotate;
+    };
+    // The record of a shape, read again when it is out of date.
+    BoundShape& Bound(BoundShape& b, CQZDrawShape* pShape);
+    BoundShape& BoundFor(CQZDrawShape* pShape);
+    void UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s, BoundShape& b);
+    void UpdateBlink(CQZCompList& list, CQZDrawShape* s, BoundShape& b);
+    void UpdateVisibility(CQZDrawShape* s, BoundShape& b);
+    void UpdateDisabled(CQZCompList& changed, CQZDrawShape* s, BoundShape& b);
+    void UpdateMotion(CQZDrawShape* s, BoundShape& b);
+    // Asks the canvas with the condition's text; EvaluateShapeExpression answers from e meanwhile.
+    template <class Ask>
+    BOOL AskCanvas(CQZDrawShape* s, CBoundExpression& e, Ask ask);
+    // One per runtime shape, by index; records of shapes outside the set are made in the
+    // scratch record, which keeps the last one.
+    std::vector<BoundShape> m_boundShapes;
+    BoundShape m_scratchBound;
+    // The shape and condition the canvas is being asked about.
+    CQZDrawShape* m_pAskShape = nullptr;
+    CBoundExpression* m_pAskExpr = nullptr;
 };

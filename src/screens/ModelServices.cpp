@@ -42,6 +42,19 @@ BOOL CScreenModelServices::GetTextVariableValue(const CString& strName, CString&
     return app ? app->GetTextVariableValue(strName, strText) : FALSE;
 }
 
+BOOL CScreenModelServices::EvaluateBound(CBoundExpression& expr, double& dValue)
+{
+    dValue = 0.0;
+    CQuillmarkApp* app = GetQuillmarkApp();
+    return app ? app->EvaluateBound(expr, &dValue) : FALSE;
+}
+
+BOOL CScreenModelServices::GetBoundText(CBoundExpression& expr, CString& strText)
+{
+    CQuillmarkApp* app = GetQuillmarkApp();
+    return app ? app->GetBoundText(expr, strText) : FALSE;
+}
+
 void CScreenModelServices::RunAssignmentScript(const CString& strScript)
 {
     if (CQuillmarkApp* app = GetQuillmarkApp())

@@ -6,6 +6,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+class CBoundExpression;
 class CQZDrawShape;
 
 class CScreenModelServices {
@@ -18,6 +19,10 @@ public:
     virtual BOOL EvaluateExpression(const CString& strExpr, double& dValue);
     // TRUE with the text when the name is that of a text variable.
     virtual BOOL GetTextVariableValue(const CString& strName, CString& strText);
+    // The same two answers for an expression the screen keeps compiled (app/BoundExpression.h):
+    // what the refresh pass asks on every pass.
+    virtual BOOL EvaluateBound(CBoundExpression& expr, double& dValue);
+    virtual BOOL GetBoundText(CBoundExpression& expr, CString& strText);
     virtual void RunAssignmentScript(const CString& strScript);
     virtual void SetPendingGlobalScript(const CString& strScript);
     virtual CString GetPendingGlobalScript();

@@ -791,7 +791,7 @@ BOOL CQuillmarkView::DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const
     if (strExpr.IsEmpty() || !pShape)
         return TRUE;
     double d = 0.0;
-    if (!ScreenModelServices().EvaluateExpression(strExpr, d))
+    if (!EvaluateCondition(pShape, strExpr, d))
         return TRUE;
     if (d == 1.0) {
         list.push_back(pShape);
@@ -807,20 +807,28 @@ BOOL CQuillmarkView::DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const
     return TRUE;
 }
 
-BOOL CQuillmarkView::DoVisibleShape(CQZDrawShape*, const CString& strExpr)
+BOOL CQuillmarkView::DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr)
 {
     if (strExpr.IsEmpty())
         return TRUE;
     double d = 0.0;
-    return ScreenModelServices().EvaluateExpression(strExpr, d) && d == 1.0 ? FALSE : TRUE;
+    return EvaluateCondition(pShape, strExpr, d) && d == 1.0 ? FALSE : TRUE;
 }
 
-BOOL CQuillmarkView::DoDisableShape(CQZDrawShape*, const CString& strExpr)
+BOOL CQuillmarkView::DoDisableShape(CQZDrawShape* pShape, const CString& strExpr)
 {
     if (strExpr.IsEmpty())
         return TRUE;
     double d = 0.0;
-    return ScreenModelServices().EvaluateExpression(strExpr, d) && d == 1.0 ? FALSE : TRUE;
+    return EvaluateCondition(pShape, strExpr, d) && d == 1.0 ? FALSE : TRUE;
+}
+
+BOOL CQuillmarkView::EvaluateCondition(CQZDrawShape* pShape, const CString& strExpr, double& d)
+{
+    // The model answers the refresh pass's questions from the programs it keeps
+    if (CExtDataModel* model = GetModel())
+        return model->EvaluateShapeExpression(pShape, strExpr, d);
+    return ScreenModelServices().EvaluateExpression(strExpr, d);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -153,6 +153,7 @@ public:
     BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const CString& strExpr);
     BOOL DoVisibleShape(CQZDrawShape* pShape, const CString& strExpr);
     BOOL DoDisableShape(CQZDrawShape* pShape, const CString& strExpr);
+    BOOL EvaluateCondition(CQZDrawShape* pShape, const CString& strExpr, double& d);
 
     // ---- motion
     void DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue);

@@ -100,15 +100,22 @@ void InvalidateUnlocked(CQZPCanvasCore* canvas, const QZPRect& rc)
 
 } // namespace
 
+namespace {
+unsigned g_nKinds = 1;   // moves when a resolver comes or goes: the pass's records keep kinds
+}
+
 void AddBindingKindResolver(CBindingKindResolver pfn)
 {
-    if (pfn && std::find(Resolvers().begin(), Resolvers().end(), pfn) == Resolvers().end())
+    if (pfn && std::find(Resolvers().begin(), Resolvers().end(), pfn) == Resolvers().end()) {
         Resolvers().insert(Resolvers().begin(), pfn);
+        ++g_nKinds;
+    }
 }
 
 void RemoveBindingKindResolver(CBindingKindResolver pfn)
 {
-    std::erase(Resolvers(), pfn);
+    if (std::erase(Resolvers(), pfn))
+        ++g_nKinds;
 }
 
 const CBindingKind& GetBindingKind(CQZDrawShape* pShape)
@@ -132,6 +139,70 @@ bool IsChartOrListKind(const CBindingKind& k)
 
 // ---------------------------------------------------------------- the pass
 
+CExtDataModel::BoundShape& CExtDataModel::Bound(BoundShape& b, CQZDrawShape* s)
+{
+    if (b.pShape == s && b.nPropVersion == s->GetPropVersion() && b.nKinds == g_nKinds)
+        return b;
+    b.pShape = s;
+    b.nPropVersion = s->GetPropVersion();
+    b.nKinds = g_nKinds;
+    b.pKind = &GetBindingKind(s);
+    b.bHasSeries = !ReadText(s, PID_SERIES_DEFINITION).IsEmpty();
+    b.bValueBound = ReadBool(s, PID_VALUE_BOUND, FALSE);
+    CString first = ReadText(s, PID_FIRST_VALUE_EXPR);
+    first.Trim();
+    b.bFirstNamed = !first.IsEmpty() && !CQZDrawHelper::IsTwoStringEq(first, kNoVariable);
+    b.bFirstValid = !first.IsEmpty() && first != kNoVariable;
+    b.first.SetText(first);
+    const CString second = ReadText(s, PID_SECOND_VALUE_EXPR);
+    b.bHasSecond = !second.IsEmpty();
+    b.second.SetText(second);
+    b.bBlinkEnabled = ReadBool(s, PID_BLINK_ENABLED, FALSE);
+    b.nBlinkSpeed = ReadInt(s, PID_BLINK_SPEED, 1);
+    b.blink.SetText(Condition(s, PID_BLINK_CONDITION));
+    b.bVisibleControl = ReadBool(s, PID_VISIBLE_CONTROL, FALSE);
+    b.hide.SetText(Condition(s, PID_HIDE_CONDITION));
+    b.bDisableControl = ReadBool(s, PID_DISABLE_CONTROL, FALSE);
+    b.disable.SetText(Condition(s, PID_DISABLE_CONDITION));
+    b.bRotateLocked = ReadBool(s, PID_ROTATE_LOCKED, TRUE);
+    b.bRotateByValue = ReadBool(s, PID_ROTATE_BY_VALUE, FALSE);
+    b.nRotateSpan = ReadInt(s, PID_ROTATE_SPAN, 0);
+    b.rotate.SetText(Condition(s, PID_ROTATE_EXPR));
+    return b;
+}
+
+CExtDataModel::BoundShape& CExtDataModel::BoundFor(CQZDrawShape* s)
+{
+    return Bound(m_scratchBound, s);
+}
+
+template <class Ask>
+BOOL CExtDataModel::AskCanvas(CQZDrawShape* s, CBoundExpression& e, Ask ask)
+{
+    CQZDrawShape* const shape = m_pAskShape;
+    CBoundExpression* const expr = m_pAskExpr;
+    m_pAskShape = s;
+    m_pAskExpr = &e;
+    struct Restore {
+        CExtDataModel* m;
+        CQZDrawShape* shape;
+        CBoundExpression* expr;
+        ~Restore()
+        {
+            m->m_pAskShape = shape;
+            m->m_pAskExpr = expr;
+        }
+    } restore{this, shape, expr};
+    return ask(e.GetText());
+}
+
+BOOL CExtDataModel::EvaluateShapeExpression(CQZDrawShape* pShape, const CString& strExpr, double& dValue)
+{
+    if (m_pAskExpr && pShape == m_pAskShape && strExpr == m_pAskExpr->GetText())
+        return ScreenModelServices().EvaluateBound(*m_pAskExpr, dValue);
+    return ScreenModelServices().EvaluateExpression(strExpr, dValue);
+}
+
 void CExtDataModel::UpdateShapesFromTags(CQZCompList& changed)
 {
     if (m_RuntimeShapes.empty())
@@ -140,17 +211,17 @@ void CExtDataModel::UpdateShapesFromTags(CQZCompList& changed)
     // By index: a shape's own reaction may not grow the set under the loop.
     for (size_t i = 0; i < m_RuntimeShapes.size(); ++i) {
         CQZDrawShape* s = m_RuntimeShapes[i];
-        if (!services.CheckShapeAccess(s))
+        if (!services.CheckShapeAccess(s) || !s)
             continue;
-        UpdateShapeFromTag(changed, s);
-        // Most shapes do not blink: their speed is not worth reading on every pass
-        if (s && ReadBool(s, PID_BLINK_ENABLED, FALSE)) {
-            const int speed = ReadInt(s, PID_BLINK_SPEED, 1);
-            UpdateBlink(speed == 0 ? m_listBlinkSlow : (speed == 2 ? m_listBlinkQuick : m_listBlink), s);
-        }
-        UpdateVisibility(changed, s);
-        UpdateDisabled(changed, s);
-        UpdateMotion(changed, s);
+        if (m_boundShapes.size() != m_RuntimeShapes.size())
+            m_boundShapes.resize(m_RuntimeShapes.size());
+        BoundShape& b = Bound(m_boundShapes[i], s);
+        UpdateShapeFromTag(changed, s, b);
+        if (Bound(b, s).bBlinkEnabled)
+            UpdateBlink(b.nBlinkSpeed == 0 ? m_listBlinkSlow : (b.nBlinkSpeed == 2 ? m_listBlinkQuick : m_listBlink), s, b);
+        UpdateVisibility(s, b);
+        UpdateDisabled(changed, s, b);
+        UpdateMotion(s, b);
     }
 }
 
@@ -173,27 +244,28 @@ BOOL CExtDataModel::EvaluateTagValue(CQZDrawShape*, const CString& strExpr, doub
 
 void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
 {
-    if (!s)
-        return;
-    const CBindingKind& kind = GetBindingKind(s);
-    // Only the chart kinds look at their series
-    auto hasSeries = [s] { return !ReadText(s, PID_SERIES_DEFINITION).IsEmpty(); };
+    if (s)
+        UpdateShapeFromTag(changed, s, BoundFor(s));
+}
+
+void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s, BoundShape& b)
+{
+    CScreenModelServices& services = ScreenModelServices();
+    auto eval = [&services](CBoundExpression& e, double& v) { return services.EvaluateBound(e, v); };
+    const CBindingKind& kind = *Bound(b, s).pKind;
 
     switch (kind.kind) {
     case CBindingKind::Table: {
         if (kind.pfnRefresh && kind.pfnRefresh(s))
             changed.push_back(s);
-        CString first = ReadText(s, PID_FIRST_VALUE_EXPR);
-        first.Trim();
         double v = 0;
-        if (ReadBool(s, PID_VALUE_BOUND, FALSE) && !first.IsEmpty() &&
-            !CQZDrawHelper::IsTwoStringEq(first, kNoVariable) && EvaluateTagValue(s, first, v) && SetValue(s, v))
+        if (Bound(b, s).bValueBound && b.bFirstNamed && eval(b.first, v) && SetValue(s, v))
             changed.push_back(s);
         return;
     }
     case CBindingKind::RealTimeChart:
     case CBindingKind::PlotChart:
-        if (hasSeries() && kind.pfnRefresh)
+        if (b.bHasSeries && kind.pfnRefresh)
             kind.pfnRefresh(s);
         return;
     case CBindingKind::AlarmList:
@@ -202,14 +274,14 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
             kind.pfnRefresh(s);
         return;
     case CBindingKind::PushChart:
-        if (hasSeries()) {
+        if (b.bHasSeries) {
             if (kind.pfnRefresh)
                 kind.pfnRefresh(s);
             changed.push_back(s);
         }
         break;
     case CBindingKind::SeriesChart:
-        if (hasSeries() && kind.pfnRefresh)
+        if (b.bHasSeries && kind.pfnRefresh)
             kind.pfnRefresh(s);
         break;
     default:
@@ -217,27 +289,22 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
     }
 
     // Gate: bound, and a first expression that names something or a second expression.
-    if (!ReadBool(s, PID_VALUE_BOUND, FALSE))
+    // (A chart's refresh may have changed the properties read here.)
+    if (!Bound(b, s).bValueBound || !(b.bFirstNamed || b.bHasSecond))
         return;
-    CString first = ReadText(s, PID_FIRST_VALUE_EXPR);
-    first.Trim();
-    const CString second = ReadText(s, PID_SECOND_VALUE_EXPR);
-    if (!((!first.IsEmpty() && !CQZDrawHelper::IsTwoStringEq(first, kNoVariable)) || !second.IsEmpty()))
-        return;
-    const bool firstValid = !first.IsEmpty() && first != kNoVariable;
 
     if (kind.kind == CBindingKind::SecondValue) {
         const bool force = s->IsForceUpdate();
         if (force)
             s->SetForceUpdate(FALSE);
         double v = 0;
-        if (firstValid && EvaluateTagValue(s, first, v) && (force || v != s->GetCurrentValue())) {
+        if (b.bFirstValid && eval(b.first, v) && (force || v != s->GetCurrentValue())) {
             s->SetCurrentValue(v);
             if (kind.bAppendFirst)
                 changed.push_back(s);
         }
         double v2 = 0;
-        if (!second.IsEmpty() && kind.pfnSetSecond && EvaluateTagValue(s, second, v2) &&
+        if (b.bHasSecond && kind.pfnSetSecond && eval(b.second, v2) &&
             (force || !kind.pfnGetSecond || v2 != kind.pfnGetSecond(s))) {
             kind.pfnSetSecond(s, v2);
             if (kind.bAppendSecond)
@@ -246,17 +313,15 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
         return;
     }
 
-    if (!firstValid)
+    if (!b.bFirstValid)
         return;
-    CString name(first);
-    name.MakeLower();
     auto writeSecondFirst = [&] {
         double v2 = 0;
-        if (!second.IsEmpty() && kind.pfnSetSecond && EvaluateTagValue(s, second, v2))
+        if (b.bHasSecond && kind.pfnSetSecond && eval(b.second, v2))
             kind.pfnSetSecond(s, v2);
     };
     CString text;
-    if (ScreenModelServices().GetTextVariableValue(name, text)) {
+    if (services.GetBoundText(b.first, text)) {
         if ((kind.kind == CBindingKind::Label || kind.kind == CBindingKind::TextControl) && kind.pfnGetText &&
             kind.pfnSetText && (s->IsForceUpdate() || kind.pfnGetText(s) != text)) {
             s->SetForceUpdate(FALSE);
@@ -268,7 +333,7 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
         return;
     }
     double v = 0;
-    if (!EvaluateTagValue(s, name, v))
+    if (!eval(b.first, v))
         return;
     if (kind.kind == CBindingKind::Label) {
         if (s->IsForceUpdate() || v != s->GetCurrentValue()) {
@@ -285,26 +350,36 @@ void CExtDataModel::UpdateShapeFromTag(CQZCompList& changed, CQZDrawShape* s)
 
 void CExtDataModel::UpdateBlink(CQZCompList& list, CQZDrawShape* s)
 {
-    if (!s || !ReadBool(s, PID_BLINK_ENABLED, FALSE))
+    if (s)
+        UpdateBlink(list, s, BoundFor(s));
+}
+
+void CExtDataModel::UpdateBlink(CQZCompList& list, CQZDrawShape* s, BoundShape& b)
+{
+    if (!Bound(b, s).bBlinkEnabled)
         return;
-    const CBindingKind& kind = GetBindingKind(s);
+    const CBindingKind& kind = *b.pKind;
     CQZPCanvasCore* canvas = s->GetParentWnd();
     if (kind.bAlwaysBlinkHook && canvas && !canvas->DoBlinkShape(list, s, "1"))
         return;
     if (IsChartOrListKind(kind))
         return;
-    const CString cond = Condition(s, PID_BLINK_CONDITION);
-    if (!cond.IsEmpty() && canvas)
-        canvas->DoBlinkShape(list, s, cond);
+    if (!Bound(b, s).blink.IsEmpty() && canvas)
+        AskCanvas(s, b.blink, [&](const CString& cond) { return canvas->DoBlinkShape(list, s, cond); });
 }
 
 void CExtDataModel::UpdateVisibility(CQZCompList&, CQZDrawShape* s)
 {
-    if (!s || !ReadBool(s, PID_VISIBLE_CONTROL, FALSE) || IsChartOrListKind(GetBindingKind(s)))
+    if (s)
+        UpdateVisibility(s, BoundFor(s));
+}
+
+void CExtDataModel::UpdateVisibility(CQZDrawShape* s, BoundShape& b)
+{
+    if (!Bound(b, s).bVisibleControl || IsChartOrListKind(*b.pKind))
         return;
-    const CString cond = Condition(s, PID_HIDE_CONDITION);
     CQZPCanvasCore* canvas = s->GetParentWnd();
-    if (cond.IsEmpty() || !canvas)
+    if (b.hide.IsEmpty() || !canvas)
         return;
     ShapeState& st = GetShapeState(s);
     bool change = false;
@@ -312,7 +387,7 @@ void CExtDataModel::UpdateVisibility(CQZCompList&, CQZDrawShape* s)
         s->SetVisible(st.bVisible);
         change = true;
     }
-    if (!canvas->DoVisibleShape(s, cond)) {
+    if (!AskCanvas(s, b.hide, [&](const CString& cond) { return canvas->DoVisibleShape(s, cond); })) {
         if (st.bVisible) {
             s->SetVisible(FALSE);
             st.bVisible = FALSE;
@@ -329,11 +404,16 @@ void CExtDataModel::UpdateVisibility(CQZCompList&, CQZDrawShape* s)
 
 void CExtDataModel::UpdateDisabled(CQZCompList& changed, CQZDrawShape* s)
 {
-    if (!s || !ReadBool(s, PID_DISABLE_CONTROL, FALSE) || IsChartOrListKind(GetBindingKind(s)))
+    if (s)
+        UpdateDisabled(changed, s, BoundFor(s));
+}
+
+void CExtDataModel::UpdateDisabled(CQZCompList& changed, CQZDrawShape* s, BoundShape& b)
+{
+    if (!Bound(b, s).bDisableControl || IsChartOrListKind(*b.pKind))
         return;
-    const CString cond = Condition(s, PID_DISABLE_CONDITION);
     CQZPCanvasCore* canvas = s->GetParentWnd();
-    if (cond.IsEmpty() || !canvas)
+    if (b.disable.IsEmpty() || !canvas)
         return;
     ShapeState& st = GetShapeState(s);
     bool change = false;
@@ -341,7 +421,7 @@ void CExtDataModel::UpdateDisabled(CQZCompList& changed, CQZDrawShape* s)
         s->PutPropBoolValue(PID_SHAPE_DISABLED, st.bDisabled);
         change = true;
     }
-    if (!canvas->DoDisableShape(s, cond)) {
+    if (!AskCanvas(s, b.disable, [&](const CString& cond) { return canvas->DoDisableShape(s, cond); })) {
         if (!st.bDisabled) {
             s->PutPropBoolValue(PID_SHAPE_DISABLED, TRUE);
             st.bDisabled = TRUE;
@@ -358,16 +438,21 @@ void CExtDataModel::UpdateDisabled(CQZCompList& changed, CQZDrawShape* s)
 
 void CExtDataModel::UpdateMotion(CQZCompList&, CQZDrawShape* s)
 {
-    if (!s || ReadBool(s, PID_ROTATE_LOCKED, TRUE) || !ReadBool(s, PID_ROTATE_BY_VALUE, FALSE))
+    if (s)
+        UpdateMotion(s, BoundFor(s));
+}
+
+void CExtDataModel::UpdateMotion(CQZDrawShape* s, BoundShape& b)
+{
+    if (Bound(b, s).bRotateLocked || !b.bRotateByValue)
         return;
-    if (IsChartOrListKind(GetBindingKind(s)) || !s->IsPolyObject() || s->IsRotateProtect())
+    if (IsChartOrListKind(*b.pKind) || !s->IsPolyObject() || s->IsRotateProtect())
         return;
     CQZPCanvasCore* canvas = s->GetParentWnd();
     if (!canvas)
         return;
-    const int span = ReadInt(s, PID_ROTATE_SPAN, 0);
-    const CString expr = Condition(s, PID_ROTATE_EXPR);
-    if (expr.IsEmpty() || span == 0)
+    const int span = b.nRotateSpan;
+    if (b.rotate.IsEmpty() || span == 0)
         return;
     const double lo = s->GetMinValue(), hi = s->GetMaxValue();
     double range = hi - lo;
@@ -375,7 +460,7 @@ void CExtDataModel::UpdateMotion(CQZCompList&, CQZDrawShape* s)
         range = 1.0;
     const int factor = CQZDrawHelper::RoundValue(span / range);
     double v = 0;
-    EvaluateTagValue(s, expr, v);
+    ScreenModelServices().EvaluateBound(b.rotate, v);
     if (v < lo)
         v = lo;
     if (v > hi)

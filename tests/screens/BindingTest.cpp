@@ -127,6 +127,43 @@ TEST_F(Binding, BoundShapesTakeTheValueOnlyWhenItChanges)
     EXPECT_EQ(s->GetCurrentValue(), 7.0);
 }
 
+TEST_F(Binding, ExpressionsFollowANewTextAndTheVariablesOfAReloadedProject)
+{
+    CQZRectShape* calc = Add("Calc", "level * 2");
+    CQZRectShape* bare = Add("Bare", "Level");
+    calc->PutPropBoolValue(PID_VISIBLE_CONTROL, TRUE);
+    calc->PutPropStringValue(PID_HIDE_CONDITION, "level > 100");
+    Pass();
+    EXPECT_EQ(calc->GetCurrentValue(), 84.0);
+    EXPECT_TRUE(calc->IsVisible());
+    // New texts are compiled at the next pass.
+    calc->PutPropStringValue(PID_FIRST_VALUE_EXPR, "Level + 1");
+    calc->PutPropStringValue(PID_HIDE_CONDITION, "level > 40");
+    Pass();
+    EXPECT_EQ(calc->GetCurrentValue(), 43.0);
+    EXPECT_FALSE(calc->IsVisible());
+    // The project's variables are loaded again: the old variable is gone, a new one of the same
+    // name is bound, and both shapes read the new one.
+    app.m_pWorkSpace->RemoveParam(level);
+    level = AddVar(app, "Level", 1001, QZ_VALUE(5.0));
+    Pass();
+    EXPECT_EQ(calc->GetCurrentValue(), 6.0);
+    EXPECT_EQ(bare->GetCurrentValue(), 5.0);
+    EXPECT_TRUE(calc->IsVisible());
+    SetVar(level, 50);
+    Pass();
+    EXPECT_EQ(calc->GetCurrentValue(), 51.0);
+    EXPECT_EQ(bare->GetCurrentValue(), 50.0);
+    EXPECT_FALSE(calc->IsVisible());
+    // A variable that joins the project is found by a shape that named it before.
+    CQZRectShape* later = Add("Later", "flow");
+    Pass();
+    EXPECT_EQ(later->GetCurrentValue(), 0.0);
+    AddVar(app, "Flow", 1004, QZ_VALUE(12.0));
+    Pass();
+    EXPECT_EQ(later->GetCurrentValue(), 12.0);
+}
+
 TEST_F(Binding, LabelsShowTextsOfTextVariablesAndNumbersOtherwise)
 {
     auto* label = Add<CQZPSimpleLabelShape>("L1", "message");

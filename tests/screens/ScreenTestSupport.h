@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the screen-model tests: an application with variables made in code, a canvas that
 // decides blinking, hiding and disabling the way the run-time view does (by evaluating the
-// condition), and byte helpers for hand-built screen streams.
+// condition through the model), and byte helpers for hand-built screen streams.
 #include "app/Quillmark.h"
 #include "korvane/QZPCanvasCore.h"
 #include "platform/archive/CArchive.h"
@@ -61,24 +61,26 @@ public:
     BOOL DoBlinkShape(CQZCompList& list, CQZDrawShape* s, const CString& e) override
     {
         ++blinkAsks;
-        double v = 0;
-        if (ScreenModelServices().EvaluateExpression(e, v) && v == 1.0) {
+        if (Holds(s, e)) {
             list.push_back(s);
             return FALSE;
         }
         return TRUE;
     }
-    BOOL DoVisibleShape(CQZDrawShape*, const CString& e) override { return !Holds(e); }
-    BOOL DoDisableShape(CQZDrawShape*, const CString& e) override { return !Holds(e); }
+    BOOL DoVisibleShape(CQZDrawShape* s, const CString& e) override { return !Holds(s, e); }
+    BOOL DoDisableShape(CQZDrawShape* s, const CString& e) override { return !Holds(s, e); }
     void InvalidateRectExtend(const QZPRect& rc) override
     {
         lockedWhenInvalidated.push_back(IsLockUpdate());
         CQZPCanvasCore::InvalidateRectExtend(rc);
     }
-    static bool Holds(const CString& e)
+    // As the view: through the model, which answers from the programs it keeps for the pass
+    bool Holds(CQZDrawShape* s, const CString& e)
     {
         double v = 0;
-        return ScreenModelServices().EvaluateExpression(e, v) && v == 1.0;
+        auto* model = dynamic_cast<CExtDataModel*>(GetCurrentModel());
+        return (model ? model->EvaluateShapeExpression(s, e, v) : ScreenModelServices().EvaluateExpression(e, v)) &&
+               v == 1.0;
     }
     int blinkAsks = 0;
     std::vector<BOOL> lockedWhenInvalidated;
