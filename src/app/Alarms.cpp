@@ -67,7 +67,7 @@ void CQuillmarkApp::CheckAlarmsLocked(CParamObj* p)
     if (!found)
         return;
     // Most checks find the value reported already: the text is made only for a new one
-    if (!IsNewWarningValueLocked(p->m_nUniqueID, v))
+    if (!IsNewWarningValueOf(p, v))
         return;
     CString text;
     text.Format(hit.message, p->strName.GetString(), hit.formatValue);

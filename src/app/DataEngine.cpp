@@ -126,6 +126,8 @@ void CQuillmarkApp::PrepareVariableLists()
     // Names that lost blanks must be found under their new spelling
     if (renamed)
         m_pWorkSpace->BuildParamMaps();
+    // The device fields may have been read anew: bindings are resolved at the next pass
+    m_nBoundParams = 0;
     ResetSampleCounters();
     LoadDataPlugin();
 }
@@ -314,39 +316,106 @@ void CQuillmarkApp::UpdateFromDevice(CParamObj* p, const CHMIChannelManager* man
 {
     if (!p || !manager)
         return;
+    ResolveDeviceBinding(p, manager);
+    ReadDeviceBinding(p);
+}
+
+// The reference texts are parsed, the blocks looked up and the format matched by name here,
+// once; a block that appears after a reload is found when the block map is rebuilt, which
+// moves its version and so resolves every binding again before a pointer into an image that
+// is gone could be used.
+void CQuillmarkApp::ResolveDeviceBinding(CParamObj* p, const CHMIChannelManager* manager)
+{
+    CDeviceBinding b;
+    if (!p->TCP && !p->RTU) {
+        b.kind = p->m_bOpc ? CDeviceBinding::External : CDeviceBinding::Generated;
+    } else if (!manager) {
+        b.kind = CDeviceBinding::External;
+    } else {
+        CString name;
+        int index = 0;
+        // The two kinds read the reference text by their own rules (CHMIChannelManager.h)
+        if (p->TCP)
+            SplitBlockReference(p->DevName, name, index);
+        else
+            SplitBlockReferenceForPointer(p->DevName, name, index);
+        auto it = manager->m_blockMap.find(name);
+        const bool inImage = it != manager->m_blockMap.end() && index >= 0 && index < CHMIDataBlock::kImageSize;
+        b.nIndex = index;
+        if (p->TCP) {
+            // A byte holds bits 0 to 7: a larger number names no bit and never reads
+            b.kind = CDeviceBinding::Bit;
+            b.nFormat = std::int8_t(p->DevAddr % 32);
+            if (inImage && b.nFormat <= 7)
+                b.pBlock = it->second;
+        } else {
+            b.kind = CDeviceBinding::Word;
+            b.nFormat = std::int8_t(DataFormatIndex(p->DataType));
+            b.fScale = p->m_fScale;
+            b.fOffset = p->m_fOffset;
+            b.dScale = WidenSingle(b.fScale);
+            b.dOffset = WidenSingle(b.fOffset);
+            if (inImage)
+                b.pBlock = it->second;
+        }
+    }
+    p->m_binding = b;
+}
+
+void CQuillmarkApp::ReadDeviceBinding(CParamObj* p)
+{
+    CDeviceBinding& b = p->m_binding;
     // Both forms move together, the previous double first, as every writer of a value does
     auto store = [p](double v) {
         p->dPrevValue = p->dCurValue;
         p->dCurValue = v;
         ScanWrite(p->m_value, v);
     };
-    if (p->TCP) {
-        int bit = 0;
-        const BOOL read = manager->ReadBlockBit(p->DevName, p->DevAddr % 32, bit);
+    if (b.kind == CDeviceBinding::Bit) {
+        const bool read = b.pBlock && b.pBlock->m_bValid;
         if (read)
-            store(bit ? 1.0 : 0.0);
+            store((b.pBlock->m_data[b.nIndex] >> b.nFormat) & 1 ? 1.0 : 0.0);
         p->m_nQuality = read ? 1 : 0;
         return;
     }
-    if (!p->RTU)
+    if (b.kind != CDeviceBinding::Word)
         return;
     p->m_nQuality = 0;
-    static thread_local CString dataType;
-    // The block is looked up on every pass: a block that appears after a reload is found then,
-    // and a pointer is never kept past the image it points into. The image may be shorter than
-    // four bytes from the index: read only what it holds.
-    int available = 0;
-    BYTE* q = manager->GetBlockValuePtr(p->DevName, dataType, available);
+    BYTE* q = b.pBlock ? b.pBlock->m_data + b.nIndex : nullptr;
     p->m_pBlockData = q;
     p->m_bBlockResolved = q != nullptr;
-    if (!q || !manager->IsBlockValid(p->DevName))
+    if (!q || !b.pBlock->m_bValid)
         return;
-    std::memcpy(p->m_byRawData, q, size_t(available < 4 ? (available < 0 ? 0 : available) : 4));
+    // The image may be shorter than four bytes from the index: read only what it holds
+    const int available = CHMIDataBlock::kImageSize - b.nIndex;
+    if (available >= 4)
+        std::memcpy(p->m_byRawData, q, 4);
+    else
+        std::memcpy(p->m_byRawData, q, size_t(available));
+    if (!(p->m_fScale == b.fScale && p->m_fOffset == b.fOffset)) {
+        b.fScale = p->m_fScale;
+        b.fOffset = p->m_fOffset;
+        b.dScale = WidenSingle(b.fScale);
+        b.dOffset = WidenSingle(b.fOffset);
+    }
     double v = p->dCurValue;
-    if (DecodeScaled(q, available, p->DataType, p->m_fScale, p->m_fOffset, v)) {
+    if (DecodeScaledAt(q, available, b.nFormat, b.dScale, b.dOffset, v)) {
         store(v);
         p->m_nQuality = 1;
     }
+}
+
+void CQuillmarkApp::ResolveDeviceBindingsIfStale(const CHMIChannelManager* manager)
+{
+    const std::uint64_t blocks = manager ? manager->GetBlockMapVersion() : 0;
+    const std::uint64_t params = m_pWorkSpace->GetParamVersion();
+    if (manager == m_pBoundManager && blocks == m_nBoundBlocks && params == m_nBoundParams)
+        return;
+    for (CParamObj* p : m_pWorkSpace->GetParamList())
+        ResolveDeviceBinding(p, manager);
+    m_pBoundManager = manager;
+    m_nBoundBlocks = blocks;
+    m_nBoundParams = params;
 }
 
 void CQuillmarkApp::RefreshPass()
@@ -369,13 +438,16 @@ void CQuillmarkApp::UpdateSystemVars(BOOL withPlaybackTest)
     CParamList& list = m_pWorkSpace->GetParamList();
     if (m_sampleCounters.size() != list.size())
         ResetSampleCounters();
+    ResolveDeviceBindingsIfStale(manager);
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         CParamObj* p = list[i];
         if (p->m_varType == PARAM_TYPE_DEVICE) {
-            if (p->RTU || p->TCP)
-                UpdateFromDevice(p, manager);
-            else if (!p->m_bOpc)
-                GenerateTagDataLocked(p);
+            switch (p->m_binding.kind) {
+            case CDeviceBinding::Bit:
+            case CDeviceBinding::Word: ReadDeviceBinding(p); break;
+            case CDeviceBinding::Generated: GenerateTagDataLocked(p); break;
+            default: break;
+            }
             if (!suspended && p->m_bWarning)
                 CheckAlarmsLocked(p);
             if (p->m_bSaveData) {

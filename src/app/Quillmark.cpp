@@ -95,9 +95,20 @@ BOOL CQuillmarkApp::IsNewWarningValue(const int& tagId, double value)
     return IsNewWarningValueLocked(tagId, value);
 }
 
+namespace {
+constexpr double kAbsentWarning = -1.1231;   // a stored value that counts as none
+}
+
 BOOL CQuillmarkApp::IsNewWarningValueLocked(int tagId, double value)
 {
-    constexpr double kAbsent = -1.1231;
+    // A variable keeps its own last value, so the refresh pass needs no lookup; the map serves
+    // ids that no variable has
+    if (m_pWorkSpace) {
+        auto v = m_pWorkSpace->m_mapIdToParam.find(tagId);
+        if (v != m_pWorkSpace->m_mapIdToParam.end() && v->second)
+            return IsNewWarningValueOf(v->second, value);
+    }
+    constexpr double kAbsent = kAbsentWarning;
     auto it = m_mapLastWarned.find(tagId);
     if (it == m_mapLastWarned.end()) {
         m_mapLastWarned.emplace(tagId, value);
@@ -108,6 +119,25 @@ BOOL CQuillmarkApp::IsNewWarningValueLocked(int tagId, double value)
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL CQuillmarkApp::IsNewWarningValueOf(CParamObj* p, double value)
+{
+    if (!p->m_bWarned || p->m_dLastWarned == kAbsentWarning || p->m_dLastWarned != value) {
+        p->m_bWarned = 1;
+        p->m_dLastWarned = value;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CQuillmarkApp::ForgetWarnedValues()
+{
+    std::lock_guard g(m_varLock);
+    m_mapLastWarned.clear();
+    if (m_pWorkSpace)
+        for (CParamObj* p : m_pWorkSpace->GetParamList())
+            p->m_bWarned = 0;
 }
 
 void CQuillmarkApp::ShowWarning(const CString& text, const COLORREF& back, const COLORREF& textColour)

@@ -152,6 +152,8 @@ public:
     RECT& ScaleRect(RECT& out, const RECT& in, const BOOL& aboutCentre) const;
     static int FunctionKeyIndex(char key);
     BOOL IsNewWarningValue(const int& tagId, double value);
+    // Every variable's last reported value forgotten: each alarm is reported again.
+    void ForgetWarnedValues();
     void ShowWarning(const CString& text, const COLORREF& back, const COLORREF& textColour);
     void ShowWarningBar(BOOL show) {}
     void RegisterDeviceType(int first, int second, const CString& maker, const CString& driver);
@@ -403,6 +405,13 @@ private:
     // The same operations for a caller that holds the engine lock already
     void CheckAlarmsLocked(CParamObj* param);
     BOOL IsNewWarningValueLocked(int tagId, double value);
+    static BOOL IsNewWarningValueOf(CParamObj* param, double value);
+    // Resolves every variable's device binding again when the channels or the variables have
+    // changed since the bindings were resolved (engine lock held).
+    void ResolveDeviceBindingsIfStale(const CHMIChannelManager* manager);
+    static void ResolveDeviceBinding(CParamObj* param, const CHMIChannelManager* manager);
+    // UpdateFromDevice over the binding resolved already
+    static void ReadDeviceBinding(CParamObj* param);
     void GenerateTagDataLocked(CParamObj* param);
     void QueueRow(CPendingRow::Kind kind, const CString& sql);
     // Gets the waiting rows written soon: by the flush timer's worker when it runs, else here
@@ -453,6 +462,11 @@ private:
     // One sample counter per variable (index in the project's list), so every variable that
     // saves data gets one sample per 11 of its own visits
     std::vector<unsigned char> m_sampleCounters;
+    // What the device bindings were resolved under: the manager, its block map's version and
+    // the variable list's version (0: resolve at the next pass).
+    const CHMIChannelManager* m_pBoundManager = nullptr;
+    std::uint64_t m_nBoundBlocks = 0;
+    std::uint64_t m_nBoundParams = 0;
 
     std::vector<CString> m_bindFailures;
     // Moves at every binding of the variables; unique across application objects.

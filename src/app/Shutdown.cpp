@@ -28,10 +28,7 @@ int CQuillmarkApp::ExitInstance()
     m_imageListLarge.DeleteImageList();
 
     m_observers.clear();
-    {
-        std::lock_guard g(m_varLock);
-        m_mapLastWarned.clear();
-    }
+    ForgetWarnedValues();
     if (m_pWorkSpace)
         RunAssignmentScript(m_pWorkSpace->strExpClose);
     {

@@ -89,6 +89,9 @@ CParamObj* CParamObj::Clone() const
     copy->m_nUniqueID = 0;
     copy->m_pBlockData = nullptr;
     copy->m_bBlockResolved = 0;
+    copy->m_binding = CDeviceBinding();
+    copy->m_bWarned = 0;
+    copy->m_dLastWarned = 0.0;
     copy->m_nQuality = 1;
     // Run-time values belong to the source's life; the copy starts from a new object's.
     const CParamObj fresh;

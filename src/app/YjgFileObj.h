@@ -10,6 +10,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+#include <cstdint>
 #include <vector>
 
 class CYJXml;
@@ -23,11 +24,39 @@ enum : int {
     PARAM_TYPE_HIDDEN = 103,  // left out of the query dialog's variable list
 };
 
+class CHMIDataBlock;
+
+// What the refresh pass made of a variable's device fields (TCP, RTU, m_bOpc, DevName,
+// DataType, DevAddr, scale and offset): the kind of reading, the block and byte it reads and
+// the format's number, resolved once and again only when the channels or the variables change.
+struct CDeviceBinding {
+    enum Kind : std::uint8_t {
+        Unresolved,
+        Generated,   // neither bound to a block nor to OPC: the data plug-in's value
+        External,    // values come from elsewhere (OPC callbacks), or no channels to read
+        Bit,         // TCP: one bit of the referenced byte
+        Word,        // RTU: the format's bytes from the referenced byte on, scaled
+    };
+    Kind kind = Unresolved;
+    std::int8_t nFormat = -1;    // Word: the format's number; Bit: the bit number
+    std::int32_t nIndex = 0;     // byte index into the block's image
+    CHMIDataBlock* pBlock = nullptr;   // null: no such block, or an index or bit outside it
+    // Word: the scale and offset as widened, and the singles they were widened from (a writer
+    // that changes them has them widened again)
+    float fScale = 1.0f;
+    float fOffset = 0.0f;
+    double dScale = 1.0;
+    double dOffset = 0.0;
+};
+
 // ---------------------------------------------------------------------------------------------
 // CParamObj: one project variable ("tag").
 //
 // The object never moves while the project is loaded: the expression parsers keep the address
-// of dCurValue. Members keep the names and declared order of the project model.
+// of dCurValue. Members keep the names of the project model and its declared order, except
+// that what the refresh pass reads of every variable on every pass (the run-time binding,
+// type, alarm limits, values) comes first, together: a pass over 100,000 variables then
+// misses the cache about four times per variable instead of about seven.
 class CParamObj : public CObject {
     DECLARE_SERIAL(CParamObj)
 public:
@@ -53,39 +82,45 @@ public:
 
     BYTE* m_pBlockData = nullptr;
     BOOL m_bBlockResolved = 0;
-    // Run-time: 1 while the value is current, 0 for a device-bound variable whose last read
-    // found no fresh data (its device has not answered, or has gone offline). The history keeps
-    // it beside each sample, so that a value kept from before is not logged as a good one.
-    int m_nQuality = 1;
-    BYTE m_byRawData[4] = {};
-    float m_fOffset = 0.0f;
-    float m_fScale = 1.0f;
-    BOOL AsScriptObj = 0;
-    CString strName;
-    BOOL RecordEvent = 0;
-    QZ_VALUE m_value;
-    CString strDesc;
-    CString strOther;
-    int m_nUniqueID = 0;
-    BOOL m_bSaveData = 0;
-    double m_dInit = 0.0;
-    double m_dMin = 0.0;
-    double m_dMax = 100.0;
-    int m_bCycle = 0;
-    int m_nEachCycle = 1;
+    // Run-time: what the refresh pass made of the device fields (ResolveDeviceBinding in
+    // DataEngine.cpp), and the value of the last alarm reported for the variable
+    // (CQuillmarkApp::IsNewWarningValue).
+    CDeviceBinding m_binding;
+    BOOL m_bWarned = 0;
+    double m_dLastWarned = 0.0;
     int m_varType = PARAM_TYPE_DEVICE;
-    double m_dLowLowValue = 0.0;
-    double m_dLowValue = 0.0;
-    double m_dHighValue = 100.0;
-    double m_dHighHighValue = 150.0;
     BOOL m_bWarning = 0;
     BOOL m_bWarningLowLow = 0;
     BOOL m_bWarningLow = 0;
     BOOL m_bWarningHigh = 0;
     BOOL m_bWarningHighHigh = 0;
+    BOOL m_bSaveData = 0;
     double dCurValue = 0.0;
-    CString m_strConnnectDB = "localhost";
     double dPrevValue = 0.0;
+    double m_dLowLowValue = 0.0;
+    double m_dLowValue = 0.0;
+    double m_dHighValue = 100.0;
+    double m_dHighHighValue = 150.0;
+    BYTE m_byRawData[4] = {};
+    float m_fOffset = 0.0f;
+    float m_fScale = 1.0f;
+    // Run-time: 1 while the value is current, 0 for a device-bound variable whose last read
+    // found no fresh data (its device has not answered, or has gone offline). The history keeps
+    // it beside each sample, so that a value kept from before is not logged as a good one.
+    int m_nQuality = 1;
+    QZ_VALUE m_value;
+    BOOL AsScriptObj = 0;
+    CString strName;
+    BOOL RecordEvent = 0;
+    CString strDesc;
+    CString strOther;
+    int m_nUniqueID = 0;
+    double m_dInit = 0.0;
+    double m_dMin = 0.0;
+    double m_dMax = 100.0;
+    int m_bCycle = 0;
+    int m_nEachCycle = 1;
+    CString m_strConnnectDB = "localhost";
     int m_nSafetyZone = -1;
     int nCurZone = 0;
     GUID m_clsidOpcServer;

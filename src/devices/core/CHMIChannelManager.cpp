@@ -2,6 +2,7 @@
 
 #include "devices/core/StoreHelpers.h"
 
+#include <atomic>
 #include <cctype>
 #include <climits>
 
@@ -84,15 +85,23 @@ void CHMIChannelManager::ResetAllDevices()
             device->ResetData();
 }
 
+std::uint64_t CHMIChannelManager::NextBlockMapVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void CHMIChannelManager::DeleteAllChannels()
 {
     m_blockMap.clear();
     m_channels.clear();
+    m_nBlockMapVersion = NextBlockMapVersion();
 }
 
 void CHMIChannelManager::RebuildBlockMap()
 {
     m_blockMap.clear();
+    m_nBlockMapVersion = NextBlockMapVersion();
     for (auto& channel : m_channels)
         for (auto& device : channel->m_devices)
             for (auto& block : device->m_blocks)

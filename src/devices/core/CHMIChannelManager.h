@@ -16,6 +16,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,8 +61,16 @@ public:
     // Takes ownership of a channel built in code (tests, tools); the block map is rebuilt.
     CChannel* AddChannel(std::unique_ptr<CChannel> channel);
 
+    // Moves whenever the block map is rebuilt or cleared (blocks may have come or gone), so that
+    // a reader may keep the blocks it looked up until then. Unique across managers.
+    std::uint64_t GetBlockMapVersion() const { return m_nBlockMapVersion; }
+
     std::vector<std::unique_ptr<CChannel>> m_channels;
     std::unordered_map<CString, CHMIDataBlock*> m_blockMap;
+
+private:
+    static std::uint64_t NextBlockMapVersion();
+    std::uint64_t m_nBlockMapVersion = NextBlockMapVersion();
 };
 
 // The two parsers of a block reference text (see the head of this file).

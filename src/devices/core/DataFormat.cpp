@@ -27,7 +27,11 @@ BOOL IsFloatFormat(const CString& name)
 
 int GetDataWidth(const CString& name)
 {
-    const int i = DataFormatIndex(name);
+    return DataFormatWidthAt(DataFormatIndex(name));
+}
+
+int DataFormatWidthAt(int i)
+{
     if (i == 0 || i == 1 || i == 2 || i == 15)
         return 1;
     if (i >= 3 && i <= 6)
@@ -58,8 +62,12 @@ float FloatOf(std::uint32_t bits)
 
 BOOL DecodeRaw(const BYTE* p, int available, const CString& format, double& raw)
 {
-    const int index = DataFormatIndex(format);
-    if (index < 0 || !p || available < GetDataWidth(format))
+    return DecodeRawAt(p, available, DataFormatIndex(format), raw);
+}
+
+BOOL DecodeRawAt(const BYTE* p, int available, int index, double& raw)
+{
+    if (index < 0 || index >= kDataFormatCount || !p || available < DataFormatWidthAt(index))
         return FALSE;
     switch (index) {
     case 0:
@@ -93,10 +101,15 @@ BOOL DecodeRaw(const BYTE* p, int available, const CString& format, double& raw)
 
 BOOL DecodeScaled(const BYTE* p, int available, const CString& format, float scale, float offset, double& value)
 {
+    return DecodeScaledAt(p, available, DataFormatIndex(format), WidenSingle(scale), WidenSingle(offset), value);
+}
+
+BOOL DecodeScaledAt(const BYTE* p, int available, int index, double scale, double offset, double& value)
+{
     double raw = 0;
-    if (!DecodeRaw(p, available, format, raw))
+    if (!DecodeRawAt(p, available, index, raw))
         return FALSE;
-    const double result = raw * WidenSingle(scale) + WidenSingle(offset);
+    const double result = raw * scale + offset;
     if (!std::isfinite(result))
         return FALSE;
     value = result;

@@ -45,6 +45,11 @@ BOOL DecodeRaw(const BYTE* p, int available, const CString& format, double& raw)
 BOOL DecodeScaled(const BYTE* p, int available, const CString& format, float scale, float offset, double& value);
 // A stored single as the double of its shortest decimal form (0.1f gives 0.1).
 double WidenSingle(float f);
+// The same three by the format's number in the table (DataFormatIndex), with scale and offset
+// widened already, for a reader that matched the name once.
+int DataFormatWidthAt(int index);
+BOOL DecodeRawAt(const BYTE* p, int available, int index, double& raw);
+BOOL DecodeScaledAt(const BYTE* p, int available, int index, double scale, double offset, double& value);
 // The bytes a raw number is stored as (the inverse of DecodeRaw; integers are rounded to the
 // nearest and cut to the format's width). FALSE for a name outside the table.
 BOOL EncodeRaw(double raw, const CString& format, BYTE out[4], int& width);

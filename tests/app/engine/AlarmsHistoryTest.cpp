@@ -125,7 +125,7 @@ TEST_F(Alarms, BoolTransitionsByMode)
     for (const Case& c : {Case{2.0, 2, "Warning from 1 <--> 0"}, Case{0.0, 1, "Warning from 0 --> 1"},
                           Case{1.0, 1, "Warning from 1 --> 0"}, Case{3.0, 0, nullptr}}) {
         app.m_alarms.RemoveAll();
-        app.m_mapLastWarned.clear();
+        app.ForgetWarnedValues();
         b->m_dLowValue = c.mode;
         b->dCurValue = 0;
         for (double x : {1.0, 0.0}) {

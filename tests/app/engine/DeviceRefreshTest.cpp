@@ -89,3 +89,58 @@ TEST(DeviceRefresh, ValuesComeFromTheBlocksOfTheChannelManager)
     app.UpdateSystemVars();
     EXPECT_EQ(missing->dCurValue, 1.0);
 }
+
+// The pass reads through bindings it resolves once: they follow a block that goes, a scale a
+// writer changes, and device fields read anew for the variable list.
+TEST(DeviceRefresh, BindingsFollowTheChannelsAndTheVariables)
+{
+    NewProgramFolder("dev-rebind");
+    RecordingHost host;
+    CQuillmarkApp app;
+    app.SetScreenHost(&host);
+    CHMIChannelManager* manager = app.m_pWorkSpace->GetChannelManager();
+    auto channel = std::make_unique<CChannel>();
+    auto device = std::make_unique<CDevice>();
+    auto blk = std::make_unique<CHMIDataBlock>();
+    blk->m_strName = "DB1";
+    blk->m_nLength = 8;
+    CHMIDataBlock* block = device->AddBlock(std::move(blk));
+    channel->m_devices.push_back(std::move(device));
+    manager->AddChannel(std::move(channel));
+    block->m_data[0] = 0x01;  // 2bit_unsigned 300, 1bit 1
+    block->m_data[1] = 0x2C;
+    block->m_data[2] = 0x04;  // bit 2
+    block->m_bValid = 1;
+    CParamObj* word = AddVar(app, "word", 1001, QZ_VALUE(0.0));
+    word->RTU = 1;
+    word->DevName = "DB1[0]";
+    word->DataType = "2bit_unsigned";
+    CParamObj* bit = AddVar(app, "bit", 1002, QZ_VALUE(false));
+    bit->TCP = 1;
+    bit->DevName = "DB1[2]";
+    bit->DevAddr = 2;
+    app.PrepareVariableLists();
+    app.UpdateSystemVars();
+    EXPECT_EQ(word->dCurValue, 300.0);
+    EXPECT_EQ(bit->dCurValue, 1.0);
+
+    word->m_fScale = 0.1f;  // a writer changes the scale: the next read applies it
+    app.UpdateSystemVars();
+    EXPECT_EQ(word->dCurValue, 30.0);
+
+    word->DataType = "1bit";  // device fields read anew take effect with the variable list
+    word->m_fScale = 1.0f;
+    app.PrepareVariableLists();
+    app.UpdateSystemVars();
+    EXPECT_EQ(word->dCurValue, 1.0);
+
+    // The block goes: the variables keep their values, unread, and nothing reads the image
+    // that is gone.
+    ASSERT_TRUE(manager->RemoveBlock("DB1"));
+    app.UpdateSystemVars();
+    EXPECT_EQ(word->dCurValue, 1.0);
+    EXPECT_EQ(word->m_nQuality, 0);
+    EXPECT_EQ(word->m_pBlockData, nullptr);
+    EXPECT_EQ(bit->dCurValue, 1.0);
+    EXPECT_EQ(bit->m_nQuality, 0);
+}
