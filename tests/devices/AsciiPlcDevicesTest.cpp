@@ -96,12 +96,14 @@ TEST(PanasonicDevice, Replies)
         const ParsedReply parsed =
             mewtocol::ParseReadReply(reinterpret_cast<const BYTE*>(reply.data()), int(reply.size()), 1, 4, out);
         EXPECT_STREQ(FrameStatusName(parsed.status), FrameStatusName(c.status));
-        if (c.status == FrameStatus::Exception)
+        if (c.status == FrameStatus::Exception) {
             EXPECT_EQ(parsed.exceptionCode, 0x42);
+        }
         Reply(d, reply);
         EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
-        if (c.status == FrameStatus::Complete)
+        if (c.status == FrameStatus::Complete) {
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), c.bytes);
+        }
     }
     // A queued write is dropped at the device's turn and never sent.
     CHMIPanasonicDevice d;
@@ -143,11 +145,13 @@ TEST(OmronDevice, RequestTextsAndReplies)
         const ParsedReply parsed =
             hostlink::ParseReadReply(reinterpret_cast<const BYTE*>(reply.data()), int(reply.size()), 0, 4, out);
         EXPECT_STREQ(FrameStatusName(parsed.status), FrameStatusName(c.status));
-        if (c.status == FrameStatus::Exception)
+        if (c.status == FrameStatus::Exception) {
             EXPECT_EQ(parsed.exceptionCode, 0x15);
+        }
         Reply(d, reply);
         EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
-        if (c.status == FrameStatus::Complete)
+        if (c.status == FrameStatus::Complete) {
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), (std::vector<BYTE>{0x12, 0x34, 0xAB, 0xCD}));
+        }
     }
 }

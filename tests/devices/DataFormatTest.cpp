@@ -65,8 +65,9 @@ TEST(DataFormat, DecodeTable)
         int width = 0;
         ASSERT_TRUE(EncodeRaw(c.raw, c.format, out, width));
         ASSERT_EQ(width, int(c.bytes.size()));
-        if (c.roundTrip)
+        if (c.roundTrip) {
             EXPECT_EQ(std::vector<BYTE>(out, out + width), c.bytes);
+        }
     }
 }
 
@@ -116,8 +117,9 @@ TEST(DataFormat, NeverReadsPastTheImage)
             double raw = -1;
             const BOOL ok = DecodeRaw(exact.empty() ? nullptr : exact.data(), available, kDataFormatNames[i], raw);
             EXPECT_EQ(ok, available >= GetDataWidth(kDataFormatNames[i]) ? TRUE : FALSE);
-            if (!ok)
+            if (!ok) {
                 EXPECT_EQ(raw, -1);
+            }
         }
     }
 }

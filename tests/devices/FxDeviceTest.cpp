@@ -73,8 +73,9 @@ TEST(FXDevice, Replies)
                      FrameStatusName(c.status));
         d.ParseResponse(c.reply.data(), int(c.reply.size()));
         EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
-        if (c.status == FrameStatus::Complete)
+        if (c.status == FrameStatus::Complete) {
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), Hex("34 12 78 56"));
+        }
     }
 
     // After a write the answer is not examined, even with a right sum; the read of the written

@@ -139,8 +139,9 @@ TEST(ModbusRtuDevice, ReplyAcceptance)
         EXPECT_EQ(reply.exceptionCode, c.exceptionCode);
         d.ParseResponse(c.reply.data(), int(c.reply.size()));
         EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
-        if (c.status == FrameStatus::Complete)
+        if (c.status == FrameStatus::Complete) {
             EXPECT_EQ(std::vector<BYTE>(b->m_data, b->m_data + 4), Hex("00 11 00 22"));
+        }
     }
     // A block of odd length asks for whole registers and stores no more than its length.
     CHMIModbusRtuDevice d;
@@ -189,8 +190,9 @@ TEST(ModbusRtuDevice, AsciiDriverSpeaksAscii)
                      FrameStatusName(c.status));
         d.ParseResponse(bytes, int(c.reply.size()));
         EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
-        if (c.status == FrameStatus::Complete)
+        if (c.status == FrameStatus::Complete) {
             EXPECT_EQ(b->m_data[3], 0x22);
+        }
     }
 }
 
@@ -305,7 +307,8 @@ TEST(ModbusTcpDevice, ReplyAcceptance)
         EXPECT_STREQ(FrameStatusName(d.CheckReply(r.data(), int(r.size())).status), FrameStatusName(c.status));
         d.ParseResponse(r.data(), int(r.size()));
         EXPECT_EQ(b->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(b->m_data[c.stored - 1], r.back());
+        }
     }
 }

@@ -108,8 +108,9 @@ TEST(ModbusTcpClient, FramesAndModes)
         EXPECT_EQ(client.ReadHoldingRegisters(1, 0, 2, regs), c.result);
         peer.Join();
         EXPECT_EQ(peer.request, Hex(c.expectedRequest));
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(regs, (std::vector<WORD>{1, 2}));
+        }
     }
 }
 

@@ -97,8 +97,9 @@ TEST(PPIDevice, DataItemsThatAreNotTheBlocks)
         Request(d);
         const ParsedReply reply = ppi::ParseDataReply(c.frame.data(), int(c.frame.size()), 2, 4);
         EXPECT_STREQ(FrameStatusName(reply.status), FrameStatusName(c.status));
-        if (c.status == FrameStatus::Exception)
+        if (c.status == FrameStatus::Exception) {
             EXPECT_EQ(reply.exceptionCode, 0x0A);
+        }
         Feed(d, c.frame);
         EXPECT_EQ(v->IsValid(), c.status == FrameStatus::Complete ? TRUE : FALSE);
         EXPECT_EQ(d.m_nState, 4);

@@ -222,8 +222,9 @@ TEST(WriteDispatch, RegisterLayoutOfWordWritesByFormat)
         WORD regs[2] = {0, 0};
         ASSERT_EQ(modbus::WordWriteRegisters(c.raw, c.format, regs), c.count);
         EXPECT_EQ(regs[0], c.r0);
-        if (c.count == 2)
+        if (c.count == 2) {
             EXPECT_EQ(regs[1], c.r1);
+        }
     }
     BYTE frame[13];
     const WORD regs[2] = {0x1234, 0x5678};

@@ -27,11 +27,11 @@ BOOL CHMIModbusRtuDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expe
 {
     if (!NextBlock())
         return FALSE;
-    // The request unit first, then its form: the CRC behind it, or the ASCII text around it.
-    BYTE unit[16];
+    // The request unit first, in place, then its form: the CRC behind it, or the ASCII text
+    // around it.
     int n = 0;
     if (!m_writeQueue.empty()) {
-        n = BuildWrite(unit);
+        n = BuildWrite(txBuffer);
         keepDevice = TRUE;
     } else {
         const int function = modbus::AreaFunction(m_pCurBlock->m_strArea);
@@ -40,7 +40,7 @@ BOOL CHMIModbusRtuDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expe
             return FALSE;
         }
         const int quantity = modbus::ReadQuantity(function, m_pCurBlock->m_nLength);
-        n = modbus::BuildRead(unit, BYTE(m_nStation), BYTE(function), WORD(m_pCurBlock->m_nStart), WORD(quantity));
+        n = modbus::BuildRead(txBuffer, BYTE(m_nStation), BYTE(function), WORD(m_pCurBlock->m_nStart), WORD(quantity));
         m_nLastFunction = function;
     }
     if (n == 0) {
@@ -48,9 +48,10 @@ BOOL CHMIModbusRtuDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expe
         return TRUE;
     }
     if (IsAsciiFraming()) {
+        BYTE unit[16];
+        std::copy(txBuffer, txBuffer + n, unit);
         txLength = modbus::AsciiWrap(unit, n, txBuffer);
     } else {
-        std::copy(unit, unit + n, txBuffer);
         txLength = modbus::AppendCrc(txBuffer, n);
     }
     return TRUE;
@@ -73,8 +74,9 @@ void CHMIModbusRtuDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (!m_pCurBlock || modbus::IsWriteFunction(m_nLastFunction))
         return;
+    // Only an ASCII reply needs room for the unit it carries.
     BYTE scratch[CDevice::kMaxFrame / 2];
-    const ParsedReply reply = CheckReply(bytes, count, scratch);
+    const ParsedReply reply = CheckReply(bytes, count, IsAsciiFraming() ? scratch : nullptr);
     if (reply.IsComplete())
         m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
 }

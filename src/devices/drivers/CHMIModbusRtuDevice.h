@@ -13,10 +13,11 @@ public:
     BOOL NextBlock() override;
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
     void ParseResponse(const BYTE* bytes, int count) override;
-    // The request unit of the first queued write (taken off the queue); its length, or 0.
+    // The request unit of the first queued write (taken off the queue) into unit (16 bytes);
+    // its length, or 0.
     int BuildWrite(BYTE* unit);
     // What the bytes are as the reply to the last request; data points into them, or into
-    // scratch (kMaxFrame / 2 bytes) for an ASCII reply.
+    // scratch (kMaxFrame / 2 bytes, needed for ASCII framing only) for an ASCII reply.
     ParsedReply CheckReply(const BYTE* bytes, int count, BYTE* scratch) const;
     // The driver names "Modbus_ASCII" speaks ASCII framing; every other name RTU.
     BOOL IsAsciiFraming() const;
