@@ -28,6 +28,9 @@ public:
     int m_nAlarmGroup = 0;
     UINT m_nZone = 0;
     CString m_strOperator;
+    // The record's place in the run: 1 for the first alarm, one more for each further one; it
+    // outlives the trim of the array, so that a list can tell which records it shows already.
+    unsigned long long m_nSequence = 0;
 };
 
 // An ordered array of records by value.
@@ -41,6 +44,7 @@ public:
         return m_items[size_t(i)];
     }
     const T& ElementAt(int i) const { return m_items[size_t(i)]; }
+    void SetConfirm(int i, UINT confirm) { m_items[size_t(i)].m_nConfirm = confirm; }
     int Add(const T& item)
     {
         m_items.push_back(item);

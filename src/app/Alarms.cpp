@@ -88,8 +88,9 @@ void CQuillmarkApp::LogAlarm(const CString& tagName, const COleDateTime& time, c
     if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
         QueueRow(CPendingRow::Alarm, hmidb::AlarmInsert(tagName, time, int(id), value, limit, description, confirm != 0,
                                                         group < 0 ? 0 : group, zone, operatorName));
-    m_alarms.Add(CHMIAlarmRecord(tagName, time, id, description, value, limit, UINT(confirm), group, UINT(zone),
-                                 operatorName));
+    CHMIAlarmRecord record(tagName, time, id, description, value, limit, UINT(confirm), group, UINT(zone), operatorName);
+    record.m_nSequence = m_nNextAlarmSequence++;
+    m_alarms.Add(record);
     m_alarms.TrimOldest();
     if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
         RequestPendingWrite();
@@ -99,6 +100,32 @@ CHMIAlarmArray CQuillmarkApp::GetAlarmsCopy() const
 {
     std::lock_guard g(const_cast<CHMICriticalSection&>(m_varLock));
     return m_alarms;
+}
+
+BOOL CQuillmarkApp::AcknowledgeAlarm(unsigned long long sequence, const CString& tagName, const CString& description)
+{
+    {
+        std::lock_guard g(m_varLock);
+        if (sequence == 0 || !m_acknowledgedAlarms.insert(sequence).second)
+            return FALSE;
+        for (int i = 0; i < m_alarms.GetSize(); ++i)
+            if (m_alarms.ElementAt(i).m_nSequence == sequence)
+                m_alarms.SetConfirm(i, 1);
+    }
+    LogEvent("Ack Alarm", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Ack alarm" + tagName + description);
+    return TRUE;
+}
+
+BOOL CQuillmarkApp::IsAlarmAcknowledged(unsigned long long sequence) const
+{
+    std::lock_guard g(const_cast<CHMICriticalSection&>(m_varLock));
+    return m_acknowledgedAlarms.count(sequence) != 0;
+}
+
+unsigned long long CQuillmarkApp::GetAcknowledgementCount() const
+{
+    std::lock_guard g(const_cast<CHMICriticalSection&>(m_varLock));
+    return m_acknowledgedAlarms.size();
 }
 
 CHMIEventArray CQuillmarkApp::GetEventsCopy() const

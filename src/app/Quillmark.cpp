@@ -143,7 +143,9 @@ void CQuillmarkApp::ForgetWarnedValues()
 void CQuillmarkApp::ShowWarning(const CString& text, const COLORREF& back, const COLORREF& textColour)
 {
     ShowWarningBar(TRUE);
-    // The player attaches no warning bar, so the text has nowhere to go
+    // The player opens no warning bar; a bar that exists shows the text
+    if (m_pWarningBar)
+        m_pWarningBar->ShowWarningText(text, back, textColour);
 }
 
 void CQuillmarkApp::RegisterDeviceType(int first, int second, const CString& maker, const CString& driver)

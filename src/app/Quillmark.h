@@ -45,6 +45,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -93,6 +94,14 @@ struct CDriverRecord {
     int nSecond = 0;
     CString strMaker;
     CString strDriver;
+};
+
+// The warning bar as the application reaches it: the report lists make the bar (the player
+// opens none), the alarm check hands it each warning.
+class CHMIWarningBarTarget {
+public:
+    virtual ~CHMIWarningBarTarget() = default;
+    virtual void ShowWarningText(const CString& text, const COLORREF& back, const COLORREF& textColour) = 0;
 };
 
 class CQuillmarkApp : public CWinApp {
@@ -196,6 +205,19 @@ public:
                   const CString& operatorName);
     // A copy of the alarm array, taken under the engine lock.
     CHMIAlarmArray GetAlarmsCopy() const;
+    // Acknowledges the alarm of that sequence number once for every list that shows it: its
+    // record's confirm becomes 1 and one "Ack Alarm" event (type 1001, "Ack alarm" followed by
+    // the tag and the description) is logged. A repeat changes nothing and logs nothing:
+    // FALSE then. The Alarm table's row is left as it was written (Confirm 0); the event is
+    // the record of the acknowledgement. Records trimmed from the array are acknowledged by
+    // their number all the same.
+    BOOL AcknowledgeAlarm(unsigned long long sequence, const CString& tagName, const CString& description);
+    BOOL IsAlarmAcknowledged(unsigned long long sequence) const;
+    // Moves at every acknowledgement, so that lists know when to look again
+    unsigned long long GetAcknowledgementCount() const;
+    // The alarm check's off switch; nothing in the player turns it on
+    void SetAlarmCheckOff() { m_bAlarmCheckOff = TRUE; }
+    void ClearAlarmCheckOff() { m_bAlarmCheckOff = FALSE; }
     CHMIEventArray GetEventsCopy() const;
 
     // ---- database, events, history (History.cpp) ----
@@ -354,7 +376,8 @@ public:
     int m_bEventScriptsRunning = 0;
     int m_bBusBar = 1;
     CHMICriticalSection m_varLock;
-    void* m_pWarningBar = nullptr;
+    CHMIWarningBarTarget* m_pWarningBar = nullptr;
+    BOOL m_bAlarmCheckOff = FALSE;
     HMICalcParser m_parsers[10];
     CQZPODBCDataSource m_queryDataSource;
     int m_nQueryRow = 0;
@@ -439,6 +462,9 @@ private:
 
     CUserObj* m_pBuiltInUser = nullptr;
     std::map<CString, int> m_loginFailures;
+
+    unsigned long long m_nNextAlarmSequence = 1;
+    std::set<unsigned long long> m_acknowledgedAlarms;
 
     // History: samples and other rows that wait for the database, bounded
     std::deque<CPendingRow> m_pending;

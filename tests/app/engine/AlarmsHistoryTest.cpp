@@ -222,6 +222,35 @@ TEST_F(Alarms, ArraysKeepTheFiftyNewest)
     EXPECT_EQ(app.GetEventsCopy().GetAt(0).m_nTypeID, 50u);
 }
 
+// Lists follow the records by sequence number across the trim; an acknowledgement belongs to
+// the record, is logged once, and leaves the stored Alarm row as it was written.
+TEST_F(Alarms, SequenceNumbersOutliveTheTrimAndAnAcknowledgementIsLoggedOnce)
+{
+    OpenDatabase("Ack.qmp");
+    for (int k = 0; k < 100; ++k)
+        Raise(100 + k);
+    const CHMIAlarmArray alarms = app.GetAlarmsCopy();
+    ASSERT_EQ(alarms.GetSize(), 50);
+    EXPECT_EQ(alarms.GetAt(0).m_nSequence, 51u);
+    EXPECT_EQ(alarms.GetAt(49).m_nSequence, 100u);
+
+    const CHMIAlarmRecord r = alarms.GetAt(49);
+    EXPECT_FALSE(app.IsAlarmAcknowledged(r.m_nSequence));
+    EXPECT_TRUE(app.AcknowledgeAlarm(r.m_nSequence, r.m_strTagName, r.m_strDescription));
+    EXPECT_FALSE(app.AcknowledgeAlarm(r.m_nSequence, r.m_strTagName, r.m_strDescription)) << "a repeat is a no-op";
+    EXPECT_FALSE(app.AcknowledgeAlarm(0, "x", "y")) << "no record has number 0";
+    EXPECT_TRUE(app.AcknowledgeAlarm(3, "Boiler1", "trimmed")) << "a trimmed record is acknowledged by number";
+    EXPECT_EQ(app.GetAcknowledgementCount(), 2u);
+    EXPECT_EQ(app.GetAlarmsCopy().GetAt(49).m_nConfirm, 1u);
+    EXPECT_EQ(app.GetAlarmsCopy().GetAt(48).m_nConfirm, 0u);
+
+    app.FlushHistory();
+    ASSERT_EQ(Rows("SELECT * FROM Events WHERE Name = 'Ack Alarm' ORDER BY ID"), 2);
+    EXPECT_EQ(Col(0, "TypeID"), "1001");
+    EXPECT_EQ(Col(0, "Description"), "Ack alarm" + r.m_strTagName + r.m_strDescription);
+    EXPECT_EQ(Rows("SELECT * FROM Alarm WHERE Confirm <> 0"), 0) << "the stored row keeps Confirm 0";
+}
+
 TEST_F(Alarms, WarnedValuesMarkerCountsAsAbsent)
 {
     EXPECT_TRUE(app.IsNewWarningValue(1, 5.0));
