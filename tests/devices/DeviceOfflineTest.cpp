@@ -19,19 +19,31 @@ using namespace device_test;
 
 namespace {
 
-// A loopback port on which nothing listens: bound once, then given back.
-int FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    socklen_t len = sizeof sa;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    ::close(fd);
-    return ntohs(sa.sin_port);
-}
+// A loopback port on which nothing listens, kept bound (without listening) for the life of
+// the object: a connect there is refused at once, and no other program running beside the
+// test can take the port and answer in the meantime.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        socklen_t len = sizeof sa;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
+        m_port = ntohs(sa.sin_port);
+    }
+    ~RefusingPort() { ::close(m_fd); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 }  // namespace
 
@@ -40,11 +52,12 @@ int FreePort()
 // When the device appears it comes online; when it goes, offline again.
 TEST(DeviceOffline, TcpDeviceThatIsNotThereIsOfflineUntilItAnswers)
 {
+    RefusingPort nobody;
     CHMIChannelManager m;
     auto channel = std::make_unique<CHMISocketChannel>();
     channel->m_strName = "Plant";
     channel->m_strAddress = "127.0.0.1";
-    channel->m_nPort = FreePort();
+    channel->m_nPort = nobody.Port();
     channel->m_nPeriod = 20;
     auto device = std::make_unique<CHMIModbusTCPDevice>();
     device->m_strName = "PLC";

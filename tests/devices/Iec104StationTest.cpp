@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <set>
 
@@ -31,6 +33,9 @@ public:
         sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
         listen(m_listen, 1);
+        // Neither accept nor send may keep the station from its stop: a device that went away
+        // between poll and accept, or stopped reading while the station keeps sending.
+        fcntl(m_listen, F_SETFL, fcntl(m_listen, F_GETFL) | O_NONBLOCK);
         socklen_t len = sizeof sa;
         getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
         m_port = ntohs(sa.sin_port);
@@ -204,10 +209,15 @@ private:
     {
         size_t done = 0;
         while (done < f.size() && !m_stop) {
-            const ssize_t n = send(m_fd, f.data() + done, f.size() - done, MSG_NOSIGNAL);
-            if (n <= 0)
+            const ssize_t n = send(m_fd, f.data() + done, f.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                done += size_t(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
                 return;
-            done += size_t(n);
+            pollfd p{m_fd, POLLOUT, 0};
+            ::poll(&p, 1, 20);
         }
     }
 

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -93,6 +94,9 @@ public:
     {
         m_ctx = modbus_new_tcp("127.0.0.1", 0);
         m_listen = modbus_tcp_listen(m_ctx, 1);
+        // A client that gives up between select and accept must not leave accept waiting,
+        // and Stop with it.
+        fcntl(m_listen, F_SETFL, fcntl(m_listen, F_GETFL) | O_NONBLOCK);
         sockaddr_in sa{};
         socklen_t len = sizeof sa;
         getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);

@@ -38,6 +38,8 @@ public:
         }
         m_memory.fill(0);
     }
+    // The thread calls the protocol's Answer and Spoil, so each station stops it in its own
+    // destructor, while those are still its own; stopping here again finds nothing to do.
     virtual ~PtyStation() { Stop(); }
     void Start()
     {
@@ -185,6 +187,7 @@ inline BYTE XorOf(const BYTE* p, size_t n)
 class FxStation : public PtyStation {
 public:
     using PtyStation::PtyStation;
+    ~FxStation() override { Stop(); }
 
 protected:
     size_t Answer(const std::vector<BYTE>& b, std::vector<BYTE>& reply) override
@@ -289,6 +292,7 @@ protected:
 class PanasonicStation : public PtyStation {
 public:
     PanasonicStation(const std::string& path, int station) : PtyStation(path), m_station(station) {}
+    ~PanasonicStation() override { Stop(); }
 
 protected:
     size_t Answer(const std::vector<BYTE>& b, std::vector<BYTE>& reply) override
@@ -366,6 +370,7 @@ private:
 class OmronStation : public PtyStation {
 public:
     OmronStation(const std::string& path, int unit) : PtyStation(path), m_unit(unit) {}
+    ~OmronStation() override { Stop(); }
 
 protected:
     size_t Answer(const std::vector<BYTE>& b, std::vector<BYTE>& reply) override
@@ -440,6 +445,7 @@ private:
 class PpiStation : public PtyStation {
 public:
     PpiStation(const std::string& path, int station) : PtyStation(path), m_station(station) {}
+    ~PpiStation() override { Stop(); }
 
 protected:
     size_t Answer(const std::vector<BYTE>& b, std::vector<BYTE>& reply) override
