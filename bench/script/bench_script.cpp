@@ -7,8 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace scripttest;
 
@@ -17,9 +20,21 @@ namespace {
 constexpr int kCalls = 1000000;
 constexpr double kGoalNs = 1000.0;
 
-void Report(benchmark::State& state, double seconds, double baselineSeconds)
+// ns per call of every repetition, by case
+std::map<std::string, std::vector<double>> g_ns;
+
+double Median(std::vector<double> v)
 {
-    const double ns = (seconds - baselineSeconds) * 1e9 / kCalls;
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Report(benchmark::State& state, const std::string& key, double seconds, double baselineSeconds)
+{
+    auto& runs = g_ns[key];
+    runs.push_back((seconds - baselineSeconds) * 1e9 / kCalls);
+    const double ns = Median(runs);
     state.counters["ns_per_call"] = ns;
     state.counters["goal_ns"] = kGoalNs;
     state.SetLabel(ns <= kGoalNs ? "meets goal" : "ABOVE GOAL");
@@ -45,12 +60,12 @@ void BM_Direct(benchmark::State& state)
             for (int i = 0; i < kCalls; ++i) s += state.range(0) ? h.GetValue() : a.GetVarValue(name);
         });
         benchmark::DoNotOptimize(s);
-        Report(state, t, 0.0);
+        Report(state, state.range(0) ? "C++ value" : "C++ GetVarValue", t, 0.0);
     }
 }
 
 // body: the loop's statement; the loop alone is measured first and taken off
-void BM_Script(benchmark::State& state, bool vb, const char* statement)
+void BM_Script(benchmark::State& state, bool vb, const char* statement, const char* key)
 {
     Project p(vb);
     CHMIScriptEngine* e = p.view->GetScriptEngine(1);
@@ -66,7 +81,7 @@ void BM_Script(benchmark::State& state, bool vb, const char* statement)
         const double loop = Seconds([&] { e->RunEventScript(body(empty), "", "", 0, err); });
         const double t = Seconds([&] { e->RunEventScript(body(statement), "", "", 0, err); });
         if (!err.IsEmpty()) state.SkipWithError(err.GetString());
-        Report(state, t, loop);
+        Report(state, key, t, loop);
     }
 }
 
@@ -108,12 +123,13 @@ void BM_EventRuns(benchmark::State& state, bool vb)
 
 } // namespace
 
-BENCHMARK(BM_Direct)->Arg(0)->Name("C++ app.GetVarValue")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Direct)->Arg(1)->Name("C++ variable object value")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Script, js_method, false, "s += app.GetVarValue('n1')")->Name("JScript app.GetVarValue")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Script, js_prop, false, "s += n1.value")->Name("JScript n1.value")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Script, vb_method, true, "s = s + app.GetVarValue(\"n1\")")->Name("VBScript app.GetVarValue")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Script, vb_prop, true, "s = s + n1.value")->Name("VBScript n1.value")->Iterations(3)->Unit(benchmark::kMillisecond);
+// Five repetitions each: the counters show the median
+BENCHMARK(BM_Direct)->Arg(0)->Name("C++ app.GetVarValue")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct)->Arg(1)->Name("C++ variable object value")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, js_method, false, "s += app.GetVarValue('n1')", "JScript GetVarValue")->Name("JScript app.GetVarValue")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, js_prop, false, "s += n1.value", "JScript value")->Name("JScript n1.value")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, vb_method, true, "s = s + app.GetVarValue(\"n1\")", "VBScript GetVarValue")->Name("VBScript app.GetVarValue")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Script, vb_prop, true, "s = s + n1.value", "VBScript value")->Name("VBScript n1.value")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EventRuns, js, false)->Name("JScript 100,000 event runs")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EventRuns, vb, true)->Name("VBScript 100,000 event runs")->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -124,5 +140,16 @@ int main(int argc, char** argv)
     std::printf("Goal: at most %.0f ns per call from either language (loop cost taken off); event runs flat\n", kGoalNs);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Each language's call beside the same call made from C++ (the reference), medians
+    std::printf("\nmedian ns per call        ours   C++ reference   ratio   goal\n");
+    for (const char* lang : {"JScript", "VBScript"})
+        for (const char* what : {"GetVarValue", "value"}) {
+            const auto ours = g_ns.find(std::string(lang) + " " + what);
+            const auto ref = g_ns.find(std::string("C++ ") + what);
+            if (ours == g_ns.end() || ref == g_ns.end()) continue;
+            const double o = Median(ours->second), r = Median(ref->second);
+            std::printf("%-8s %-12s %8.0f %12.1f %9.1f   <= %.0f ns %s\n", lang, what, o, r, r > 0 ? o / r : 0.0, kGoalNs,
+                        o <= kGoalNs ? "meets goal" : "GOAL MISSED");
+        }
     return 0;
 }

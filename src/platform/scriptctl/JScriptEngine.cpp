@@ -56,12 +56,24 @@ const char* kPrelude = R"JS(
             return e;
         }
         resolvers[id] = entry;
+        // Scripts hold a plain object whose prototype is the trapping proxy. A member, once
+        // read in a spelling, becomes an accessor of the plain object in that spelling, so the
+        // next read finds it without a trap: a property reads and writes through bridge calls
+        // bound to its DISPID, a method's getter is Object bound to the member function (it
+        // hands the function back without a frame of its own), and writing a method goes to the
+        // host, which refuses it as before.
+        var plain;
+        function settle(n, e) {
+            var d = e.d;
+            Object.defineProperty(plain, n, e.p
+                ? { get: bget.bind(null, id, d), set: bput.bind(null, id, d), enumerable: false, configurable: true }
+                : { get: Object.bind(null, e.f), set: function (v) { bput(id, d, v); }, enumerable: false, configurable: true });
+        }
         var p = new Proxy({}, {
             get: function (t, n) {
+                if (typeof n !== 'string') return undefined;
                 // names as written hit this cache first; other spellings go through lower case once
                 var e = exact[n];
-                if (e) return e.p ? bget(id, e.d) : e.f;
-                if (typeof n !== 'string') return undefined;
                 if (e === undefined) { e = entry(n.toLowerCase()); exact[n] = e; }
                 if (e === null) {
                     // A name the host does not have reads as a missing property of any
@@ -69,6 +81,7 @@ const char* kPrelude = R"JS(
                     // naming the member.
                     return n in OP ? OP[n] : undefined;
                 }
+                settle(n, e);
                 return e.p ? bget(id, e.d) : e.f;
             },
             set: function (t, n, v) {
@@ -80,8 +93,9 @@ const char* kPrelude = R"JS(
             },
             has: function (t, n) { return typeof n === 'string' && entry(n.toLowerCase()) !== null; }
         });
-        ids.set(p, id);
-        return p;
+        plain = Object.create(p);
+        ids.set(plain, id);
+        return plain;
     }
     var members = [];
     var owners = Object.create(null);
@@ -126,6 +140,9 @@ const char* kPrelude = R"JS(
     // The with-object holds the named objects themselves as own properties (found without a
     // trap) and asks the trapping proxy behind it only about other names.
     var scope = Object.create(scopeTraps);
+    // Every name found on a with-object is checked against its Symbol.unscopables: an own
+    // property keeps that read from the trap
+    Object.defineProperty(scope, Symbol.unscopables, { value: undefined, writable: false, enumerable: false, configurable: false });
     // JScript's errors carry a number: calling a member that an object does not have is 438
     // ("Object doesn't support this property or method"), any other type error 5002
     Object.defineProperty(TypeError.prototype, 'number', { configurable: true, get: function () {

@@ -1,5 +1,6 @@
 #pragma once
-// JScript on QJSEngine. Each named object is a case-blind Proxy over its dispatch object; the
+// JScript on QJSEngine. Each named object is a plain object in front of a case-blind Proxy over
+// its dispatch object (a member read once is kept on the plain object, in the spelling read); the
 // code runs at global level inside `with (scope)` (through a direct eval, so that function
 // declarations become globals and error lines count in the caller's code). The scope's `has`
 // answers true only for a member of a named object added with its members visible, matched

@@ -119,6 +119,48 @@ TEST(JScriptHostObjects, AMissingMemberLooksLikeAMissingPropertyOfAnyObject)
     c->Release();
 }
 
+// A member read once is kept on the object the script holds: later reads, writes and calls in
+// any spelling must still reach the host and its checks, as the first one did
+TEST(JScriptHostObjects, AMemberKeptAfterItsFirstReadStillGoesToTheHost)
+{
+    CScriptControl* c = CScriptControl::Create();
+    DispatchPtr appPtr = automation::MakeDispatch<App>();
+    App& app = *static_cast<App*>(appPtr.get());
+    std::map<QString, Var> vars;
+    app.vars = &vars;
+    ASSERT_TRUE(c->AddObject("app", appPtr, true));
+    auto eval = [&](const char* expr) {
+        Variant v;
+        if (!c->Eval(QString::fromLatin1(expr), v)) {
+            const std::int32_t n = c->Error().number;
+            c->ClearError();
+            return QStringLiteral("ERR %1").arg(n & 0xFFFF);
+        }
+        return v.ToString();
+    };
+    // writing a method, before and after it was read: the host refuses both alike
+    const QString putBefore = eval("app.Log = 1");
+    EXPECT_TRUE(putBefore.startsWith("ERR")) << putBefore.toStdString();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        app.counter = 7;
+        EXPECT_EQ(eval("app.Counter"), "7");
+        app.counter = 8; // changed behind the script's back
+        EXPECT_EQ(eval("app.counter + app.COUNTER"), "16");
+        EXPECT_EQ(eval("app.Counter = 5"), "5");
+        EXPECT_EQ(app.counter, 5);
+        EXPECT_EQ(eval("app.Title = 'x'"), "ERR 438"); // read-only
+        EXPECT_EQ(eval("app.Add(2, 3) + app.add(1, 1)"), "7");
+        EXPECT_EQ(eval("app.Add(1)"), "ERR 450");
+        EXPECT_EQ(eval("app.Add(1, 2, 3)"), "ERR 450");
+        EXPECT_EQ(eval("typeof app.Log"), "function");
+        EXPECT_EQ(eval("app.Log = 1"), putBefore);
+        EXPECT_EQ(eval("String(app.Log === app.Log)"), "true");
+        EXPECT_EQ(eval("Object.keys(app).length + ' ' + ('Counter' in app) + ' ' + ('Nothing' in app)"), "0 true false");
+    }
+    c->Release();
+}
+
 TEST_P(Control, CodeAccumulatesAndListsProceduresInOrder)
 {
     ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
