@@ -109,6 +109,17 @@ CDevice* CHMIActionRunner::TargetOf(const CString& name, DeviceBinding& binding,
     return block.IsEmpty() ? nullptr : m_manager.FindDeviceOfBlock(block);
 }
 
+std::unique_ptr<CHMIWriteCommand> CHMIActionRunner::WordWrite(const CString& block, const DeviceBinding& v) const
+{
+    auto command = std::make_unique<CHMIWriteCommand>();
+    command->m_nKind = 1;
+    command->m_nAddress = m_manager.GetBlockStart(block) + GetBlockIndex(v.DevName) / 2;
+    command->m_nByteIndex = GetBlockIndex(v.DevName);
+    command->m_strBlock = block;
+    command->m_strDataType = v.DataType;
+    return command;
+}
+
 void CHMIActionRunner::WriteDigital(const CString& name, const CString& value)
 {
     DeviceBinding v;
@@ -150,12 +161,7 @@ void CHMIActionRunner::WriteAnalog(const CString& name, const CString& textIn, B
     const float rounded = q >= 0 ? std::trunc(q + 0.5f) : std::trunc(q - 0.5f);
     const int raw = rounded >= 2147483647.0f ? INT_MAX : rounded <= -2147483648.0f ? INT_MIN : int(rounded);
 
-    auto command = std::make_unique<CHMIWriteCommand>();
-    command->m_nKind = 1;
-    command->m_nAddress = m_manager.GetBlockStart(block) + GetBlockIndex(v.DevName) / 2;
-    command->m_nByteIndex = GetBlockIndex(v.DevName);
-    command->m_strBlock = block;
-    command->m_strDataType = v.DataType;
+    auto command = WordWrite(block, v);
     if (split && std::uint32_t(raw) > 255) {
         command->m_nWord = int(std::uint32_t(raw) >> 8);
         auto low = std::make_unique<CHMIWriteCommand>();
@@ -195,12 +201,7 @@ void CHMIActionRunner::WriteAnalogValue(const CString& name, double value)
                     : rounded >= 2147483648.0 ? int(std::uint32_t(rounded))
                     : rounded <= -2147483648.0 ? INT_MIN
                                                : int(rounded);
-    auto command = std::make_unique<CHMIWriteCommand>();
-    command->m_nKind = 1;
-    command->m_nAddress = m_manager.GetBlockStart(block) + GetBlockIndex(v.DevName) / 2;
-    command->m_nByteIndex = GetBlockIndex(v.DevName);
-    command->m_strBlock = block;
-    command->m_strDataType = v.DataType;
+    auto command = WordWrite(block, v);
     command->m_nWord = v.DataType == "1bit" ? (raw & 0xFF) : raw;
     if (IsFloatFormat(v.DataType))
         command->m_fValue = float(q);

@@ -5,9 +5,12 @@
 // Record of CHMIAction (no schema): m_nType (int32), m_strVarName (text), m_strValue (text),
 // m_nParam (int32).
 #include "devices/core/CHMIChannelManager.h"
+#include "devices/core/CHMIWriteCommand.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CObject.h"
 #include "platform/base/CString.h"
+
+#include <memory>
 
 class CHMIAction : public CObject {
     DECLARE_SERIAL(CHMIAction)
@@ -59,6 +62,8 @@ private:
     // The device that polls the block of the variable's binding, with the binding and the
     // block's name; null when the variable, its block reference or the device is not there.
     CDevice* TargetOf(const CString& name, DeviceBinding& binding, CString& block) const;
+    // A word write of the variable's format to its place in block; the caller sets the value.
+    std::unique_ptr<CHMIWriteCommand> WordWrite(const CString& block, const DeviceBinding& binding) const;
 
     CHMIChannelManager& m_manager;
     const IVariableLookup& m_variables;
