@@ -10,6 +10,8 @@
 //                               on the simulated ramps; a button that sets a value through the
 //                               calculator and a link that shows the motion screen as a popup
 //   <out>/YjgFiles/motion.yjg   start screen: a shape moving along a path and a level bar
+//   <out>/YjgFiles/alarms.yjg   start screen: the alarm table on the alarms of two simulated
+//                               ramps
 // The screens are written through the screen model's own save and read back.
 //
 // <out>-login is the same project asking for a login (users admin and operator, passwords as
@@ -25,6 +27,7 @@
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZRectShape.h"
+#include "lists/shape/HMIAlarmListShape.h"
 #include "screens/ExtDataModel.h"
 #include "screens/HMIHyLinkShape.h"
 #include "screens/HMINewButtonShape1.h"
@@ -119,6 +122,14 @@ void AddDeviceVariables(CWorkSpaceObj& ws)
         p->m_nEachCycle = 1 + i;
         p->m_dInit = 0.0;
         p->m_dMax = 100.0;
+        // Ramps 3 and 7 raise the alarms of the alarm screen on their way up
+        if (i == 2 || i == 6) {
+            p->m_bWarning = p->m_bWarningHigh = p->m_bWarningHighHigh = 1;
+            p->m_dHighValue = 85.0;
+            p->m_dHighHighValue = 95.0;
+            p->nAlarmGroup = 1;
+            p->strOther.Format("Ramp %d above its limit", i + 1);
+        }
     }
 }
 
@@ -227,7 +238,7 @@ void AddPeopleAndScripts(CWorkSpaceObj& ws)
     op->m_nType = 0;
     op->m_bCanExit = 0;
     op->m_bLimitPages = 1;
-    op->m_strPages = "main.yjg&motion.yjg";
+    op->m_strPages = "main.yjg&motion.yjg&alarms.yjg";
     op->m_arrAreas = {0, 1};
     ws.AddUser(op);
 
@@ -505,6 +516,17 @@ void BuildMotionScreen(CExtDataModel& m)
     Label(m, "bar_name", QZPRect(40, 405, 300, 425), "Level of Ramp 8");
 }
 
+// The alarms of the simulated ramps: the alarm table, newest first, acknowledged by a double
+// click, the row popup or the window's buttons
+void BuildAlarmScreen(CExtDataModel& m)
+{
+    PlaceAt(m, "Alarms", 20, 486, 1160, 230);
+    auto* table = new CHMIAlarmListShape;
+    table->Create(QZPRect(10, 10, 1150, 220), "alarms");
+    table->SetKeyId1("alarms");
+    m.InsertShape(table);
+}
+
 bool SaveScreen(CExtDataModel& m, const std::filesystem::path& file)
 {
     if (!m.SaveDocument(file.string().c_str())) {
@@ -543,7 +565,7 @@ int BuildDemo(const std::filesystem::path& out, bool login)
 
     CWorkSpaceObj ws;
     ws.strProjectName = "Demo.qmp";
-    ws.strMainApp = "main.yjg&motion.yjg";
+    ws.strMainApp = "main.yjg&motion.yjg&alarms.yjg";
     ws.m_strName = "Quillmark demo plant";
     ws.m_strDemo = "Tanks, pumps and a flow line";
     ws.m_strAuthor = "Quillmark";
@@ -589,15 +611,18 @@ int BuildDemo(const std::filesystem::path& out, bool login)
         return 1;
     }
     std::filesystem::create_directories(out / "YjgFiles", ec);
-    CExtDataModel mainScreen, motionScreen;
+    CExtDataModel mainScreen, motionScreen, alarmScreen;
     BuildMainScreen(mainScreen);
     BuildMotionScreen(motionScreen);
+    BuildAlarmScreen(alarmScreen);
     if (login) {
         SetAccessLists(mainScreen);
         SetAccessLists(motionScreen);
+        SetAccessLists(alarmScreen);
     }
     if (!SaveScreen(mainScreen, out / "YjgFiles" / "main.yjg") ||
-        !SaveScreen(motionScreen, out / "YjgFiles" / "motion.yjg"))
+        !SaveScreen(motionScreen, out / "YjgFiles" / "motion.yjg") ||
+        !SaveScreen(alarmScreen, out / "YjgFiles" / "alarms.yjg"))
         return 1;
     std::ofstream mainDat(out / "main.dat", std::ios::binary | std::ios::trunc);
     mainDat << "Demo.qmp\n";

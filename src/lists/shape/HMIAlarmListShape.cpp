@@ -1,0 +1,162 @@
+// The alarm table shape: its window, its columns from the Alarm table, its rows from the
+// application's alarms, and its place in the screen's refresh pass.
+#include "lists/shape/HMIAlarmListShape.h"
+
+#include "app/Quillmark.h"
+#include "lists/HMIReportPrinter.h"
+#include "lists/HMIWarningWnd.h"
+#include "platform/archive/CArchive.h"
+#include "platform/gdiplus/CDC.h"
+#include "screens/ShapeBinding.h"
+
+#include <QImage>
+
+IMPLEMENT_SERIAL(CHMIAlarmListShape, CHMIWndControlShape, 0)
+
+namespace {
+
+const char* const kDatabaseHeadings[11] = {"ID",          "TagName",      "TypeID",     "EventTime",
+                                           "Description", "CurrentValue", "LimitValue", "Confirm",
+                                           "AlarmGroup",  "CurZone",      "OperatorName"};
+const char* const kDefaultHeadings[11] = {"index",       "Tag",   "ID",          "Time", "Description", "Value",
+                                          "Limit Value", "Confirm", "Alarm Group", "Zone", "Operator"};
+
+BOOL Refresh(CQZDrawShape* s)
+{
+    static_cast<CHMIAlarmListShape*>(s)->UpdateAlarmRows();
+    return FALSE;
+}
+
+const CBindingKind* Resolve(CQZDrawShape* s)
+{
+    static const CBindingKind kind{CBindingKind::AlarmList, &Refresh};
+    return s && s->IsKindOf(RUNTIME_CLASS(CHMIAlarmListShape)) ? &kind : nullptr;
+}
+
+const bool g_registered = (AddBindingKindResolver(&Resolve), true);
+
+} // namespace
+
+CHMIAlarmListShape::CHMIAlarmListShape()
+{
+    SetType(kTypeId);
+    SetPolyObject(FALSE);
+}
+
+CHMIAlarmListShape::CHMIAlarmListShape(const CHMIAlarmListShape& src) : CHMIWndControlShape()
+{
+    *this = src;
+}
+
+CHMIAlarmListShape& CHMIAlarmListShape::operator=(const CHMIAlarmListShape& src)
+{
+    CHMIWndControlShape::operator=(src);
+    return *this;
+}
+
+void CHMIAlarmListShape::Serialize(CArchive& ar) { CHMIWndControlShape::Serialize(ar); }
+
+CHMIWarningWnd* CHMIAlarmListShape::GetWarningWnd() const { return dynamic_cast<CHMIWarningWnd*>(GetWnd()); }
+
+CHMIAlarmListCtrl* CHMIAlarmListShape::GetList() const
+{
+    CHMIWarningWnd* w = GetWarningWnd();
+    return w ? w->GetList() : nullptr;
+}
+
+CWnd* CHMIAlarmListShape::MakeWindow(CWnd* pParent, const QZPRect& rc)
+{
+    auto* w = new CHMIWarningWnd;
+    if (!w->Create(0x50800000, CRect(rc.left, rc.top, rc.right, rc.bottom), pParent, GetCtrlID())) {
+        delete w;
+        return nullptr;
+    }
+    w->ModifyStyle(0, 0x50800005);
+    return w;
+}
+
+void CHMIAlarmListShape::FillWindow(CWnd*)
+{
+    PutPropBoolValue(P_ID_VALUE_BOUND, TRUE);
+    LoadAlarmTable();
+    // The shape has a window only on a running screen
+    DoModelSwitch(0);
+}
+
+void CHMIAlarmListShape::LoadAlarmTable()
+{
+    CHMIAlarmListCtrl* list = GetList();
+    if (!list)
+        return;
+    list->LockWindowUpdate();
+    list->SetRedraw(FALSE);
+    list->DeleteAllItems(HMI_ROW_ANY);
+    list->DeleteAllColumns();
+    list->SetLastSequence(0);
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (app && app->m_database.IsConnected()) {
+        int names = 0;
+        {
+            auto lock = app->m_database.Lock();
+            if (app->m_database.ExecuteQuery("SELECT * from Alarm") > 0)
+                if (const CODBCRow* row = app->m_database.GetRow(0))
+                    names = row->GetCount();
+        }
+        const char* const* headings = names == 11 ? kDatabaseHeadings : kDefaultHeadings;
+        QImage screen(1, 1, QImage::Format_ARGB32);  // a screen's device context, its own font
+        CDC dc(&screen);
+        for (int c = 0; c < 11; ++c)
+            list->InsertColumn(c, headings[c], LVCFMT_LEFT, 4 * dc.GetTextExtent(headings[c]).cx, 0);
+    }
+    list->UnlockWindowUpdate();
+    list->SetRedraw(TRUE);
+}
+
+void CHMIAlarmListShape::UpdateAlarmRows()
+{
+    CHMIAlarmListCtrl* list = GetList();
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!list || !app)
+        return;
+    if (app->m_bAlarmCheckOff) {
+        list->DeleteAllItems(HMI_ROW_ANY);
+        list->SetLastSequence(0);
+        return;
+    }
+    list->AddNewRecords(app->GetAlarmsCopy());
+    list->FollowAcknowledgements();
+}
+
+BOOL CHMIAlarmListShape::PrintAlarmsReport()
+{
+    CHMIAlarmListCtrl* list = GetList();
+    if (!list)
+        return FALSE;
+    CHMIReportPrinter printer;
+    return printer.Print(list, "Alarms Report");
+}
+
+void CHMIAlarmListShape::SVG_GenFill(CString& strOut, CString, CString)
+{
+    CHMIAlarmListCtrl* list = GetList();
+    if (!list)
+        return;
+    const QZPRect& rc = GetDrawRect();
+    CHMIReportPrinter printer;
+    printer.GenerateSvgTable(strOut, list, rc.left, rc.top, rc.right, rc.bottom);
+}
+
+void CHMIAlarmListShape::DoModelSwitch(int nMode)
+{
+    CHMIWarningWnd* w = GetWarningWnd();
+    if (!w)
+        return;
+    const BOOL enable = nMode == 0;
+    if (w->GetCaption())
+        w->GetCaption()->EnableWindow(enable);
+    if (w->GetList())
+        w->GetList()->EnableWindow(enable);
+    for (UINT id = IDC_WARNING_PRINT; id <= IDC_WARNING_NO_VOICE; ++id)
+        if (CWnd* b = w->GetButton(id))
+            b->EnableWindow(enable);
+}
