@@ -1,5 +1,5 @@
 // Screen streams (the diagram library's part of a screen file) from arbitrary bytes; a model
-// that loads is drawn once and saved again.
+// that loads is drawn once, exported as SVG and saved again.
 #include "korvane/QZDataModel.h"
 #include "korvane/QZPCanvasCore.h"
 #include "platform/archive/CArchive.h"
@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         canvas.Draw(&dc);
         canvas.SetCurrentModel(nullptr);
     }
+    CString svg;
+    model.ExportShapesToSVG(svg);
     CMemFile out;
     CArchive ar(&out, CArchive::store);
     int flags = 0;

@@ -48,8 +48,7 @@ void CQZBackShape::OnDraw(CDC* pDC)
 {
     if (!m_bVisible)
         return;
-    if (m_nBrushType != 0)
-        pDC->FillSolidRect(&m_rcPosition, m_crFill);
+    // No fill of its own: the page under it has the model's colour (the canvas paints it)
     if (m_image.IsValidate() && m_nImageMode != 0) {
         const int w = m_image.GetWidth(), h = m_image.GetHeight();
         CQZPVisualProxy* proxy = YJDraw();

@@ -1,7 +1,7 @@
 #pragma once
-// The page background of a model: fills the page with the page colour, shows an optional
-// picture from the media folder and holds shapes of its own that are drawn below the page's
-// shapes.
+// The page background of a model: shows an optional picture from the media folder over the
+// page colour (the model's, painted by the canvas) and holds shapes of its own that are drawn
+// below the page's shapes. Its own record's fill colour is kept for the file and not drawn.
 #include "korvane/QZBitmap.h"
 #include "korvane/QZCompositeShape.h"
 

@@ -241,10 +241,19 @@ void CQZCompositeShape::OnDraw(CDC* pDC)
     OnDrawPorts(pDC);
 }
 
+BOOL CQZCompositeShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZCompositeShape);
+}
+
 void CQZCompositeShape::SVG_GenFill(CString& strOut, CString str1, CString str2)
 {
     if (!m_bVisible)
         return;
+    if (!SVG_DrawsFigure()) {
+        SVG_GenPicture(strOut);
+        return;
+    }
     strOut += "<g>\n";
     for (CQZDrawShape* c : m_children)
         c->SVG_GenFill(strOut, str1, str2);

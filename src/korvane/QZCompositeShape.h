@@ -47,6 +47,7 @@ public:
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
     void OnDraw(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    BOOL SVG_DrawsFigure() const override;
 
 private:
     void TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget);

@@ -2,6 +2,9 @@
 
 #include "platform/gdiplus/CDC.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -126,6 +129,28 @@ CString FillAttr(int nStyle, COLORREF crFill)
 {
     return (nStyle & 2) ? CString("none") : CQZDrawHelper::SVG_Color(crFill);
 }
+// The outline attributes: none for a width of 0 or less; the device context's dash lengths
+// for a styled one-pixel pen; a wider pen of a figure joins (and ends) round, as GDI's wide
+// pens do
+CString StrokeAttr(COLORREF crLine, int nWidth, int nPenStyle, bool bFigure = true)
+{
+    if (nWidth <= 0)
+        return " stroke=\"none\"";
+    CString s;
+    s.Format(" stroke=\"%s\" stroke-width=\"%d\"", CQZDrawHelper::SVG_Color(crLine).GetString(), nWidth);
+    if (nWidth > 1 && bFigure)
+        s += " stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+    if (nWidth <= 1) {
+        switch (nPenStyle) {
+        case 1: s += " stroke-dasharray=\"18,6\""; break;
+        case 2: s += " stroke-dasharray=\"3,3\""; break;
+        case 3: s += " stroke-dasharray=\"9,6,3,6\""; break;
+        case 4: s += " stroke-dasharray=\"9,3,3,3,3,3\""; break;
+        default: break;
+        }
+    }
+    return s;
+}
 CString Transform(const QZPRect& rc, int nAngle10)
 {
     if (nAngle10 % 3600 == 0)
@@ -138,44 +163,53 @@ CString Transform(const QZPRect& rc, int nAngle10)
 }
 
 void CQZDrawHelper::SVG_Rect(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth,
-                             int nStyle, int nAngle10)
+                             int nStyle, int nAngle10, int nPenStyle)
 {
-    out.AppendFormat("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
-                     int(rc.left), int(rc.top), int(rc.Width()), int(rc.Height()), SVG_Color(crLine).GetString(),
-                     nWidth, FillAttr(nStyle, crFill).GetString(), Transform(rc, nAngle10).GetString());
+    out.AppendFormat("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"%s fill=\"%s\"%s/>\n", int(rc.left), int(rc.top),
+                     int(rc.Width()), int(rc.Height()), StrokeAttr(crLine, nWidth, nPenStyle).GetString(),
+                     FillAttr(nStyle, crFill).GetString(), Transform(rc, nAngle10).GetString());
 }
 
-void CQZDrawHelper::SVG_Ellipse(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth,
-                                int nStyle, int nAngle10)
+void CQZDrawHelper::SVG_RoundRect(CString& out, const QZPRect& rc, const POINT& corner, COLORREF crLine,
+                                  COLORREF crFill, int nWidth, int nStyle, int nAngle10, int nPenStyle)
 {
-    out.AppendFormat("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"%s/>\n",
-                     (rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0, rc.Width() / 2.0, rc.Height() / 2.0,
-                     SVG_Color(crLine).GetString(), nWidth, FillAttr(nStyle, crFill).GetString(),
+    out.AppendFormat("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" rx=\"%g\" ry=\"%g\"%s fill=\"%s\"%s/>\n",
+                     int(rc.left), int(rc.top), int(rc.Width()), int(rc.Height()), corner.x / 2.0, corner.y / 2.0,
+                     StrokeAttr(crLine, nWidth, nPenStyle).GetString(), FillAttr(nStyle, crFill).GetString(),
                      Transform(rc, nAngle10).GetString());
 }
 
-void CQZDrawHelper::SVG_Line(CString& out, const POINT& a, const POINT& b, COLORREF cr, int nWidth)
+void CQZDrawHelper::SVG_Ellipse(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth,
+                                int nStyle, int nAngle10, int nPenStyle)
 {
-    out.AppendFormat("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\" stroke-width=\"%d\"/>\n", int(a.x),
-                     int(a.y), int(b.x), int(b.y), SVG_Color(cr).GetString(), nWidth);
+    out.AppendFormat("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\"%s fill=\"%s\"%s/>\n", (rc.left + rc.right) / 2.0,
+                     (rc.top + rc.bottom) / 2.0, rc.Width() / 2.0, rc.Height() / 2.0,
+                     StrokeAttr(crLine, nWidth, nPenStyle).GetString(), FillAttr(nStyle, crFill).GetString(),
+                     Transform(rc, nAngle10).GetString());
+}
+
+void CQZDrawHelper::SVG_Line(CString& out, const POINT& a, const POINT& b, COLORREF cr, int nWidth, int nPenStyle)
+{
+    out.AppendFormat("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"%s/>\n", int(a.x), int(a.y), int(b.x), int(b.y),
+                     StrokeAttr(cr, nWidth, nPenStyle, false).GetString());
 }
 
 void CQZDrawHelper::SVG_Poly(CString& out, const POINT* pts, int count, COLORREF crLine, COLORREF crFill, int nWidth,
-                             int nStyle)
+                             int nStyle, int nPenStyle)
 {
     out += "<polygon points=\"";
     for (int i = 0; i < count; ++i)
         out.AppendFormat(i ? " %d,%d" : "%d,%d", int(pts[i].x), int(pts[i].y));
-    out.AppendFormat("\" stroke=\"%s\" stroke-width=\"%d\" fill=\"%s\"/>\n", SVG_Color(crLine).GetString(), nWidth,
+    out.AppendFormat("\"%s fill=\"%s\"/>\n", StrokeAttr(crLine, nWidth, nPenStyle).GetString(),
                      FillAttr(nStyle, crFill).GetString());
 }
 
-void CQZDrawHelper::SVG_PolyLine(CString& out, const POINT* pts, int count, COLORREF cr, int nWidth)
+void CQZDrawHelper::SVG_PolyLine(CString& out, const POINT* pts, int count, COLORREF cr, int nWidth, int nPenStyle)
 {
     out += "<polyline points=\"";
     for (int i = 0; i < count; ++i)
         out.AppendFormat(i ? " %d,%d" : "%d,%d", int(pts[i].x), int(pts[i].y));
-    out.AppendFormat("\" stroke=\"%s\" stroke-width=\"%d\" fill=\"none\"/>\n", SVG_Color(cr).GetString(), nWidth);
+    out.AppendFormat("\"%s fill=\"none\"/>\n", StrokeAttr(cr, nWidth, nPenStyle).GetString());
 }
 
 CString CQZDrawHelper::SVG_Escape(const CString& in)
@@ -200,6 +234,52 @@ void CQZDrawHelper::SVG_AddText(CString& out, const CString& strText, const POIN
     out.AppendFormat("<text x=\"%d\" y=\"%d\"%s font-family=\"%s\" font-size=\"%d\" fill=\"%s\">%s</text>\n", int(pt.x),
                      int(pt.y), (nStyle & 1) ? " text-anchor=\"middle\"" : "", SVG_Escape(strFace).GetString(), nSize,
                      SVG_Color(cr).GetString(), SVG_Escape(strText).GetString());
+}
+
+void CQZDrawHelper::SVG_TextBox(CString& out, const CString& strText, const QZPRect& rcIn, UINT nFormat, COLORREF cr,
+                                int nPixelSize, int nWeight, const CString& strFace, int nAngle10)
+{
+    if (strText.IsEmpty())
+        return;
+    QZPRect rc = rcIn;
+    rc.NormalizeRect();
+    // The ascent and descent of the faces the player draws with (Arial and its metric twin
+    // Liberation Sans), as fractions of the pixel height
+    const double ascent = 0.905 * nPixelSize, descent = 0.212 * nPixelSize;
+    double x = rc.left;
+    const char* anchor = "start";
+    if (nFormat & DT_CENTER) {
+        x = (rc.left + rc.right) / 2.0;
+        anchor = "middle";
+    } else if (nFormat & DT_RIGHT) {
+        x = rc.right;
+        anchor = "end";
+    }
+    double y = rc.top + ascent;
+    if (nFormat & DT_VCENTER)
+        y = (rc.top + rc.bottom) / 2.0 + (ascent - descent) / 2.0;
+    else if (nFormat & DT_BOTTOM)
+        y = rc.bottom - descent;
+    out.AppendFormat("<text x=\"%g\" y=\"%g\" text-anchor=\"%s\" font-family=\"%s\" font-size=\"%d\"%s fill=\"%s\"%s>%s</text>\n",
+                     x, y, anchor, SVG_Escape(strFace).GetString(), nPixelSize, nWeight >= 600 ? " font-weight=\"bold\"" : "",
+                     SVG_Color(cr).GetString(), Transform(rc, nAngle10).GetString(), SVG_Escape(strText).GetString());
+}
+
+void CQZDrawHelper::SVG_Picture(CString& out, const QImage& image, const QZPRect& rc)
+{
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return;
+    const QByteArray data = png.toBase64();
+    out.AppendFormat("<image x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                     "xlink:href=\"data:image/png;base64,",
+                     int(rc.left), int(rc.top), int(rc.Width()), int(rc.Height()));
+    out += CString(data.constData());
+    out += "\"/>\n";
 }
 
 int QZStringToStringArray(const CString& strText, const CString& strSep, CStringArray& arr)

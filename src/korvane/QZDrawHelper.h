@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDC;
+class QImage;
 
 using CStringArray = std::vector<CString>;
 
@@ -40,21 +41,34 @@ public:
                                        COLORREF cr4, BOOL bVertical, int nSplitPercent);
 
     // SVG elements, appended to the output one line each. Colours are written #rrggbb. A style
-    // of 0 or 1 fills the figure, 2 (bit value 2) outlines it only. Angles turn the element
-    // about its rectangle's centre (tenths of a degree, clockwise).
+    // of 0 or 1 fills the figure, 2 (bit value 2) outlines it only. A width of 0 or less draws
+    // no outline. Angles turn the element about its rectangle's centre (tenths of a degree,
+    // clockwise). A pen style (PS_DASH ... PS_DASHDOTDOT) dashes a one-pixel outline as the
+    // device context does; wider outlines are solid, as GDI draws them.
     static CString SVG_Color(COLORREF cr);
     static void SVG_Rect(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth, int nStyle,
-                         int nAngle10 = 0);
+                         int nAngle10 = 0, int nPenStyle = 0);
+    // A rectangle with rounded corners; corner is the size of the ellipse that rounds them, as
+    // RoundRect takes it.
+    static void SVG_RoundRect(CString& out, const QZPRect& rc, const POINT& corner, COLORREF crLine, COLORREF crFill,
+                              int nWidth, int nStyle, int nAngle10 = 0, int nPenStyle = 0);
     static void SVG_Ellipse(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth, int nStyle,
-                            int nAngle10 = 0);
-    static void SVG_Line(CString& out, const POINT& a, const POINT& b, COLORREF cr, int nWidth);
+                            int nAngle10 = 0, int nPenStyle = 0);
+    static void SVG_Line(CString& out, const POINT& a, const POINT& b, COLORREF cr, int nWidth, int nPenStyle = 0);
     // A closed polygon (style as above).
     static void SVG_Poly(CString& out, const POINT* pts, int count, COLORREF crLine, COLORREF crFill, int nWidth,
-                         int nStyle);
-    static void SVG_PolyLine(CString& out, const POINT* pts, int count, COLORREF cr, int nWidth);
+                         int nStyle, int nPenStyle = 0);
+    static void SVG_PolyLine(CString& out, const POINT* pts, int count, COLORREF cr, int nWidth, int nPenStyle = 0);
     // Text with its baseline starting at the point; a style of 1 centres it on the point.
     static void SVG_AddText(CString& out, const CString& strText, const POINT& pt, COLORREF cr, int nSize, int nStyle,
                             const CString& strFace = "Arial");
+    // One line of text placed in a rectangle as DrawText places it by the format's DT_LEFT,
+    // DT_CENTER, DT_RIGHT and DT_TOP, DT_VCENTER, DT_BOTTOM flags; the size is the font's
+    // height in pixels, a weight of 600 or more is bold.
+    static void SVG_TextBox(CString& out, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr,
+                            int nPixelSize, int nWeight, const CString& strFace, int nAngle10 = 0);
+    // A picture over the rectangle, carried in the document as PNG data.
+    static void SVG_Picture(CString& out, const QImage& image, const QZPRect& rc);
     // XML escaping of &, <, >, " and '.
     static CString SVG_Escape(const CString& s);
 };

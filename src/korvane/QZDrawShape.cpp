@@ -3,6 +3,7 @@
 
 #include "korvane/QZDataModel.h"
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZGlobal.h"
 #include "korvane/QZLoadContext.h"
 #include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPHandle.h"
@@ -11,6 +12,8 @@
 #include "platform/archive/CFile.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <climits>
@@ -1146,8 +1149,24 @@ void CQZDrawShape::OnDrawTrackCustom(CDC*)
 {
 }
 
-void CQZDrawShape::DoDrawText(CDC*)
+void CQZDrawShape::DoDrawText(CDC* pDC)
 {
+    CString text;
+    QZPRect rc;
+    UINT fmt = 0;
+    COLORREF cr = 0;
+    if (GetTextLayout(text, rc, fmt, cr))
+        DoDrawText(pDC, text, rc, fmt, cr);
+}
+
+BOOL CQZDrawShape::GetTextLayout(CString&, QZPRect&, UINT&, COLORREF&) const
+{
+    return FALSE;
+}
+
+int CQZDrawShape::GetFontPixelSize() const
+{
+    return (m_nFontSize * 96 + 36) / 72;
 }
 
 void CQZDrawShape::OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int)
@@ -1162,7 +1181,7 @@ CFont* CQZDrawShape::GetFont(CDC*)
     if (!m_pFont || key != m_strFontKey) {
         LOGFONT lf;
         // A negative height is a pixel size; points at 96 dots per inch.
-        lf.lfHeight = -((m_nFontSize * 96 + 36) / 72);
+        lf.lfHeight = -GetFontPixelSize();
         lf.lfWeight = m_nFontWeight;
         lf.lfOrientation = lf.lfEscapement = -m_nRotate;
         const int n = std::min(m_strFace.GetLength(), int(LF_FACESIZE) - 1);
@@ -1278,8 +1297,82 @@ void CQZDrawShape::SVG_GenFill(CString& strOut, CString, CString)
 {
     if (!m_bVisible)
         return;
-    CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, m_nBrushType == 2 ? m_crPattern : m_crFill, m_nLineWidth,
-                            m_nBrushType == 0 ? 2 : 0, m_nRotate);
+    CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, SVG_FillColor(), SVG_LineWidth(), SVG_FillStyle(), m_nRotate,
+                            m_nPenStyle);
+}
+
+int CQZDrawShape::SVG_LineWidth() const
+{
+    return IsNullPen() ? 0 : std::max(1, m_nLineWidth);
+}
+
+BOOL CQZDrawShape::SVG_IsPlain(BOOL bFill) const
+{
+    if (m_bShadow || m_nTransparent < 255)
+        return FALSE;
+    return !bFill || m_nBrushType == QZP_FILL_NONE || m_nBrushType == QZP_FILL_SOLID ||
+           m_nBrushType == QZP_FILL_SOLID_BACK;
+}
+
+COLORREF CQZDrawShape::SVG_FillColor() const
+{
+    return m_nBrushType == QZP_FILL_SOLID_BACK ? m_crPattern : m_crFill;
+}
+
+int CQZDrawShape::SVG_FillStyle() const
+{
+    return m_nBrushType == QZP_FILL_NONE ? 2 : 0;
+}
+
+BOOL CQZDrawShape::SVG_GenPictureInstead(CString& strOut, BOOL bFill)
+{
+    if (!m_bVisible)
+        return TRUE;
+    if (SVG_DrawsFigure() && SVG_IsPlain(bFill))
+        return FALSE;
+    SVG_GenPicture(strOut);
+    return TRUE;
+}
+
+void CQZDrawShape::SVG_GenText(CString& strOut) const
+{
+    CString text;
+    QZPRect rc;
+    UINT fmt = 0;
+    COLORREF cr = 0;
+    if (GetTextLayout(text, rc, fmt, cr))
+        CQZDrawHelper::SVG_TextBox(strOut, text, rc, fmt, cr, GetFontPixelSize(), m_nFontWeight, m_strFace, m_nRotate);
+}
+
+void CQZDrawShape::SVG_GenPicture(CString& strOut)
+{
+    if (!m_bVisible)
+        return;
+    // Port marks (the connection points a project may show) are no part of an export, as
+    // the figures of the other kinds leave them out
+    struct NoPorts {
+        BOOL saved = gfxData.m_bWithPort;
+        NoPorts() { gfxData.m_bWithPort = FALSE; }
+        ~NoPorts() { gfxData.m_bWithPort = saved; }
+    } noPorts;
+    // The drawing can reach a few pixels past the bounds (wide outlines, shadows); what lies
+    // off the page is not shown and not exported
+    QZPRect rc = CalcExtendBoundRect();
+    rc.NormalizeRect();
+    rc.InflateRect(4, 4);
+    if (const CQZDataModel* model = GetModel(); model && !model->GetPagePosition().IsRectEmpty())
+        rc = rc.Intersect(model->GetPagePosition());
+    // nor is a picture of a damaged shape's absurd size
+    if (rc.IsRectEmpty() || rc.Width() > 8192 || rc.Height() > 8192 || double(rc.Width()) * rc.Height() > 16e6)
+        return;
+    QImage image(int(rc.Width()), int(rc.Height()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        CDC dc(&image);
+        dc.SetViewportOrg(-int(rc.left), -int(rc.top));
+        OnDraw(&dc);
+    }
+    CQZDrawHelper::SVG_Picture(strOut, image, rc);
 }
 
 // ---------------------------------------------------------------- input

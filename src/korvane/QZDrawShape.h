@@ -303,6 +303,12 @@ public:
     CSize GetTextSize(CDC* pDC, const QZPRect& rc, const CString& strText, int& nLines);
     // Draws a text into a rectangle with the shape's font, the format and the colour.
     void DoDrawText(CDC* pDC, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr);
+    // The text the shape draws of its own: the words, their rectangle, DrawText flags and
+    // colour; FALSE when it draws none (the library's plain shapes). Its drawing (DoDrawText)
+    // and its SVG export both take the text from here.
+    virtual BOOL GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const;
+    // The height of the shape's font in pixels (its point size at 96 dots per inch).
+    int GetFontPixelSize() const;
     // The text the label editing shows (the caption unless a class says otherwise).
     virtual CString GenEditingLabel() { return m_strCaption; }
     const CString& GetCurrentEditText() const { return m_strEditText; }
@@ -451,6 +457,26 @@ public:
     CString SVG_Fill(COLORREF cr, int nPercent) const;
     // An SVG image element for a picture file over the rectangle.
     CString SVG_Image(const CString& strPath, const QZPRect& rc) const;
+    // What the shape kinds compose their export of, so that it shows what the shape draws:
+    // the outline's width (0 without an outline, 1 for GDI's thinnest pen), whether the
+    // drawing is plain enough for SVG figures (an opaque solid fill or none, no shadow; bFill:
+    // the fill counts), the shape's own text, and a picture of the shape as it draws itself
+    // (for what plain figures cannot show).
+    int SVG_LineWidth() const;
+    BOOL SVG_IsPlain(BOOL bFill = TRUE) const;
+    // The body's fill colour and fill style (2: none) for the SVG element writers.
+    COLORREF SVG_FillColor() const;
+    int SVG_FillStyle() const;
+    // The start of a figure kind's export: nothing for a hidden shape, the picture when the
+    // figure cannot stand for the drawing; TRUE when that was the whole export.
+    BOOL SVG_GenPictureInstead(CString& strOut, BOOL bFill = TRUE);
+    // TRUE when the shape draws exactly the figure of its library kind (body, outline and the
+    // text of GetTextLayout), which that kind exports as SVG figures. Each class that draws so
+    // answers it for its own class only, so that a kind which draws more of its own is
+    // exported as a picture of its drawing.
+    virtual BOOL SVG_DrawsFigure() const { return FALSE; }
+    void SVG_GenText(CString& strOut) const;
+    void SVG_GenPicture(CString& strOut);
 
     // ---- hooks the designer's commands reach; nothing at run time
     virtual void DoSubMenuChange(UINT) {}

@@ -105,6 +105,7 @@ BOOL CQZHyLinkShape::OnMouseMove(UINT, const CPoint& pt)
 
 // ---------------------------------------------------------------- drawing
 
+
 void CQZHyLinkShape::OnDraw(CDC* pDC)
 {
     if (!m_bVisible)
@@ -172,11 +173,7 @@ void CQZHyLinkShape::OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int)
     const CString text = GetShownText();
     if (!pDC || text.IsEmpty())
         return;
-    UINT fmt = IsMultiLine() ? DT_WORDBREAK : DT_SINGLELINE;
-    const int h = GetTextHorzAlignment(), v = GetTextVertAlignment();
-    fmt |= h == 1 ? DT_CENTER : (h == 2 ? DT_RIGHT : DT_LEFT);
-    fmt |= v == 1 ? DT_VCENTER : (v == 2 ? DT_BOTTOM : DT_TOP);
-    CQZDrawShape::DoDrawText(pDC, text, rc, fmt, m_crFont);
+    CQZDrawShape::DoDrawText(pDC, text, rc, GetTextFormat(), m_crFont);
 }
 
 void CQZHyLinkShape::FillTwoSegmentGradient(CDC* pDC, const QZPRect& rcIn, COLORREF crFrom1, COLORREF crTo1,

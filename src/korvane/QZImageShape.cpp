@@ -64,10 +64,3 @@ void CQZImageShape::DoDrawImage(CDC* pDC)
     YJDraw()->DoDrawBitmap(pDC, &m_ImageData, CRect(m_rcPosition), sx, sy, cx, cy, key, m_crKey, m_nRotate);
 }
 
-void CQZImageShape::SVG_GenFill(CString& strOut, CString, CString)
-{
-    if (!m_bVisible)
-        return;
-    const CString path = m_ImageData.GetFileName();
-    strOut += SVG_Image(path.IsEmpty() ? m_strImageName : path, m_rcPosition);
-}

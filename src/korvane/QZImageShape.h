@@ -24,7 +24,6 @@ public:
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
     virtual void DoDrawImage(CDC* pDC);
-    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
 
     CQZBitmap m_ImageData;
 

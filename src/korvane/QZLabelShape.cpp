@@ -60,29 +60,24 @@ void CQZPSimpleLabelShape::OnDrawFlat(CDC* pDC)
         CQZRectShape::OnDrawFlat(pDC);
 }
 
-void CQZPSimpleLabelShape::DoDrawText(CDC* pDC)
+BOOL CQZPSimpleLabelShape::SVG_DrawsFigure() const
 {
-    const CString text = GetShownText();
-    if (text.IsEmpty())
-        return;
-    CFont& font = *GetFont(pDC);
-    CFont* pOld = pDC->SelectObject(&font);
-    pDC->SetTextColor(m_crFont);
-    pDC->SetBkMode(TRANSPARENT);
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZPSimpleLabelShape);
+}
+
+UINT CQZPSimpleLabelShape::GetTextFormat() const
+{
     UINT fmt = m_bMultiLine ? DT_WORDBREAK : DT_SINGLELINE;
     fmt |= m_nHorzAlign == 1 ? DT_CENTER : (m_nHorzAlign == 2 ? DT_RIGHT : DT_LEFT);
     fmt |= m_nVertAlign == 1 ? DT_VCENTER : (m_nVertAlign == 2 ? DT_BOTTOM : DT_TOP);
-    YJDraw()->DrawTextA(pDC, text, CRect(m_rcPosition), fmt);
-    pDC->SelectObject(pOld);
+    return fmt;
 }
 
-void CQZPSimpleLabelShape::SVG_GenFill(CString& strOut, CString, CString)
+BOOL CQZPSimpleLabelShape::GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const
 {
-    if (!m_bVisible)
-        return;
-    if (m_nBrushType != 0)
-        CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, m_crFill, IsNullPen() ? 0 : m_nLineWidth, 0, m_nRotate);
-    const QZPPoint c = m_rcPosition.Center();
-    CQZDrawHelper::SVG_AddText(strOut, GetShownText(), QZPPoint(c.x, c.y + m_nFontSize / 2), m_crFont, m_nFontSize, 1,
-                               m_strFace);
+    strText = GetShownText();
+    rc = m_rcPosition;
+    nFormat = GetTextFormat();
+    cr = m_crFont;
+    return !strText.IsEmpty();
 }

@@ -19,11 +19,15 @@ public:
     void Serialize(CArchive& ar) override;
     void SetCurrentValue(const double& d) override;
     void OnDrawFlat(CDC* pDC) override;
-    void DoDrawText(CDC* pDC) override;
-    void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    // The shown text in the rectangle by the alignment (the rectangle's export writes it)
+    BOOL GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const override;
+    // It draws its body and text as the rectangle does.
+    BOOL SVG_DrawsFigure() const override;
 
     // The text shown: the current text value when not empty, else the caption.
     CString GetShownText() const;
+    // DrawText flags of the alignment and the multi-line switch
+    UINT GetTextFormat() const;
     // 0 left, 1 centre, 2 right; 0 top, 1 centre, 2 bottom.
     int GetTextHorzAlignment() const { return m_nHorzAlign; }
     void SetTextHorzAlignment(int n) { m_nHorzAlign = n; }

@@ -11,16 +11,29 @@
 IMPLEMENT_SERIAL(CQZLineShape, CQZDrawShape, 0)
 IMPLEMENT_SERIAL(CQZPathShape, CQZDrawShape, 0)
 
-void QZDrawArrowHead(CDC* pDC, const POINT& from, const POINT& to, int nLineWidth, COLORREF cr)
+namespace {
+void ArrowHead(const POINT& from, const POINT& to, int nLineWidth, POINT head[3])
 {
     const double ang = std::atan2(double(to.y - from.y), double(to.x - from.x));
     const double len = 8 + nLineWidth * 2, spread = 0.45;
-    POINT head[3] = {to,
-                     {LONG(std::lround(to.x - len * std::cos(ang - spread))),
-                      LONG(std::lround(to.y - len * std::sin(ang - spread)))},
-                     {LONG(std::lround(to.x - len * std::cos(ang + spread))),
-                      LONG(std::lround(to.y - len * std::sin(ang + spread)))}};
+    head[0] = to;
+    head[1] = {LONG(std::lround(to.x - len * std::cos(ang - spread))), LONG(std::lround(to.y - len * std::sin(ang - spread)))};
+    head[2] = {LONG(std::lround(to.x - len * std::cos(ang + spread))), LONG(std::lround(to.y - len * std::sin(ang + spread)))};
+}
+} // namespace
+
+void QZDrawArrowHead(CDC* pDC, const POINT& from, const POINT& to, int nLineWidth, COLORREF cr)
+{
+    POINT head[3];
+    ArrowHead(from, to, nLineWidth, head);
     YJDraw()->FillPoly(pDC, head, 3, cr, cr, QZP_FILL_SOLID, nullptr);
+}
+
+void QZArrowHeadSVG(CString& strOut, const POINT& from, const POINT& to, int nLineWidth, int nOutline, COLORREF cr)
+{
+    POINT head[3];
+    ArrowHead(from, to, nLineWidth, head);
+    CQZDrawHelper::SVG_Poly(strOut, head, 3, cr, cr, nOutline, 0);
 }
 
 // ---------------------------------------------------------------- CQZLineShape
@@ -69,14 +82,24 @@ void CQZLineShape::OnDrawFlat(CDC* pDC)
         QZDrawArrowHead(pDC, m_points[1], m_points.front(), m_nLineWidth, m_crLine);
 }
 
+BOOL CQZLineShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZLineShape);
+}
+
 void CQZLineShape::SVG_GenFill(CString& strOut, CString, CString)
 {
-    if (!m_bVisible || m_points.size() < 2)
+    if (m_points.size() < 2 || SVG_GenPictureInstead(strOut, FALSE))
         return;
+    const int width = SVG_LineWidth();
     if (m_points.size() == 2)
-        CQZDrawHelper::SVG_Line(strOut, m_points[0], m_points[1], m_crLine, m_nLineWidth);
+        CQZDrawHelper::SVG_Line(strOut, m_points[0], m_points[1], m_crLine, width, m_nPenStyle);
     else
-        CQZDrawHelper::SVG_PolyLine(strOut, m_points.data(), int(m_points.size()), m_crLine, m_nLineWidth);
+        CQZDrawHelper::SVG_PolyLine(strOut, m_points.data(), int(m_points.size()), m_crLine, width, m_nPenStyle);
+    if (m_nEndArrow)
+        QZArrowHeadSVG(strOut, m_points[m_points.size() - 2], m_points.back(), m_nLineWidth, width, m_crLine);
+    if (m_nStartArrow)
+        QZArrowHeadSVG(strOut, m_points[1], m_points.front(), m_nLineWidth, width, m_crLine);
 }
 
 // ---------------------------------------------------------------- CQZPathShape
@@ -180,16 +203,22 @@ void CQZPathShape::OnDrawFlat(CDC* pDC)
         proxy->DrawNewPolyLineBezier(pDC, UINT(pts.size()), pts.data(), flags.data());
 }
 
+BOOL CQZPathShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZPathShape);
+}
+
 void CQZPathShape::SVG_GenFill(CString& strOut, CString, CString)
 {
-    if (!m_bVisible)
+    if (SVG_GenPictureInstead(strOut, m_bClosed))
         return;
     QZPSimplePolygon src = GetPathSimplePolygon();
     QZPPolygon flat;
     QZPCreatePolygon(nullptr, src, flat, 16);
     if (m_bClosed)
-        CQZDrawHelper::SVG_Poly(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, m_crFill, m_nLineWidth,
-                                m_nBrushType == 0 ? 2 : 0);
+        CQZDrawHelper::SVG_Poly(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, SVG_FillColor(),
+                                SVG_LineWidth(), SVG_FillStyle(), m_nPenStyle);
     else
-        CQZDrawHelper::SVG_PolyLine(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, m_nLineWidth);
+        CQZDrawHelper::SVG_PolyLine(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, SVG_LineWidth(),
+                                    m_nPenStyle);
 }

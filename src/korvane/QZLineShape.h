@@ -7,6 +7,8 @@
 // The filled arrow head of a line or link ending at `to`, pointing along from -> to, its size
 // growing with the line width.
 void QZDrawArrowHead(CDC* pDC, const POINT& from, const POINT& to, int nLineWidth, COLORREF cr);
+// The same head as an SVG polygon, outlined nOutline wide (0: none) as the line's pen draws it.
+void QZArrowHeadSVG(CString& strOut, const POINT& from, const POINT& to, int nLineWidth, int nOutline, COLORREF cr);
 
 class CQZLineShape : public CQZDrawShape {
     DECLARE_SERIAL(CQZLineShape)
@@ -21,6 +23,7 @@ public:
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    BOOL SVG_DrawsFigure() const override;
     int GetStartArrowType() const { return m_nStartArrow; }
     void SetStartArrowType(int n) { m_nStartArrow = n; }
     int GetEndArrowType() const { return m_nEndArrow; }
@@ -52,6 +55,7 @@ public:
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
     void OnDrawFlat(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    BOOL SVG_DrawsFigure() const override;
 
 private:
     std::vector<BYTE> m_flags;

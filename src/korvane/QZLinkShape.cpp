@@ -150,8 +150,17 @@ void CQZLinkShape::OnDrawFlat(CDC* pDC)
         QZDrawArrowHead(pDC, m_points[m_points.size() - 2], m_points.back(), m_nLineWidth, m_crLine);
 }
 
+BOOL CQZLinkShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZLinkShape);
+}
+
 void CQZLinkShape::SVG_GenFill(CString& strOut, CString, CString)
 {
-    if (m_bVisible && m_points.size() >= 2)
-        CQZDrawHelper::SVG_PolyLine(strOut, m_points.data(), int(m_points.size()), m_crLine, m_nLineWidth);
+    if (m_points.size() < 2 || SVG_GenPictureInstead(strOut, FALSE))
+        return;
+    const int width = SVG_LineWidth();
+    CQZDrawHelper::SVG_PolyLine(strOut, m_points.data(), int(m_points.size()), m_crLine, width, m_nPenStyle);
+    if (m_nEndArrow)
+        QZArrowHeadSVG(strOut, m_points[m_points.size() - 2], m_points.back(), m_nLineWidth, width, m_crLine);
 }

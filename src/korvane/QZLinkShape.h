@@ -35,6 +35,7 @@ public:
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    BOOL SVG_DrawsFigure() const override;
 
     // Called by a port that is going away.
     void OnPortDeleted(CQZPortShape* pPort);

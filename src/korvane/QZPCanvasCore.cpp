@@ -269,13 +269,12 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
         return;
     const QZPRect page = m_pModel->GetPagePosition();
     CQZPortMarkBatch portMarks(pDC);
+    // The page colour is the model's; the background object adds its picture and its shapes
+    const QZPRect fill = page.Intersect(rcClip);
+    if (!fill.IsRectEmpty())
+        pDC->FillSolidRect(&fill, m_pModel->GetPageBkColor());
     if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
         pBack->OnDraw(pDC);
-    else {
-        const QZPRect fill = page.Intersect(rcClip);
-        if (!fill.IsRectEmpty())
-            pDC->FillSolidRect(&fill, m_pModel->GetPageBkColor());
-    }
     for (CQZDrawShape* s : m_pModel->GetShapes()) {
         if (!s->IsVisible())
             continue;

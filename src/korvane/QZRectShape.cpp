@@ -2,6 +2,7 @@
 #include "korvane/QZRectShape.h"
 
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZPVisualProxy.h"
 #include "korvane/QZShapeKinds.h"
 #include "platform/archive/CArchive.h"
 
@@ -36,11 +37,26 @@ void CQZRectShape::OnDrawFlat(CDC* pDC)
     DrawRectBody(pDC, FALSE, m_ptCorner.x, m_ptCorner.y);
 }
 
+BOOL CQZRectShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZRectShape);
+}
+
 void CQZRectShape::SVG_GenFill(CString& strOut, CString, CString)
 {
-    if (m_bVisible)
-        CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, m_nBrushType == 2 ? m_crPattern : m_crFill,
-                                m_nLineWidth, m_nBrushType == 0 ? 2 : 0, m_nRotate);
+    if (SVG_GenPictureInstead(strOut))
+        return;
+    // a body without fill and outline draws nothing
+    const int width = SVG_LineWidth();
+    if (m_nBrushType != QZP_FILL_NONE || width > 0) {
+        if (m_ptCorner.x > 0 || m_ptCorner.y > 0)
+            CQZDrawHelper::SVG_RoundRect(strOut, m_rcPosition, m_ptCorner, m_crLine, SVG_FillColor(), width,
+                                         SVG_FillStyle(), m_nRotate, m_nPenStyle);
+        else
+            CQZDrawHelper::SVG_Rect(strOut, m_rcPosition, m_crLine, SVG_FillColor(), width, SVG_FillStyle(), m_nRotate,
+                                    m_nPenStyle);
+    }
+    SVG_GenText(strOut);
 }
 
 CQZEllipseShape2::CQZEllipseShape2()
@@ -66,9 +82,18 @@ void CQZEllipseShape2::OnDrawFlat(CDC* pDC)
     DrawRectBody(pDC, TRUE, 0, 0);
 }
 
+BOOL CQZEllipseShape2::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZEllipseShape2);
+}
+
 void CQZEllipseShape2::SVG_GenFill(CString& strOut, CString, CString)
 {
-    if (m_bVisible)
-        CQZDrawHelper::SVG_Ellipse(strOut, m_rcPosition, m_crLine, m_nBrushType == 2 ? m_crPattern : m_crFill,
-                                   m_nLineWidth, m_nBrushType == 0 ? 2 : 0, m_nRotate);
+    if (SVG_GenPictureInstead(strOut))
+        return;
+    const int width = SVG_LineWidth();
+    if (m_nBrushType != QZP_FILL_NONE || width > 0)
+        CQZDrawHelper::SVG_Ellipse(strOut, m_rcPosition, m_crLine, SVG_FillColor(), width, SVG_FillStyle(), m_nRotate,
+                                   m_nPenStyle);
+    SVG_GenText(strOut);
 }

@@ -13,6 +13,7 @@ public:
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    BOOL SVG_DrawsFigure() const override;
 
     QZPPoint GetCorner() const { return m_ptCorner; }
     void SetCorner(const QZPPoint& pt) { m_ptCorner = pt; }
@@ -36,4 +37,5 @@ public:
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
     void OnDrawFlat(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    BOOL SVG_DrawsFigure() const override;
 };

@@ -38,6 +38,11 @@ void CQZPMovePathShape::Serialize(CArchive& ar)
     SerializeLink(ar, m_strLinkKey, "CQZPMovePathShape");
 }
 
+BOOL CQZPMovePathShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZPMovePathShape);
+}
+
 CQZPScaleRefShape::CQZPScaleRefShape() { m_nType = QZ_TYPE_SCALEREF; }
 
 CQZPScaleRefShape& CQZPScaleRefShape::operator=(const CQZPScaleRefShape& src)
@@ -51,4 +56,9 @@ void CQZPScaleRefShape::Serialize(CArchive& ar)
 {
     CQZRectShape::Serialize(ar);
     SerializeLink(ar, m_strLinkKey, "CQZPScaleRefShape");
+}
+
+BOOL CQZPScaleRefShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CQZPScaleRefShape);
 }

@@ -19,6 +19,8 @@ public:
     CQZPMovePathShape(const CQZPMovePathShape& src) : CQZLineShape() { *this = src; }
     CQZPMovePathShape& operator=(const CQZPMovePathShape& src);
     CQZDrawShape* Copy() override { return new CQZPMovePathShape(*this); }
+    // It draws as the line it is (and the scale reference as its rectangle).
+    BOOL SVG_DrawsFigure() const override;
     void Serialize(CArchive& ar) override;
 
     const CString& GetLinkPathShape() const { return m_strLinkKey; }
@@ -39,6 +41,7 @@ public:
     CQZPScaleRefShape(const CQZPScaleRefShape& src) : CQZRectShape() { *this = src; }
     CQZPScaleRefShape& operator=(const CQZPScaleRefShape& src);
     CQZDrawShape* Copy() override { return new CQZPScaleRefShape(*this); }
+    BOOL SVG_DrawsFigure() const override;
     void Serialize(CArchive& ar) override;
 
     const CString& GetLinkPathShape() const { return m_strLinkKey; }

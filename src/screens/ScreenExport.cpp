@@ -91,8 +91,7 @@ CString CExtDataModel::GenerateSvgDocument()
                 "xmlns:a=\"http://ns.adobe.com/AdobeSVGViewerExtensions/3.0/\">\n",
                 int(page.Width()), int(page.Height()));
     doc += head;
-    for (CQZDrawShape* s : GetShapes())
-        s->ExportToSVG(doc);
+    ExportShapesToSVG(doc);
     doc += "\n</svg>";
     return doc;
 }

@@ -50,8 +50,8 @@ TEST(KorvaneRender, ASmallScreenDrawsItsShapes)
     const std::string out = kvtest::OutputDir() + "/small_screen.png";
     ASSERT_TRUE(img.save(QString::fromStdString(out)));
 
-    // Page background from the background shape.
-    EXPECT_EQ(Px(img, 600, 460), qRgb(240, 240, 255) & 0xFFFFFF);
+    // Page background in the model's page colour (not the background shape's own fill).
+    EXPECT_EQ(Px(img, 600, 460), qRgb(250, 250, 240) & 0xFFFFFF);
     // Inside the turned blue rectangle, at its centre.
     EXPECT_EQ(Px(img, 70, 50), qRgb(0, 128, 255) & 0xFFFFFF);
     // The picture, loaded from the media folder, keyed white made transparent.

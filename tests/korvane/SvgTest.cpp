@@ -35,10 +35,12 @@ TEST(KorvaneSvg, EveryKindExportsWellFormedElements)
     EXPECT_EQ(text, QString("p < 5 & \"ok\""));
     // rectangle, ports shape (generic), control and two composite children
     EXPECT_EQ(counts["rect"], 4);
-    EXPECT_EQ(counts["ellipse"], 2);   // the ellipse and the nested composite's one
+    EXPECT_EQ(counts["ellipse"], 1);   // the nested composite's one
     EXPECT_EQ(counts["polyline"], 3);  // the three-point line and the two links
-    EXPECT_EQ(counts["polygon"], 1);   // the closed path
-    EXPECT_EQ(counts["image"], 1);
+    EXPECT_EQ(counts["polygon"], 3);   // the closed path and the arrow heads of the line and a link
+    // the picture shape, and the ellipse whose gradient fill SVG figures do not have: both as
+    // pictures of their drawing
+    EXPECT_EQ(counts["image"], 2);
     EXPECT_EQ(counts["g"], 2);
     EXPECT_NE(svg.Find("rotate(30 70 50)"), -1);
 }

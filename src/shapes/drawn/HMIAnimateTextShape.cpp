@@ -80,9 +80,19 @@ void CHMIAnimateTextShape::SetCurrentValue(const double& d)
     NotifyValueChange(d);
 }
 
-void CHMIAnimateTextShape::DoDrawText(CDC* pDC)
+BOOL CHMIAnimateTextShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CHMIAnimateTextShape);
+}
+
+BOOL CHMIAnimateTextShape::GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const
 {
     // The library's rectangle draws no label of its own; the caption is this shape's text.
-    if (GetWithLabelShow())
-        CQZDrawShape::DoDrawText(pDC, GetObjectCaption(), GetDrawRect(), GetDrawFormatType(), GetFontColor());
+    if (!GetWithLabelShow())
+        return FALSE;
+    strText = GetObjectCaption();
+    rc = GetDrawRect();
+    nFormat = GetDrawFormatType();
+    cr = GetFontColor();
+    return !strText.IsEmpty();
 }

@@ -18,9 +18,11 @@ public:
     void DoAddCustProp() override;
     // In run mode picks the caption by the value; outside it changes nothing at all.
     void SetCurrentValue(const double& d) override;
-    // Shows the caption as the shape's label.
-    void DoDrawText(CDC* pDC) override;
-    using CQZRectShape::DoDrawText;
+    // The caption is the shape's text, centred on one line in its rectangle (so it is drawn
+    // and exported alike); none while the label is switched off.
+    BOOL GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const override;
+    // It draws the rectangle's figure with this text.
+    BOOL SVG_DrawsFigure() const override;
 
     // Cuts the first line off strText into strLine. Returns -1 when strText held no "\r\n"
     // (the whole text was the line and strText is now empty), otherwise the position, in the

@@ -43,6 +43,11 @@ void CExtEllipseShape::Serialize(CArchive& ar)
     CQZEllipseShape2::Serialize(ar);
 }
 
+BOOL CExtEllipseShape::SVG_DrawsFigure() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CExtEllipseShape);
+}
+
 void CExtEllipseShape::DoAddCustProp()
 {
     CQZEllipseShape2::DoAddCustProp();

@@ -26,6 +26,8 @@ public:
     int DoAnimate() override;
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
+    // Its drawing is the ellipse in the blink colour of the moment.
+    BOOL SVG_DrawsFigure() const override;
 
     void CheckAnimateTimer();
     int GetTimerId() const { return m_nTimerId; }

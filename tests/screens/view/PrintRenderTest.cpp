@@ -1,6 +1,8 @@
 // The page drawn offscreen and printed to a PDF through the printer device context.
 #include "ViewTestSupport.h"
 
+#include "korvane/QZBackShape.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -59,6 +61,25 @@ TEST_F(PrintRender, PageRendersShapesAndBlinkColours)
     v->OnTimer(QM_TIMER_BLINK);
     img = v->RenderPage();
     EXPECT_EQ(At(img, 230, 70), 0x00A000u);   // off phase: its own colour again
+}
+
+TEST_F(PrintRender, PageBackgroundIsTheScreensColour)
+{
+    // A screen file whose model colour is set, with the background object every screen has:
+    // the page shows the model's colour, not the background object's own fill
+    CExtDataModel m;
+    BuildPage(m);
+    m.SetBkColor(RGB(40, 60, 80));
+    ASSERT_NE(m.GetBackDrawComp(), nullptr);
+    m.GetBackDrawComp()->SetBkColor(RGB(255, 255, 255));
+    CQuillmarkView* v = Open(Save(m, "coloured.yjg"));
+    ASSERT_NE(v, nullptr);
+    const QImage img = v->RenderPage();
+    EXPECT_EQ(At(img, 10, 10), 0x283C50u);   // empty page
+    EXPECT_EQ(At(img, 390, 290), 0x283C50u);
+    EXPECT_EQ(At(img, 90, 140), 0x0000FFu);  // the shapes over it
+    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+        img.save(QString(keep) + "/view_page_colour.png");
 }
 
 TEST_F(PrintRender, PrintWritesTheScreenAsAPdfPage)
