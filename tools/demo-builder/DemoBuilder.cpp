@@ -11,7 +11,7 @@
 //                               calculator and a link that shows the motion screen as a popup
 //   <out>/YjgFiles/motion.yjg   start screen: a shape moving along a path and a level bar
 //   <out>/YjgFiles/alarms.yjg   start screen: the alarm table on the alarms of two simulated
-//                               ramps
+//                               ramps and the tanks, and the event list
 // The screens are written through the screen model's own save and read back.
 //
 // <out>-login is the same project asking for a login (users admin and operator, passwords as
@@ -28,6 +28,7 @@
 #include "korvane/QZLineShape.h"
 #include "korvane/QZRectShape.h"
 #include "lists/shape/HMIAlarmListShape.h"
+#include "shapes/controls/MyListCtrlShape.h"
 #include "screens/ExtDataModel.h"
 #include "screens/HMIHyLinkShape.h"
 #include "screens/HMINewButtonShape1.h"
@@ -517,14 +518,19 @@ void BuildMotionScreen(CExtDataModel& m)
 }
 
 // The alarms of the simulated ramps: the alarm table, newest first, acknowledged by a double
-// click, the row popup or the window's buttons
+// click, the row popup or the window's buttons; and the event list
 void BuildAlarmScreen(CExtDataModel& m)
 {
     PlaceAt(m, "Alarms", 20, 486, 1160, 230);
     auto* table = new CHMIAlarmListShape;
-    table->Create(QZPRect(10, 10, 1150, 220), "alarms");
+    table->Create(QZPRect(10, 10, 740, 220), "alarms");
     table->SetKeyId1("alarms");
     m.InsertShape(table);
+    // The event log beside it: logins, acknowledgements and the other events of the run
+    auto* events = new CMyListCtrlShape;
+    events->Create(QZPRect(750, 10, 1150, 220), "events");
+    events->SetKeyId1("events");
+    m.InsertShape(events);
 }
 
 bool SaveScreen(CExtDataModel& m, const std::filesystem::path& file)

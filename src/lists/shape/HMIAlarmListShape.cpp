@@ -1,5 +1,5 @@
 // The alarm table shape: its window, its columns from the Alarm table, its rows from the
-// application's alarms, and its place in the screen's refresh pass.
+// application's alarms (its place in the refresh pass: ListShapeKinds.cpp).
 #include "lists/shape/HMIAlarmListShape.h"
 
 #include "app/Quillmark.h"
@@ -7,7 +7,6 @@
 #include "lists/HMIWarningWnd.h"
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
-#include "screens/ShapeBinding.h"
 
 #include <QImage>
 
@@ -20,20 +19,6 @@ const char* const kDatabaseHeadings[11] = {"ID",          "TagName",      "TypeI
                                            "AlarmGroup",  "CurZone",      "OperatorName"};
 const char* const kDefaultHeadings[11] = {"index",       "Tag",   "ID",          "Time", "Description", "Value",
                                           "Limit Value", "Confirm", "Alarm Group", "Zone", "Operator"};
-
-BOOL Refresh(CQZDrawShape* s)
-{
-    static_cast<CHMIAlarmListShape*>(s)->UpdateAlarmRows();
-    return FALSE;
-}
-
-const CBindingKind* Resolve(CQZDrawShape* s)
-{
-    static const CBindingKind kind{CBindingKind::AlarmList, &Refresh};
-    return s && s->IsKindOf(RUNTIME_CLASS(CHMIAlarmListShape)) ? &kind : nullptr;
-}
-
-const bool g_registered = (AddBindingKindResolver(&Resolve), true);
 
 } // namespace
 

@@ -47,7 +47,8 @@ int CHMIWndControlShape::CreateWnd(CWnd* pParent)
     FillWindow(pWnd);
     if (!IsVisible())
         pWnd->ShowWindow(SW_HIDE);
-    pWnd->EnableWindow(TRUE);
+    if (!KeepsWindowDisabled())
+        pWnd->EnableWindow(TRUE);
     return GetCreateResult();
 }
 

@@ -6,7 +6,8 @@
 //
 // The window exists only while the shape is in run mode on a canvas: CreateWnd in design mode or
 // outside a model makes none. It is created disabled in the shape's drawing rectangle with the
-// shape's control id and, since it is only ever made for a running screen, enabled once filled.
+// shape's control id and, since it is only ever made for a running screen, enabled once filled
+// (unless the class keeps it disabled: a disabled window leaves its mouse input to the canvas).
 // It follows the shape: moved with its geometry, hidden and shown with its visibility, and
 // destroyed when the shape leaves its canvas, is removed from the model, or is destroyed.
 //
@@ -52,4 +53,6 @@ protected:
     virtual void RefillWindow(CWnd* pWnd) {}
     // What CreateWnd reports once the window is made (the callers read nothing from it).
     virtual int GetCreateResult() const { return FALSE; }
+    // A class whose window only shows (the canvas takes its mouse input) keeps it disabled.
+    virtual BOOL KeepsWindowDisabled() const { return FALSE; }
 };

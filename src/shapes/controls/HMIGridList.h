@@ -1,0 +1,85 @@
+#pragma once
+// CHMIGridList: the owner-drawn report list of the event list and of the report dialogs. Rows
+// are 26 pixels high; the row's data is a type code that colours its text: 100 green, 101
+// light blue (0xF0B000), 102 yellow, 103 red, anything else white; a selected row is drawn in
+// the highlight colours. While the window is disabled (the event list keeps it so, and the
+// canvas takes its mouse input) every row is painted on the inactive-border colour.
+//
+// A clicked column sorts the rows when the list is sortable, ascending first and the other way
+// on a second click. Each cell is read once per sort into a typed key (ListSortKey.h), so that
+// "9" sorts before "10" and a row keeps its own data however many rows share a code.
+//
+// The header is drawn by CHMIProHeaderCtrl. Label editing edits the cell asked for (the column
+// reaches the edit request and its end notification).
+#include "lists/HMIProHeaderCtrl.h"
+#include "platform/gdiplus/GdiObjects.h"
+#include "platform/win/ListCtrl.h"
+
+#include <vector>
+
+class CHMIGridList : public CListCtrl {
+    DECLARE_DYNAMIC(CHMIGridList)
+public:
+    CHMIGridList();
+    ~CHMIGridList() override;
+
+    virtual void Initialize();
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void PreSubclassWindow() override;
+
+    // ---- painting
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    virtual void DrawItemContents(CDC* pDC, LPDRAWITEMSTRUCT lpDis, BOOL bSelected, CRect& rcRow);
+    virtual void DrawCellText(CDC* pDC, const CString& text, CRect rc, int nColumnFormat, UINT nDrawFlags);
+    virtual BOOL DrawGridLines(CDC* pDC, const CRect& rcRow);
+    static COLORREF TextColorForCode(DWORD_PTR code);
+
+    // ---- looks
+    virtual BOOL SetShowSelectionAlways(BOOL bShow);
+    BOOL GetShowSelectionAlways() const { return (GetStyle() & LVS_SHOWSELALWAYS) != 0; }
+    void SetShowSelection(BOOL bShow) { m_bShowSelection = bShow; }
+    virtual BOOL SetGridLines(BOOL bOn, COLORREF color, BOOL bRedraw);
+    virtual BOOL SetTextFont(CFont* pFont, BOOL bRedraw);
+    virtual int GetColumnCount() const;
+    BOOL SizeColumnsToClient();
+
+    // ---- sorting
+    BOOL SetSortable(BOOL bSortable);
+    BOOL IsSortable() const { return m_bSortable; }
+    int GetSortColumn() const { return m_nSortColumn; }
+    BOOL IsSortAscending() const { return m_bSortAscending; }
+    BOOL SortColumn(int nColumn, BOOL bAscending);
+
+    // ---- editing
+    void SetEditable(BOOL bEditable, int nColumn = -1);
+    BOOL IsColumnEditable(int nColumn) const;
+    CEdit* EditLabel(int nItem, int nSubItem);
+    int GetEditSubItem() const { return m_nEditSubItem; }
+
+    // ---- rows
+    BOOL IsValidItem(int nItem) const { return nItem >= 0 && nItem < GetItemCount(); }
+    BOOL SelectItem(int nItem, BOOL bSelect);
+    BOOL SetItemFocus(int nItem, BOOL bFocus);
+    BOOL IsLastRowVisible() const;
+
+    BOOL OnNotifyReflect(NMHDR* pHeader, LRESULT* pResult) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    CHMIProHeaderCtrl m_HeaderCtrl;
+    BOOL m_bInitialized = FALSE;
+    BOOL m_bSortable = FALSE;
+    BOOL m_bShowSelection = TRUE;
+    BOOL m_bGridLines = FALSE;
+    BOOL m_bHorizontalGridLines = TRUE;
+    BOOL m_bVerticalGridLines = TRUE;
+    CPen m_GridPen;
+    CFont m_TextFont;
+    CRect m_SelectedRect;
+    int m_nEditSubItem = 0;
+    std::vector<BYTE> m_rgbEditable;
+    BOOL m_bSortAscending = FALSE;
+    int m_nSortColumn = -1;
+    BOOL m_bCreating = FALSE;
+};

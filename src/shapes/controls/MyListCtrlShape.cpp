@@ -1,0 +1,171 @@
+// The event list shape: its grid list filled from the Events table.
+#include "shapes/controls/MyListCtrlShape.h"
+
+#include "app/Quillmark.h"
+#include "lists/HMIReportPrinter.h"
+#include "platform/archive/CArchive.h"
+#include "platform/gdiplus/CDC.h"
+#include "shapes/controls/HMIGridList.h"
+
+#include <QImage>
+
+#include <cstdlib>
+
+IMPLEMENT_SERIAL(CMyListCtrlShape, CHMIWndControlShape, 0)
+
+namespace {
+
+const char* const kColumns[5] = {"ID", "Name", "TypeID", "EventTime", "Description"};
+
+CString Text(const CODBCRow& row, const char* column)
+{
+    CString s;
+    if (const CDBVariant* v = row.Lookup(column))
+        CODBCDatabase::DBVariantToString(*v, s);
+    return s;
+}
+
+} // namespace
+
+CMyListCtrlShape::CMyListCtrlShape()
+{
+    SetType(kTypeId);
+    SetPolyObject(FALSE);
+}
+
+CMyListCtrlShape::CMyListCtrlShape(const CMyListCtrlShape& src) : CHMIWndControlShape()
+{
+    *this = src;
+}
+
+CMyListCtrlShape& CMyListCtrlShape::operator=(const CMyListCtrlShape& src)
+{
+    CHMIWndControlShape::operator=(src);
+    return *this;
+}
+
+void CMyListCtrlShape::Serialize(CArchive& ar) { CHMIWndControlShape::Serialize(ar); }
+
+CHMIGridList* CMyListCtrlShape::GetList() const { return dynamic_cast<CHMIGridList*>(GetWnd()); }
+
+int CMyListCtrlShape::GetEventCount() const
+{
+    CHMIGridList* list = GetList();
+    return list ? list->GetItemCount() : 0;
+}
+
+CWnd* CMyListCtrlShape::MakeWindow(CWnd* pParent, const QZPRect& rc)
+{
+    auto* list = new CHMIGridList;
+    if (!list->Create(0x50800401, CRect(rc.left, rc.top, rc.right, rc.bottom), pParent, GetCtrlID())) {
+        delete list;
+        return nullptr;
+    }
+    list->ModifyStyle(0, 0x50A00005);
+    if (CQuillmarkApp* app = GetQuillmarkApp())
+        list->SetImageList(&app->m_imageListSmall, LVSIL_SMALL);
+    list->SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0x20, 0x20);
+    list->SetExtendedStyle(list->GetExtendedStyle() | 0x20);
+    list->SetTextBkColor(0x000000);
+    if (CFont* font = GetFont())
+        list->SetTextFont(font, TRUE);
+    list->EnableWindow(FALSE);
+    list->SetShowSelectionAlways(TRUE);
+    return list;
+}
+
+void CMyListCtrlShape::FillWindow(CWnd*)
+{
+    PutPropBoolValue(P_ID_VALUE_BOUND, TRUE);
+    LoadEvents();
+}
+
+int CMyListCtrlShape::AddRows(const char* sql)
+{
+    CHMIGridList* list = GetList();
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!list || !app || !app->m_database.IsConnected())
+        return 0;
+    int added = 0;
+    auto lock = app->m_database.Lock();
+    const int n = app->m_database.ExecuteQuery(sql);
+    const CODBCRow* first = n > 0 ? app->m_database.GetRow(0) : nullptr;
+    if (first && list->GetColumnCount() == 0 && first->GetCount() == 5) {
+        QImage screen(1, 1, QImage::Format_ARGB32);  // a screen's device context, its own font
+        CDC dc(&screen);
+        for (int c = 0; c < 5; ++c)
+            list->InsertColumn(c, kColumns[c], LVCFMT_LEFT, 4 * dc.GetTextExtent(kColumns[c]).cx);
+    }
+    if (list->GetColumnCount() == 0)
+        return 0;
+    for (int r = 0; r < n; ++r) {
+        const CODBCRow* row = app->m_database.GetRow(r);
+        if (!row)
+            continue;
+        // Every row is listed, an empty field as an empty cell
+        const CString id = Text(*row, "ID");
+        const int item = list->InsertItem(LVIF_TEXT | LVIF_IMAGE, list->GetItemCount(), id, 0, 0, 0, 0);
+        for (int c = 1; c < 5; ++c)
+            list->SetItemText(item, c, Text(*row, kColumns[c]));
+        list->SetItemData(item, DWORD_PTR(std::strtoul(Text(*row, "TypeID").GetString(), nullptr, 10)));
+        m_nLastId = std::max(m_nLastId, std::atoll(id.GetString()));
+        ++added;
+    }
+    return added;
+}
+
+void CMyListCtrlShape::ShowLastRow()
+{
+    CHMIGridList* list = GetList();
+    const int last = list ? list->GetItemCount() - 1 : -1;
+    if (last < 0)
+        return;
+    list->SetItemState(-1, 0, LVIS_SELECTED);
+    list->SetItemState(last, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->EnsureVisible(last, FALSE);
+}
+
+void CMyListCtrlShape::LoadEvents()
+{
+    CHMIGridList* list = GetList();
+    if (!list)
+        return;
+    list->DeleteAllItems();
+    m_nLastId = 0;
+    AddRows("SELECT * from Events");
+    m_lastLook = std::chrono::steady_clock::now();
+    ShowLastRow();
+}
+
+BOOL CMyListCtrlShape::AppendNewEvents()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!GetList() || now - m_lastLook < m_lookPeriod)
+        return FALSE;
+    m_lastLook = now;
+    CString sql;
+    sql.Format("SELECT * from Events WHERE ID > %lld ORDER BY ID", m_nLastId);
+    if (AddRows(sql) == 0)
+        return FALSE;
+    ShowLastRow();
+    return TRUE;
+}
+
+BOOL CMyListCtrlShape::PrintEventsReport()
+{
+    CHMIGridList* list = GetList();
+    if (!list)
+        return FALSE;
+    CHMIReportPrinter printer;
+    return printer.Print(list, "Brackwen Events Report");
+}
+
+void CMyListCtrlShape::SVG_GenFill(CString& strOut, CString, CString)
+{
+    CHMIGridList* list = GetList();
+    if (!list)
+        return;
+    const QZPRect& rc = GetDrawRect();
+    CHMIReportPrinter printer;
+    printer.GenerateSvgTable(strOut, list, rc.left, rc.top, rc.right, rc.bottom);
+}

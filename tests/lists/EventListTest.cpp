@@ -1,0 +1,145 @@
+// The event list shape over the real project database, and the grid list it shows its rows
+// in: rows coloured by type code on the inactive-border colour while the window stays
+// disabled, the last row selected, rows written later added on a refresh; the grid list's
+// column sort by mouse.
+#include "AlarmSupport.h"
+#include "ModelBytes.h"
+
+#include "platform/gdiplus/SysColors.h"
+#include "shapes/controls/HMIGridList.h"
+#include "shapes/controls/MyListCtrlShape.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lists_test;
+
+namespace {
+
+qmtest::OdbcTestDirCleanup g_cleanup;
+
+bool AnyPixel(const QImage& img, const CRect& cell, COLORREF want)
+{
+    for (int x = cell.left; x < cell.right && x < img.width(); ++x)
+        for (int y = cell.top + 1; y < cell.bottom - 1 && y < img.height(); ++y)
+            if (At(img, x, y) == want)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(EventList, ShowsTheEventsTableColouredByTypeAndFollowsIt)
+{
+    AlarmApp a("events");
+    {
+        AlarmScreen s;
+        auto* empty = new CMyListCtrlShape;
+        empty->Create(QZPRect(0, 0, 400, 200), "");
+        s.model.InsertShape(empty);
+        EXPECT_EQ(empty->GetList()->GetColumnCount(), 0) << "no database, no columns";
+    }
+    a.OpenDatabase("Events.qmp");
+    const COleDateTime t(2026, 12, 1, 8, 0, 0);
+    const struct {
+        UINT type;
+        const char* description;
+        COLORREF colour;
+    } rows[] = {{100, "pump on", 0x00FF00}, {101, "valve", 0xF0B000}, {102, "", 0x00FFFF},
+                {103, "trip", 0x0000FF},    {1001, "Login op", 0xFFFFFF}};
+    for (const auto& r : rows)
+        a.app.LogEvent("ev", t, r.type, r.description);
+    a.app.FlushHistory();
+
+    AlarmScreen s;
+    auto* shape = new CMyListCtrlShape;
+    shape->Create(QZPRect(10, 10, 810, 300), "");
+    s.model.InsertShape(shape);
+    CHMIGridList& list = *shape->GetList();
+    EXPECT_FALSE(list.IsWindowEnabled()) << "the canvas takes the mouse";
+    ASSERT_EQ(list.GetColumnCount(), 5);
+    const char* headings[] = {"ID", "Name", "TypeID", "EventTime", "Description"};
+    for (int c = 0; c < 5; ++c) {
+        LVCOLUMN col;
+        char text[64] = {};
+        col.mask = LVCF_TEXT;
+        col.pszText = text;
+        col.cchTextMax = 64;
+        list.GetColumn(c, &col);
+        EXPECT_STREQ(text, headings[c]);
+    }
+    ASSERT_EQ(list.GetItemCount(), 5) << "an event with an empty field is listed too";
+    EXPECT_EQ(list.GetItemText(2, 4), "");
+    EXPECT_EQ(list.GetItemData(3), 103u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 4) << "the last row is selected";
+
+    QCoreApplication::processEvents();
+    const QImage img = list.ListView()->client->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    SavePng(img, "event-list");
+    for (int r = 0; r < 4; ++r) {
+        CRect name;
+        list.GetSubItemRect(r, 1, LVIR_BOUNDS, name);
+        EXPECT_EQ(At(img, name.right - 3, name.CenterPoint().y), GetSysColor(COLOR_INACTIVEBORDER)) << r;
+        EXPECT_TRUE(AnyPixel(img, name, rows[r].colour)) << "type " << rows[r].type;
+    }
+
+    // A refresh adds the rows written since, and selects the newest
+    a.app.LogEvent("later", t, 103, "late");
+    a.app.FlushHistory();
+    shape->SetLookPeriod(std::chrono::milliseconds(0));
+    EXPECT_TRUE(shape->AppendNewEvents());
+    EXPECT_FALSE(shape->AppendNewEvents()) << "nothing new";
+    ASSERT_EQ(list.GetItemCount(), 6);
+    EXPECT_EQ(list.GetItemText(5, 4), "late");
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+
+    // Saved and loaded back by class name
+    CQZDataModel loaded;
+    const auto bytes = kvtest::SaveModel(s.model);
+    kvtest::LoadModel(loaded, bytes);
+    ASSERT_NE(dynamic_cast<CMyListCtrlShape*>(loaded.GetShapeAt(0)), nullptr);
+    EXPECT_EQ(kvtest::SaveModel(loaded), bytes);
+}
+
+// Header clicks sort typed and keep each row's own data; a second click turns the order
+TEST(GridList, SortsByHeaderClick)
+{
+    ListParent parent;
+    parent.Make();
+    CHMIGridList list;
+    ASSERT_TRUE(list.Create(0x50800401, CRect(5, 5, 505, 305), &parent, 100));
+    list.InsertColumn(0, "Text", LVCFMT_LEFT, 120);
+    list.InsertColumn(1, "Number", LVCFMT_LEFT, 120);
+    const struct {
+        const char* text;
+        const char* number;
+        DWORD_PTR data;
+    } rows[] = {{"b", "10", 7}, {"A", "9", 7}, {"a", "-5", 8}, {"c", "100", 7}};
+    for (const auto& r : rows) {
+        const int i = list.InsertItem(list.GetItemCount(), r.text);
+        list.SetItemText(i, 1, r.number);
+        list.SetItemData(i, r.data);
+    }
+    list.SetSortable(TRUE);
+    auto column = [&list](int c) {
+        std::vector<CString> out;
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            out.push_back(list.GetItemText(r, c));
+        return out;
+    };
+    QWidget* header = list.ListView()->header;
+    auto click = [header](int x) { QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(x, header->height() / 2)); };
+    click(180);
+    EXPECT_EQ(column(1), (std::vector<CString>{"-5", "9", "10", "100"}));
+    EXPECT_EQ(list.GetItemData(0), 8u) << "the data follows its row";
+    click(180);
+    EXPECT_EQ(column(1), (std::vector<CString>{"100", "10", "9", "-5"}));
+    click(60);
+    const auto texts = column(0);
+    EXPECT_EQ(texts.back(), "c");
+    EXPECT_EQ(texts[2], "b");
+    EXPECT_EQ(list.GetSortColumn(), 0);
+    EXPECT_TRUE(list.IsSortAscending());
+    parent.DestroyWindow();
+}
