@@ -3,6 +3,7 @@
 #include "app/Quillmark.h"
 #include "devices/core/CHMIChannelManager.h"
 #include "devices/core/WriteDispatch.h"
+#include "lists/HMITagViewerDlg.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
@@ -42,6 +43,10 @@ CMainFrame::CMainFrame()
             return;
         m_bFullScreenByCommand = TRUE;
         ShowFullScreen(FALSE);
+    });
+    MapCommand(QM_ID_TAG_VIEWER, [] {
+        CHMITagViewerDlg dlg(nullptr);
+        dlg.DoModal();
     });
 }
 

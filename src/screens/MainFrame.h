@@ -4,8 +4,8 @@
 // application's polling step and refresh pass, then notification 3011 to the views), guards
 // how the player may be closed or moved, and owns the screens' popup frames.
 //
-// The report and viewer commands of the View menu (32794, 32800, 32802, 32803, 32805) open
-// dialogs that are not part of the player yet; they are not mapped.
+// The View menu's Tag Viewer (32805) runs the tag viewer; its report commands (32794, 32800,
+// 32802, 32803) open dialogs that are not part of the player yet and are not mapped.
 #include "screens/Frames.h"
 
 #include <memory>
@@ -16,6 +16,7 @@ struct tagMSG;
 
 constexpr UINT QM_TIMER_MAIN_REFRESH = 1424;
 constexpr UINT QM_ID_FULL_SCREEN = 32793;
+constexpr UINT QM_ID_TAG_VIEWER = 32805;
 
 class CMainFrame : public CHMIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
