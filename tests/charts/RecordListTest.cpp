@@ -6,6 +6,7 @@
 
 #include "charts/HMIListCtrlShape.h"
 #include "charts/HMIRecordListCtrl.h"
+#include "shapes/controls/MyListCtrlShape.h"
 
 #include <gtest/gtest.h>
 
@@ -119,5 +120,28 @@ TEST(RecordList, HeadingsFromTheShapesLinesAndItsStoredForm)
     CString text;
     back->GetColumnsText(text);
     EXPECT_EQ(text, "A\r\n\r\n  B  \r\nC");
+    EXPECT_EQ(kvtest::SaveModel(loaded), bytes);
+}
+
+// A screen with an alarm table, an event list and a record list saves and loads back byte for
+// byte, each shape by its class and type
+TEST(ListScreens, AlarmTableEventListAndRecordListRoundTrip)
+{
+    AlarmApp a("roundtrip");
+    AlarmScreen s;
+    s.Add(QZPRect(0, 0, 600, 200));
+    auto* events = new CMyListCtrlShape;
+    events->Create(QZPRect(0, 210, 600, 400), "events");
+    s.model.InsertShape(events);
+    CHMIListCtrlShape* records = AddList(s, QZPRect(610, 0, 1000, 400));
+    records->SetColumnsText("Tag\r\nValue");
+    const auto bytes = kvtest::SaveModel(s.model);
+    CQZDataModel loaded;
+    kvtest::LoadModel(loaded, bytes);
+    ASSERT_EQ(loaded.GetCompsCount(), 3);
+    EXPECT_EQ(loaded.GetShapeAt(0)->GetType(), 821u);
+    EXPECT_EQ(loaded.GetShapeAt(1)->GetType(), 629u);
+    EXPECT_EQ(loaded.GetShapeAt(2)->GetType(), 830u);
+    EXPECT_NE(dynamic_cast<CMyListCtrlShape*>(loaded.GetShapeAt(1)), nullptr);
     EXPECT_EQ(kvtest::SaveModel(loaded), bytes);
 }

@@ -143,3 +143,39 @@ TEST(GridList, SortsByHeaderClick)
     EXPECT_TRUE(list.IsSortAscending());
     parent.DestroyWindow();
 }
+
+// Label editing edits the cell asked for: the first editable column for -1, and its end
+// notification names that column
+TEST(GridList, EditsTheCellAskedFor)
+{
+    struct Parent : ListParent {
+        std::vector<int> endColumns;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ENDLABELEDIT) {
+                endColumns.push_back(reinterpret_cast<NMLVDISPINFO*>(lParam)->item.iSubItem);
+                return TRUE;
+            }
+            return ListParent::WindowProc(message, wParam, lParam);
+        }
+    } parent;
+    parent.Make();
+    CHMIGridList list;
+    ASSERT_TRUE(list.Create(0x50800401, CRect(5, 5, 505, 305), &parent, 100));
+    for (int c = 0; c < 3; ++c)
+        list.InsertColumn(c, "C", LVCFMT_LEFT, 100);
+    list.InsertItem(0, "r0");
+    list.InsertItem(1, "r1");
+    EXPECT_EQ(list.EditLabel(0, -1), nullptr) << "no editable column";
+    list.SetEditable(TRUE, 2);
+    EXPECT_TRUE(list.IsColumnEditable(2));
+    EXPECT_FALSE(list.IsColumnEditable(0));
+    CEdit* e = list.EditLabel(1, -1);
+    ASSERT_NE(e, nullptr);
+    e->SetWindowText("kPa");
+    QTest::keyClick(e->GetWidget(), Qt::Key_Return);
+    EXPECT_EQ(list.GetItemText(1, 2), "kPa");
+    EXPECT_EQ(list.GetItemText(1, 0), "r1") << "not column 0";
+    EXPECT_EQ(parent.endColumns, std::vector<int>{2});
+    parent.DestroyWindow();
+}
