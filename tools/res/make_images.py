@@ -82,11 +82,20 @@ def small_list(width, mask):
     return pixel
 
 
+def grid_cell_image(x, y):
+    # The grid's cell image: a small black triangle pointing right on white, 7 x 7 pixels in
+    # colours of the 16-colour palette.
+    if 1 <= x <= 4 and abs(y - 3) <= 4 - x:
+        return (0, 0, 0, 255)
+    return (255, 255, 255, 255)
+
+
 def main():
     write_png(os.path.join(ROOT, "icon", "128.png"), 32, 32, app_icon)
     write_png(os.path.join(ROOT, "icon", "142.png"), 32, 32, key_icon)
     write_png(os.path.join(ROOT, "bitmap", "22906.png"), 32, 16, small_list(16, (255, 255, 255)))
     write_png(os.path.join(ROOT, "bitmap", "65.png"), 40, 20, small_list(20, (255, 255, 255)))
+    write_png(os.path.join(ROOT, "bitmap", "18045.png"), 7, 7, grid_cell_image)
 
 
 if __name__ == "__main__":

@@ -536,39 +536,47 @@ int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
     return RegionKind(m_s.clip);
 }
 
-std::optional<QRegion> CDC::DeviceClip() const
+std::optional<QRegion> CDC::EffectiveClip() const
 {
+    if (m_sysClip)
+        return m_s.hasClip ? m_s.clip.intersected(*m_sysClip) : *m_sysClip;
     if (!m_s.hasClip)
         return std::nullopt;
     return m_s.clip;
 }
 
+std::optional<QRegion> CDC::DeviceClip() const
+{
+    return EffectiveClip();
+}
+
 int CDC::GetClipBox(RECT* lpRect) const
 {
-    QRect box = m_s.hasClip ? m_s.clip.boundingRect()
-                            : QRect(0, 0, m_pDevice ? m_pDevice->width() : 0, m_pDevice ? m_pDevice->height() : 0);
+    const std::optional<QRegion> clip = EffectiveClip();
+    QRect box = clip ? clip->boundingRect()
+                     : QRect(0, 0, m_pDevice ? m_pDevice->width() : 0, m_pDevice ? m_pDevice->height() : 0);
     POINT pts[2] = {{box.left(), box.top()}, {box.right() + 1, box.bottom() + 1}};
     DPtoLP(pts, 2);
     CRect r(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
     r.NormalizeRect();
     if (lpRect)
         *lpRect = r;
-    return m_s.hasClip ? RegionKind(m_s.clip) : SIMPLEREGION;
+    return clip ? RegionKind(*clip) : SIMPLEREGION;
 }
 
 BOOL CDC::PtVisible(int x, int y) const
 {
     const QPoint p = DevI(x, y);
-    if (m_s.hasClip)
-        return m_s.clip.contains(p);
+    if (const std::optional<QRegion> clip = EffectiveClip())
+        return clip->contains(p);
     return m_pDevice && QRect(0, 0, m_pDevice->width(), m_pDevice->height()).contains(p);
 }
 
 BOOL CDC::RectVisible(const RECT* r) const
 {
     const QRect d = DevRect(r->left, r->top, r->right, r->bottom);
-    if (m_s.hasClip)
-        return m_s.clip.intersects(d);
+    if (const std::optional<QRegion> clip = EffectiveClip())
+        return clip->intersects(d);
     return m_pDevice && QRect(0, 0, m_pDevice->width(), m_pDevice->height()).intersects(d);
 }
 
@@ -582,8 +590,8 @@ void CDC::PrepareDevicePainter()
     m_painter.resetTransform();
     m_painter.setOpacity(1.0);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (m_s.hasClip)
-        m_painter.setClipRegion(m_s.clip);
+    if (const std::optional<QRegion> clip = EffectiveClip())
+        m_painter.setClipRegion(*clip);
     else
         m_painter.setClipping(false);
 }

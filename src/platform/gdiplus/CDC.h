@@ -235,6 +235,10 @@ public:
     std::shared_ptr<const LOGFONT> SelectedFontRecord() const { return m_s.font; }
     // Brings the painter back to device space with the clip; GDI+ calls this before drawing.
     void PrepareDevicePainter();
+    // The part of the surface the device lets this context draw in (a paint's update region, in
+    // device pixels), as Windows limits a paint's device context: every clip the caller selects,
+    // and the empty one too, is intersected with it. Nothing: the whole surface.
+    void SetSystemClip(std::optional<QRegion> region) { m_sysClip = std::move(region); }
 
 private:
     struct State {
@@ -294,6 +298,8 @@ private:
     BOOL Blit(const QRect& dst, CDC* src, const QRect& srcRect, DWORD rop, int mode, UINT key, const BLENDFUNCTION* blend);
     QImage SourcePixels(CDC* src, const QRect& srcRect, const QSize& size, bool smooth, bool* mono) const;
     bool IsMonoSurface() const { return m_s.bitmap && m_s.bitmap->mono; }
+    // The caller's clip within the system clip; nothing when the whole surface is open.
+    std::optional<QRegion> EffectiveClip() const;
 
     State m_s;
     std::vector<State> m_saved;
@@ -305,4 +311,5 @@ private:
     int m_nCompatibleDpi = 96;
     std::shared_ptr<GdiBitmapRecord> m_defaultBitmap;  // a memory DC's own 1 x 1 monochrome bitmap
     std::unique_ptr<CBitmap> m_defaultBitmapObj;
+    std::optional<QRegion> m_sysClip;
 };

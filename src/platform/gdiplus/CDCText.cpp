@@ -113,7 +113,7 @@ void CDC::DrawDeviceText(const QPointF& ref, const QString& text, const QFont& f
     else if (align & TA_BOTTOM)
         top = -(asc + desc);
     if (clip)
-        m_painter.setClipRect(*clip, m_s.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_painter.setClipRect(*clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     m_painter.translate(ref);
     if (escapement != 0)
         m_painter.rotate(-escapement / 10.0);
@@ -268,7 +268,7 @@ int CDC::DrawText(LPCTSTR s, int n, RECT* lpRect, UINT fmt)
                 const int uw = fm.horizontalAdvance(l.text.mid(l.underline, 1));
                 SetupPainter(false);
                 if (!(fmt & DT_NOCLIP))
-                    m_painter.setClipRect(d, m_s.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
+                    m_painter.setClipRect(d, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
                 m_painter.fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), ToQColor(m_s.textColor));
             }
             y += lineH;
@@ -279,13 +279,23 @@ int CDC::DrawText(LPCTSTR s, int n, RECT* lpRect, UINT fmt)
     return int(std::lround(total / sy));
 }
 
+// A font asked for by its cell height (a positive lfHeight) is exactly that high, as GDI makes
+// it; the face's own rounded ascent and descent may add a pixel. In device pixels.
+static int CellHeight(const QFontMetrics& fm, const LOGFONT* lf, double scaleY)
+{
+    if (lf && lf->lfHeight > 0)
+        return int(std::lround(lf->lfHeight * std::fabs(scaleY)));
+    return fm.ascent() + fm.descent();
+}
+
 CSize CDC::GetTextExtent(LPCTSTR s, int n) const
 {
-    const QFont font = DeviceFont();
+    const LOGFONT* lf = nullptr;
+    const QFont font = DeviceFont(&lf);
     const QFontMetrics fm = m_pDevice ? QFontMetrics(font, m_pDevice) : QFontMetrics(font);
     const QString text = AnsiToQString(s ? s : "", n < 0 ? -1 : n);
     return CSize(int(std::lround(fm.horizontalAdvance(text) / std::fabs(ScaleX()))),
-                 int(std::lround((fm.ascent() + fm.descent()) / std::fabs(ScaleY()))));
+                 int(std::lround(CellHeight(fm, lf, ScaleY()) / std::fabs(ScaleY()))));
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
@@ -299,9 +309,9 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
     auto ly = [&](double v) { return LONG(std::lround(v / sy)); };
     auto lx = [&](double v) { return LONG(std::lround(v / sx)); };
     *tm = TEXTMETRIC();
-    tm->tmAscent = ly(fm.ascent());
-    tm->tmDescent = ly(fm.descent());
-    tm->tmHeight = tm->tmAscent + tm->tmDescent;
+    tm->tmHeight = ly(CellHeight(fm, lf, ScaleY()));
+    tm->tmAscent = std::min(ly(fm.ascent()), tm->tmHeight);
+    tm->tmDescent = tm->tmHeight - tm->tmAscent;
     const double em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kScreenDpi / 72.0;
     tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - ly(em));
     tm->tmExternalLeading = ly(std::max(0, fm.leading()));

@@ -9,6 +9,7 @@
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalLoop.h"
+#include "platform/win/WindowSurface.h"
 #include "platform/win/WndBridge.h"
 
 #include <QAbstractButton>
@@ -97,7 +98,12 @@ int GetSystemMetrics(int nIndex)
     case SM_CYSCREEN: return screen(false);
     case SM_CXFULLSCREEN: return screen(true);
     case SM_CYFULLSCREEN: return screen(false) - 19;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: return 16;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CXHSCROLL: return 16;
+    case SM_DBCSENABLED: {
+        // The double-byte pages of the project's code page, as Windows in those languages
+        const UINT cp = GetACP();
+        return cp == 932 || cp == 936 || cp == 949 || cp == 950;
+    }
     case SM_CYCAPTION: return 19;
     case SM_CXBORDER: case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
@@ -327,6 +333,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     m_dwExStyle = cs.dwExStyle;
     m_nID = topLevel ? 0 : int(nID);
     BindWidget(w, true);
+    SyncScrollBars();
     PreSubclassWindow();
     if (topLevel)
         ApplyWindowFlags();
@@ -410,6 +417,13 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL: return OnMouseWheel(LOWORD(wParam), short(HIWORD(wParam)), pt());
     case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), pt()); return 0;
     case WM_PARENTNOTIFY: OnParentNotify(LOWORD(wParam), lParam); return 0;
+    case WM_SETCURSOR: return OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        return 0;
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        return 0;
     default: return DefWindowProc(message, wParam, lParam);
     }
 }
@@ -572,6 +586,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
         return;
     // A top-level window's rectangle is its outer one; the widget is its client area.
     CRect m = NonClientMargins();
+    FitWidgetSize(nWidth, nHeight);
     w->setGeometry(x + m.left, y + m.top, std::max(0, nWidth - m.left - m.right), std::max(0, nHeight - m.top - m.bottom));
     if (bRepaint)
         w->update();
@@ -631,6 +646,13 @@ void CWnd::GetClientRect(LPRECT lpRect) const
     }
     lpRect->right = client->width();
     lpRect->bottom = client->height();
+    if (client == m_pWidget && qobject_cast<QmWndHost*>(client)) {
+        // A plain window's own scroll bars take their room from the client area
+        if (m_dwStyle & WS_VSCROLL)
+            lpRect->right = std::max(0, lpRect->right - GetSystemMetrics(SM_CXVSCROLL));
+        if (m_dwStyle & WS_HSCROLL)
+            lpRect->bottom = std::max(0, lpRect->bottom - GetSystemMetrics(SM_CYHSCROLL));
+    }
 }
 
 void CWnd::GetWindowRect(LPRECT lpRect) const
@@ -800,24 +822,31 @@ void CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 
 void CWnd::Invalidate(BOOL bErase)
 {
-    if (m_pWidget)
-        m_pWidget->update();
+    InvalidateRect(nullptr, bErase);
 }
 
 void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
 {
     if (!m_pWidget)
         return;
-    if (!lpRect)
-        m_pWidget->update();
-    else
-        m_pWidget->update(QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top));
+    const QRect r = lpRect ? QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top)
+                           : m_pWidget->rect();
+    if (QmWndSurface* s = QmWndSurface::Of(m_pWidget))
+        s->Invalidate(r);
+    m_pWidget->update(r);
 }
 
 void CWnd::UpdateWindow()
 {
-    if (m_pWidget && m_pWidget->isVisible())
-        m_pWidget->repaint();
+    if (!m_pWidget || !m_pWidget->isVisible())
+        return;
+    // A window that keeps its pixels paints only what was invalidated, and nothing when nothing was
+    if (QmWndSurface* s = QmWndSurface::Of(m_pWidget)) {
+        if (s->NeedsPaint())
+            m_pWidget->repaint(s->PendingRegion());
+        return;
+    }
+    m_pWidget->repaint();
 }
 
 // --- input state ---------------------------------------------------------------------------
@@ -931,6 +960,8 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
             m_pWidget->setEnabled(!(m_dwStyle & WS_DISABLED));
         if ((old ^ m_dwStyle) & WS_VISIBLE)
             m_pWidget->setVisible(m_dwStyle & WS_VISIBLE);
+        if ((old ^ m_dwStyle) & (WS_VSCROLL | WS_HSCROLL))
+            SyncScrollBars();
         if (m_pWidget->isWindow())
             ApplyWindowFlags();
     }

@@ -34,6 +34,7 @@ class CFont;
 class CMenu;
 class CCmdUI;
 class CFrameWnd;
+class CScrollBar;
 class QTimer;
 
 class CWnd : public CCmdTarget {
@@ -109,6 +110,10 @@ public:
     virtual void OnContextMenu(CWnd* pWnd, CPoint pos) {}
     virtual void OnParentNotify(UINT message, LPARAM lParam) {}
     virtual BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+    // WM_SETCURSOR, sent before every WM_MOUSEMOVE; TRUE when the window set the cursor
+    virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) { return FALSE; }
+    virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {}
+    virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {}
 
     // Visibility, geometry, text
     BOOL ShowWindow(int nCmdShow);
@@ -138,6 +143,37 @@ public:
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
     void RedrawWindow() { Invalidate(); }
+
+    // A device context on the client area outside the paint, or null while the window is not
+    // shown (drawing on it would be lost) or keeps no pixels to draw on (RetainSurface); the
+    // caller gives it back with ReleaseDC. WindowSurface.cpp.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
+    // Moves the client area's pixels (of lpRect, or all of them), only within lpClipRect, and
+    // invalidates what they uncover; without lpRect the child windows move with them. A window
+    // that keeps no pixels is invalidated over that area instead.
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr);
+
+    // The window's own scroll bars, shown while the style has WS_VSCROLL or WS_HSCROLL, at the
+    // right and the bottom beside the client area (GetClientRect leaves them out). Operating one
+    // sends WM_VSCROLL or WM_HSCROLL with the SB_ code and, for SB_THUMBTRACK and
+    // SB_THUMBPOSITION, the thumb's position (its 16 low bits, as the message carries it); the
+    // bar's position moves only by SetScrollPos or SetScrollInfo, as under Windows. Setting a
+    // range that leaves nothing to scroll hides the bar unless SIF_DISABLENOSCROLL is given, and
+    // one with something to scroll shows it. Only plain windows (Create, CreateEx) have them.
+    // WindowScrollBars.cpp.
+    // (TRUE when the window has the bar, as the framework answers; the position is GetScrollPos's)
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    // A separate scroll-bar control that stands for the window's own bar (a splitter's); none here
+    virtual CScrollBar* GetScrollBarCtrl(int nBar) const { return nullptr; }
+    // The separate control when there is one, else the window's own bar shown or hidden
+    void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
 
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
@@ -204,6 +240,15 @@ protected:
     void SetStyleBits(DWORD dwStyle, DWORD dwExStyle) { m_dwStyle = dwStyle; m_dwExStyle = dwExStyle; }
     void DestroyTimers();
     bool OwnsWidget() const { return m_bOwnsWidget; }
+    // The window keeps its pixels between paints, as a Windows window does: WM_PAINT paints only
+    // what was invalidated, GetDC draws on the kept pixels and ScrollWindow moves them. For a
+    // plain window, called once it exists (WindowSurface.cpp).
+    void RetainSurface();
+    // Places the window's own scroll bars after a change of its style or size
+    void SyncScrollBars();
+    // The widget size for a MoveWindow to (cx, cy), which a class may change (a drop-down combo
+    // box keeps the height of its selection field)
+    virtual void FitWidgetSize(int& cx, int& cy) {}
 
     friend class QmWndBridge;
     friend class CWinApp;
@@ -236,6 +281,9 @@ void LinkToOwner(QWidget* top);
 void ActivateNow(QWidget* top);
 BOOL ReleaseCapture();
 BOOL GetCursorPos(LPPOINT lpPoint);
+// The screen position of the last mouse message a window received (x in the low word, y in the
+// high word), as a handler of it reads where the mouse was
+DWORD GetMessagePos();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 LPCTSTR AfxGetAppName();

@@ -10,6 +10,7 @@
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/gdiplus/SysColors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -183,6 +184,31 @@ private:
 
 } // namespace
 
+// A three-state check box: the automatic one steps through unchecked, checked and indeterminate
+// as Windows' does; the other one changes only when its owner sets it.
+class QmThreeStateBox : public QCheckBox {
+public:
+    QmThreeStateBox(QWidget* parent, bool automatic) : QCheckBox(parent), m_bAuto(automatic) { setTristate(true); }
+
+protected:
+    void nextCheckState() override
+    {
+        if (m_bAuto)
+            setCheckState(checkState() == Qt::Unchecked ? Qt::Checked
+                          : checkState() == Qt::Checked ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked);
+    }
+
+private:
+    bool m_bAuto;
+};
+
+// A radio button (Qt's own, under a name of ours so that the button class can find it)
+class QmRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+};
+
 // The line edit of every EDIT control. For a CEdit that routes its messages it turns Qt's
 // events into the edit's messages and holds the standard edit's answers to them.
 class QmEditWidget : public QLineEdit {
@@ -348,7 +374,7 @@ protected:
     {
         QLineEdit::focusInEvent(e);
         if (CWnd* w = CWnd::FromWidget(this))
-            SendMessage(w->m_hWnd, WM_SETFOCUS, 0, 0);
+            SendMessage(w->m_hWnd, WM_SETFOCUS, WPARAM(QmWndBridge::LastFocusLost()), 0);
     }
 
 private:
@@ -382,6 +408,27 @@ private:
     QPaintEvent* m_pPaint = nullptr;
 };
 
+// The widget of every COMBOBOX control; one whose CComboBox paints itself sends its paint
+// events to it as WM_PAINT.
+class QmComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool m_bPaintsItself = false;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        CWnd* w = CWnd::FromWidget(this);
+        if (!m_bPaintsItself || !w) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        setProperty("qm_in_paint", true);
+        SendMessage(w->m_hWnd, WM_PAINT, 0, 0);
+        setProperty("qm_in_paint", false);
+    }
+};
+
 static QmEditWidget* EditWidgetOf(const CWnd* w) { return dynamic_cast<QmEditWidget*>(w->GetWidget()); }
 
 // Makes the widget of a control of a Windows class ("STATIC", "BUTTON", "EDIT", "LISTBOX",
@@ -400,8 +447,10 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
             b = new QCheckBox(parent);
             if (type == BS_CHECKBOX) // the owner sets the check itself
                 QObject::connect(b, &QAbstractButton::clicked, b, [b](bool on) { b->setChecked(!on); });
+        } else if (type == BS_3STATE || type == BS_AUTO3STATE) {
+            b = new QmThreeStateBox(parent, type == BS_AUTO3STATE);
         } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-            b = new QRadioButton(parent);
+            b = new QmRadioButton(parent);
         } else {
             auto* p = new QPushButton(parent);
             p->setAutoDefault(false);
@@ -449,9 +498,12 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
         return l;
     }
     if (c == "COMBOBOX") {
-        auto* b = new QComboBox(parent);
+        auto* b = new QmComboWidget(parent);
         DWORD kind = style & 0x3;
         b->setEditable(kind != CBS_DROPDOWNLIST);
+        // The edit part is an edit control of ours, so that it can be a window of its own
+        if (b->isEditable())
+            b->setLineEdit(new QmEditWidget(b));
         b->setInsertPolicy(QComboBox::NoInsert);
         if (b->lineEdit()) {
             b->lineEdit()->setText(QString());
@@ -532,14 +584,43 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 
 int CButton::GetCheck() const
 {
+    if (auto* c = qobject_cast<QCheckBox*>(GetWidget()); c && c->isTristate() && c->checkState() == Qt::PartiallyChecked)
+        return BST_INDETERMINATE;
     auto* b = qobject_cast<QAbstractButton*>(GetWidget());
     return b && b->isCheckable() && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
 void CButton::SetCheck(int nCheck)
 {
+    if (auto* c = qobject_cast<QCheckBox*>(GetWidget()); c && c->isTristate()) {
+        c->setCheckState(nCheck == BST_CHECKED         ? Qt::Checked
+                         : nCheck == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                       : Qt::Unchecked);
+        return;
+    }
     if (auto* b = qobject_cast<QAbstractButton*>(GetWidget()); b && b->isCheckable())
         b->setChecked(nCheck == BST_CHECKED);
+}
+
+void CButton::OnLButtonDown(UINT, CPoint)
+{
+    auto* b = qobject_cast<QAbstractButton*>(GetWidget());
+    if (!b || !b->isEnabled())
+        return;
+    b->setDown(true);
+    SetCapture();
+}
+
+void CButton::OnLButtonUp(UINT, CPoint point)
+{
+    auto* b = qobject_cast<QAbstractButton*>(GetWidget());
+    if (!b || !b->isDown())
+        return;
+    b->setDown(false);
+    if (GetCapture() == this)
+        ReleaseCapture();
+    if (b->rect().contains(QPoint(point.x, point.y)))
+        b->click();
 }
 
 void CButton::Click()
@@ -563,7 +644,7 @@ QWidget* CEdit::CreateWidget(QWidget* parent, bool) { return QmCreateControlWidg
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    // The widget is made from the style (alignment, password, read-only)
+    // The widget is made from the style (alignment, password, read-only): it must be known first
     if (!m_hWnd)
         SetStyleBits(dwStyle | WS_CHILD, GetExStyle());
     return CWnd::Create("EDIT", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
@@ -683,9 +764,25 @@ void CEdit::PreSubclassWindow()
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     QmEditWidget* e = EditWidgetOf(this);
+    if (e && !m_bRouteInput) {
+        // The clipboard and the undo of an edit that leaves its input to Qt
+        switch (message) {
+        case WM_CUT: if (!e->isReadOnly()) e->cut(); return 0;
+        case WM_COPY: e->copy(); return 0;
+        case WM_PASTE: if (!e->isReadOnly()) e->paste(); return 0;
+        case WM_CLEAR: if (!e->isReadOnly() && e->hasSelectedText()) e->del(); return 0;
+        case WM_UNDO: if (e->isReadOnly() || !e->isUndoAvailable()) return FALSE; e->undo(); return TRUE;
+        default: break;
+        }
+    }
     if (!e || !m_bRouteInput)
         return CWnd::DefWindowProc(message, wParam, lParam);
     switch (message) {
+    case WM_UNDO:
+        if (e->isReadOnly() || !e->isUndoAvailable())
+            return FALSE;
+        e->undo();
+        return TRUE;
     case WM_KEYDOWN: e->DefaultKeyDown(this, UINT(wParam)); return 0;
     case WM_CHAR: e->DefaultChar(this, UINT(wParam)); return 0;
     case WM_LBUTTONDOWN: e->DefaultLButtonDown(); return 0;
@@ -723,6 +820,45 @@ BOOL CEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
     if (pLResult)
         *pLResult = LRESULT(b);
     return TRUE;
+}
+
+void CEdit::Cut() { SendMessage(WM_CUT); }
+void CEdit::Copy() { SendMessage(WM_COPY); }
+void CEdit::Paste() { SendMessage(WM_PASTE); }
+BOOL CEdit::Undo() { return BOOL(SendMessage(WM_UNDO)); }
+
+BOOL CEdit::CanUndo() const
+{
+    QLineEdit* e = LineEditOf(GetWidget());
+    return e && !e->isReadOnly() && e->isUndoAvailable();
+}
+
+// Positions are measured from the caret, so that the caret and the characters are placed by
+// the same layout, whatever the edit's margins and scrolling.
+static int CaretX(QLineEdit* e)
+{
+    return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+CPoint CEdit::GetCaretPos()
+{
+    QWidget* f = qApp ? QApplication::focusWidget() : nullptr;
+    QLineEdit* e = LineEditOf(f);
+    if (!e)
+        return CPoint(0, 0);
+    const QRect r = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return CPoint(r.left(), r.top());
+}
+
+CPoint CEdit::PosFromChar(UINT nChar) const
+{
+    QLineEdit* e = LineEditOf(GetWidget());
+    if (!e || nChar >= UINT(e->text().size()))
+        return CPoint(-1, -1);
+    const QFontMetrics fm(e->font());
+    const QString t = e->displayText();
+    const int x = CaretX(e) + fm.horizontalAdvance(t.left(int(nChar))) - fm.horizontalAdvance(t.left(e->cursorPosition()));
+    return CPoint(x, e->inputMethodQuery(Qt::ImCursorRectangle).toRect().top());
 }
 
 void CEdit::Clear()
@@ -952,6 +1088,9 @@ QWidget* CComboBox::CreateWidget(QWidget* parent, bool) { return QmCreateControl
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
+    // The widget is made from the style (its kind): it must be known before the window is
+    if (!m_hWnd)
+        SetStyleBits(dwStyle | WS_CHILD, GetExStyle());
     return CWnd::Create("COMBOBOX", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
@@ -1137,6 +1276,93 @@ void CComboBox::ShowDropDown(BOOL bShowIt)
 {
     if (QComboBox* b = ComboOf(GetWidget()))
         bShowIt ? b->showPopup() : b->hidePopup();
+}
+
+BOOL CComboBox::GetDroppedState() const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    return b && b->view() && b->view()->isVisible();
+}
+
+void CComboBox::GetDroppedControlRect(LPRECT lprect) const
+{
+    if (!lprect)
+        return;
+    CRect r;
+    GetWindowRect(&r);
+    const QWidget* w = GetWidget();
+    const QVariant list = w ? w->property("qm_list_height") : QVariant();
+    if (list.isValid())
+        r.bottom = r.top + std::max(list.toInt(), r.Height());
+    *lprect = r;
+}
+
+int CComboBox::GetItemHeight(int nIndex) const
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b)
+        return CB_ERR;
+    if (nIndex == -1) {
+        const QVariant v = b->property("qm_item_height");
+        return v.isValid() ? v.toInt() : QFontMetrics(b->font()).height() + 2;
+    }
+    if (nIndex < 0 || (nIndex >= b->count() && nIndex != 0))
+        return CB_ERR;
+    return QFontMetrics(b->font()).height() + 2;
+}
+
+int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || nIndex != -1 || cyItemHeight == 0 || cyItemHeight > 255)
+        return CB_ERR;
+    b->setProperty("qm_item_height", int(cyItemHeight));
+    if ((GetStyle() & 0x3) != CBS_SIMPLE && b->height() != int(cyItemHeight) + 6)
+        b->resize(b->width(), int(cyItemHeight) + 6);
+    return CB_OKAY;
+}
+
+void CComboBox::FitWidgetSize(int& cx, int& cy)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || (GetStyle() & 0x3) == CBS_SIMPLE)
+        return;
+    // A drop-down combo box shows its selection field; the height asked for is its list's
+    const int field = GetItemHeight(-1) + 6;
+    b->setProperty("qm_list_height", cy);
+    b->setMaxVisibleItems(std::max(1, (cy - field) / std::max(1, GetItemHeight(0))));
+    cy = field;
+}
+
+void CComboBox::PreSubclassWindow()
+{
+    QComboBox* b = ComboOf(GetWidget());
+    QmEditWidget* e = b ? dynamic_cast<QmEditWidget*>(b->lineEdit()) : nullptr;
+    if (!e || m_pEditChild)
+        return;
+    m_pEditChild = std::make_unique<CEdit>();
+    m_pEditChild->Attach(e);
+    m_pEditChild->SetDlgCtrlID(int(kEditChildID));
+}
+
+void CComboBox::PaintItself()
+{
+    if (auto* b = dynamic_cast<QmComboWidget*>(GetWidget())) {
+        b->m_bPaintsItself = true;
+        b->update();
+    }
+}
+
+void CComboBox::OnLButtonDown(UINT, CPoint point)
+{
+    QComboBox* b = ComboOf(GetWidget());
+    if (!b || !b->isEnabled())
+        return;
+    const bool inButton = point.x >= b->width() - b->height();
+    if (!b->isEditable() || inButton)
+        b->showPopup();
+    else if (b->lineEdit())
+        b->lineEdit()->setFocus(Qt::MouseFocusReason);
 }
 
 void CComboBox::TypeText(LPCTSTR lpszText)

@@ -21,6 +21,9 @@ constexpr DWORD SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3, S
 constexpr DWORD BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3,
                 BS_RADIOBUTTON = 0x4, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9, BS_OWNERDRAW = 0xB,
                 BS_TYPEMASK = 0xF, BS_FLAT = 0x8000;
+// The three-state check boxes (a third, indeterminate state) and the edit's undo message
+constexpr DWORD BS_3STATE = 0x5, BS_AUTO3STATE = 0x6;
+constexpr UINT WM_UNDO = 0x0304;
 constexpr DWORD ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_UPPERCASE = 0x8,
                 ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80,
                 ES_NOHIDESEL = 0x100, ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000;
@@ -82,6 +85,7 @@ class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // BST_UNCHECKED, BST_CHECKED, or BST_INDETERMINATE for a three-state box
     int GetCheck() const;
     void SetCheck(int nCheck);
     UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
@@ -90,6 +94,11 @@ public:
     // An owner-drawn button (BS_OWNERDRAW) draws itself here on every paint, with ODS_SELECTED
     // while it is pressed, ODS_FOCUS while it has the focus and ODS_DISABLED while disabled
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {}
+    // The button's own handling of a press that comes as a message (one posted to it, or one
+    // the capture sends it): pressed and holding the capture until the button goes up over it,
+    // which clicks it
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
@@ -140,6 +149,19 @@ public:
     void Clear();
     // Types the text as the operator does: the parent gets EN_UPDATE and EN_CHANGE
     void TypeText(LPCTSTR lpszText);
+    // The clipboard and the undo of the edit (WM_CUT, WM_COPY, WM_PASTE, WM_UNDO). Undo takes
+    // back the last change; setting the text empties what can be undone.
+    void Cut();
+    void Copy();
+    void Paste();
+    BOOL CanUndo() const;
+    BOOL Undo();
+    // The caret of the edit that has the focus, in that edit's client coordinates; (0, 0) when
+    // no edit has it
+    static CPoint GetCaretPos();
+    // The client position of a character's left edge (a position left of the caret's for a
+    // character before it); (-1, -1) for an index beyond the last character
+    CPoint PosFromChar(UINT nChar) const;
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
@@ -236,13 +258,36 @@ public:
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
     BOOL SetEditSel(int nStartChar, int nEndChar);
     void ShowDropDown(BOOL bShowIt = TRUE);
+    // Whether the list is dropped down (CB_GETDROPPEDSTATE)
+    BOOL GetDroppedState() const;
+    // The dropped list's rectangle in screen coordinates
+    void GetDroppedControlRect(LPRECT lprect) const;
+    // The height of the selection field's item (nIndex -1; CB_ERR for any other index). The
+    // field is 6 pixels higher than its item; a drop-down combo box keeps that height whatever
+    // MoveWindow asks, and takes the rest of the height for its list, as under Windows.
+    int SetItemHeight(int nIndex, UINT cyItemHeight);
+    int GetItemHeight(int nIndex) const;
     // The operator's actions: typing into the edit part (CBN_EDITUPDATE, CBN_EDITCHANGE) and
     // choosing an item (CBN_SELCHANGE)
     void TypeText(LPCTSTR lpszText);
     void ChooseItem(int nIndex);
+    // A press that comes as a message: in the drop button, or anywhere in a drop-down list,
+    // it drops the list; in the edit part it gives the edit the focus
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void PreSubclassWindow() override;
+
+    // The control id of the edit part of a combo box with one (CBS_SIMPLE, CBS_DROPDOWN): a
+    // child window that can be subclassed by that id
+    static constexpr UINT kEditChildID = 1001;
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
+    void FitWidgetSize(int& cx, int& cy) override;
+    // The combo box paints itself: its paint events come to it as WM_PAINT (OnPaint)
+    void PaintItself();
+
+private:
+    std::unique_ptr<CEdit> m_pEditChild;
 };
 
 class CProgressCtrl : public CWnd {

@@ -48,11 +48,7 @@ class CImageList;
 class QScrollBar;
 class CListCtrl;
 
-// Scroll bar codes of WM_VSCROLL and WM_HSCROLL
-constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
-constexpr UINT SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
-               SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6,
-               SB_LEFT = 6, SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8;
+// (the scroll-bar messages and codes, WM_VSCROLL and SB_..., are the window layer's: WinDefs.h)
 
 // The list view's window: rows, columns, image lists, colours, the header and the scroll bars.
 class QmListView : public QWidget {

@@ -65,16 +65,46 @@ constexpr UINT WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZ
 constexpr UINT WM_SETTINGCHANGE = 0x001A, WM_SETFONT = 0x0030, WM_GETFONT = 0x0031, WM_CUT = 0x0300,
                WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_CLEAR = 0x0303, WM_CTLCOLOREDIT = 0x0133,
                WM_CTLCOLORSTATIC = 0x0138;
+// Scroll bars, the cursor query, non-client painting and the framework's layout query
+constexpr UINT WM_SETCURSOR = 0x0020, WM_NCDESTROY = 0x0082, WM_NCPAINT = 0x0085, WM_HSCROLL = 0x0114,
+               WM_VSCROLL = 0x0115, WM_RECALCPARENT = 0x0368;
 constexpr UINT WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2;
 constexpr UINT SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060,
                SC_RESTORE = 0xF120;
 constexpr UINT MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10;
 constexpr UINT SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 
+constexpr BYTE LOBYTE(UINT_PTR v) { return BYTE(v & 0xFF); }
+constexpr BYTE HIBYTE(UINT_PTR v) { return BYTE((v >> 8) & 0xFF); }
+constexpr WORD MAKEWORD(BYTE lo, BYTE hi) { return WORD(WORD(lo) | (WORD(hi) << 8)); }
 constexpr WORD LOWORD(UINT_PTR v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(UINT_PTR v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return WPARAM(DWORD(lo) | (DWORD(hi) << 16)); }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return LPARAM(DWORD(lo) | (DWORD(hi) << 16)); }
+
+// Scroll bars: which bar, the codes of WM_VSCROLL and WM_HSCROLL, SetScrollInfo's mask
+constexpr int SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3;
+constexpr UINT SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
+               SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6,
+               SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8;
+constexpr UINT SIF_RANGE = 0x1, SIF_PAGE = 0x2, SIF_POS = 0x4, SIF_DISABLENOSCROLL = 0x8, SIF_TRACKPOS = 0x10,
+               SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+struct SCROLLINFO {
+    UINT cbSize = sizeof(SCROLLINFO);
+    UINT fMask = 0;
+    int nMin = 0;
+    int nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+using LPCSCROLLINFO = const SCROLLINFO*;
+// Hit-test code of WM_SETCURSOR for the client area
+constexpr UINT HTNOWHERE = 0, HTCLIENT = 1;
+// The wheel: one notch, and the wheel-lines setting that stands for a page
+constexpr int WHEEL_DELTA = 120;
+constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFFu;
 
 // Control notifications (the high word of WM_COMMAND's wParam)
 constexpr UINT BN_CLICKED = 0, BN_DOUBLECLICKED = 5;
@@ -118,7 +148,10 @@ constexpr UINT TPM_LEFTALIGN = 0x0, TPM_LEFTBUTTON = 0x0, TPM_RIGHTBUTTON = 0x2,
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
               SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CXICON = 11,
               SM_CYICON = 12, SM_CYMENU = 15, SM_CXFULLSCREEN = 16, SM_CYFULLSCREEN = 17, SM_CXFRAME = 32,
-              SM_CYFRAME = 33, SM_CXEDGE = 45, SM_CYEDGE = 46, SM_CXSMICON = 49, SM_CYSMICON = 50;
+              SM_CYFRAME = 33, SM_CXEDGE = 45, SM_CYEDGE = 46, SM_CXSMICON = 49, SM_CYSMICON = 50,
+              SM_CXHSCROLL = 21, SM_DBCSENABLED = 42;
+// SystemParametersInfo: the user's wheel-scroll lines (a UINT)
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 
 // Standard cursors (LoadStandardCursor / LoadCursor with a null instance)
 #define IDC_ARROW ((LPCTSTR)32512)
@@ -171,6 +204,10 @@ void QmSetScreenSizeForTesting(int cx, int cy); // 0, 0 restores the real screen
 // Grows a client rectangle into the outer rectangle of a window of the style
 BOOL AdjustWindowRect(RECT* lpRect, DWORD dwStyle, BOOL bMenu);
 BOOL AdjustWindowRectEx(RECT* lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
+
+// Answers SPI_GETWHEELSCROLLLINES from the desktop's wheel setting (3 by default); FALSE for
+// any other query.
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 
 // The state of a key as GetKeyState answers it: the high bit while the key is down. Only
 // Shift, Control and Alt (VK_MENU) are tracked, from Qt's keyboard modifiers.

@@ -2,6 +2,7 @@
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
+#include "platform/win/WindowSurface.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,6 +59,15 @@ UINT QtMouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m)
 
 static LPARAM PointParam(const QPointF& p) { return MAKELPARAM(WORD(short(p.x())), WORD(short(p.y()))); }
 
+namespace {
+QPoint g_messagePos;  // of the last mouse message
+HWND g_focusLost = nullptr;  // the window that lost the focus last
+}
+
+DWORD GetMessagePos() { return DWORD(MAKELPARAM(WORD(short(g_messagePos.x())), WORD(short(g_messagePos.y())))); }
+
+HWND QmWndBridge::LastFocusLost() { return IsWindow(g_focusLost) ? g_focusLost : nullptr; }
+
 QmWndHost::QmWndHost(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -65,19 +75,42 @@ QmWndHost::QmWndHost(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void QmWndHost::paintEvent(QPaintEvent*)
+void QmWndHost::paintEvent(QPaintEvent* e)
 {
-    if (CWnd* w = CWnd::FromWidget(this)) {
-        m_bInPaint = true;
-        SendMessage(w->m_hWnd, WM_PAINT, 0, 0);
-        m_bInPaint = false;
-    }
+    CWnd* w = CWnd::FromWidget(this);
+    if (!w)
+        return;
+    auto paint = [](QWidget* self) {
+        auto* host = static_cast<QmWndHost*>(self);
+        if (CWnd* wnd = CWnd::FromWidget(host)) {
+            host->m_bInPaint = true;
+            SendMessage(wnd->m_hWnd, WM_PAINT, 0, 0);
+            host->m_bInPaint = false;
+        }
+    };
+    if (QmWndSurface* s = QmWndSurface::Of(this))
+        s->Paint(this, e, paint);
+    else
+        paint(this);
 }
 
 static void SendMouse(QWidget* self, UINT msg, QMouseEvent* e)
 {
+    g_messagePos = e->globalPosition().toPoint();
     if (CWnd* w = CWnd::FromWidget(self))
         SendMessage(w->m_hWnd, msg, QtMouseFlags(e->buttons() | e->button(), e->modifiers()), PointParam(e->position()));
+}
+
+// Another window that took the mouse capture while this one was pressed (a button pressed by a
+// message posted to it) gets the moves and the release, as Windows' capture gives them to it.
+static bool SendToCapture(QWidget* self, UINT msg, QMouseEvent* e, Qt::MouseButtons buttons)
+{
+    CWnd* cap = CWnd::GetCapture();
+    if (!cap || !cap->GetWidget() || cap == CWnd::FromWidget(self))
+        return false;
+    const QPointF p = cap->GetWidget()->mapFromGlobal(e->globalPosition());
+    SendMessage(cap->m_hWnd, msg, QtMouseFlags(buttons, e->modifiers()), PointParam(p));
+    return true;
 }
 
 void QmWndHost::mousePressEvent(QMouseEvent* e)
@@ -86,6 +119,9 @@ void QmWndHost::mousePressEvent(QMouseEvent* e)
 }
 void QmWndHost::mouseReleaseEvent(QMouseEvent* e)
 {
+    g_messagePos = e->globalPosition().toPoint();
+    if (e->button() == Qt::LeftButton && SendToCapture(this, WM_LBUTTONUP, e, e->buttons()))
+        return;
     if (CWnd* w = CWnd::FromWidget(this)) {
         UINT msg = e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
         HWND h = w->m_hWnd;
@@ -100,7 +136,20 @@ void QmWndHost::mouseDoubleClickEvent(QMouseEvent* e)
 {
     SendMouse(this, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK, e);
 }
-void QmWndHost::mouseMoveEvent(QMouseEvent* e) { SendMouse(this, WM_MOUSEMOVE, e); }
+void QmWndHost::mouseMoveEvent(QMouseEvent* e)
+{
+    // The window sets the cursor for the point first, as Windows asks before every move
+    g_messagePos = e->globalPosition().toPoint();
+    if (CWnd* w = CWnd::FromWidget(this)) {
+        HWND h = w->m_hWnd;
+        SendMessage(h, WM_SETCURSOR, WPARAM(h), MAKELPARAM(WORD(HTCLIENT), WORD(WM_MOUSEMOVE)));
+        if (!IsWindow(h))
+            return;
+    }
+    if (SendToCapture(this, WM_MOUSEMOVE, e, e->buttons()))
+        return;
+    SendMouse(this, WM_MOUSEMOVE, e);
+}
 void QmWndHost::wheelEvent(QWheelEvent* e)
 {
     if (CWnd* w = CWnd::FromWidget(this)) {
@@ -265,9 +314,10 @@ bool QmWndBridge::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         // (an edit that routes its messages sends this itself, after its own focus handling)
         if (!w->property("qm_focus_message").toBool())
-            SendMessage(h, WM_SETFOCUS, 0, 0);
+            SendMessage(h, WM_SETFOCUS, WPARAM(LastFocusLost()), 0);
         return false;
     case QEvent::FocusOut:
+        g_focusLost = h;
         SendMessage(h, WM_KILLFOCUS, 0, 0);
         return false;
     case QEvent::WindowActivate:

@@ -44,6 +44,8 @@ public:
 
     // Runs the pre-translation walk for a message aimed at the window; TRUE when consumed
     static BOOL PreTranslate(CWnd* pTarget, MSG* pMsg);
+    // The window that lost the input focus last (the old window of WM_SETFOCUS), if it lives
+    static HWND LastFocusLost();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
