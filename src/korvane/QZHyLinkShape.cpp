@@ -176,32 +176,3 @@ void CQZHyLinkShape::OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int)
     CQZDrawShape::DoDrawText(pDC, text, rc, GetTextFormat(), m_crFont);
 }
 
-void CQZHyLinkShape::FillTwoSegmentGradient(CDC* pDC, const QZPRect& rcIn, COLORREF crFrom1, COLORREF crTo1,
-                                            COLORREF crFrom2, COLORREF crTo2, BOOL bVertical, int nPercent)
-{
-    if (!pDC)
-        return;
-    QZPRect rc = rcIn;
-    rc.NormalizeRect();
-    const int length = bVertical ? rc.Height() : rc.Width();
-    if (length <= 0 || rc.IsRectEmpty())
-        return;
-    const int first = length * std::clamp(nPercent, 0, 100) / 100;
-    auto mix = [](COLORREF a, COLORREF b, int i, int n) {
-        if (n <= 1)
-            return a;
-        auto channel = [&](int ca, int cb) { return (ca * (n - 1 - i) + cb * i + (n - 1) / 2) / (n - 1); };
-        return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
-                   channel(GetBValue(a), GetBValue(b)));
-    };
-    const COLORREF savedBk = pDC->GetBkColor();
-    for (int i = 0; i < length; ++i) {
-        const COLORREF cr =
-            i < first ? mix(crFrom1, crTo1, i, first) : mix(crFrom2, crTo2, i - first, length - first);
-        if (bVertical)
-            pDC->FillSolidRect(rc.left, rc.top + i, rc.Width(), 1, cr);
-        else
-            pDC->FillSolidRect(rc.left + i, rc.top, 1, rc.Height(), cr);
-    }
-    pDC->SetBkColor(savedBk);
-}

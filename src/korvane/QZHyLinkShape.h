@@ -58,12 +58,6 @@ public:
     // The shown text (caption or current text) in rc with the label's alignment and font.
     void OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int nMode) override;
 
-    // Fills rc in two gradient segments: the first nPercent of its height (bVertical) or width
-    // runs from crFrom1 to crTo1, the rest from crFrom2 to crTo2. Plain GDI, one row (or
-    // column) at a time, so the result is exact on every device.
-    static void FillTwoSegmentGradient(CDC* pDC, const QZPRect& rc, COLORREF crFrom1, COLORREF crTo1,
-                                       COLORREF crFrom2, COLORREF crTo2, BOOL bVertical, int nPercent);
-
 protected:
     BOOL m_bHot = FALSE;
     BOOL m_bPressed = FALSE;

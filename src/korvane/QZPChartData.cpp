@@ -100,6 +100,28 @@ void CQZPChartData::RemoveRows(int nRow, int nCount)
     m_nRows -= n;
 }
 
+BOOL CQZPChartData::SetSize(int nCols, int nRows)
+{
+    if (!FitsTheLimit(nCols, nRows))
+        return FALSE;
+    if (nCols == m_nCols) {
+        // Rows are stored one after another: only the end moves
+        m_cells.resize(size_t(nCols) * size_t(nRows), 0.0);
+    } else {
+        std::vector<double> cells(size_t(nCols) * size_t(nRows), 0.0);
+        const int keepCols = std::min(nCols, m_nCols), keepRows = std::min(nRows, m_nRows);
+        for (int r = 0; r < keepRows; ++r)
+            std::copy_n(m_cells.begin() + std::ptrdiff_t(size_t(r) * size_t(m_nCols)), keepCols,
+                        cells.begin() + std::ptrdiff_t(size_t(r) * size_t(nCols)));
+        m_cells.swap(cells);
+    }
+    m_colTexts.resize(size_t(nCols));
+    m_rowTexts.resize(size_t(nRows));
+    m_nCols = nCols;
+    m_nRows = nRows;
+    return TRUE;
+}
+
 BOOL CQZPChartData::SetColText(int nCol, const CString& strText)
 {
     if (nCol < 0 || nCol >= m_nCols)

@@ -43,6 +43,10 @@ public:
     void InsertRows(int nRow, int nCount);
     // Removes the rows from nRow on, at most nCount of them, as far as the table reaches.
     void RemoveRows(int nRow, int nCount);
+    // Makes the table nCols x nRows, keeping every cell, column text and row text that lies
+    // within both sizes; new cells hold 0. A negative count or a size beyond the cell limit
+    // changes nothing and answers FALSE.
+    BOOL SetSize(int nCols, int nRows);
 
     BOOL SetColText(int nCol, const CString& strText);
     CString GetColText(int nCol) const;

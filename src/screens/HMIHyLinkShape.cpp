@@ -2,6 +2,7 @@
 // selection, the run-time drawing order and the single-shape file.
 #include "screens/HMIHyLinkShape.h"
 
+#include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZLoadContext.h"
 #include "korvane/QZPVisualProxy.h"
@@ -52,7 +53,7 @@ void HMIDrawArrow(CDC* pDC, const QZPRect& box)
 
 void HMIDrawLinkSelection(CQZHyLinkShape* pShape, CDC* pDC, const QZPRect& rc)
 {
-    CQZHyLinkShape::FillTwoSegmentGradient(pDC, rc, RGB(255, 250, 216), RGB(255, 232, 167), RGB(255, 215, 105),
+    CQZDrawHelper::FillTwoSegmentGradient(pDC, rc, RGB(255, 250, 216), RGB(255, 232, 167), RGB(255, 215, 105),
                                            RGB(255, 228, 152), 1, 50);
     const CRect frame(rc);
     pDC->Draw3dRect(&frame, RGB(0, 0, 0), RGB(255, 255, 255));

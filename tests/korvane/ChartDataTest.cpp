@@ -118,6 +118,35 @@ TEST(KorvaneChartData, RowsInsertedAndRemovedKeepTheOtherRowsAndTheirTexts)
     }
 }
 
+TEST(KorvaneChartData, ResizingKeepsTheCellsBothSizesHold)
+{
+    struct Case {
+        int cols, rows;
+        bool ok;
+    } cases[] = {{3, 4, true}, {2, 3, true}, {5, 2, true}, {1, 6, true}, {0, 0, true},
+                 {-1, 2, false}, {2, -1, false}, {1 << 13, 1 << 12, false}};
+    for (const Case& c : cases) {
+        CQZPChartData t = Numbered(2, 3);
+        t.SetColText(1, "B");
+        t.SetRowText(2, "R2");
+        EXPECT_EQ(bool(t.SetSize(c.cols, c.rows)), c.ok) << c.cols << " x " << c.rows;
+        const int cols = c.ok ? c.cols : 2, rows = c.ok ? c.rows : 3;
+        ASSERT_EQ(t.GetColCount(), cols);
+        ASSERT_EQ(t.GetRowCount(), rows);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < cols; ++col)
+                EXPECT_EQ(t.GetData(col, r), col < 2 && r < 3 ? 10.0 * r + col : 0.0)
+                    << c.cols << " x " << c.rows << " at " << col << "," << r;
+        EXPECT_EQ(t.GetColText(1), cols > 1 ? CString("B") : CString());
+        EXPECT_EQ(t.GetRowText(2), rows > 2 ? CString("R2") : CString());
+        // New cells take values like any other
+        if (cols > 0 && rows > 0) {
+            EXPECT_TRUE(t.SetData(cols - 1, rows - 1, -7.0));
+            EXPECT_EQ(t.GetData(cols - 1, rows - 1), -7.0);
+        }
+    }
+}
+
 TEST(KorvaneChartData, TextsTitlesAndCopiesAreKept)
 {
     CQZPChartData t = Numbered(2, 2);

@@ -2,6 +2,7 @@
 // screen stream (state type text kept, hot state not), and its pressed look.
 #include "TestSupport.h"
 
+#include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZHyLinkShape.h"
 #include "platform/gdiplus/CDC.h"
@@ -33,7 +34,7 @@ TEST(KorvaneHyLink, TwoSegmentGradientRunsEachSegmentFromEndToEnd)
         {
             CDC dc(&img);
             dc.SetBkColor(RGB(1, 2, 3));
-            CQZHyLinkShape::FillTwoSegmentGradient(&dc, QZPRect(10, 10, 30, 30), a, b, c, d, k.vertical, k.percent);
+            CQZDrawHelper::FillTwoSegmentGradient(&dc, QZPRect(10, 10, 30, 30), a, b, c, d, k.vertical, k.percent);
             EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3));
         }
         auto along = [&](int i) { return k.vertical ? At(img, 15, 10 + i) : At(img, 10 + i, 15); };
