@@ -5,7 +5,8 @@ The images are small pixel drawings kept in this script so that they can be made
 without an image editor. Colours that stand for transparency (the image lists' mask colours)
 are written exactly, since the lists cut them out by value.
 
-    tools/res/make_images.py            writes src/res/icon/*.png and src/res/bitmap/*.png
+    tools/res/make_images.py            writes src/res/icon/*.png, src/res/bitmap/*.png and
+                                        src/res/cursor/*.png (hot spot in the tEXt "hotspot")
 """
 import os
 import struct
@@ -14,8 +15,8 @@ import zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "res")
 
 
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a); 8-bit RGBA, no interlace."""
+def write_png(path, width, height, pixel, text=None):
+    """pixel(x, y) -> (r, g, b, a); 8-bit RGBA, no interlace; text: {keyword: value} as tEXt."""
     raw = bytearray()
     for y in range(height):
         raw.append(0)
@@ -28,6 +29,8 @@ def write_png(path, width, height, pixel):
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    for key, value in (text or {}).items():
+        png += chunk(b"tEXt", key.encode("latin-1") + b"\0" + value.encode("latin-1"))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -90,12 +93,33 @@ def grid_cell_image(x, y):
     return (255, 255, 255, 255)
 
 
+def column_resize_cursor(x, y):
+    # The grid's column-resize cursor: a double bar with arrows to the left and the right, black
+    # with a white outline on a transparent ground; its hot spot is the middle (15, 15).
+    def black(px, py):
+        if px in (14, 17) and 7 <= py <= 24:
+            return True
+        for tip, step in ((4, 1), (27, -1)):
+            d = (px - tip) * step  # distance from the arrow's tip inward
+            if 0 <= d <= 5 and abs(py - 15.5) <= d + 0.5:
+                return True
+            if 5 < d <= 8 and abs(py - 15.5) <= 1:
+                return True
+        return False
+    if black(x, y):
+        return (0, 0, 0, 255)
+    if any(black(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+        return (255, 255, 255, 255)
+    return (0, 0, 0, 0)
+
+
 def main():
     write_png(os.path.join(ROOT, "icon", "128.png"), 32, 32, app_icon)
     write_png(os.path.join(ROOT, "icon", "142.png"), 32, 32, key_icon)
     write_png(os.path.join(ROOT, "bitmap", "22906.png"), 32, 16, small_list(16, (255, 255, 255)))
     write_png(os.path.join(ROOT, "bitmap", "65.png"), 40, 20, small_list(20, (255, 255, 255)))
     write_png(os.path.join(ROOT, "bitmap", "18045.png"), 7, 7, grid_cell_image)
+    write_png(os.path.join(ROOT, "cursor", "29166.png"), 32, 32, column_resize_cursor, {"hotspot": "15,15"})
 
 
 if __name__ == "__main__":
