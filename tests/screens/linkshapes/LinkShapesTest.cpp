@@ -486,7 +486,8 @@ TEST_F(LinkShapes, HotLinkShowsGoldAndTheArrowOnePixelLowerRight)
         EXPECT_EQ(qRed(upper), 255);
         EXPECT_TRUE(qGreen(upper) >= 232 && qGreen(upper) <= 250) << std::hex << upper;
         EXPECT_TRUE(qGreen(lower) >= 215 && qGreen(lower) <= 228) << std::hex << lower;
-        EXPECT_TRUE(NearColor(Px(img, 178, 49), qRgb(255, 228, 152), 3)) << std::hex << Px(img, 178, 49);
+        // (the library's ramps step down toward their end colour: the last rows may stay one step short)
+        EXPECT_TRUE(NearColor(Px(img, 178, 49), qRgb(255, 228, 152), 5)) << std::hex << Px(img, 178, 49);
         // The text moved with the rectangle.
         EXPECT_EQ(TextPixels(img), Shifted(textRest, 1, 1));
     }
