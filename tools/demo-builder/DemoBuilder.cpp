@@ -10,6 +10,8 @@
 //                               on the simulated ramps; a button that sets a value through the
 //                               calculator and a link that shows the motion screen as a popup
 //   <out>/YjgFiles/motion.yjg   start screen: a shape moving along a path and a level bar
+//   <out>/YjgFiles/records.yjg  start screen: a grid shape whose columns name the tanks'
+//                               values (its rows come from scripts through the grid's host)
 //   <out>/YjgFiles/alarms.yjg   start screen: the alarm table on the alarms of two simulated
 //                               ramps and the tanks, and the event list
 // The screens are written through the screen model's own save and read back.
@@ -35,6 +37,7 @@
 #include "screens/Frames.h"
 #include "screens/MotionShapes.h"
 #include "screens/PropIds.h"
+#include "shapes/controls/ExtGridWndShape.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -239,7 +242,7 @@ void AddPeopleAndScripts(CWorkSpaceObj& ws)
     op->m_nType = 0;
     op->m_bCanExit = 0;
     op->m_bLimitPages = 1;
-    op->m_strPages = "main.yjg&motion.yjg&alarms.yjg";
+    op->m_strPages = "main.yjg&motion.yjg&alarms.yjg&records.yjg";
     op->m_arrAreas = {0, 1};
     ws.AddUser(op);
 
@@ -533,6 +536,20 @@ void BuildAlarmScreen(CExtDataModel& m)
     m.InsertShape(events);
 }
 
+void BuildRecordsScreen(CExtDataModel& m)
+{
+    PlaceAt(m, "Records", 660, 20, 520, 300);
+    Label(m, "title", QZPRect(20, 10, 500, 40), "Tank records", 14, 700);
+    auto* grid = new CExtGridWndShape;
+    grid->Create(QZPRect(20, 50, 500, 285), "records");
+    grid->SetKeyId1("records");
+    grid->SetBkColor(RGB(255, 255, 255));
+    grid->SetFontColor(RGB(20, 20, 20));
+    grid->SetCtrlID(1501);
+    grid->PutPropStringValue(P_ID_TEXT_LINES, "Tank\r\nLevel\r\nState");
+    m.InsertShape(grid);
+}
+
 bool SaveScreen(CExtDataModel& m, const std::filesystem::path& file)
 {
     if (!m.SaveDocument(file.string().c_str())) {
@@ -571,7 +588,7 @@ int BuildDemo(const std::filesystem::path& out, bool login)
 
     CWorkSpaceObj ws;
     ws.strProjectName = "Demo.qmp";
-    ws.strMainApp = "main.yjg&motion.yjg&alarms.yjg";
+    ws.strMainApp = "main.yjg&motion.yjg&alarms.yjg&records.yjg";
     ws.m_strName = "Quillmark demo plant";
     ws.m_strDemo = "Tanks, pumps and a flow line";
     ws.m_strAuthor = "Quillmark";
@@ -589,7 +606,7 @@ int BuildDemo(const std::filesystem::path& out, bool login)
     ws.m_nDesignScreenHeight = 0;
     ws.m_bLoginAtStart = login ? 1 : 0;
     ws.strExpOpen = "Setpoint1,100";
-    ws.m_lstOpenFiles = {"main.yjg"};
+    ws.m_lstOpenFiles = {"records.yjg", "main.yjg"};
     ws.SetDefaultZoneNames();
     ws.SetZoneName(0, "Tank farm");
     ws.SetZoneName(1, "Pump house");
@@ -617,18 +634,21 @@ int BuildDemo(const std::filesystem::path& out, bool login)
         return 1;
     }
     std::filesystem::create_directories(out / "YjgFiles", ec);
-    CExtDataModel mainScreen, motionScreen, alarmScreen;
+    CExtDataModel mainScreen, motionScreen, alarmScreen, recordsScreen;
     BuildMainScreen(mainScreen);
     BuildMotionScreen(motionScreen);
     BuildAlarmScreen(alarmScreen);
+    BuildRecordsScreen(recordsScreen);
     if (login) {
         SetAccessLists(mainScreen);
         SetAccessLists(motionScreen);
         SetAccessLists(alarmScreen);
+        SetAccessLists(recordsScreen);
     }
     if (!SaveScreen(mainScreen, out / "YjgFiles" / "main.yjg") ||
         !SaveScreen(motionScreen, out / "YjgFiles" / "motion.yjg") ||
-        !SaveScreen(alarmScreen, out / "YjgFiles" / "alarms.yjg"))
+        !SaveScreen(alarmScreen, out / "YjgFiles" / "alarms.yjg") ||
+        !SaveScreen(recordsScreen, out / "YjgFiles" / "records.yjg"))
         return 1;
     std::ofstream mainDat(out / "main.dat", std::ios::binary | std::ios::trunc);
     mainDat << "Demo.qmp\n";
