@@ -1,0 +1,134 @@
+// Filling a grid as the history report and the grid's script host fill it, and painting one
+// full-HD screen of it: 100,000 rows by 10 columns into a CShapeGridCtrl, once as numeric rows
+// (InsertDataRow at the end, then SetCellValue for the other columns) and once as texts
+// (InitRowCol, SetRowCount, SetCellText), each followed by one 1920 x 1080 paint. The reference
+// is a QTableView over a QStandardItemModel filled with the same values and painted the same.
+// Goal: ours / reference <= 1.0.
+#include "platform/gdiplus/CDC.h"
+#include "platform/win/Controls.h"
+#include "shapes/controls/grid/QZExtGridCtrl.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+constexpr int kRows = 100000, kCols = 10, kW = 1920, kH = 1080;
+constexpr double kGoalRatio = 1.0;
+
+void FillAndPaintOurs(benchmark::State& state, bool texts)
+{
+    for (auto _ : state) {
+        CWnd parent;
+        parent.CreateEx(0, nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, kW, kH), nullptr, 0);
+        CShapeGridCtrl grid;
+        for (int c = 0; c < kCols; ++c) {
+            grid.AddColumn(180, "Value", DT_VCENTER | DT_NOPREFIX, DT_VCENTER | DT_SINGLELINE, 0, 0, 0);
+            grid.SetColumnEditor(c, 0, WS_CHILD | ES_AUTOHSCROLL, 0);
+        }
+        grid.Create(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | 0x30, CRect(0, 0, kW, kH), &parent, 0);
+        if (texts) {
+            grid.InitRowCol(kCols, kRows);
+            grid.SetRowCount(kRows, TRUE);
+            CString s;
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c) {
+                    s.Format("%d.%d", r, c);
+                    grid.SetCellText(r, c, s);
+                }
+            grid.UpdateLayout();
+        } else {
+            for (int r = 0; r < kRows; ++r) {
+                grid.InsertDataRow(grid.GetRowCount(), r * 0.5);
+                for (int c = 1; c < kCols; ++c)
+                    grid.SetCellValue(r, c, r + c * 0.25);
+            }
+        }
+        QImage img(kW, kH, QImage::Format_ARGB32);
+        {
+            CDC dc(&img);
+            grid.PaintRegion(&dc, CRect(0, 0, kW, kH));
+        }
+        benchmark::DoNotOptimize(img.bits());
+        grid.DestroyWindow();
+        parent.DestroyWindow();
+    }
+}
+
+void FillAndPaintReference(benchmark::State& state, bool texts)
+{
+    for (auto _ : state) {
+        QStandardItemModel model(0, kCols);
+        for (int r = 0; r < kRows; ++r) {
+            QList<QStandardItem*> row;
+            for (int c = 0; c < kCols; ++c)
+                row << new QStandardItem(texts ? QString("%1.%2").arg(r).arg(c)
+                                               : QString::number(c == 0 ? r * 0.5 : r + c * 0.25, 'f', 2));
+            model.appendRow(row);
+        }
+        QTableView view;
+        view.setModel(&model);
+        view.resize(kW, kH);
+        view.horizontalHeader()->setDefaultSectionSize(180);
+        QImage img(kW, kH, QImage::Format_ARGB32);
+        view.render(&img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+
+void BM_GridNumbers(benchmark::State& s) { FillAndPaintOurs(s, false); }
+void BM_GridTexts(benchmark::State& s) { FillAndPaintOurs(s, true); }
+void BM_TableViewNumbers(benchmark::State& s) { FillAndPaintReference(s, false); }
+void BM_TableViewTexts(benchmark::State& s) { FillAndPaintReference(s, true); }
+BENCHMARK(BM_GridNumbers)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableViewNumbers)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GridTexts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableViewTexts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Prints each fill's median beside the reference's, their ratio and the goal.
+class Summary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char* kind : {"Numbers", "Texts"}) {
+            const double ours = ms[std::string("BM_Grid") + kind], ref = ms[std::string("BM_TableView") + kind];
+            const double ratio = ref > 0 ? ours / ref : 0.0;
+            std::printf("grid fill and paint, %s: ours %.1f ms; QTableView %.1f ms; ratio %.2f; goal <= %.1f: %s\n",
+                        kind, ours, ref, ratio, kGoalRatio, ref > 0 && ratio <= kGoalRatio ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> ms;
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::printf("bench_grid: %d rows x %d columns filled into the grid and one %dx%d paint, beside a QTableView over a "
+                "QStandardItemModel; goal ratio <= %.1f\n",
+                kRows, kCols, kW, kH, kGoalRatio);
+    benchmark::Initialize(&argc, argv);
+    Summary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    benchmark::Shutdown();
+    return 0;
+}
