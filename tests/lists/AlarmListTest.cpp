@@ -7,6 +7,9 @@
 #include "platform/win/CMenu.h"
 #include "platform/win/MessageBox.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -282,4 +285,37 @@ TEST(AlarmTable, SavesAndReloadsByteIdentically)
     EXPECT_EQ(back->GetType(), 821u);
     EXPECT_EQ(back->GetDrawRect(), shape->GetDrawRect());
     EXPECT_EQ(kvtest::SaveModel(loaded), bytes);
+}
+
+// "&Print" prints the alarm list: 200 rows break to pages (the pages turned into PNG files)
+TEST(AlarmTable, PrintButtonPrintsThePagedList)
+{
+    AlarmApp a("print");
+    a.OpenDatabase("Print.qmp");
+    AlarmScreen s;
+    CHMIAlarmListShape* shape = s.Add();
+    for (int k = 0; k < 200; ++k) {
+        a.Raise();
+        shape->UpdateAlarmRows();
+    }
+    ASSERT_EQ(shape->GetList()->GetItemCount(), 200);
+    const QString dir = OutputPath("alarm-print");
+    QDir(dir).removeRecursively();
+    setenv("QUILLMARK_PRINT_DIR", dir.toLocal8Bit().constData(), 1);
+    std::vector<CString> boxes;
+    SetMessageBoxRecorder([&](const CString& t, const CString&, UINT) {
+        boxes.push_back(t);
+        return IDOK;
+    });
+    shape->GetWarningWnd()->GetButton(IDC_WARNING_PRINT)->Click();
+    SetMessageBoxRecorder(nullptr);
+    unsetenv("QUILLMARK_PRINT_DIR");
+    EXPECT_TRUE(boxes.empty()) << "no leftover message box";
+    const QString pdf = QDir(dir).filePath("Periodical List.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess pdftoppm;
+    pdftoppm.start("pdftoppm", {"-png", "-r", "40", pdf, QDir(dir).filePath("page")});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    ASSERT_EQ(pdftoppm.exitCode(), 0);
+    EXPECT_GE(QDir(dir).entryList({"page*.png"}, QDir::Files).size(), 2) << "200 rows take more than a page";
 }
