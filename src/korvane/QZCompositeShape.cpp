@@ -280,10 +280,7 @@ void CQZCompositeShape::Serialize(CArchive& ar)
         auto* pChild = static_cast<CQZDrawShape*>(ar.ReadObject(RUNTIME_CLASS(CQZDrawShape)));
         if (!pChild)
             ar.ThrowError(CArchiveException::badClass, objAt, "a child shape, found the null tag");
-        if (pChild->GetParentComp() || pChild->GetRefCount() > 0)
-            ar.ThrowError(CArchiveException::badIndex, objAt, "a new child shape, found a shape read before");
-        if (CQZLoadScope* scope = CQZLoadScope::Current())
-            scope->Adopt(pChild);
+        QZClaimReadShape(ar, pChild, objAt, "a new child shape");
         AddShape(pChild);
     }
 }

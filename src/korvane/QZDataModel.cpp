@@ -496,18 +496,14 @@ void CQZDataModel::SerializeS2(CArchive& ar, int&)
             auto* s = static_cast<CQZDrawShape*>(ar.ReadObject(RUNTIME_CLASS(CQZDrawShape)));
             if (!s)
                 ar.ThrowError(CArchiveException::badClass, objAt, "shape " + std::to_string(i) + ", found the null tag");
-            if (s->GetRefCount() > 0 || s->GetParentComp())
-                ar.ThrowError(CArchiveException::badIndex, objAt,
-                              "shape " + std::to_string(i) + " as a new object, found a shape read before");
-            scope.Adopt(s);
+            QZClaimReadShape(ar, s, objAt, "shape " + std::to_string(i) + " as a new object");
             s->AddRef();
             loaded.push_back(s);
         }
         const ULONGLONG backAt = ar.GetPosition();
         pBack = static_cast<CQZBackShape*>(ar.ReadObject(RUNTIME_CLASS(CQZBackShape)));
         if (pBack) {
-            if (pBack->GetRefCount() > 0)
-                ar.ThrowError(CArchiveException::badIndex, backAt, "a new page background, found a shape read before");
+            QZClaimReadShape(ar, pBack, backAt, "a new page background");
             pBack->AddRef();
         }
         if (!scope.Unowned().empty())

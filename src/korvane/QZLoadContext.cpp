@@ -1,6 +1,7 @@
 #include "korvane/QZLoadContext.h"
 
 #include "korvane/QZDrawShape.h"
+#include "platform/archive/CArchive.h"
 
 #include <algorithm>
 
@@ -44,4 +45,14 @@ void CQZLoadScope::NoteUnowned(CQZDrawShape* pShape)
 void CQZLoadScope::Adopt(CQZDrawShape* pShape)
 {
     m_unowned.erase(std::remove(m_unowned.begin(), m_unowned.end(), pShape), m_unowned.end());
+}
+
+void QZClaimReadShape(CArchive& ar, CQZDrawShape* pShape, ULONGLONG at, const std::string& what)
+{
+    // A shape whose record contains this one is not held yet, but taking it would make it own
+    // itself.
+    if (pShape->GetRefCount() > 0 || pShape->GetParentComp() || ar.IsObjectBeingRead(pShape))
+        ar.ThrowError(CArchiveException::badIndex, at, what + ", found a shape read before");
+    if (CQZLoadScope* scope = CQZLoadScope::Current())
+        scope->Adopt(pShape);
 }

@@ -5,8 +5,12 @@
 // deleted, so that a damaged stream leaves nothing behind half-way. Every shape read is noted as
 // well: when the load succeeds, each builds the state that is not stored (its hit area) once
 // its whole record, and every record it holds, has been read.
+#include "platform/base/Types.h"
+
+#include <string>
 #include <vector>
 
+class CArchive;
 class CQZDrawShape;
 
 class CQZLoadScope {
@@ -36,3 +40,10 @@ private:
     std::vector<CQZDrawShape*> m_loaded;
     bool m_bCommitted = false;
 };
+
+// A record names a shape as a new object of the one reading it (a child, a port, a top-level
+// shape, a template). Raises badIndex at the offset, "<what>, found a shape read before", when an
+// owner holds the shape already or its own record is still being read (a back reference in a
+// damaged stream), and otherwise takes it out of the running load's unowned shapes; the caller
+// then takes its reference.
+void QZClaimReadShape(CArchive& ar, CQZDrawShape* pShape, ULONGLONG at, const std::string& what);

@@ -383,10 +383,8 @@ void CQZDrawPortsShape::Serialize(CArchive& ar)
         auto* pPort = static_cast<CQZPortShape*>(pObj);
         if (!pPort)
             ar.ThrowError(CArchiveException::badClass, objAt, "a port object, found the null tag");
-        if (pPort->GetParentComp() && pPort->GetParentComp() != this)
-            ar.ThrowError(CArchiveException::badIndex, objAt, "a port of this shape, found one of another shape");
-        if (CQZLoadScope* scope = CQZLoadScope::Current())
-            scope->Adopt(pPort);
+        // A link read before may name it as an end; an owner may not hold it yet.
+        QZClaimReadShape(ar, pPort, objAt, "a new port of this shape");
         const int index = int(m_ports.size());
         AdoptPort(pPort);
         pPort->SetPortIndex(index);

@@ -120,8 +120,8 @@ void CQZToolBoxPage::Serialize(CArchive& ar)
         ar >> name >> image;
         const ULONGLONG objAt = ar.GetPosition();
         auto* pShape = static_cast<CQZCompositeShape*>(ar.ReadObject(RUNTIME_CLASS(CQZCompositeShape)));
-        if (pShape && pShape->GetRefCount() > 0)
-            ar.ThrowError(CArchiveException::badIndex, objAt, "a new template, found one read before");
+        if (pShape)
+            QZClaimReadShape(ar, pShape, objAt, "a new template");
         // The item holds the template from here on, so a later failure frees it.
         items.Add(new CQZToolBoxItem(name, image, pShape));
     }

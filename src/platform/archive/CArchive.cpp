@@ -516,6 +516,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     if (!pClassRef) {
         if (obTag == 0)
             return nullptr;
+        if (m_bObjectFailed)
+            ThrowError(CArchiveException::badIndex, nOffset,
+                       "a new object, found the object index " + std::to_string(obTag) +
+                           " after a record that failed");
         if (obTag >= m_loadArray.size() || !m_loadArray[obTag].pObject)
             ThrowError(CArchiveException::badIndex, nOffset,
                        "object index " + std::to_string(obTag) + " does not name an object read before");
@@ -533,21 +537,26 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     const size_t nEntry = m_loadArray.size();
     NextIndex(nOffset);
     m_loadArray.push_back({nullptr, pOb, 0});
+    m_reading.push_back(pOb);
     const UINT nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;
     ++m_nDepth;
     try {
         pOb->Serialize(*this);
     } catch (...) {
-        // Nobody holds the half-read object yet: drop it, and make later references to it fail.
+        // Nobody holds the half-read object yet: drop it. What it had taken over goes with it,
+        // so no entry of the map can be trusted any more.
         --m_nDepth;
         m_nObjectSchema = nSchemaSave;
         m_loadArray[nEntry].pObject = nullptr;
+        m_reading.pop_back();
+        m_bObjectFailed = true;
         delete pOb;
         throw;
     }
     --m_nDepth;
     m_nObjectSchema = nSchemaSave;
+    m_reading.pop_back();
     return pOb;
 }
 
@@ -557,6 +566,11 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
         WriteClass(pClassRef);
     else
         ReadClass(pClassRef);
+}
+
+BOOL CArchive::IsObjectBeingRead(const CObject* pOb) const
+{
+    return std::find(m_reading.begin(), m_reading.end(), pOb) != m_reading.end();
 }
 
 void CArchive::MapObject(const CObject* pOb)

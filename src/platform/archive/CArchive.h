@@ -92,8 +92,17 @@ public:
 
     // Object records. ReadObject returns a new object (the caller owns it), an object read
     // before (a back reference) or null; with a requested class, anything else raises badClass.
-    // When the new object's Serialize raises, the object is deleted before the exception goes
-    // on, so Serialize must not hand its own address to anyone outside the object.
+    // Who owns what while a stream is read:
+    //  - A back reference names an object that somebody may own already; a reader that takes it
+    //    as a new object of its owner checks that nobody does.
+    //  - A back reference may name an object whose own record is still being read (the object
+    //    itself, or one whose record contains the one being read), as a pointer to a parent
+    //    does; IsObjectBeingRead tells, for a reader that would otherwise make it own itself.
+    //  - When the new object's Serialize raises, the object is deleted before the exception goes
+    //    on, so Serialize must not hand its own address to anyone outside the object. Deleting
+    //    it frees what it had taken over, possibly objects read before it, so from then on no
+    //    back reference is answered (badIndex): a reader that goes on reading after a failure
+    //    gets only new objects.
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     void WriteClass(const CRuntimeClass* pClassRef);
@@ -102,6 +111,8 @@ public:
     void SerializeClass(const CRuntimeClass* pClassRef);
     // Gives an object an index without writing it, as when a document maps itself first.
     void MapObject(const CObject* pOb);
+    // Loading: the object's Serialize is running (ReadObject has not returned it yet).
+    BOOL IsObjectBeingRead(const CObject* pOb) const;
 
     DWORD_PTR ReadCount();
     void WriteCount(DWORD_PTR dwCount);
@@ -201,6 +212,8 @@ private:
 
     UINT m_nObjectSchema = UINT(-1);
     int m_nDepth = 0;
+    bool m_bObjectFailed = false;          // an object's Serialize raised: back references are refused
+    std::vector<const CObject*> m_reading;  // objects whose Serialize is running, outermost first
     DWORD m_nMapCount = 1;  // next index to give; 0 is the null pointer
     std::unordered_map<const void*, DWORD> m_storeMap;  // classes and objects written
     std::vector<LoadEntry> m_loadArray;                  // index -> class or object read

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -120,6 +121,22 @@ TEST(KorvaneToolBoxPage, ADamagedPageFileIsRefusedAndThePageKeepsWhatItHeld)
         ar.Close();
         rect = mem.Detach();
     }
+    // Back references where a new shape belongs: the first template holding itself as its child
+    // (object 2 is the first template; its class is 1), and the second item naming the first
+    // item's template.
+    auto find = [&](const char* text) {
+        const auto at = std::search(good.begin(), good.end(), text, text + std::strlen(text));
+        EXPECT_NE(at, good.end()) << text;
+        return size_t(at - good.begin());
+    };
+    auto backRefAt = [&](size_t tagAt) {
+        std::vector<BYTE> b(good.begin(), good.begin() + long(tagAt));
+        b.push_back(0x02);
+        b.push_back(0x00);
+        return b;
+    };
+    const std::vector<BYTE> holdsItself = backRefAt(find("CQZRectShape") - 6);
+    const std::vector<BYTE> namesTheFirst = backRefAt(find("Valve") + 5 + 4);
     std::vector<BYTE> manyItems = good;
     // caption "Plant" (1 + 5 bytes) after mark and version: the count is at 14
     manyItems[14] = 0xF0;
@@ -134,6 +151,8 @@ TEST(KorvaneToolBoxPage, ADamagedPageFileIsRefusedAndThePageKeepsWhatItHeld)
         {"more items than bytes left", manyItems, "offset 14"},
         {"cut short", std::vector<BYTE>(good.begin(), good.begin() + long(good.size()) - 5), ""},
         {"a template that is no composite", rect, ""},
+        {"a template holding itself", holdsItself, "a new child shape, found a shape read before"},
+        {"a template named twice", namesTheFirst, "a new template, found a shape read before"},
         {"an empty file", {}, "empty"},
     };
     for (const Case& c : cases) {

@@ -300,6 +300,27 @@ TEST(ArchiveObjectErrors, DeepNestingIsRefusedAndEverythingFreed)
     EXPECT_EQ(CTestNode::s_nLive, 0);
 }
 
+TEST(ArchiveObjectErrors, AfterAFailedRecordNoBackReferenceIsAnswered)
+{
+    // A point (object 2), then a node whose child names an unknown class; a reader that goes on
+    // after that failure asks for the point again. The failed node may have freed what it had
+    // taken over, so the map answers nothing any more.
+    const std::string hex = Join({kPointClassHex, "01 00 00 00 02 00 00 00", kNodeClassHex,
+                                  "00 FF FF 00 00 04 00 43 42 61 64", "02 00"});
+    CTestNode::s_nLive = 0;
+    Loader in(hex);
+    std::unique_ptr<CObject> point(in.ar.ReadObject(nullptr));
+    EXPECT_THROW(in.ar.ReadObject(nullptr), CArchiveException);
+    EXPECT_EQ(CTestNode::s_nLive, 0);
+    try {
+        in.ar.ReadObject(nullptr);
+        ADD_FAILURE();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        EXPECT_NE(std::string(e.what()).find("after a record that failed"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ArchiveObjectErrors, WritingAnUnserializableObjectFails)
 {
     CTestDynCreate obj;
