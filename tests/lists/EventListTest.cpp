@@ -179,3 +179,44 @@ TEST(GridList, EditsTheCellAskedFor)
     EXPECT_EQ(parent.endColumns, std::vector<int>{2});
     parent.DestroyWindow();
 }
+
+// Check boxes: new rows unchecked, Space on a selected row toggles it and every other selected
+// row alike, a click on the box toggles that row, the third state is refused by the default style
+TEST(GridList, CheckBoxesByKeyAndMouse)
+{
+    ListParent parent;
+    parent.Make();
+    CHMIGridList list;
+    ASSERT_TRUE(list.Create(0x50800401, CRect(5, 5, 505, 305), &parent, 100));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    list.InsertItem(0, "r0");
+    list.SetCheckable(TRUE);
+    for (int r = 1; r < 4; ++r)
+        list.InsertItem(r, "r");
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(list.GetCheck(r), 0) << r;
+    EXPECT_FALSE(list.SetCheck(1, 2)) << "no third state with the default style";
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetFocus();
+    QTest::keyClick(list.ListView()->client, Qt::Key_Space);
+    EXPECT_EQ(list.GetCheck(1), 1);
+    EXPECT_EQ(list.GetCheck(3), 1) << "the other selected row follows";
+    EXPECT_EQ(list.GetCheck(2), 0);
+    CRect row0;
+    list.GetItemRect(0, &row0, LVIR_BOUNDS);
+    QTest::mouseClick(list.ListView()->client, Qt::LeftButton, {}, QPoint(row0.left + 6, row0.CenterPoint().y));
+    EXPECT_EQ(list.GetCheck(0), 1);
+    EXPECT_FALSE(list.GetItemState(0, LVIS_SELECTED) & LVIS_SELECTED) << "the box does not select";
+    list.SetCheckStyle(4);
+    EXPECT_TRUE(list.SetCheck(2, 2));
+    list.ToggleCheck(2);
+    EXPECT_EQ(list.GetCheck(2), 0) << "2 -> 0 with three states";
+    list.SetTextBkColor(0x000000);
+    QCoreApplication::processEvents();
+    SavePng(list.ListView()->client->grab().toImage(), "grid-list-checks");
+    list.SetCheckable(FALSE);
+    list.SetCheckable(TRUE);
+    EXPECT_EQ(list.GetCheck(0), 0) << "made checkable again, every row starts unchecked";
+    parent.DestroyWindow();
+}

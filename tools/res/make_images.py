@@ -113,12 +113,27 @@ def column_resize_cursor(x, y):
     return (0, 0, 0, 0)
 
 
+def check_boxes(x, y):
+    # The grid list's check boxes: three images 13 x 11 pixels on magenta, unchecked, checked and
+    # the third state (a grey tick).
+    i, lx = divmod(x, 13)
+    if not (1 <= lx <= 11 and 0 <= y <= 10):
+        return (255, 0, 255, 255)
+    if lx in (1, 11) or y in (0, 10):
+        return (64, 64, 64, 255)
+    tick = (lx - 3 == 6 - y + 1 or lx - 3 == 6 - y) if lx >= 6 else (y - lx == 2 or y - lx == 3)
+    if i > 0 and 3 <= lx <= 9 and 2 <= y <= 8 and tick:
+        return (0, 0, 0, 255) if i == 1 else (128, 128, 128, 255)
+    return (255, 255, 255, 255)
+
+
 def main():
     write_png(os.path.join(ROOT, "icon", "128.png"), 32, 32, app_icon)
     write_png(os.path.join(ROOT, "icon", "142.png"), 32, 32, key_icon)
     write_png(os.path.join(ROOT, "bitmap", "22906.png"), 32, 16, small_list(16, (255, 255, 255)))
     write_png(os.path.join(ROOT, "bitmap", "65.png"), 40, 20, small_list(20, (255, 255, 255)))
     write_png(os.path.join(ROOT, "bitmap", "18045.png"), 7, 7, grid_cell_image)
+    write_png(os.path.join(ROOT, "bitmap", "26400.png"), 39, 11, check_boxes)
     write_png(os.path.join(ROOT, "cursor", "29166.png"), 32, 32, column_resize_cursor, {"hotspot": "15,15"})
 
 

@@ -5,6 +5,8 @@
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/SysColors.h"
 #include "platform/win/ImageList.h"
+#include "platform/win/Res.h"
+#include "lists/ListTrace.h"
 
 #include <algorithm>
 #include <memory>
@@ -128,6 +130,16 @@ void CHMIGridList::DrawItemContents(CDC* pDC, LPDRAWITEMSTRUCT lpDis, BOOL bSele
         cell.left = cell.right;
         cell.right = cell.left + col.cx;
         CRect draw = cell;
+        if (c == 0 && m_bCheckable && m_stateImages.GetImageCount() > 0) {
+            const int check = GetCheck(row);
+            if (check >= 0) {
+                const int w = m_stateImages.GetImageWidth(), h = m_stateImages.GetImageHeight();
+                pDC->FillSolidRect(draw.left, draw.top, w, draw.Height(), pDC->GetBkColor());
+                m_stateImages.Draw(pDC, check, CPoint(draw.left, draw.top + std::max(0, (draw.Height() - h) / 2)),
+                                   ILD_NORMAL);
+                draw.left += w;
+            }
+        }
         if (c == 0 && images) {
             LVITEM item;
             item.mask = LVIF_IMAGE;
@@ -301,6 +313,124 @@ CEdit* CHMIGridList::EditLabel(int nItem, int nSubItem)
     return CListCtrl::EditLabel(nItem, nSubItem);
 }
 
+// ---- check boxes ------------------------------------------------------------------------------
+
+BOOL CHMIGridList::SetCheckable(BOOL bCheckable)
+{
+    if (bCheckable && m_stateImages.GetImageCount() == 0) {
+        if (!m_stateImages.Create(res::Bitmap(26400), 13, 0, 0xFF00FF))
+            ListTrace("CHMIGridList::SetCheckStateImageList : Failed to create the state image list\n");
+        m_stateImages.SetBkColor(GetSysColor(COLOR_WINDOW));
+    }
+    if (!bCheckable)
+        SetCheck(-1, -1);
+    m_bCheckable = bCheckable;
+    if (bCheckable)
+        SetCheck(-1, 0);
+    Invalidate();
+    return TRUE;
+}
+
+BOOL CHMIGridList::SetCheck(int nItem, int nCheckState)
+{
+    if (!m_bCheckable && nCheckState != -1) {
+        ListTrace("CHMIGridList::SetCheck : Control is not checkable.\n");
+        return FALSE;
+    }
+    if (nCheckState < -1 || nCheckState > 2 || (nCheckState == 2 && (m_nCheckStyle == 2 || m_nCheckStyle == 3))) {
+        ListTrace("CHMIGridList::SetCheck : Invalid check state (%i) specified.\n", nCheckState);
+        return FALSE;
+    }
+    const UINT state = INDEXTOSTATEIMAGEMASK(UINT(nCheckState + 1));
+    if (nItem == -1) {
+        for (int r = 0; r < GetItemCount(); ++r)
+            SetItemState(r, state, LVIS_STATEIMAGEMASK);
+        return TRUE;
+    }
+    return SetItemState(nItem, state, LVIS_STATEIMAGEMASK);
+}
+
+int CHMIGridList::GetCheck(int nItem) const
+{
+    if (!m_bCheckable) {
+        ListTrace("CHMIGridList::GetCheck : Control is not checkable.\n");
+        return 0;
+    }
+    return int((GetItemState(nItem, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >> 12) - 1;
+}
+
+void CHMIGridList::ToggleCheck(int nItem)
+{
+    if (!m_bCheckable || !IsValidItem(nItem) || m_nCheckStyle == 2 || m_nCheckStyle == 5)
+        return;
+    const int old = std::max(0, GetCheck(nItem));
+    ChangeCheck(nItem, m_nCheckStyle == 3 ? (old + 1) % 2 : (old + 1) % 3);
+}
+
+void CHMIGridList::ChangeCheck(int nItem, int nNewState)
+{
+    SetCheck(nItem, nNewState);
+    if (!(GetItemState(nItem, LVIS_SELECTED) & LVIS_SELECTED))
+        return;
+    for (int r = 0; r < GetItemCount(); ++r)
+        if (r != nItem && (GetItemState(r, LVIS_SELECTED) & LVIS_SELECTED) && GetCheck(r) != nNewState)
+            SetCheck(r, nNewState);
+}
+
+int CHMIGridList::HitTestCheckBox(CPoint point) const
+{
+    if (!m_bCheckable || m_stateImages.GetImageCount() == 0 || GetItemCount() == 0)
+        return -1;
+    CRect bounds;
+    GetItemRect(0, &bounds, LVIR_BOUNDS);
+    const int left = bounds.left, right = left + m_stateImages.GetImageWidth();
+    if (point.x < left || point.x >= right)
+        return -1;
+    LVHITTESTINFO ht;
+    ht.pt = point;
+    return const_cast<CHMIGridList*>(this)->HitTest(&ht);
+}
+
+void CHMIGridList::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    const int row = HitTestCheckBox(point);
+    if (row < 0) {
+        CListCtrl::OnLButtonDown(nFlags, point);
+        return;
+    }
+    ToggleCheck(row);
+    if (CWnd::GetFocus() != this)
+        SetFocus();
+}
+
+void CHMIGridList::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    LVHITTESTINFO ht;
+    ht.pt = point;
+    const int row = m_bCheckable ? HitTest(&ht) : -1;
+    if (row >= 0) {
+        ToggleCheck(row);
+        return;
+    }
+    CListCtrl::OnLButtonDblClk(nFlags, point);
+}
+
+void CHMIGridList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_SPACE && m_bCheckable) {
+        const int focused = GetNextItem(-1, LVNI_FOCUSED);
+        if (focused >= 0)
+            ToggleCheck(focused);
+        return;
+    }
+    if (nChar == 0x2D) {  // Insert
+        const int focused = GetNextItem(-1, LVNI_FOCUSED);
+        if (focused >= 0)
+            EditLabel(focused, -1);
+    }
+    CListCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 // ---- rows -------------------------------------------------------------------------------------
 
 BOOL CHMIGridList::SelectItem(int nItem, BOOL bSelect)
@@ -345,6 +475,9 @@ LRESULT CHMIGridList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT r = CListCtrl::WindowProc(message, wParam, lParam);
     // Each column has its editable flag, kept in step with the columns
+    // A new row of a checkable list starts unchecked unless it brings its own state image
+    if (message == LVM_INSERTITEM && int(r) >= 0 && m_bCheckable && GetCheck(int(r)) < 0)
+        SetCheck(int(r), 0);
     if (message == LVM_INSERTCOLUMN && int(r) >= 0)
         m_rgbEditable.insert(m_rgbEditable.begin() + std::min<size_t>(size_t(r), m_rgbEditable.size()), 0);
     else if (message == LVM_DELETECOLUMN && r && size_t(wParam) < m_rgbEditable.size())

@@ -13,6 +13,7 @@
 // reaches the edit request and its end notification).
 #include "lists/HMIProHeaderCtrl.h"
 #include "platform/gdiplus/GdiObjects.h"
+#include "platform/win/ImageList.h"
 #include "platform/win/ListCtrl.h"
 
 #include <vector>
@@ -57,6 +58,24 @@ public:
     CEdit* EditLabel(int nItem, int nSubItem);
     int GetEditSubItem() const { return m_nEditSubItem; }
 
+    // ---- check boxes (state images of bitmap 26400: unchecked, checked, third state). Check
+    // states: -1 none, 0 unchecked, 1 checked, 2 third state (refused by styles 2 and 3).
+    // Toggling: style 3 (the default) 0 <-> 1; styles 2 and 5 nothing; others 0 -> 1 -> 2 -> 0.
+    // A toggled selected row takes every other selected row with it.
+    virtual BOOL SetCheckable(BOOL bCheckable);
+    virtual BOOL IsCheckable() const { return m_bCheckable; }
+    BOOL SetCheck(int nItem, int nCheckState);
+    int GetCheck(int nItem) const;
+    virtual void ToggleCheck(int nItem);
+    virtual void ChangeCheck(int nItem, int nNewState);
+    void SetCheckStyle(int nStyle) { m_nCheckStyle = nStyle; }
+    int GetCheckStyle() const { return m_nCheckStyle; }
+    // The row whose check box is under the point, or -1
+    int HitTestCheckBox(CPoint point) const;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
     // ---- rows
     BOOL IsValidItem(int nItem) const { return nItem >= 0 && nItem < GetItemCount(); }
     BOOL SelectItem(int nItem, BOOL bSelect);
@@ -81,5 +100,7 @@ protected:
     std::vector<BYTE> m_rgbEditable;
     BOOL m_bSortAscending = FALSE;
     int m_nSortColumn = -1;
-    BOOL m_bCreating = FALSE;
+    BOOL m_bCheckable = FALSE;
+    int m_nCheckStyle = 3;
+    CImageList m_stateImages;
 };
