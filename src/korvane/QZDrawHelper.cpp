@@ -1,5 +1,6 @@
 #include "korvane/QZDrawHelper.h"
 
+#include "korvane/QZPPolygon.h"
 #include "platform/gdiplus/CDC.h"
 
 #include <QBuffer>
@@ -130,16 +131,16 @@ CString FillAttr(int nStyle, COLORREF crFill)
     return (nStyle & 2) ? CString("none") : CQZDrawHelper::SVG_Color(crFill);
 }
 // The outline attributes: none for a width of 0 or less; the device context's dash lengths
-// for a styled one-pixel pen; a wider pen of a figure joins (and ends) round, as GDI's wide
-// pens do
-CString StrokeAttr(COLORREF crLine, int nWidth, int nPenStyle, bool bFigure = true)
+// for a styled one-pixel pen; a wider pen joins round (said only where there are joins, not for
+// a line) and ends flat (SVG's own end), as the player's wide pens do
+CString StrokeAttr(COLORREF crLine, int nWidth, int nPenStyle, bool bJoins = true)
 {
     if (nWidth <= 0)
         return " stroke=\"none\"";
     CString s;
     s.Format(" stroke=\"%s\" stroke-width=\"%d\"", CQZDrawHelper::SVG_Color(crLine).GetString(), nWidth);
-    if (nWidth > 1 && bFigure)
-        s += " stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+    if (nWidth > 1 && bJoins)
+        s += " stroke-linejoin=\"round\"";
     if (nWidth <= 1) {
         switch (nPenStyle) {
         case 1: s += " stroke-dasharray=\"18,6\""; break;
@@ -210,6 +211,23 @@ void CQZDrawHelper::SVG_PolyLine(CString& out, const POINT* pts, int count, COLO
     for (int i = 0; i < count; ++i)
         out.AppendFormat(i ? " %d,%d" : "%d,%d", int(pts[i].x), int(pts[i].y));
     out.AppendFormat("\"%s fill=\"none\"/>\n", StrokeAttr(cr, nWidth, nPenStyle).GetString());
+}
+
+void CQZDrawHelper::SVG_Path(CString& out, const qzpPointExt* pts, const BYTE* flags, int count, BOOL bClosed,
+                             COLORREF crLine, COLORREF crFill, int nWidth, int nStyle, int nPenStyle)
+{
+    if (!pts || count <= 0)
+        return;
+    out.AppendFormat("<path d=\"M%d,%d", int(pts[0].x), int(pts[0].y));
+    QZPWalkFlagged(flags, count, [&](int i, BOOL bCurve) {
+        if (bCurve)
+            out.AppendFormat(" C%d,%d %d,%d %d,%d", int(pts[i].x), int(pts[i].y), int(pts[i + 1].x),
+                             int(pts[i + 1].y), int(pts[i + 2].x), int(pts[i + 2].y));
+        else
+            out.AppendFormat(" L%d,%d", int(pts[i].x), int(pts[i].y));
+    });
+    out.AppendFormat("%s\"%s fill=\"%s\"/>\n", bClosed ? " Z" : "", StrokeAttr(crLine, nWidth, nPenStyle).GetString(),
+                     bClosed ? FillAttr(nStyle, crFill).GetString() : "none");
 }
 
 CString CQZDrawHelper::SVG_Escape(const CString& in)

@@ -44,7 +44,8 @@ public:
     // of 0 or 1 fills the figure, 2 (bit value 2) outlines it only. A width of 0 or less draws
     // no outline. Angles turn the element about its rectangle's centre (tenths of a degree,
     // clockwise). A pen style (PS_DASH ... PS_DASHDOTDOT) dashes a one-pixel outline as the
-    // device context does; wider outlines are solid, as GDI draws them.
+    // device context does; wider outlines are solid, join round and end flat at their end
+    // points, as the player's pens draw them.
     static CString SVG_Color(COLORREF cr);
     static void SVG_Rect(CString& out, const QZPRect& rc, COLORREF crLine, COLORREF crFill, int nWidth, int nStyle,
                          int nAngle10 = 0, int nPenStyle = 0);
@@ -59,6 +60,10 @@ public:
     static void SVG_Poly(CString& out, const POINT* pts, int count, COLORREF crLine, COLORREF crFill, int nWidth,
                          int nStyle, int nPenStyle = 0);
     static void SVG_PolyLine(CString& out, const POINT* pts, int count, COLORREF cr, int nWidth, int nPenStyle = 0);
+    // A flagged point list (QZPWalkFlagged) as a path of straight steps and cubic curves;
+    // closed, it is filled (style as above), open, it is a line.
+    static void SVG_Path(CString& out, const qzpPointExt* pts, const BYTE* flags, int count, BOOL bClosed,
+                         COLORREF crLine, COLORREF crFill, int nWidth, int nStyle, int nPenStyle = 0);
     // Text with its baseline starting at the point; a style of 1 centres it on the point.
     static void SVG_AddText(CString& out, const CString& strText, const POINT& pt, COLORREF cr, int nSize, int nStyle,
                             const CString& strFace = "Arial");

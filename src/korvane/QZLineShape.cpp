@@ -185,15 +185,22 @@ BOOL CQZPathShape::HitTest(const POINT& pt, int nTolerance) const
     return inside;
 }
 
+void CQZPathShape::GetFlaggedPoints(std::vector<qzpPointExt>& pts, std::vector<BYTE>& flags) const
+{
+    pts.resize(m_points.size());
+    for (size_t i = 0; i < m_points.size(); ++i)
+        pts[i] = {m_points[i].x, m_points[i].y};
+    flags = m_flags;
+    flags.resize(m_points.size(), 0);
+}
+
 void CQZPathShape::OnDrawFlat(CDC* pDC)
 {
     if (m_points.size() < 2)
         return;
-    std::vector<qzpPointExt> pts(m_points.size());
-    for (size_t i = 0; i < m_points.size(); ++i)
-        pts[i] = {m_points[i].x, m_points[i].y};
-    std::vector<BYTE> flags(m_flags);
-    flags.resize(m_points.size(), 0);
+    std::vector<qzpPointExt> pts;
+    std::vector<BYTE> flags;
+    GetFlaggedPoints(pts, flags);
     CQZPVisualProxy* proxy = YJDraw();
     const CRect bound(GetDrawRect());
     if (m_bClosed)
@@ -210,15 +217,11 @@ BOOL CQZPathShape::SVG_DrawsFigure() const
 
 void CQZPathShape::SVG_GenFill(CString& strOut, CString, CString)
 {
-    if (SVG_GenPictureInstead(strOut, m_bClosed))
+    if (m_points.size() < 2 || SVG_GenPictureInstead(strOut, m_bClosed))
         return;
-    QZPSimplePolygon src = GetPathSimplePolygon();
-    QZPPolygon flat;
-    QZPCreatePolygon(nullptr, src, flat, 16);
-    if (m_bClosed)
-        CQZDrawHelper::SVG_Poly(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, SVG_FillColor(),
-                                SVG_LineWidth(), SVG_FillStyle(), m_nPenStyle);
-    else
-        CQZDrawHelper::SVG_PolyLine(strOut, flat.GetPoints(), flat.GetPointCount(), m_crLine, SVG_LineWidth(),
-                                    m_nPenStyle);
+    std::vector<qzpPointExt> pts;
+    std::vector<BYTE> flags;
+    GetFlaggedPoints(pts, flags);
+    CQZDrawHelper::SVG_Path(strOut, pts.data(), flags.data(), int(pts.size()), m_bClosed, m_crLine, SVG_FillColor(),
+                            SVG_LineWidth(), SVG_FillStyle(), m_nPenStyle);
 }

@@ -58,6 +58,9 @@ public:
     BOOL SVG_DrawsFigure() const override;
 
 private:
+    // The points and one flag per point, as the proxy and the SVG writer take them.
+    void GetFlaggedPoints(std::vector<qzpPointExt>& pts, std::vector<BYTE>& flags) const;
+
     std::vector<BYTE> m_flags;
     BOOL m_bClosed = FALSE;
 };

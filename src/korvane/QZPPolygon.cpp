@@ -64,6 +64,17 @@ void QZPSimplePolygon::ParsePath(const POINT* pts, const BYTE* types, int count,
     }
 }
 
+void QZPWalkFlagged(const BYTE* f, int n, const std::function<void(int i, BOOL bCurve)>& step)
+{
+    for (int i = 1; i < n;) {
+        if (f && i + 2 < n && f[i] == QZP_PT_BEZIER && f[i + 1] == QZP_PT_BEZIER && f[i + 2] != QZP_PT_BEZIER) {
+            step(i, TRUE);
+            i += 3;
+        } else
+            step(i++, FALSE);
+    }
+}
+
 void QZPCreatePolygon(CDC*, QZPSimplePolygon& src, QZPPolygon& dst, int nSegments)
 {
     if (nSegments <= 0)
@@ -72,21 +83,20 @@ void QZPCreatePolygon(CDC*, QZPSimplePolygon& src, QZPPolygon& dst, int nSegment
     out.clear();
     const int n = src.GetPointCount();
     const qzpPointExt* p = src.GetPoints();
-    const BYTE* f = src.DoGetFlagAry();
-    for (int i = 0; i < n;) {
-        if (f && i > 0 && i + 2 < n && f[i] == QZP_PT_BEZIER && f[i + 1] == QZP_PT_BEZIER &&
-            f[i + 2] != QZP_PT_BEZIER) {
-            const qzpPointExt a = p[i - 1], b = p[i], c = p[i + 1], d = p[i + 2];
-            for (int s = 1; s <= nSegments; ++s) {
-                const double t = double(s) / nSegments, u = 1.0 - t;
-                const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
-                const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
-                out.push_back({LONG(std::lround(x)), LONG(std::lround(y))});
-            }
-            i += 3;
-        } else {
+    if (n <= 0)
+        return;
+    out.push_back({p[0].x, p[0].y});
+    QZPWalkFlagged(src.DoGetFlagAry(), n, [&](int i, BOOL bCurve) {
+        if (!bCurve) {
             out.push_back({p[i].x, p[i].y});
-            ++i;
+            return;
         }
-    }
+        const qzpPointExt a = p[i - 1], b = p[i], c = p[i + 1], d = p[i + 2];
+        for (int s = 1; s <= nSegments; ++s) {
+            const double t = double(s) / nSegments, u = 1.0 - t;
+            const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
+            const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
+            out.push_back({LONG(std::lround(x)), LONG(std::lround(y))});
+        }
+    });
 }

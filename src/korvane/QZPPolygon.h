@@ -5,6 +5,7 @@
 // the port placements of the default ports.
 #include "korvane/QZPGeometry.h"
 
+#include <functional>
 #include <vector>
 
 class CDC;
@@ -35,6 +36,12 @@ enum : BYTE {
     QZP_PT_BEZIER = 2,
     QZP_PT_CLOSE = 3,
 };
+
+// Walks a flagged point list as the library's figures read it: two points flagged Bezier and
+// the point after them, when that one is not flagged Bezier, are a cubic curve from the point
+// before them (step called with the index of its first control point and TRUE); every other
+// point after the first is a straight step to it (its index and FALSE).
+void QZPWalkFlagged(const BYTE* flags, int count, const std::function<void(int i, BOOL bCurve)>& step);
 
 class QZPSimplePolygon {
 public:

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZPPolygon.h"
 #include "korvane/QZLabelShape.h"
 
 #include <QXmlStreamReader>
@@ -37,7 +38,9 @@ TEST(KorvaneSvg, EveryKindExportsWellFormedElements)
     EXPECT_EQ(counts["rect"], 4);
     EXPECT_EQ(counts["ellipse"], 1);   // the nested composite's one
     EXPECT_EQ(counts["polyline"], 3);  // the three-point line and the two links
-    EXPECT_EQ(counts["polygon"], 3);   // the closed path and the arrow heads of the line and a link
+    EXPECT_EQ(counts["polygon"], 2);   // the arrow heads of the line and a link
+    EXPECT_EQ(counts["path"], 1);      // the closed path, its curve a curve
+    EXPECT_NE(svg.Find("d=\"M300,200 C330,160 370,160 400,200 L350,240 Z\""), -1);
     // the picture shape, and the ellipse whose gradient fill SVG figures do not have: both as
     // pictures of their drawing
     EXPECT_EQ(counts["image"], 2);
@@ -52,8 +55,20 @@ TEST(KorvaneSvg, HelpersAppendOneElementEach)
     CQZDrawHelper::SVG_Ellipse(out, QZPRect(0, 0, 10, 4), 0, 0, 1, 2);
     const POINT tri[3] = {{0, 0}, {4, 0}, {2, 3}};
     CQZDrawHelper::SVG_Poly(out, tri, 3, 0, RGB(0, 255, 0), 1, 1);
+    // a wide outline joins round and ends flat, as the player's pens
+    CQZDrawHelper::SVG_PolyLine(out, tri, 3, 0, 4);
+    // a curve needs two control points and a point not flagged as one after them: the lone
+    // control point of the open path is a straight step
+    const qzpPointExt path[6] = {{0, 0}, {1, 5}, {4, 5}, {5, 0}, {8, 2}, {9, 9}};
+    const BYTE flags[6] = {QZP_PT_MOVE, QZP_PT_BEZIER, QZP_PT_BEZIER, QZP_PT_LINE, QZP_PT_BEZIER, QZP_PT_LINE};
+    CQZDrawHelper::SVG_Path(out, path, flags, 4, TRUE, 0, RGB(0, 255, 0), 0, 0);
+    CQZDrawHelper::SVG_Path(out, path, flags, 6, FALSE, 0, RGB(0, 255, 0), 2, 0);
     EXPECT_EQ(out,
               "<rect x=\"1\" y=\"2\" width=\"10\" height=\"20\" stroke=\"#ff0000\" stroke-width=\"1\" fill=\"#0000ff\"/>\n"
               "<ellipse cx=\"5\" cy=\"2\" rx=\"5\" ry=\"2\" stroke=\"#000000\" stroke-width=\"1\" fill=\"none\"/>\n"
-              "<polygon points=\"0,0 4,0 2,3\" stroke=\"#000000\" stroke-width=\"1\" fill=\"#00ff00\"/>\n");
+              "<polygon points=\"0,0 4,0 2,3\" stroke=\"#000000\" stroke-width=\"1\" fill=\"#00ff00\"/>\n"
+              "<polyline points=\"0,0 4,0 2,3\" stroke=\"#000000\" stroke-width=\"4\" stroke-linejoin=\"round\" fill=\"none\"/>\n"
+              "<path d=\"M0,0 C1,5 4,5 5,0 Z\" stroke=\"none\" fill=\"#00ff00\"/>\n"
+              "<path d=\"M0,0 C1,5 4,5 5,0 L8,2 L9,9\" stroke=\"#000000\" stroke-width=\"2\" stroke-linejoin=\"round\" "
+              "fill=\"none\"/>\n");
 }

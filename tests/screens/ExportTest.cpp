@@ -348,6 +348,7 @@ const Look kLooks[] = {
     {"gradient side", Look::Same, {310, 160}, {}},
     {"line", Look::Same, {500, 130}, {}},
     {"line down", Look::Same, {560, 150}, {}},
+    {"line ends flat at its first point", Look::Page, {437, 130}, {}},
     {"arrow head", Look::Same, {556, 182}, {}},
     {"path fill", Look::Same, {650, 185}, {}},
     {"label text", Look::Text, {}, {20, 220, 180, 40}, qRgb(0, 0, 128)},
@@ -376,6 +377,7 @@ const Look kLooks[] = {
     {"move path", Look::Same, {620, 380}, {}},
     {"scale reference", Look::Same, {620, 420}, {}},
     {"wire", Look::Same, {660, 480}, {}},
+    {"wire ends flat at the port's edge", Look::Same, {597, 480}, {}},
 };
 
 } // namespace
