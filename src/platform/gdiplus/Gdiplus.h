@@ -167,8 +167,6 @@ public:
     BYTE GetBlue() const { return GetB(); }
     ARGB GetValue() const { return m_argb; }
     void SetValue(ARGB argb) { m_argb = argb; }
-    void SetFromCOLORREF(COLORREF c) { m_argb = MakeARGB(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
-    COLORREF ToCOLORREF() const { return RGB(GetR(), GetG(), GetB()); }
     QColor ToQColor() const { return QColor(GetR(), GetG(), GetB(), GetA()); }
     bool operator==(const Color& o) const { return m_argb == o.m_argb; }
     bool operator!=(const Color& o) const { return m_argb != o.m_argb; }
@@ -217,11 +215,8 @@ public:
     Rect() = default;
     Rect(INT x, INT y, INT w, INT h) : X(x), Y(y), Width(w), Height(h) {}
     Rect(const Point& p, const Size& s) : X(p.X), Y(p.Y), Width(s.Width), Height(s.Height) {}
-    INT GetLeft() const { return X; }
-    INT GetTop() const { return Y; }
     INT GetRight() const { return X + Width; }
     INT GetBottom() const { return Y + Height; }
-    void GetLocation(Point* p) const { p->X = X; p->Y = Y; }
     BOOL IsEmptyArea() const { return Width <= 0 || Height <= 0; }
     BOOL Contains(INT x, INT y) const { return x >= X && x < X + Width && y >= Y && y < Y + Height; }
     BOOL Contains(const Point& p) const { return Contains(p.X, p.Y); }
@@ -237,8 +232,6 @@ public:
     RectF(REAL x, REAL y, REAL w, REAL h) : X(x), Y(y), Width(w), Height(h) {}
     RectF(const PointF& p, const SizeF& s) : X(p.X), Y(p.Y), Width(s.Width), Height(s.Height) {}
     RectF(const Rect& r) : X(REAL(r.X)), Y(REAL(r.Y)), Width(REAL(r.Width)), Height(REAL(r.Height)) {}
-    REAL GetLeft() const { return X; }
-    REAL GetTop() const { return Y; }
     REAL GetRight() const { return X + Width; }
     REAL GetBottom() const { return Y + Height; }
     BOOL IsEmptyArea() const { return Width <= 0 || Height <= 0; }
@@ -264,19 +257,11 @@ public:
     Matrix(REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy) : m_t(m11, m12, m21, m22, dx, dy) {}
     explicit Matrix(const QTransform& t) : m_t(t) {}
     Matrix* Clone() const { return new Matrix(m_t); }
-    Status GetElements(REAL* m) const;
-    Status SetElements(REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy);
-    REAL OffsetX() const { return REAL(m_t.dx()); }
-    REAL OffsetY() const { return REAL(m_t.dy()); }
     Status Reset() { m_t.reset(); return Ok; }
-    Status Multiply(const Matrix* m, MatrixOrder order = MatrixOrderPrepend);
     Status Translate(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend);
     Status Scale(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
     Status Rotate(REAL angle, MatrixOrder order = MatrixOrderPrepend);
     Status RotateAt(REAL angle, const PointF& center, MatrixOrder order = MatrixOrderPrepend);
-    Status Shear(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
-    Status Invert();
-    BOOL IsInvertible() const { return m_t.isInvertible(); }
     BOOL IsIdentity() const { return m_t.isIdentity(); }
     Status TransformPoints(PointF* pts, INT count = 1) const;
     Status TransformPoints(Point* pts, INT count = 1) const;
@@ -300,14 +285,11 @@ public:
     Image(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
     Image(const wchar_t* filename, BOOL useEmbeddedColorManagement = FALSE);
     virtual ~Image() = default;
-    static Image* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
-    static Image* FromFile(const wchar_t* filename, BOOL useEmbeddedColorManagement = FALSE);
     virtual Image* Clone() const;
     UINT GetWidth() const { return UINT(m_image.width()); }
     UINT GetHeight() const { return UINT(m_image.height()); }
     REAL GetHorizontalResolution() const { return m_dpiX; }
     REAL GetVerticalResolution() const { return m_dpiY; }
-    PixelFormat GetPixelFormat() const { return PixelFormat32bppARGB; }
     Status GetLastStatus() const { return m_status; }
     // Our own: the pixels (Format_ARGB32).
     const QImage& Q() const { return m_image; }
@@ -329,15 +311,9 @@ public:
     Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE) : Image(filename, useEmbeddedColorManagement) {}
     Bitmap(const wchar_t* filename, BOOL useEmbeddedColorManagement = FALSE) : Image(filename, useEmbeddedColorManagement) {}
     explicit Bitmap(const QImage& image);
-    static Bitmap* FromHBITMAP(HBITMAP hbm, HPALETTE hpal) { return new Bitmap(hbm, hpal); }
-    static Bitmap* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE)
-    {
-        return new Bitmap(filename, useEmbeddedColorManagement);
-    }
     Image* Clone() const override { return new Bitmap(m_image); }
     Status GetPixel(INT x, INT y, Color* color) const;
     Status SetPixel(INT x, INT y, const Color& color);
-    Status SetResolution(REAL xdpi, REAL ydpi);
 };
 
 class ImageAttributes {
@@ -348,7 +324,6 @@ public:
     Status ClearColorKey(ColorAdjustType type = ColorAdjustTypeDefault);
     Status SetColorMatrix(const ColorMatrix* matrix, ColorMatrixFlags flags = ColorMatrixFlagsDefault,
                           ColorAdjustType type = ColorAdjustTypeDefault);
-    Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault);
     Status Reset(ColorAdjustType type = ColorAdjustTypeDefault);
     Status GetLastStatus() const { return Ok; }
     // Our own: the attributes applied to a copy of the pixels.
@@ -407,14 +382,9 @@ private:
 class TransformableBrush : public Brush {
 public:
     Status SetTransform(const Matrix* m) { m_xform = m->Q(); return Ok; }
-    Status GetTransform(Matrix* m) const { *m = Matrix(m_xform); return Ok; }
-    Status ResetTransform() { m_xform.reset(); return Ok; }
-    Status MultiplyTransform(const Matrix* m, MatrixOrder order = MatrixOrderPrepend);
     Status TranslateTransform(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend);
-    Status ScaleTransform(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
     Status RotateTransform(REAL angle, MatrixOrder order = MatrixOrderPrepend);
     Status SetWrapMode(WrapMode mode) { m_wrap = mode; return Ok; }
-    WrapMode GetWrapMode() const { return m_wrap; }
 
 protected:
     using Brush::Brush;
@@ -430,7 +400,6 @@ public:
     TextureBrush(Image* image, const Rect& srcRect, const ImageAttributes* attrs = nullptr);
     Brush* Clone() const override;
     QBrush ToQBrush(const QTransform& deviceT) const override;
-    const QImage& Tile() const { return m_tile; }
 
 private:
     QImage m_tile;
@@ -442,11 +411,8 @@ private:
 class GradientBrush : public TransformableBrush {
 public:
     Status SetBlend(const REAL* factors, const REAL* positions, INT count);
-    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
-    Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
     Status SetInterpolationColors(const Color* colors, const REAL* positions, INT count);
     Status SetGammaCorrection(BOOL on) { m_gamma = on; return Ok; }
-    BOOL GetGammaCorrection() const { return m_gamma; }
 
 protected:
     using TransformableBrush::TransformableBrush;
@@ -469,9 +435,7 @@ public:
     LinearGradientBrush(const RectF& rect, const Color& c1, const Color& c2, REAL angle, BOOL isAngleScalable = FALSE);
     LinearGradientBrush(const Rect& rect, const Color& c1, const Color& c2, REAL angle, BOOL isAngleScalable = FALSE);
     Brush* Clone() const override { return new LinearGradientBrush(*this); }
-    Status SetLinearColors(const Color& c1, const Color& c2) { m_c1 = c1; m_c2 = c2; return Ok; }
     Status GetLinearColors(Color* colors) const { colors[0] = m_c1; colors[1] = m_c2; return Ok; }
-    Status GetRectangle(RectF* r) const { *r = m_rect; return Ok; }
     QBrush ToQBrush(const QTransform& deviceT) const override;
     // Our own: the colour stops as they are drawn.
     QGradientStops Stops() const;
@@ -498,11 +462,7 @@ public:
     Status SetCenterPoint(const Point& p) { m_centerPoint = PointF(p); return Ok; }
     Status GetCenterPoint(PointF* p) const { *p = m_centerPoint; return Ok; }
     Status SetSurroundColors(const Color* colors, INT* count);
-    Status GetSurroundColors(Color* colors, INT* count) const;
-    INT GetSurroundColorCount() const { return INT(m_surround.size()); }
     INT GetPointCount() const { return INT(m_boundary.size()); }
-    Status SetFocusScales(REAL x, REAL y) { m_focus = PointF(x, y); return Ok; }
-    Status GetRectangle(RectF* r) const;
     // A single brush stands only for an ellipse boundary; otherwise Graphics fills with Render.
     QBrush ToQBrush(const QTransform& deviceT) const override;
     // The gradient over the device pixels of area (premultiplied), worldToDevice mapping the
@@ -530,26 +490,16 @@ public:
     Pen& operator=(const Pen&) = delete;
     ~Pen() = default;
     Pen* Clone() const { return new Pen(*this); }
-    Status SetWidth(REAL w) { m_width = w; return Ok; }
     REAL GetWidth() const { return m_width; }
     Status SetColor(const Color& c) { m_color = c; m_brush.reset(); return Ok; }
     Status GetColor(Color* c) const { *c = m_color; return Ok; }
-    Status SetBrush(const Brush* b) { m_brush.reset(b ? b->Clone() : nullptr); return Ok; }
     Status SetDashStyle(DashStyle s);
     DashStyle GetDashStyle() const { return m_dashStyle; }
     Status SetDashPattern(const REAL* pattern, INT count);
     INT GetDashPatternCount() const { return INT(m_dash.size()); }
     Status GetDashPattern(REAL* pattern, INT count) const;
-    Status SetDashOffset(REAL o) { m_dashOffset = o; return Ok; }
-    Status SetDashCap(DashCap c) { m_dashCap = c; return Ok; }
     Status SetLineJoin(LineJoin j) { m_join = j; return Ok; }
     LineJoin GetLineJoin() const { return m_join; }
-    Status SetStartCap(LineCap c) { m_startCap = c; return Ok; }
-    Status SetEndCap(LineCap c) { m_endCap = c; return Ok; }
-    Status SetLineCap(LineCap start, LineCap end, DashCap dash) { m_startCap = start; m_endCap = end; m_dashCap = dash; return Ok; }
-    LineCap GetStartCap() const { return m_startCap; }
-    LineCap GetEndCap() const { return m_endCap; }
-    Status SetMiterLimit(REAL l) { m_miter = l; return Ok; }
     Status SetAlignment(PenAlignment a) { m_align = a; return Ok; }
     PenAlignment GetAlignment() const { return m_align; }
     Status GetLastStatus() const { return Ok; }
@@ -580,11 +530,8 @@ public:
     GraphicsPath(const Point* points, const BYTE* types, INT count, FillMode mode = FillModeAlternate);
     GraphicsPath* Clone() const { return new GraphicsPath(*this); }
     Status Reset();
-    Status SetFillMode(FillMode mode) { m_fill = mode; return Ok; }
-    FillMode GetFillMode() const { return m_fill; }
     Status StartFigure() { m_newFigure = true; return Ok; }
     Status CloseFigure();
-    Status CloseAllFigures();
     Status AddLine(const PointF& a, const PointF& b);
     Status AddLine(REAL x1, REAL y1, REAL x2, REAL y2) { return AddLine(PointF(x1, y1), PointF(x2, y2)); }
     Status AddLine(const Point& a, const Point& b) { return AddLine(PointF(a), PointF(b)); }
@@ -613,7 +560,6 @@ public:
     Status AddClosedCurve(const Point* pts, INT count, REAL tension = 0.5f);
     Status AddRectangle(const RectF& r);
     Status AddRectangle(const Rect& r) { return AddRectangle(RectF(r)); }
-    Status AddRectangles(const RectF* r, INT count);
     Status AddEllipse(const RectF& r);
     Status AddEllipse(const Rect& r) { return AddEllipse(RectF(r)); }
     Status AddEllipse(REAL x, REAL y, REAL w, REAL h) { return AddEllipse(RectF(x, y, w, h)); }
@@ -663,11 +609,7 @@ public:
     FontFamily(const WCHAR* name, const FontCollection* collection = nullptr);
     FontFamily(const wchar_t* name, const FontCollection* collection = nullptr);
     explicit FontFamily(const QString& windowsName);
-    static const FontFamily* GenericSansSerif();
-    static const FontFamily* GenericSerif();
-    static const FontFamily* GenericMonospace();
     FontFamily* Clone() const { return new FontFamily(*this); }
-    Status GetFamilyName(WCHAR name[LF_FACESIZE], LANGID language = 0) const;
     BOOL IsAvailable() const { return !m_family.isEmpty(); }
     Status GetLastStatus() const { return Ok; }
     const QString& WindowsName() const { return m_windowsName; }
@@ -704,7 +646,6 @@ public:
     // scale, and a Qt font at a whole pixel size with the factor that scales it to that height.
     REAL EmWorld(REAL dpi, REAL pageToPixels) const;
     QFont ToQFont(REAL emWorld, double* scale, bool antialias) const;
-    const LOGFONT* LogFont() const { return m_log ? &*m_log : nullptr; }
 
 private:
     void InitFromLogFont(HDC hdc, const LOGFONT& lf);
@@ -729,9 +670,7 @@ public:
     StringAlignment GetAlignment() const { return m_align; }
     Status SetLineAlignment(StringAlignment a) { m_lineAlign = a; return Ok; }
     StringAlignment GetLineAlignment() const { return m_lineAlign; }
-    Status SetTrimming(StringTrimming t) { m_trimming = t; return Ok; }
     StringTrimming GetTrimming() const { return m_trimming; }
-    Status SetHotkeyPrefix(HotkeyPrefix h) { m_hotkey = h; return Ok; }
     HotkeyPrefix GetHotkeyPrefix() const { return m_hotkey; }
     Status GetLastStatus() const { return Ok; }
     bool Typographic() const { return m_typographic; }
@@ -755,35 +694,17 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
     ~Graphics();
-    static Graphics* FromHDC(HDC hdc) { return new Graphics(hdc); }
-    static Graphics* FromImage(Image* image) { return new Graphics(image); }
 
     Status SetCompositingMode(CompositingMode m) { m_compositing = m; return Ok; }
-    CompositingMode GetCompositingMode() const { return m_compositing; }
     Status SetCompositingQuality(CompositingQuality q) { m_compositingQuality = q; return Ok; }
-    CompositingQuality GetCompositingQuality() const { return m_compositingQuality; }
     Status SetSmoothingMode(SmoothingMode m);
-    SmoothingMode GetSmoothingMode() const { return m_smoothing; }
     Status SetPixelOffsetMode(PixelOffsetMode m);
-    PixelOffsetMode GetPixelOffsetMode() const { return m_pixelOffset; }
-    Status SetTextRenderingHint(TextRenderingHint h) { m_textHint = h; return Ok; }
-    TextRenderingHint GetTextRenderingHint() const { return m_textHint; }
     Status SetInterpolationMode(InterpolationMode m) { m_interpolation = m; return Ok; }
-    InterpolationMode GetInterpolationMode() const { return m_interpolation; }
     Status SetPageUnit(Unit u);
-    Unit GetPageUnit() const { return m_pageUnit; }
-    Status SetPageScale(REAL s);
-    REAL GetPageScale() const { return m_pageScale; }
-    Status SetRenderingOrigin(INT x, INT y) { m_renderingOrigin = QPoint(x, y); return Ok; }
-    REAL GetDpiX() const;
     REAL GetDpiY() const;
 
     Status SetTransform(const Matrix* m) { m_world = m->Q(); return Ok; }
-    Status GetTransform(Matrix* m) const { *m = Matrix(m_world); return Ok; }
-    Status ResetTransform() { m_world.reset(); return Ok; }
-    Status MultiplyTransform(const Matrix* m, MatrixOrder order = MatrixOrderPrepend);
     Status TranslateTransform(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend);
-    Status ScaleTransform(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
     Status RotateTransform(REAL angle, MatrixOrder order = MatrixOrderPrepend);
 
     Status SetClip(const Rect& r, CombineMode mode = CombineModeReplace) { return SetClip(RectF(r), mode); }
@@ -792,9 +713,6 @@ public:
     Status SetClip(const Graphics* g, CombineMode mode = CombineModeReplace);
     Status IntersectClip(const RectF& r) { return SetClip(r, CombineModeIntersect); }
     Status IntersectClip(const Rect& r) { return SetClip(RectF(r), CombineModeIntersect); }
-    Status ResetClip() { m_clip.reset(); return Ok; }
-    Status GetClipBounds(RectF* r) const;
-    BOOL IsClipEmpty() const;
 
     GraphicsState Save();
     Status Restore(GraphicsState state);
@@ -813,7 +731,6 @@ public:
     Status DrawRectangle(const Pen* pen, const Rect& r) { return DrawRectangle(pen, RectF(r)); }
     Status DrawRectangle(const Pen* pen, REAL x, REAL y, REAL w, REAL h) { return DrawRectangle(pen, RectF(x, y, w, h)); }
     Status DrawRectangle(const Pen* pen, INT x, INT y, INT w, INT h) { return DrawRectangle(pen, RectF(REAL(x), REAL(y), REAL(w), REAL(h))); }
-    Status DrawRectangles(const Pen* pen, const RectF* r, INT count);
     Status DrawEllipse(const Pen* pen, const RectF& r);
     Status DrawEllipse(const Pen* pen, const Rect& r) { return DrawEllipse(pen, RectF(r)); }
     Status DrawEllipse(const Pen* pen, REAL x, REAL y, REAL w, REAL h) { return DrawEllipse(pen, RectF(x, y, w, h)); }
@@ -849,7 +766,6 @@ public:
     Status FillRectangle(const Brush* brush, const Rect& r) { return FillRectangle(brush, RectF(r)); }
     Status FillRectangle(const Brush* brush, REAL x, REAL y, REAL w, REAL h) { return FillRectangle(brush, RectF(x, y, w, h)); }
     Status FillRectangle(const Brush* brush, INT x, INT y, INT w, INT h) { return FillRectangle(brush, RectF(REAL(x), REAL(y), REAL(w), REAL(h))); }
-    Status FillRectangles(const Brush* brush, const RectF* r, INT count);
     Status FillEllipse(const Brush* brush, const RectF& r);
     Status FillEllipse(const Brush* brush, const Rect& r) { return FillEllipse(brush, RectF(r)); }
     Status FillEllipse(const Brush* brush, REAL x, REAL y, REAL w, REAL h) { return FillEllipse(brush, RectF(x, y, w, h)); }
@@ -858,7 +774,6 @@ public:
     Status FillPie(const Brush* brush, const Rect& r, REAL start, REAL sweep) { return FillPie(brush, RectF(r), start, sweep); }
     Status FillPolygon(const Brush* brush, const PointF* pts, INT count, FillMode mode = FillModeAlternate);
     Status FillPolygon(const Brush* brush, const Point* pts, INT count, FillMode mode = FillModeAlternate);
-    Status FillClosedCurve(const Brush* brush, const PointF* pts, INT count, FillMode mode = FillModeAlternate, REAL tension = 0.5f);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
 
     // Text

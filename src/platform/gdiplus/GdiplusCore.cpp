@@ -141,46 +141,13 @@ std::u16string ToWide(const QString& s)
 // ---------------------------------------------------------------------------------------------
 // Matrix
 
-Status Matrix::GetElements(REAL* m) const
-{
-    m[0] = REAL(m_t.m11()); m[1] = REAL(m_t.m12()); m[2] = REAL(m_t.m21());
-    m[3] = REAL(m_t.m22()); m[4] = REAL(m_t.dx()); m[5] = REAL(m_t.dy());
-    return Ok;
-}
-
-Status Matrix::SetElements(REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy)
-{
-    m_t = QTransform(m11, m12, m21, m22, dx, dy);
-    return Ok;
-}
-
-Status Matrix::Multiply(const Matrix* m, MatrixOrder order)
-{
-    if (!m)
-        return InvalidParameter;
-    Apply(m->m_t, order);
-    return Ok;
-}
-
 Status Matrix::Translate(REAL dx, REAL dy, MatrixOrder order) { Apply(QTransform::fromTranslate(dx, dy), order); return Ok; }
 Status Matrix::Scale(REAL sx, REAL sy, MatrixOrder order) { Apply(QTransform::fromScale(sx, sy), order); return Ok; }
 Status Matrix::Rotate(REAL angle, MatrixOrder order) { Apply(QTransform().rotate(angle), order); return Ok; }
-Status Matrix::Shear(REAL sx, REAL sy, MatrixOrder order) { Apply(QTransform(1, sy, sx, 1, 0, 0), order); return Ok; }
-
 Status Matrix::RotateAt(REAL angle, const PointF& c, MatrixOrder order)
 {
     const QTransform op = QTransform::fromTranslate(-c.X, -c.Y) * QTransform().rotate(angle) * QTransform::fromTranslate(c.X, c.Y);
     Apply(op, order);
-    return Ok;
-}
-
-Status Matrix::Invert()
-{
-    bool ok = false;
-    const QTransform inv = m_t.inverted(&ok);
-    if (!ok)
-        return InvalidParameter;
-    m_t = inv;
     return Ok;
 }
 
@@ -214,9 +181,6 @@ Image::Image(const wchar_t* filename, BOOL)
 {
     Load(filename ? QString::fromWCharArray(filename) : QString());
 }
-
-Image* Image::FromFile(const WCHAR* filename, BOOL embedded) { return new Image(filename, embedded); }
-Image* Image::FromFile(const wchar_t* filename, BOOL embedded) { return new Image(filename, embedded); }
 
 Image* Image::Clone() const
 {
@@ -311,15 +275,6 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color)
     return Ok;
 }
 
-Status Bitmap::SetResolution(REAL xdpi, REAL ydpi)
-{
-    if (xdpi <= 0 || ydpi <= 0)
-        return InvalidParameter;
-    m_dpiX = xdpi;
-    m_dpiY = ydpi;
-    return Ok;
-}
-
 Status ImageAttributes::SetColorKey(const Color& low, const Color& high, ColorAdjustType)
 {
     m_key = std::make_pair(low, high);
@@ -337,12 +292,6 @@ Status ImageAttributes::SetColorMatrix(const ColorMatrix* matrix, ColorMatrixFla
     if (!matrix)
         return InvalidParameter;
     m_matrix = *matrix;
-    return Ok;
-}
-
-Status ImageAttributes::ClearColorMatrix(ColorAdjustType)
-{
-    m_matrix.reset();
     return Ok;
 }
 
@@ -405,23 +354,9 @@ QBrush HatchBrush::ToQBrush(const QTransform& deviceT) const
     return b;
 }
 
-Status TransformableBrush::MultiplyTransform(const Matrix* m, MatrixOrder order)
-{
-    if (!m)
-        return InvalidParameter;
-    Compose(m_xform, m->Q(), order);
-    return Ok;
-}
-
 Status TransformableBrush::TranslateTransform(REAL dx, REAL dy, MatrixOrder order)
 {
     Compose(m_xform, QTransform::fromTranslate(dx, dy), order);
-    return Ok;
-}
-
-Status TransformableBrush::ScaleTransform(REAL sx, REAL sy, MatrixOrder order)
-{
-    Compose(m_xform, QTransform::fromScale(sx, sy), order);
     return Ok;
 }
 
@@ -496,24 +431,6 @@ Status GradientBrush::SetBlend(const REAL* factors, const REAL* positions, INT c
     m_interp.clear();
     for (INT i = 0; i < count; ++i)
         m_blend.emplace_back(positions[i], factors[i]);
-    return Ok;
-}
-
-Status GradientBrush::SetBlendBellShape(REAL focus, REAL scale)
-{
-    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
-        return InvalidParameter;
-    m_interp.clear();
-    m_blend = BellBlend(focus, scale);
-    return Ok;
-}
-
-Status GradientBrush::SetBlendTriangularShape(REAL focus, REAL scale)
-{
-    if (focus < 0 || focus > 1 || scale < 0 || scale > 1)
-        return InvalidParameter;
-    m_interp.clear();
-    m_blend = TriangleBlend(focus, scale);
     return Ok;
 }
 
@@ -694,22 +611,6 @@ Status PathGradientBrush::SetSurroundColors(const Color* colors, INT* count)
     if (!colors || !count || *count < 1 || *count > INT(m_boundary.size()))
         return InvalidParameter;
     m_surround.assign(colors, colors + *count);
-    return Ok;
-}
-
-Status PathGradientBrush::GetSurroundColors(Color* colors, INT* count) const
-{
-    if (!colors || !count || *count < INT(m_surround.size()))
-        return InvalidParameter;
-    std::copy(m_surround.begin(), m_surround.end(), colors);
-    *count = INT(m_surround.size());
-    return Ok;
-}
-
-Status PathGradientBrush::GetRectangle(RectF* r) const
-{
-    const QRectF b = Boundary().boundingRect();
-    *r = RectF(REAL(b.x()), REAL(b.y()), REAL(b.width()), REAL(b.height()));
     return Ok;
 }
 

@@ -69,15 +69,6 @@ Status Graphics::SetPageUnit(Unit u)
     return Ok;
 }
 
-Status Graphics::SetPageScale(REAL s)
-{
-    if (!(s > 0))
-        return InvalidParameter;
-    m_pageScale = s;
-    return Ok;
-}
-
-REAL Graphics::GetDpiX() const { return m_dpiX; }
 REAL Graphics::GetDpiY() const { return m_dpiY; }
 
 REAL Graphics::PageToPixels() const
@@ -129,23 +120,9 @@ bool Graphics::Begin()
     return true;
 }
 
-Status Graphics::MultiplyTransform(const Matrix* m, MatrixOrder order)
-{
-    if (!m)
-        return InvalidParameter;
-    Compose(m_world, m->Q(), order);
-    return Ok;
-}
-
 Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order)
 {
     Compose(m_world, QTransform::fromTranslate(dx, dy), order);
-    return Ok;
-}
-
-Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order)
-{
-    Compose(m_world, QTransform::fromScale(sx, sy), order);
     return Ok;
 }
 
@@ -199,21 +176,6 @@ Status Graphics::SetClip(const Graphics* g, CombineMode mode)
         return NotImplemented;
     m_clip = g->m_clip;
     return Ok;
-}
-
-Status Graphics::GetClipBounds(RectF* r) const
-{
-    if (!r)
-        return InvalidParameter;
-    const QPainterPath dev = m_clip ? *m_clip : WholeDevice(m_painter);
-    const QRectF b = DeviceTransform().inverted().map(dev).boundingRect();
-    *r = RectF(REAL(b.x()), REAL(b.y()), REAL(b.width()), REAL(b.height()));
-    return Ok;
-}
-
-BOOL Graphics::IsClipEmpty() const
-{
-    return m_clip && m_clip->isEmpty();
 }
 
 GraphicsState Graphics::Save()
@@ -514,14 +476,6 @@ Status Graphics::DrawRectangle(const Pen* pen, const RectF& r)
     return Ok;
 }
 
-Status Graphics::DrawRectangles(const Pen* pen, const RectF* r, INT count)
-{
-    QM_NEED(pen && r && count > 0);
-    for (INT i = 0; i < count; ++i)
-        DrawRectangle(pen, r[i]);
-    return Ok;
-}
-
 Status Graphics::DrawEllipse(const Pen* pen, const RectF& r)
 {
     QM_NEED(pen);
@@ -654,16 +608,6 @@ Status Graphics::FillRectangle(const Brush* brush, const RectF& r)
     return Ok;
 }
 
-Status Graphics::FillRectangles(const Brush* brush, const RectF* r, INT count)
-{
-    QM_NEED(brush && r && count > 0);
-    QPainterPath p;
-    for (INT i = 0; i < count; ++i)
-        p.addRect(r[i].ToQRectF());
-    FillQ(brush, p);
-    return Ok;
-}
-
 Status Graphics::FillEllipse(const Brush* brush, const RectF& r)
 {
     QM_NEED(brush);
@@ -696,15 +640,6 @@ Status Graphics::FillPolygon(const Brush* brush, const Point* pts, INT count, Fi
     QM_NEED(pts && count >= 0);
     std::vector<PointF> f(pts, pts + count);
     return FillPolygon(brush, f.data(), count, mode);
-}
-
-Status Graphics::FillClosedCurve(const Brush* brush, const PointF* pts, INT count, FillMode mode, REAL tension)
-{
-    QM_NEED(brush && pts && count >= 3);
-    GraphicsPath p(mode);
-    p.AddClosedCurve(pts, count, tension);
-    FillQ(brush, p.ToQPainterPath());
-    return Ok;
 }
 
 Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)

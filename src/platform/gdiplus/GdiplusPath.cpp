@@ -45,15 +45,6 @@ Status GraphicsPath::CloseFigure()
     return Ok;
 }
 
-Status GraphicsPath::CloseAllFigures()
-{
-    for (size_t i = 0; i < m_types.size(); ++i)
-        if (i + 1 == m_types.size() || (m_types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart)
-            m_types[i] |= PathPointTypeCloseSubpath;
-    m_newFigure = true;
-    return Ok;
-}
-
 void GraphicsPath::Begin(const PointF& p, bool connect)
 {
     // A piece added to an open figure is joined to it by a line, as GDI+ does.
@@ -241,15 +232,6 @@ Status GraphicsPath::AddRectangle(const RectF& r)
     Push(PointF(r.X + r.Width, r.Y + r.Height), PathPointTypeLine);
     Push(PointF(r.X, r.Y + r.Height), PathPointTypeLine);
     return CloseFigure();
-}
-
-Status GraphicsPath::AddRectangles(const RectF* r, INT count)
-{
-    if (!r || count < 1)
-        return InvalidParameter;
-    for (INT i = 0; i < count; ++i)
-        AddRectangle(r[i]);
-    return Ok;
 }
 
 Status GraphicsPath::AddEllipse(const RectF& r)

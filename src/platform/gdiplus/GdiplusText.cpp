@@ -28,34 +28,6 @@ FontFamily::FontFamily(const wchar_t* name, const FontCollection*)
 
 FontFamily::FontFamily(const QString& windowsName) : m_windowsName(windowsName), m_family(MapFaceName(windowsName)) {}
 
-const FontFamily* FontFamily::GenericSansSerif()
-{
-    static const FontFamily f(QStringLiteral("Arial"));
-    return &f;
-}
-
-const FontFamily* FontFamily::GenericSerif()
-{
-    static const FontFamily f(QStringLiteral("Times New Roman"));
-    return &f;
-}
-
-const FontFamily* FontFamily::GenericMonospace()
-{
-    static const FontFamily f(QStringLiteral("Courier New"));
-    return &f;
-}
-
-Status FontFamily::GetFamilyName(WCHAR name[LF_FACESIZE], LANGID) const
-{
-    if (!name)
-        return InvalidParameter;
-    const std::u16string w = ToWide(m_windowsName.left(LF_FACESIZE - 1));
-    std::copy(w.begin(), w.end(), name);
-    name[w.size()] = 0;
-    return Ok;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Fonts
 

@@ -81,13 +81,6 @@ CDC* CPrintDialog::CreatePrinterDC()
     return nullptr;
 }
 
-CString CPrintDialog::GetDeviceName() const
-{
-    if (m_printer)
-        return FromQString(m_printer->printerName());
-    return m_bToPdf ? CString("PDF") : CString();
-}
-
 CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(FALSE)) {}
 CPrintInfo::~CPrintInfo() = default;
 

@@ -31,11 +31,8 @@ public:
     BOOL GetDefaults();
     // The device context of the chosen printer; the caller owns it
     CDC* CreatePrinterDC();
-    CString GetDeviceName() const;
-    int GetCopies() const { return m_nCopies; }
     int GetFromPage() const { return m_nFromPage; }
     int GetToPage() const { return m_nToPage; }
-    BOOL PrintAll() const { return m_nFromPage <= 0; }
 
     int m_nMinPage = 1, m_nMaxPage = 0xFFFF;
     static QString DefaultOutputFolder();
@@ -63,7 +60,6 @@ struct CPrintInfo {
     void* m_lpUserData = nullptr;
     CRect m_rectDraw;
 
-    void SetMinPage(UINT n) { m_pPD->m_nMinPage = int(n); }
     void SetMaxPage(UINT n) { m_pPD->m_nMaxPage = int(n); }
     UINT GetMinPage() const { return UINT(m_pPD->m_nMinPage); }
     UINT GetMaxPage() const { return UINT(m_pPD->m_nMaxPage); }
