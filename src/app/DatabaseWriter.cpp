@@ -85,8 +85,17 @@ BOOL CQuillmarkApp::OpenProjectDatabase()
 
 void CQuillmarkApp::QueueRow(CPendingRow::Kind kind, const CString& sql)
 {
+    CPendingRow row;
+    row.kind = kind;
+    row.strSQL = sql;
+    QueueRow(std::move(row));
+}
+
+void CQuillmarkApp::QueueRow(CPendingRow&& row)
+{
     std::lock_guard g(m_varLock);
-    m_pending.push_back({kind, sql, ++m_nNextSeq});
+    row.nSeq = ++m_nNextSeq;
+    m_pending.push_back(std::move(row));
     while (m_pending.size() > m_nPendingLimit && !m_pending.empty()) {
         // The oldest row that is not being written right now: one the writer has in hand may
         // be in the database already, and a dropped row is one the database never gets
@@ -138,9 +147,10 @@ size_t CQuillmarkApp::WriteBatch(const std::vector<CPendingRow>& batch, CString&
         if (reason.IsEmpty())
             reason = m_database.GetErrorMessage();
     };
+    size_t next = 0;
     if (batch.size() > 1 && m_database.BeginTrans()) {
-        for (const CPendingRow& r : batch)
-            if (!m_database.ExecuteSQL(r.strSQL)) {
+        for (size_t i = 0; i < batch.size(); i = next)
+            if (!WriteRows(batch, i, next)) {
                 failed();
                 m_database.Rollback();
                 return 0;
@@ -150,16 +160,30 @@ size_t CQuillmarkApp::WriteBatch(const std::vector<CPendingRow>& batch, CString&
         failed();
         return 0;
     }
-    // Without a transaction each row is committed on its own
+    // Without a transaction each statement is committed on its own
     size_t taken = 0;
-    for (const CPendingRow& r : batch) {
-        if (!m_database.ExecuteSQL(r.strSQL)) {
+    for (size_t i = 0; i < batch.size(); i = next) {
+        if (!WriteRows(batch, i, next)) {
             failed();
             break;
         }
-        ++taken;
+        taken = next;
     }
     return taken;
+}
+
+BOOL CQuillmarkApp::WriteRows(const std::vector<CPendingRow>& batch, size_t from, size_t& next)
+{
+    if (batch[from].kind != CPendingRow::Sample) {
+        next = from + 1;
+        return m_database.ExecuteSQL(batch[from].strSQL);
+    }
+    next = from;
+    std::vector<odbc::SqlLiteral> values;
+    values.reserve(hmidb::RealDataColumns().size() * (batch.size() - from));
+    while (next < batch.size() && batch[next].kind == CPendingRow::Sample)
+        hmidb::RealDataValues(batch[next++].sample, values);
+    return m_database.InsertRows("RealData", hmidb::RealDataColumns(), values);
 }
 
 void CQuillmarkApp::WritePendingRowsHeld(Reopen reopen)

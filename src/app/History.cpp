@@ -33,7 +33,10 @@ void CQuillmarkApp::AddHistorySample(const COleDateTime& time, const CString& na
 {
     if (!m_pWorkSpace || !m_pWorkSpace->m_bSaveData)
         return;
-    QueueRow(CPendingRow::Sample, hmidb::RealDataInsert(name, time, int(id), value, quality));
+    CPendingRow row;
+    row.kind = CPendingRow::Sample;
+    row.sample = {name, time, int(id), value, quality};
+    QueueRow(std::move(row));
 }
 
 void CQuillmarkApp::FlushHistory()

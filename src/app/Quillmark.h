@@ -81,11 +81,13 @@ typedef void (*HMIGenDataProc)(const char* name, const int* id, const int* sameI
 }
 constexpr const char* kDataPluginName = "HMIDataDll.so";
 
-// A row waiting for the database, in the order it was made.
+// A row waiting for the database, in the order it was made: an alarm or event as its
+// statement, a history sample as its values (formatted by the writer, not by the refresh pass).
 struct CPendingRow {
     enum Kind { Alarm, Event, Sample };
     Kind kind = Sample;
     CString strSQL;
+    hmidb::RealDataRow sample;
     unsigned long long nSeq = 0;
 };
 
@@ -437,6 +439,10 @@ private:
     static void ReadDeviceBinding(CParamObj* param);
     void GenerateTagDataLocked(CParamObj* param);
     void QueueRow(CPendingRow::Kind kind, const CString& sql);
+    void QueueRow(CPendingRow&& row);
+    // Writes batch[from] or, for a sample, the run of samples that starts there; next is the
+    // row after those written. FALSE when the database refused them.
+    BOOL WriteRows(const std::vector<CPendingRow>& batch, size_t from, size_t& next);
     // Gets the waiting rows written soon: by the flush timer's worker when it runs, else here
     // when no other writer is busy
     void RequestPendingWrite();

@@ -90,6 +90,59 @@ CString RealDataInsert(const char* tagName, const COleDateTime& time, int unique
     return CString(std::move(s));
 }
 
+const std::vector<const char*>& RealDataColumns()
+{
+    static const std::vector<const char*> columns = {"TagName", "EventTime", "UniqueID", "CurrentValue", "Quality"};
+    return columns;
+}
+
+void RealDataValues(const RealDataRow& row, std::vector<odbc::SqlLiteral>& out)
+{
+    odbc::SqlLiteral& tag = out.emplace_back();
+    tag.text = row.tagName.str();
+    odbc::SqlLiteral& time = out.emplace_back();
+    int y, mo, d, h, mi, sec;
+    if (row.time.GetDateTime(y, mo, d, h, mi, sec) && y >= 0 && y <= 9999) {
+        // "%Y-%m-%d %H:%M:%S" without a pattern to read: this runs once per sample
+        char buf[19];
+        auto two = [&buf](int at, int v) {
+            buf[at] = char('0' + v / 10);
+            buf[at + 1] = char('0' + v % 10);
+        };
+        two(0, y / 100);
+        two(2, y % 100);
+        buf[4] = buf[7] = '-';
+        two(5, mo);
+        two(8, d);
+        buf[10] = ' ';
+        two(11, h);
+        buf[13] = buf[16] = ':';
+        two(14, mi);
+        two(17, sec);
+        time.text.assign(buf, sizeof buf);
+    } else {
+        time.text = row.time.Format("%Y-%m-%d %H:%M:%S").str();
+    }
+    odbc::SqlLiteral& id = out.emplace_back();
+    id.kind = odbc::SqlLiteral::Integer;
+    id.i = row.uniqueId;
+    odbc::SqlLiteral& value = out.emplace_back();
+    if (std::isnan(row.value)) {
+        value.kind = odbc::SqlLiteral::Null;
+    } else {
+        // the double the two-decimal text reads back as, as the database would read it
+        char num[400];
+        auto r = std::to_chars(num, num + sizeof num, row.value, std::chars_format::fixed, 2);
+        value.kind = odbc::SqlLiteral::Real;
+        std::from_chars(num, r.ptr, value.d);
+        if (std::isinf(row.value))
+            value.d = row.value;
+    }
+    odbc::SqlLiteral& quality = out.emplace_back();
+    quality.kind = odbc::SqlLiteral::Integer;
+    quality.i = row.quality ? 1 : 0;
+}
+
 CString EventsDelete(int typeId, const COleDateTime* from, const COleDateTime* to)
 {
     CString s;

@@ -15,6 +15,9 @@
 // A zone or type is written as the signed number it is (a negative one is not 4294967295).
 #include "platform/base/COleDateTime.h"
 #include "platform/base/CString.h"
+#include "platform/odbc/SqlDialect.h"
+
+#include <vector>
 
 namespace hmidb {
 
@@ -39,6 +42,20 @@ CString AlarmInsert(const char* tagName, const COleDateTime& time, int typeId, d
 CString EventInsert(const char* name, const COleDateTime& time, int typeId, const char* description);
 // quality 1 marks a current value, 0 one kept while its device did not answer
 CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value, int quality = 1);
+
+// A history sample as the flush hands it to the database: as values, stored exactly as
+// RealDataInsert's statement stores them (the time as that text, the value with two decimals)
+struct RealDataRow {
+    CString tagName;
+    COleDateTime time;
+    int uniqueId = 0;
+    double value = 0;
+    int quality = 1;
+};
+// The columns RealDataValues fills, in its order
+const std::vector<const char*>& RealDataColumns();
+// Appends the row's values, one per column
+void RealDataValues(const RealDataRow& row, std::vector<odbc::SqlLiteral>& out);
 // Without a range: "DELETE FROM Events WHERE TypeID=%d;"
 CString EventsDelete(int typeId, const COleDateTime* from = nullptr, const COleDateTime* to = nullptr);
 

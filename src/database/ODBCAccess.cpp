@@ -340,22 +340,45 @@ BOOL CODBCDatabase::ExecuteSQL(const char* lpszSQL)
     try {
         m_database.ExecuteSQL(lpszSQL);
     } catch (const std::exception& e) {
-        DbTrace("SQL failed: %s\n", e.what());
-        m_strDriverError = e.what();
-        if (!m_bInTrans) {
-            SetResult(2, "Error encountered when trying to execute SQL statement!");
-        } else if (m_database.Rollback()) {
-            m_bInTrans = FALSE;
-            SetResult(2, "Rollback succeeded when SQL error encountered!");
-        } else {
-            m_bInTrans = FALSE;
-            CloseLocked();
-            SetResult(4, "Rollback failed!  Database closed...");
-        }
+        StatementFailed(e);
         return FALSE;
     }
     Succeed();
     return TRUE;
+}
+
+BOOL CODBCDatabase::InsertRows(const char* table, const std::vector<const char*>& columns,
+                               const std::vector<odbc::SqlLiteral>& values)
+{
+    auto g = Lock();
+    if (!m_bOpen) {
+        SetResult(3, "Database Not Opened!");
+        return FALSE;
+    }
+    try {
+        m_database.InsertRows(table, columns, values);
+    } catch (const std::exception& e) {
+        StatementFailed(e);
+        return FALSE;
+    }
+    Succeed();
+    return TRUE;
+}
+
+void CODBCDatabase::StatementFailed(const std::exception& e)
+{
+    DbTrace("SQL failed: %s\n", e.what());
+    m_strDriverError = e.what();
+    if (!m_bInTrans) {
+        SetResult(2, "Error encountered when trying to execute SQL statement!");
+    } else if (m_database.Rollback()) {
+        m_bInTrans = FALSE;
+        SetResult(2, "Rollback succeeded when SQL error encountered!");
+    } else {
+        m_bInTrans = FALSE;
+        CloseLocked();
+        SetResult(4, "Rollback failed!  Database closed...");
+    }
 }
 
 void CODBCDatabase::ClearRows()

@@ -8,10 +8,10 @@
 // last ExecuteQuery's caller hold Lock() across the query and the read.
 //
 // At start-up the application calls OpenProjectDatabase (data source, file, tables), then
-// writes its records with the statements of HMIDatabaseSchema.h through ExecuteSQL; a history
-// flush runs its INSERTs between BeginTrans and CommitTrans, which lets a SQLite connection
-// write them in batches, and holds Lock() from BeginTrans to CommitTrans so that no other
-// thread's record lands in (and could be rolled back with) its transaction.
+// writes its records with the statements of HMIDatabaseSchema.h through ExecuteSQL, and its
+// history samples as values through InsertRows; a flush runs between BeginTrans and
+// CommitTrans and holds Lock() from one to the other, so that no other thread's record lands
+// in (and could be rolled back with) its transaction.
 #include "database/HMIHashMap17.h"
 #include "platform/base/CString.h"
 #include "platform/odbc/CDBVariant.h"
@@ -65,6 +65,9 @@ public:
     BOOL IsConnected() const;
 
     BOOL ExecuteSQL(const char* lpszSQL);
+    // Rows of one table as values (CDatabase::InsertRows); a failure is handled as ExecuteSQL's
+    BOOL InsertRows(const char* table, const std::vector<const char*>& columns,
+                    const std::vector<odbc::SqlLiteral>& values);
     int ExecuteQuery(const char* lpszSQL);
 
     static void DBVariantToString(const CDBVariant& value, CString& text);
@@ -102,6 +105,9 @@ public:
     std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
 
 private:
+    // After a statement failed: rolls the running transaction back (closing the database when
+    // that fails too) and says so
+    void StatementFailed(const std::exception& e);
     void SetResult(int code, const char* message);
     void Succeed() { SetResult(0, "Success!"); }
     void ClearRows();

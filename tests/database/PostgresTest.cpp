@@ -54,6 +54,28 @@ std::string Postgres::s_error;
 using qmtest::Order;
 using qmtest::Text;
 
+// Samples handed over as values reach a server that gets no marker batches as the statements of
+// the same samples would
+TEST_F(Postgres, SamplesHandedOverAsValuesMatchTheirStatements)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const hmidb::RealDataRow samples[] = {{"O'Brien", kT, 0, 2.675, 0}, {"missing", kT, 0, nan, 1},
+                                          {"inf", kT, 0, std::numeric_limits<double>::infinity(), 1}};
+    std::vector<odbc::SqlLiteral> values;
+    int n = 0;
+    for (hmidb::RealDataRow s : samples) {
+        s.uniqueId = n++;
+        ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert(s.tagName, s.time, s.uniqueId, s.value, s.quality)));
+        s.uniqueId += 100;
+        hmidb::RealDataValues(s, values);
+    }
+    ASSERT_TRUE(db.InsertRows("RealData", hmidb::RealDataColumns(), values)) << db.GetDriverError().GetString();
+    ASSERT_EQ(db.ExecuteQuery("SELECT * FROM RealData ORDER BY UniqueID"), 2 * n);
+    for (int i = 0; i < n; ++i)
+        for (const char* col : {"TagName", "EventTime", "CurrentValue", "Quality"})
+            EXPECT_EQ(Text(db.GetRow(n + i), col), Text(db.GetRow(i), col)) << i << " " << col;
+}
+
 TEST_F(Postgres, AlarmsEventsAndHistoryRoundTrip)
 {
     EXPECT_EQ(db.GetDatabase()->GetDialect(), odbc::Dialect::PostgreSQL);

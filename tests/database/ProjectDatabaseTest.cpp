@@ -234,6 +234,63 @@ TEST_F(ProjectDatabase, FlushInOneTransactionKeepsEveryRowInOrder)
     EXPECT_EQ(db.ExecuteQuery("SELECT * FROM RealData WHERE TagName = 'gone'"), 0);
 }
 
+// The flush hands its samples over as values: the rows must come out as the statements of the
+// same samples store them, column by column and type by type, over more rows than one
+// statement carries
+TEST_F(ProjectDatabase, SamplesHandedOverAsValuesAreStoredAsTheirStatementsStoreThem)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const hmidb::RealDataRow samples[] = {
+        {"tank1", kT, 0, 1.5, 1},
+        {"O'Brien", kT, 0, 2.675, 0},                                    // rounds on the binary value
+        {"neg", COleDateTime(1999, 12, 31, 23, 59, 59), 0, -0.005, 1},  // to "-0.01"
+        {"missing", kT, 0, nan, 1},                                      // NULL
+        {"huge", kT, 0, 1e15 + 0.125, 1},
+        {"inf", kT, 0, inf, 1},
+        {"", kT, 0, 123456.789, 1},
+    };
+    constexpr int kCopies = 70; // 490 rows each way: three statements of markers
+    ASSERT_TRUE(db.BeginTrans());
+    std::vector<odbc::SqlLiteral> values;
+    int n = 0;
+    for (int c = 0; c < kCopies; ++c)
+        for (hmidb::RealDataRow s : samples) {
+            s.uniqueId = n++;
+            ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert(s.tagName, s.time, s.uniqueId, s.value, s.quality)));
+            s.uniqueId += 100000;
+            hmidb::RealDataValues(s, values);
+        }
+    ASSERT_TRUE(db.InsertRows("RealData", hmidb::RealDataColumns(), values)) << db.GetDriverError().GetString();
+    ASSERT_TRUE(db.CommitTrans());
+
+    const char* query = "SELECT UniqueID, TagName, EventTime, CurrentValue, Quality, typeof(TagName) AS tt, "
+                        "typeof(EventTime) AS te, typeof(CurrentValue) AS tv, typeof(Quality) AS tq FROM RealData "
+                        "ORDER BY UniqueID";
+    ASSERT_EQ(db.ExecuteQuery(query), 2 * n);
+    for (int i = 0; i < n; ++i) {
+        const CODBCRow* text = db.GetRow(i);
+        const CODBCRow* typed = db.GetRow(n + i);
+        EXPECT_EQ(Text(typed, "UniqueID"), CString(std::to_string(100000 + i).c_str()));
+        for (const char* col : {"TagName", "EventTime", "CurrentValue", "Quality", "tt", "te", "tv", "tq"})
+            EXPECT_EQ(Text(typed, col), Text(text, col)) << "row " << i << " " << col;
+    }
+    EXPECT_EQ(Text(db.GetRow(1), "CurrentValue"), "2.670000");
+    EXPECT_EQ(Text(db.GetRow(2), "CurrentValue"), "-0.010000");
+    EXPECT_EQ(Text(db.GetRow(3), "tv"), "null");
+
+    // a refused batch rolls the flush back, rows written before it too
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(db.ExecuteSQL(hmidb::RealDataInsert("before", kT, 1, 1)));
+    values.clear();
+    hmidb::RealDataValues({"t", kT, 1, 1.0, 1}, values);
+    EXPECT_FALSE(db.InsertRows("NoSuchTable", hmidb::RealDataColumns(), values));
+    EXPECT_EQ(db.GetErrorMessage(), "Rollback succeeded when SQL error encountered!");
+    EXPECT_EQ(db.ExecuteQuery("SELECT * FROM RealData WHERE TagName = 'before'"), 0);
+    values.pop_back(); // not whole rows
+    EXPECT_FALSE(db.InsertRows("RealData", hmidb::RealDataColumns(), values));
+}
+
 TEST_F(ProjectDatabase, FailureInsideAFlushRollsItBack)
 {
     ASSERT_TRUE(db.BeginTrans());

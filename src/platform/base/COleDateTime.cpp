@@ -485,6 +485,20 @@ int COleDateTime::SetDateTime(int nYear, int nMonth, int nDay, int nHour, int nM
     return 0;
 }
 
+bool COleDateTime::GetDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second) const
+{
+    Parts p{};
+    if (!GetParts(p))
+        return false;
+    year = p.year;
+    month = p.month;
+    day = p.day;
+    hour = p.hour;
+    minute = p.minute;
+    second = p.second;
+    return true;
+}
+
 bool COleDateTime::GetParts(Parts& p) const
 {
     if (m_status != valid)

@@ -122,6 +122,8 @@ public:
     int GetSecond() const;
     int GetDayOfWeek() const; // 1 = Sunday ... 7 = Saturday
     int GetDayOfYear() const; // 1 = 1 January
+    // All six at once (one decomposition); false when the value is not valid
+    bool GetDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
 
     // Local time as time_t; false when not valid or not representable
     bool GetAsTimeT(std::time_t& t) const;

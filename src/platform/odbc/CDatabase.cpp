@@ -5,7 +5,10 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcInternal.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -208,6 +211,17 @@ void CDatabase::AfterConnect(const CString& dsn)
 
 namespace {
 SQLRETURN BindLiteral(SQLHSTMT h, SQLUSMALLINT n, odbc::SqlLiteral& l, SQLLEN& ind);
+
+// A failed run of a statement with bound values: the handle is left clean for the next one
+void ThrowIfFailed(SQLRETURN rc, SQLHSTMT h)
+{
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
+        return;
+    CDBException e = Diagnosed(rc, SQL_HANDLE_STMT, h);
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    throw e;
+}
 } // namespace
 
 void CDatabase::FreePrepared()
@@ -254,13 +268,7 @@ bool CDatabase::ExecutePreparedInsert(const CString& sql)
             FreePrepared();
             return false;
         }
-    SQLRETURN rc = SQLExecute(h);
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-        CDBException e = Diagnosed(rc, SQL_HANDLE_STMT, h);
-        SQLFreeStmt(h, SQL_CLOSE);
-        SQLFreeStmt(h, SQL_RESET_PARAMS);
-        throw e;
-    }
+    ThrowIfFailed(SQLExecute(h), h);
     SQLFreeStmt(h, SQL_CLOSE);
     return true;
 }
@@ -274,13 +282,47 @@ SQLRETURN BindLiteral(SQLHSTMT h, SQLUSMALLINT n, odbc::SqlLiteral& l, SQLLEN& i
         ind = 0;
         return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &l.i, 0, &ind);
     case odbc::SqlLiteral::Real:
+        if (std::isnan(l.d))
+            break;
         ind = 0;
         return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &l.d, 0, &ind);
+    case odbc::SqlLiteral::Null:
+        break;
     default:
         ind = SQLLEN(l.text.size());
         return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, l.text.empty() ? 1 : l.text.size(), 0,
                                 l.text.data(), ind, &ind);
     }
+    ind = SQL_NULL_DATA;
+    return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &ind);
+}
+
+// A value as an SQL literal, in the form the dialect adapter takes
+void AppendLiteral(std::string& sql, const odbc::SqlLiteral& l)
+{
+    char num[64];
+    switch (l.kind) {
+    case odbc::SqlLiteral::Integer:
+        sql.append(num, std::to_chars(num, num + sizeof num, l.i).ptr);
+        return;
+    case odbc::SqlLiteral::Real:
+        if (std::isnan(l.d))
+            break;
+        sql.append(num, std::to_chars(num, num + sizeof num, l.d).ptr); // inf as "inf": the adapter maps it
+        return;
+    case odbc::SqlLiteral::Null:
+        break;
+    default:
+        sql += '\'';
+        for (char c : l.text) {
+            if (c == '\'')
+                sql += '\'';
+            sql += c;
+        }
+        sql += '\'';
+        return;
+    }
+    sql += "NULL";
 }
 
 } // namespace
@@ -331,16 +373,13 @@ void CDatabase::FlushPending()
         return;
     std::string sql = std::move(m_batchSql);
     DiscardPending();
-    if (!m_hstmtExec) {
-        SQLHSTMT h = SQL_NULL_HSTMT;
-        SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h);
-        if (!SQL_SUCCEEDED(rc)) {
-            m_bPendingFailed = TRUE;
-            Throw(rc, SQL_HANDLE_DBC, m_hdbc);
-        }
-        m_hstmtExec = h;
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    try {
+        h = ExecHandle();
+    } catch (const CDBException&) {
+        m_bPendingFailed = TRUE;
+        throw;
     }
-    SQLHSTMT h = m_hstmtExec;
     SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         m_bPendingFailed = TRUE;
@@ -349,6 +388,82 @@ void CDatabase::FlushPending()
         throw e;
     }
     SQLFreeStmt(h, SQL_CLOSE);
+}
+
+void* CDatabase::ExecHandle()
+{
+    if (!m_hstmtExec) {
+        SQLHSTMT h = SQL_NULL_HSTMT;
+        SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h);
+        if (!SQL_SUCCEEDED(rc))
+            Throw(rc, SQL_HANDLE_DBC, m_hdbc);
+        SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_dwQueryTimeout)), 0);
+        m_hstmtExec = h;
+    }
+    return m_hstmtExec;
+}
+
+void CDatabase::InsertRows(const char* table, const std::vector<const char*>& columns,
+                           const std::vector<odbc::SqlLiteral>& values)
+{
+    auto connection = LockConnection();
+    if (!m_hdbc)
+        throw CDBException(AFX_SQL_ERROR_ILLEGAL_MODE, "The database is not open.");
+    const size_t width = columns.size();
+    if (width == 0 || values.size() % width != 0)
+        throw CDBException(AFX_SQL_ERROR_API_CONFORMANCE, "The values do not fill whole rows.");
+    std::string head = "INSERT INTO ";
+    head += odbc::QuoteIdentifier(table);
+    head += " (";
+    for (size_t c = 0; c < width; ++c) {
+        if (c)
+            head += ", ";
+        head += odbc::QuoteIdentifier(columns[c]);
+    }
+    head += ") VALUES";
+    const size_t rows = values.size() / width;
+    if (m_dialect != odbc::Dialect::SQLite) {
+        for (size_t r = 0; r < rows; ++r) {
+            std::string sql = head + '(';
+            for (size_t c = 0; c < width; ++c) {
+                if (c)
+                    sql += ", ";
+                AppendLiteral(sql, values[r * width + c]);
+            }
+            sql += ");";
+            ExecuteSQL(sql.c_str());
+        }
+        return;
+    }
+    FlushPending(); // rows held back before these go first
+    SQLHSTMT h = ExecHandle();
+    // SQLite takes at most 999 markers in a statement (its older builds' limit)
+    const size_t perStatement = std::max<size_t>(1, 999 / width);
+    std::string sql;
+    for (size_t first = 0; first < rows; first += perStatement) {
+        const size_t n = std::min(perStatement, rows - first);
+        sql = head;
+        for (size_t r = 0; r < n; ++r) {
+            sql += r ? ",(" : " (";
+            for (size_t c = 0; c < width; ++c)
+                sql += c ? ",?" : "?";
+            sql += ')';
+        }
+        m_rowIndicators.assign(n * width, 0);
+        for (size_t i = 0; i < n * width; ++i) {
+            // the driver only reads input parameters
+            auto& value = const_cast<odbc::SqlLiteral&>(values[first * width + i]);
+            SQLRETURN rc = BindLiteral(h, SQLUSMALLINT(i + 1), value, m_rowIndicators[i]);
+            if (!SQL_SUCCEEDED(rc)) {
+                CDBException e = Diagnosed(rc, SQL_HANDLE_STMT, h);
+                SQLFreeStmt(h, SQL_RESET_PARAMS);
+                throw e;
+            }
+        }
+        ThrowIfFailed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size())), h);
+        SQLFreeStmt(h, SQL_CLOSE);
+        SQLFreeStmt(h, SQL_RESET_PARAMS);
+    }
 }
 
 void CDatabase::Close()
@@ -379,14 +494,7 @@ void CDatabase::ExecuteSQL(const char* lpszSQL)
     auto connection = LockConnection();
     if (!m_hdbc)
         throw CDBException(AFX_SQL_ERROR_ILLEGAL_MODE, "The database is not open.");
-    if (!m_hstmtExec) {
-        SQLHSTMT h = SQL_NULL_HSTMT;
-        SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &h);
-        if (!SQL_SUCCEEDED(rc))
-            Throw(rc, SQL_HANDLE_DBC, m_hdbc);
-        SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_dwQueryTimeout)), 0);
-        m_hstmtExec = h;
-    }
+    ExecHandle();
     CString sql = AdaptSQL(lpszSQL);
     if (m_dialect == odbc::Dialect::SQLite) {
         m_pendingCheck.clear();

@@ -37,6 +37,13 @@ public:
 
     // Runs one statement that returns no rows; throws on failure
     void ExecuteSQL(const char* lpszSQL);
+    // Rows of one table handed over as values: `values` holds one value per column, row after
+    // row (a Real NaN is written as NULL). On SQLite they go as multi-row INSERTs with a '?' for
+    // each value, bound once: the SQLite driver compiles every statement it runs, prepared or
+    // not, so few large statements are what makes a history flush fast. Other databases get
+    // one INSERT of literals per row, through ExecuteSQL. Throws on failure.
+    void InsertRows(const char* table, const std::vector<const char*>& columns,
+                    const std::vector<odbc::SqlLiteral>& values);
 
     BOOL CanTransact() const { return m_bTransactions; }
     BOOL CanUpdate() const { return !m_bReadOnly; }
@@ -83,10 +90,13 @@ protected:
 
 private:
     void AfterConnect(const CString& dsn);
-    // The INSERTs of a history flush differ only in their values: on SQLite each shape of
-    // statement is prepared once and run with its values bound, which keeps SQLite from
-    // compiling the same text a hundred thousand times. False when the statement is not such
-    // an INSERT, or the driver would not prepare it (the caller then runs it directly).
+    // The statement handle ExecuteSQL, FlushPending and InsertRows share, made at first use
+    void* ExecHandle();
+    // An INSERT of literals that comes again with other values (outside a transaction, where
+    // nothing is held back) is prepared once per shape and run with its values bound. That
+    // spares the text being parsed, not SQLite's compiling: the SQLite driver compiles the
+    // statement again on every execute. False when the statement is not such an INSERT, or
+    // the driver would not prepare it (the caller then runs it directly).
     bool ExecutePreparedInsert(const CString& sql);
     void FreePrepared();
     struct Prepared {
@@ -109,7 +119,8 @@ private:
     CString m_strCommitError;
     std::string m_templ;
     std::vector<odbc::SqlLiteral> m_literals;
-    void* m_hstmtExec = nullptr; // reused by ExecuteSQL
+    void* m_hstmtExec = nullptr; // see ExecHandle
+    std::vector<long> m_rowIndicators; // InsertRows' length and NULL indicators (SQLLEN)
     DWORD m_dwLoginTimeout = 15;
     DWORD m_dwQueryTimeout = 15;
     BOOL m_bTransactions = FALSE;

@@ -39,7 +39,7 @@ std::string QuoteIdentifier(std::string_view name);
 // literal and the literals themselves, so that a connection can keep the statement prepared
 // across the many INSERTs of a history flush. False for any other statement.
 struct SqlLiteral {
-    enum Kind { Text, Integer, Real } kind = Text;
+    enum Kind { Text, Integer, Real, Null } kind = Text;
     std::string text;   // Text: the value, quotes undone
     long long i = 0;    // Integer
     double d = 0;       // Real
