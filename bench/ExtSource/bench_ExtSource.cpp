@@ -2,7 +2,9 @@
 // shapes (goal under 16 ms, as with the library's own drawing), the redraw of one changed shape
 // (goal under 0.5 ms), and single small fills whose pen and brush the one-slot caches hold
 // (goal under 20 us each) or have to remake on every call (alternating colours; shown for
-// comparison).
+// comparison). The full redraw is also timed against a reference, the same figures painted by
+// QPainter straight onto the image (no proxy, no shapes), in runs that alternate, and the
+// medians are printed beside the goal: single runs of it swing widely on a busy machine.
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZGlobal.h"
@@ -15,10 +17,14 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 void BuildScreen(CQZDataModel& model)
@@ -73,6 +79,61 @@ void BM_FullRedrawGdiPlus(benchmark::State& state)
 }
 BENCHMARK(BM_FullRedrawGdiPlus)->Unit(benchmark::kMillisecond);
 
+// The reference: what the raster engine alone takes for the same figures
+void PaintReference(QImage& img)
+{
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(img.rect(), Qt::white);
+    for (int i = 0; i < 1000; ++i) {
+        const int x = (i % 40) * 48, y = (i / 40) * 43;
+        const QRect rc(x + 2, y + 2, 42, 36);
+        p.setPen(Qt::black);
+        p.setBrush(QColor(i * 7 % 256, i * 13 % 256, 200));
+        switch (i % 4) {
+        case 0: p.drawRect(rc); break;
+        case 1: p.drawEllipse(rc); break;
+        case 2: p.drawLine(rc.topLeft(), rc.bottomRight()); break;
+        case 3: p.drawText(rc, Qt::AlignCenter, QStringLiteral("12.5")); break;
+        }
+    }
+}
+
+void BM_FullRedrawQPainterReference(benchmark::State& state)
+{
+    QImage img(1920, 1080, QImage::Format_ARGB32);
+    for (auto _ : state)
+        PaintReference(img);
+    state.counters["goal_ms"] = 16.0;
+}
+BENCHMARK(BM_FullRedrawQPainterReference)->Unit(benchmark::kMillisecond);
+
+// Medians of 21 alternating runs of ours and of the reference, in ms
+void PrintFullRedrawMedians()
+{
+    Screen& s = TheScreen();
+    QImage img(1920, 1080, QImage::Format_ARGB32);
+    auto ms = [](auto&& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<double> ours, ref;
+    for (int i = 0; i < 21; ++i) {
+        ours.push_back(ms([&] {
+            CDC dc(&s.img);
+            s.canvas.Draw(&dc);
+        }));
+        ref.push_back(ms([&] { PaintReference(img); }));
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(ref.begin(), ref.end());
+    const double o = ours[ours.size() / 2], r = ref[ref.size() / 2];
+    std::printf("\nfull redraw, medians of %zu alternating runs: ours %.1f ms, QPainter reference %.1f ms, ratio %.2f;"
+                " goal < 16 ms: %s\n",
+                ours.size(), o, r, o / r, o < 16.0 ? "meets goal" : "GOAL MISSED");
+}
+
 // One shape changes its value; only its invalidated rectangle is drawn again (clipped).
 void BM_OneShapeRedrawGdiPlus(benchmark::State& state)
 {
@@ -122,5 +183,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintFullRedrawMedians();
     return 0;
 }
