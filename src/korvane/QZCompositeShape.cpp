@@ -132,6 +132,20 @@ CQZDrawShape* CQZCompositeShape::FindShapeWithKey1(const CString& strKey) const
     return FindRecursive(m_children, [&](CQZDrawShape* c) { return CQZDrawHelper::IsTwoStringEq(c->GetKeyId1(), strKey); });
 }
 
+CQZDrawShape* CQZCompositeShape::FindShapeWithKey2(const CString& strKey) const
+{
+    if (strKey.IsEmpty())
+        return nullptr;
+    return FindRecursive(m_children, [&](CQZDrawShape* c) { return CQZDrawHelper::IsTwoStringEq(c->GetKeyId2(), strKey); });
+}
+
+CQZDrawShape* CQZCompositeShape::FindShapeWithKey3(const CString& strKey) const
+{
+    if (strKey.IsEmpty())
+        return nullptr;
+    return FindRecursive(m_children, [&](CQZDrawShape* c) { return CQZDrawHelper::IsTwoStringEq(c->GetKeyId3(), strKey); });
+}
+
 CQZDrawShape* CQZCompositeShape::FindShapeWithName(const CString& strName) const
 {
     return FindShapeWithKey1(strName);

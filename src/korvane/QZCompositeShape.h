@@ -26,6 +26,8 @@ public:
     // Searches the children and their children, in order; keys and names compare case-blind.
     CQZDrawShape* FindShapeWithKey1(const CString& strKey) const;
     CQZDrawShape* FindShapeWithKey(const CString& strKey) const { return FindShapeWithKey1(strKey); }
+    CQZDrawShape* FindShapeWithKey2(const CString& strKey) const;
+    CQZDrawShape* FindShapeWithKey3(const CString& strKey) const;
     CQZDrawShape* FindShapeWithName(const CString& strName) const;
     CQZDrawShape* FindShapeWithCaption(const CString& strCaption) const;
     // The composite's rectangle becomes the union of its children's rectangles.

@@ -271,6 +271,20 @@ CQZDrawShape* CQZDataModel::FindShapeByCaption(const CString& strCaption) const
                   [&](CQZDrawShape* s) { return CQZDrawHelper::IsTwoStringEq(s->GetObjectCaption(), strCaption); });
 }
 
+CQZDrawShape* CQZDataModel::FindShapeWithKey2(const CString& strKey) const
+{
+    if (strKey.IsEmpty())
+        return nullptr;
+    return QZFindShapeDeep(m_shapes, [&](CQZDrawShape* s) { return CQZDrawHelper::IsTwoStringEq(s->GetKeyId2(), strKey); });
+}
+
+CQZDrawShape* CQZDataModel::FindShapeWithKey3(const CString& strKey) const
+{
+    if (strKey.IsEmpty())
+        return nullptr;
+    return QZFindShapeDeep(m_shapes, [&](CQZDrawShape* s) { return CQZDrawHelper::IsTwoStringEq(s->GetKeyId3(), strKey); });
+}
+
 CQZDrawShape* CQZDataModel::FindShapeByID(UINT nID) const
 {
     return QZFindShapeDeep(m_shapes, [&](CQZDrawShape* s) { return s->GetShapeID() == nID; });

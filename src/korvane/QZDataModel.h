@@ -65,6 +65,8 @@ public:
     CQZDrawShape* FindShapeByName(const CString& strName) const { return FindCompWithName(strName); }
     CQZDrawShape* FindShapeWithKey(const CString& strKey) const { return FindCompWithName(strKey); }
     CQZDrawShape* FindShapeByCaption(const CString& strCaption) const;
+    CQZDrawShape* FindShapeWithKey2(const CString& strKey) const;
+    CQZDrawShape* FindShapeWithKey3(const CString& strKey) const;
     CQZDrawShape* FindShapeByID(UINT nID) const;
     // Top-level shapes under the point, topmost first.
     void ShapesAtPt(const POINT& pt, int nTolerance, CQZDrawShapeSet& out) const;

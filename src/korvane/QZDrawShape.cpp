@@ -86,8 +86,16 @@ CQZDrawShape::CQZDrawShape(const CQZDrawShape& src) : CQZBaseShape()
     *this = src;
 }
 
+namespace {
+CQZDrawShape::DestroyHook g_pfnDestroyHook = nullptr;
+}
+
+void CQZDrawShape::SetDestroyHook(DestroyHook pfn) { g_pfnDestroyHook = pfn; }
+
 CQZDrawShape::~CQZDrawShape()
 {
+    if (g_pfnDestroyHook)
+        g_pfnDestroyHook(this);
     if (m_pCanvas)
         m_pCanvas->UnregisterShapeTimers(this);
 }
@@ -109,6 +117,9 @@ CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
     m_strStateString = src.m_strStateString;
     m_pItemData = src.m_pItemData;
     m_nRotate = src.m_nRotate;
+    m_nInitRotate = src.m_nInitRotate;
+    m_dScaleX = src.m_dScaleX;
+    m_dScaleY = src.m_dScaleY;
     m_bRotateProtect = src.m_bRotateProtect;
     m_bResizeProtect = src.m_bResizeProtect;
     m_bLocked = src.m_bLocked;
@@ -451,6 +462,31 @@ void CQZDrawShape::MoveCenterTo(const POINT& pt)
     MoveShape(pt.x - c.x, pt.y - c.y);
 }
 
+void CQZDrawShape::SetDimensions(int cx, int cy)
+{
+    const QZPRect rcOld = m_rcPosition;
+    const QZPRect rcNew(rcOld.left, rcOld.top, rcOld.left + (cx < 0 ? 0 : cx), rcOld.top + (cy < 0 ? 0 : cy));
+    if (rcOld.Width() == 0 || rcOld.Height() == 0)
+        PositionShape(rcNew);
+    else
+        ScaleShape(rcOld, rcNew);
+}
+
+void CQZDrawShape::SetScale(double dScaleX, double dScaleY)
+{
+    if (!(dScaleX > 0.0) || !(dScaleY > 0.0))
+        return;
+    const QZPRect rcOld = m_rcPosition;
+    const double cx = rcOld.Width() * dScaleX / m_dScaleX;
+    const double cy = rcOld.Height() * dScaleY / m_dScaleY;
+    const QZPPoint c = rcOld.Center();
+    const QZPRect rcNew(LONG(std::lround(c.x - cx / 2)), LONG(std::lround(c.y - cy / 2)),
+                        LONG(std::lround(c.x + cx / 2)), LONG(std::lround(c.y + cy / 2)));
+    m_dScaleX = dScaleX;
+    m_dScaleY = dScaleY;
+    ScaleShape(rcOld, rcNew);
+}
+
 void CQZDrawShape::ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew)
 {
     if (rcOld.Width() == 0 || rcOld.Height() == 0)
@@ -582,6 +618,32 @@ void CQZDrawShape::AddPoint(const POINT& pt)
 {
     m_points.push_back(pt);
     SetPointAt(int(m_points.size()) - 1, pt);
+}
+
+BOOL CQZDrawShape::InsertPoint(int i, const POINT& pt)
+{
+    if (i < 0 || size_t(i) > m_points.size())
+        return FALSE;
+    if (m_dPoints.size() != m_points.size() || m_trackPoints.size() != m_points.size())
+        SyncPointForms();
+    QZPAnchor a;
+    SetAnchorForms(a, pt);
+    m_points.insert(m_points.begin() + i, a.pt);
+    m_dPoints.insert(m_dPoints.begin() + i, a.dpt);
+    m_trackPoints.insert(m_trackPoints.begin() + i, a.ptTrack);
+    return TRUE;
+}
+
+BOOL CQZDrawShape::DeletePoint(int i)
+{
+    if (i < 0 || size_t(i) >= m_points.size())
+        return FALSE;
+    if (m_dPoints.size() != m_points.size() || m_trackPoints.size() != m_points.size())
+        SyncPointForms();
+    m_points.erase(m_points.begin() + i);
+    m_dPoints.erase(m_dPoints.begin() + i);
+    m_trackPoints.erase(m_trackPoints.begin() + i);
+    return TRUE;
 }
 
 void CQZDrawShape::OffsetAllPoints(int dx, int dy)

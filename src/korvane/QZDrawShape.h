@@ -174,6 +174,19 @@ public:
     virtual void PositionShape(const QZPRect& rc);
     virtual void MoveShape(int dx, int dy);
     void MoveCenterTo(const POINT& pt);
+    // Moves the shape so that its position rectangle's top-left corner is at the point.
+    void MoveTo(int x, int y) { MoveShape(x - m_rcPosition.left, y - m_rcPosition.top); }
+    // Sizes the shape to cx by cy keeping its top-left corner (negative sizes count as 0).
+    virtual void SetDimensions(int cx, int cy);
+    // Scale factors against the size the shape had at factor 1: setting them scales the
+    // shape about its centre by the ratio to the factors it had. A factor of 0 or below is
+    // refused (it cannot be undone by a later factor).
+    void SetScale(double dScaleX, double dScaleY);
+    double GetScaleX() const { return m_dScaleX; }
+    double GetScaleY() const { return m_dScaleY; }
+    // The angle (tenths of a degree) the shape was designed at, kept beside the rotation.
+    int GetInitRotate() const { return m_nInitRotate; }
+    void SetInitRotate(int nAngle10) { m_nInitRotate = nAngle10; }
     virtual void ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew);
     // Turns the shape by nAngle10 tenths of a degree (clockwise) about its centre.
     virtual void RotateShape(int nAngle10);
@@ -202,6 +215,12 @@ public:
     QZPPoint GetPointAt(int i) const;
     void SetPointAt(int i, const POINT& pt);
     void AddPoint(const POINT& pt);
+    // Insert before / delete the point at an index; FALSE and nothing changed when the index
+    // is out of range (an insert at the count appends).
+    virtual BOOL InsertPoint(int i, const POINT& pt);
+    virtual BOOL DeletePoint(int i);
+    // TRUE for shapes whose outline is closed (polygons, closed paths).
+    virtual BOOL IsShapeClosed() const { return FALSE; }
     POINT* GetPoints() { return m_points.empty() ? nullptr : m_points.data(); }
     void OffsetAllPoints(int dx, int dy);
     // Rebuilds the position rectangle from the points.
@@ -496,6 +515,9 @@ public:
     using LifeHook = void (*)(CQZDrawShape* pShape, BOOL bInserted);
     static void SetModelHook(LifeHook pfn);
     static void NotifyModelHook(CQZDrawShape* pShape, BOOL bInserted);
+    // Called as every shape dies, so that nothing keeps its address (handle registries).
+    using DestroyHook = void (*)(CQZDrawShape* pShape);
+    static void SetDestroyHook(DestroyHook pfn);
 
 protected:
     void PrepareOutline(CDC* pDC);
@@ -524,6 +546,9 @@ protected:
     UINT m_nShapeID = 0;
 
     int m_nRotate = 0;
+    int m_nInitRotate = 0;
+    double m_dScaleX = 1.0;
+    double m_dScaleY = 1.0;
     BOOL m_bRotateProtect = FALSE;
     BOOL m_bResizeProtect = FALSE;
     BOOL m_bLocked = FALSE;

@@ -35,6 +35,8 @@ public:
     CString ResolvePluginLibrary(const CString& strName) const;
 
     int m_nGUIType = 0;
+    // The arrow kind new lines get when a command asks for arrows (1: the filled head).
+    int m_nDefaultArrowType = 1;
     int m_nScreenWidth = 1920;
     int m_nScreenHeight = 1080;
     CString m_strMediaPath;   // folder of pictures, without trailing separator

@@ -62,6 +62,17 @@ BOOL CQZLineShape::Create(const QZPRect& rc, CString strCaption)
     return TRUE;
 }
 
+BOOL CQZLineShape::Create(const POINT* pts, int nCount)
+{
+    if (!pts || nCount <= 0)
+        return FALSE;
+    m_points.assign(pts, pts + nCount);
+    SyncPointForms();
+    UpdateRectFromPoints();
+    UpdateHitArea();
+    return TRUE;
+}
+
 void CQZLineShape::Serialize(CArchive& ar)
 {
     CQZDrawShape::Serialize(ar);
@@ -123,6 +134,32 @@ void CQZPathShape::AddPathPoint(const POINT& pt, BYTE flag)
     AddPoint(pt);
     m_flags.push_back(flag);
     UpdateRectFromPoints();
+}
+
+void CQZPathShape::ResetPath()
+{
+    m_points.clear();
+    m_dPoints.clear();
+    m_trackPoints.clear();
+    m_flags.clear();
+}
+
+BOOL CQZPathShape::InsertPoint(int i, const POINT& pt)
+{
+    if (!CQZDrawShape::InsertPoint(i, pt))
+        return FALSE;
+    m_flags.resize(m_points.size() - 1, 0);
+    m_flags.insert(m_flags.begin() + i, BYTE(0));
+    return TRUE;
+}
+
+BOOL CQZPathShape::DeletePoint(int i)
+{
+    if (!CQZDrawShape::DeletePoint(i))
+        return FALSE;
+    m_flags.resize(m_points.size() + 1, 0);
+    m_flags.erase(m_flags.begin() + i);
+    return TRUE;
 }
 
 QZPSimplePolygon CQZPathShape::GetPathSimplePolygon() const

@@ -20,6 +20,8 @@ public:
 
     // A line from the rectangle's top-left to its bottom-right corner.
     BOOL Create(const QZPRect& rc, CString strCaption) override;
+    // A polyline along the points (none: FALSE and nothing changed).
+    BOOL Create(const POINT* pts, int nCount);
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
@@ -42,8 +44,13 @@ public:
     CQZPathShape& operator=(const CQZPathShape& src);
     CQZDrawShape* Copy() override { return new CQZPathShape(*this); }
 
+    // Empties the path (points and flags).
+    void ResetPath();
     // Appends a point; flag 2 marks a Bezier control point (QZPPolygon.h).
     void AddPathPoint(const POINT& pt, BYTE flag);
+    // The point flags follow inserted and deleted points (an inserted point is a line point).
+    BOOL InsertPoint(int i, const POINT& pt) override;
+    BOOL DeletePoint(int i) override;
     BYTE GetFlagAt(int i) const { return (i >= 0 && size_t(i) < m_flags.size()) ? m_flags[size_t(i)] : 0; }
     BOOL IsShapeClosed() const { return m_bClosed; }
     void SetClosed(BOOL b) { m_bClosed = b; }

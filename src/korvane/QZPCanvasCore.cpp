@@ -413,6 +413,11 @@ CQZDrawShape* CQZPCanvasCore::GetTimerShape(int nID) const
 
 // ---------------------------------------------------------------- selection and zoom
 
+void CQZPCanvasCore::RemoveFromSelection(CQZDrawShape* pShape)
+{
+    m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), pShape), m_selection.end());
+}
+
 void CQZPCanvasCore::SelectShape(CQZDrawShape* pShape, BOOL bAdd)
 {
     if (!bAdd)

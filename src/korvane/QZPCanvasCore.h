@@ -125,6 +125,7 @@ public:
     const CQZCompList& GetSelectShapes() const { return m_selection; }
     void SelectShape(CQZDrawShape* pShape, BOOL bAdd = TRUE);
     void RemoveAllFromSelection() { m_selection.clear(); }
+    void RemoveFromSelection(CQZDrawShape* pShape);
     CQZDrawShape* GetCurrentSelectShape() const { return m_selection.empty() ? nullptr : m_selection.back(); }
     CQZDrawShape* GetFocusShape() const { return GetCurrentSelectShape(); }
 

@@ -73,6 +73,8 @@ Variant Result(R&& r, VARTYPE type)
         case VT_I2: return Variant::I2(static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<int>(r))));
         case VT_I4: return Variant::I4(static_cast<std::int32_t>(r));
         case VT_BOOL: return Variant::Bool(r != 0);
+        case VT_R4: return Variant::R4(static_cast<float>(r));
+        case VT_DATE: return Variant::Date(static_cast<double>(r));
         default: return Variant::R8(static_cast<double>(r));
         }
     } else

@@ -53,7 +53,13 @@ CQZDrawShape* CHMIScriptMethodHost::ResolveShape(LONG handle) const
 {
     if (!handle || !m_pView) return nullptr;
     auto* shape = HandleRegistry::Global().ResolveAs<CQZDrawShape>(static_cast<std::uint32_t>(handle), QM_HANDLE_SHAPE);
-    return shape && m_pView->IsShapeOnScreen(shape) ? shape : nullptr;
+    if (!shape)
+        return nullptr;
+    // The registry forgets every shape as it dies, so the shape is alive here; one of the
+    // bound model (top level, child, port, background) is on this screen
+    if (m_pModel && shape->GetModel() == m_pModel)
+        return shape;
+    return m_pView->IsShapeOnScreen(shape) ? shape : nullptr;
 }
 
 LONG CHMIScriptMethodHost::ShapeHandle(CQZDrawShape* shape) const

@@ -1,16 +1,21 @@
 #pragma once
 // CHMIScriptMethodHost: the script object "app" of one screen view. Its dispatch map has 598
 // methods whose DISPIDs are their positions. The run-time entries (variables, refresh, shape
-// values, screens, timers, users, sounds, folders, messages, events: 520-598) work here; the
-// entries that drive the diagram library's editing and drawing (1-519) and the report dialogs
-// 551-553 keep their places and raise an error that names them.
+// values, screens, timers, users, sounds, folders, messages, events: 520-598) live in
+// HMIScriptMethodHost.cpp; the entries on the screen's shapes (lookup, properties, geometry,
+// points, links, selection, adding and removing) in HMIScriptMethodHostDiagram.cpp. The
+// entries that drive the designer's editing and drawing and the report dialogs 551-553 keep
+// their places and raise an error that names them.
+//
+// Shapes cross as handles (HandleRegistry); a shape's handle is forgotten when the shape dies,
+// so a stale handle resolves to nothing and is never followed. Copies a script makes
+// (CloneShape) belong to this object until it places them or it ends.
 #include "app/Quillmark.h"
 #include "platform/automation/Dispatch.h"
+#include "korvane/QZDrawShape.h"
 #include "script/ScriptViewLink.h"
 
 #include <vector>
-
-class CQZDrawShape;
 
 class CHMIScriptMethodHost : public automation::DispatchObject<CHMIScriptMethodHost> {
 public:
@@ -41,6 +46,218 @@ public:
     CQZDataModel* m_pModel = nullptr;
     CScriptViewLink* m_pView = nullptr;
     std::vector<POINT> m_arPoints;
+
+    ~CHMIScriptMethodHost() override;
+    CQZPCanvasCore* Canvas() const { return m_pView ? m_pView->GetCanvas() : nullptr; }
+    // A live shape this object made and still holds off the screen (null for any other)
+    CQZDrawShape* ResolveOffScreen(LONG handle) const;
+    // The shape after the kind test of T (null when it fails)
+    template <class T> T* ResolveAs(LONG handle) const;
+
+    // ---- 1-98 shape lookup, single-shape operations, points, user properties, links, adding
+    LONG Test(const CString& text);
+    void NewMethod(const CString& text);
+    LONG GetCanvasWidth();
+    LONG GetCanvasHeight();
+    LONG AddShapeWithoutUndo(LONG shape);
+    LONG FindShapeWithKey1(const CString& key);
+    LONG FindShapeWithKey2(const CString& key);
+    LONG FindShapeWithKey3(const CString& key);
+    LONG FindShapeWithKeyInComp1(LONG comp, const CString& key);
+    LONG FindShapeWithKeyInComp2(LONG comp, const CString& key);
+    LONG FindShapeWithKeyInComp3(LONG comp, const CString& key);
+    void RotateFromCenter(LONG shape, int angle);
+    void MoveCenterTo(LONG shape, LONG x, LONG y);
+    void ScaleFromCenter(LONG shape, double fx, double fy);
+    void UpdateControl(LONG shape);
+    CString GetRunTimeInputText();
+    void SetFocusOnShape(LONG shape);
+    LONG GetShapeType(LONG shape);
+    CString GetCurrentText(LONG shape);
+    void SetCurrentText(LONG shape, const CString& text);
+    BOOL IsOstrelShape(LONG shape);
+    LONG GetOstrelFocusShape();
+    void SetShapeDimension(LONG shape, LONG first, LONG second);
+    BOOL GetShapeShowLabelAtFirst(LONG shape);
+    void SetShapeShowLabelAtFirst(LONG shape, BOOL flag);
+    BOOL GetShapeWithLabelShow(LONG shape);
+    void SetShapeWithLabelShow(LONG shape, BOOL flag);
+    BOOL GetShapeWithLabelEditing(LONG shape);
+    void SetShapeWithLabelEditing(LONG shape, BOOL flag);
+    void MPreparePtAry();
+    void MAddPtToAry(LONG x, LONG y);
+    LONG MAddPolylineShape(const CString& caption);
+    LONG MAddPolygonShape(const CString& caption);
+    LONG MAddBezierLineShape(const CString& caption);
+    LONG MAddCloseBezierLineShape(const CString& caption);
+    LONG MAddExtBezierLineShape(const CString& caption);
+    LONG GetShapeCenterPort(LONG shape);
+    void SetApplicationName(const CString& name);
+    BOOL FindShapeWithinDataModel(LONG shape);
+    BOOL AddBoolUserProperty(LONG shape, LONG id, BOOL value);
+    BOOL AddStringUserProperty(LONG shape, LONG id, const CString& value);
+    BOOL AddIntUserProperty(LONG shape, LONG id, LONG value);
+    BOOL AddFloatUserProperty(LONG shape, LONG id, float value);
+    BOOL AddDoubleUserProperty(LONG shape, LONG id, double value);
+    BOOL AddDateUserProperty(LONG shape, LONG id, const COleDateTime& value);
+    BOOL AddColorUserProperty(LONG shape, LONG id, LONG value);
+    BOOL AddDWordUserProperty(LONG shape, LONG id, LONG value);
+    void ChangeShapeBoolWithoutUndo(LONG shape, LONG id, BOOL value);
+    void ChangeShapeStringWithoutUndo(LONG shape, LONG id, const CString& value);
+    void ChangeShapeIntWithoutUndo(LONG shape, LONG id, LONG value);
+    void ChangeShapeFloatWithoutUndo(LONG shape, LONG id, float value);
+    void ChangeShapeDoubleWithoutUndo(LONG shape, LONG id, double value);
+    void ChangeShapeDWordWithoutUndo(LONG shape, LONG id, LONG value);
+    void ChangeShapeColorWithoutUndo(LONG shape, LONG id, LONG value);
+    void ChangeShapeDateWithoutUndo(LONG shape, LONG id, const COleDateTime& value);
+    LONG GetLinkCount();
+    LONG GetLinkAt(LONG index);
+    LONG GetSelectedLinkCount();
+    LONG GetSelectedLinkAt(LONG index);
+    void RemoveShapeWithoutUndo(LONG shape);
+    LONG GetShapeLinksCount(LONG shape);
+    LONG GetShapeLinksAtIndex(LONG shape, LONG index);
+    LONG GetFocusShape();
+    LONG AddRectShape(int l, int t, int r, int b, const CString& caption);
+    LONG AddHyLinkShape(int l, int t, int r, int b, const CString& caption);
+    LONG AddTextShape(int l, int t, int r, int b, const CString& caption);
+    LONG AddEllipseShape(int l, int t, int r, int b, const CString& caption);
+    LONG AddRoundRectShape(int l, int t, int r, int b, const CString& caption);
+    LONG AddBmpFileShape(int l, int t, int r, int b, const CString& file, const CString& caption);
+    LONG AddShapeByType(int type, int l, int t, int r, int b, const CString& caption);
+    LONG AddLineShape(LONG x1, LONG y1, LONG x2, LONG y2, BOOL arrow);
+    LONG AddDimLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG length, BOOL arrows);
+    // ---- modified flag
+    void SetModifiedFlag(BOOL flag);
+    BOOL GetModifiedFlag();
+    // ---- 237-265 typed property changes, user data
+    void ChangeModelBoolProp(BOOL v, LONG id);
+    void ChangeModelStringProp(const CString& v, LONG id);
+    void ChangeModelIntProp(LONG v, LONG id);
+    void ChangeModelUINTProp(LONG v, LONG id);
+    void ChangeModelFloatProp(float v, LONG id);
+    void ChangeModelDoubleProp(double v, LONG id);
+    void ChangeModelDateTimeProp(const COleDateTime& v, LONG id);
+    void ChangeModelColorProp(LONG v, LONG id);
+    void ChangeModelDWordProp(LONG v, int id);
+    void ChangeSingleShapeBoolProp(LONG shape, BOOL v, LONG id);
+    void ChangeSingleShapeStringProp(LONG shape, const CString& v, LONG id);
+    void ChangeSingleShapeIntProp(LONG shape, LONG v, LONG id);
+    void ChangeSingleShapeUINTProp(LONG shape, LONG v, LONG id);
+    void ChangeSingleShapeFloatProp(LONG shape, float v, LONG id);
+    void ChangeSingleShapeDoubleProp(LONG shape, double v, LONG id);
+    void ChangeSingleShapeDateTimeProp(LONG shape, const COleDateTime& v, LONG id);
+    void ChangeSingleShapeColorProp(LONG shape, LONG v, LONG id);
+    void ChangeSingleShapeDWordProp(LONG shape, LONG v, LONG id);
+    void ChangeSelectionBoolProp(BOOL v, LONG id);
+    void ChangeSelectionStringProp(const CString& v, LONG id);
+    void ChangeSelectionIntProp(LONG v, LONG id);
+    void ChangeSelectionUINTProp(LONG v, LONG id);
+    void ChangeSelectionFloatProp(float v, LONG id);
+    void ChangeSelectionDoubleProp(double v, LONG id);
+    void ChangeSelectionDateTimeProp(const COleDateTime& v, LONG id);
+    void ChangeSelectionColorProp(LONG v, LONG id);
+    void ChangeSelectionDWordProp(LONG v, LONG id);
+    void AddUserData(LONG shape, LONG value);
+    LONG GetUserData(LONG shape);
+    // ---- 266-272 geometry, selection, lookup
+    void MoveShape(LONG shape, LONG dx, LONG dy);
+    void ResizeShape(LONG shape, double a, double b, double c, double d);
+    void RotateShape(LONG shape, LONG angle, double x, double y);
+    void PositionShape(LONG shape, LONG l, LONG t, LONG r, LONG b);
+    LONG GetCurrentSelectShape();
+    LONG FindShapeByCaption(const CString& caption);
+    LONG FindShapeByName(const CString& name);
+    // ---- 385-421 selection, typed reads, kinds, rectangles
+    void AddToSelection(LONG shape);
+    BOOL GetShapeBoolProp(LONG shape, LONG id);
+    CString GetShapeStringProp(LONG shape, LONG id);
+    LONG GetShapeIntProp(LONG shape, LONG id);
+    int GetShapeUINTProp(LONG shape, LONG id);
+    float GetShapeFloatProp(LONG shape, LONG id);
+    double GetShapeDoubleProp(LONG shape, LONG id);
+    double GetShapeDateTimeProp(LONG shape, LONG id);
+    LONG GetShapeColorProp(LONG shape, LONG id);
+    LONG GetShapeDwordProp(LONG shape, LONG id);
+    BOOL IsShapeLinked(LONG shape);
+    LONG GetBoundXPos(LONG shape);
+    LONG GetBoundYPos(LONG shape);
+    LONG GetBoundWidth(LONG shape);
+    LONG GetBoundHeight(LONG shape);
+    LONG GetSnapXPos(LONG shape);
+    LONG GetSnapYPos(LONG shape);
+    LONG GetSnapWidth(LONG shape);
+    LONG GetSnapHeight(LONG shape);
+    BOOL IsPolyObject(LONG shape);
+    void SetInitRotateAngle(LONG shape, LONG angle);
+    void UpdateComp(LONG shape);
+    BOOL IsShapeClosed(LONG shape);
+    void SetWithLabelShow(LONG shape, BOOL flag);
+    void SetWithLabelEditing(LONG shape, BOOL flag);
+    BOOL IsLinkShape(LONG shape);
+    BOOL IsStaticShape(LONG shape);
+    BOOL IsGroupShape(LONG shape);
+    BOOL isCompositeShape(LONG shape);
+    BOOL IsKindShape(LONG shape, LONG type);
+    LONG GetSelectionCount();
+    LONG GetSelection(LONG index);
+    LONG GetShapeAt(LONG index);
+    LONG GetCompositeShapeChildCount(LONG comp);
+    LONG GetCompositeShapeAt(LONG comp, LONG index);
+    // ---- 422-470 ports, selection, background, clones, points, coordinates
+    LONG GetPortsShapePortCount(LONG shape);
+    LONG GetPortsShapePortShapeAt(LONG shape, LONG index);
+    LONG GetPortLinkCount(LONG port);
+    LONG GetPortLinkShapeAt(LONG port, LONG index);
+    LONG GetLinkFromShape(LONG link);
+    LONG GetLinkToShape(LONG link);
+    LONG GetLinkFromPort(LONG link);
+    LONG GetLinkToPort(LONG link);
+    void RemoveCurShapeToSelection(LONG shape);
+    BOOL IsShapeSelected(LONG shape);
+    BOOL IsPortShape(LONG shape);
+    LONG AddDefaultPort(LONG shape, double x, double y);
+    void FlashShape(LONG shape, int value);
+    void SelectShape(LONG shape);
+    LONG GetBackgroundShapeCount();
+    LONG GetBackShapeAt(LONG index);
+    void AddShapeToBack(LONG shape);
+    void RemoveShapeFromBack(LONG shape);
+    void RemoveAllShapesFromBack();
+    LONG FindShapeWithNameFromBack(const CString& name);
+    LONG CloneShape(LONG shape);
+    void RemoveAllPorts(LONG shape);
+    LONG GetShapePointCount(LONG shape);
+    LONG GetShapePointXAt(LONG shape, LONG index);
+    LONG GetShapePointYAt(LONG shape, LONG index);
+    void AddShapePoint(LONG shape, LONG x, LONG y);
+    void RemoveShapePoint(LONG shape, LONG index);
+    void InsertShapePoint(LONG shape, LONG index, LONG x, LONG y);
+    void SetShapePointAt(LONG shape, LONG index, LONG x, LONG y);
+    LONG QZDPtoLPX(LONG x);
+    LONG QZDPtoLPY(LONG y);
+    LONG QZLPtoDPX(int x);
+    LONG QZLPtoDPY(LONG y);
+    LONG GetPortParentShape(LONG port);
+    LONG CreateShape(int type, int l, int t, int r, int b, const CString& text);
+    void UpdateShapeGeo(LONG shape);
+    // ---- 476-517 model reads, selection, sub-paths
+    BOOL GetModelBoolProp(LONG id);
+    CString GetModelStringProp(LONG id);
+    LONG GetModelIntProp(LONG id);
+    float GetModelFloatProp(LONG id);
+    double GetModelDoubleProp(LONG id);
+    double GetModelDateTimeProp(LONG id);
+    LONG GetModelColorProp(float id);
+    LONG GetModelDWordProp(LONG id);
+    BOOL IsModified();
+    void MoveShapeTo(LONG shape, LONG x, LONG y);
+    void RemoveAllFromSelection(BOOL flag);
+    LONG GetShapeColorProp2(LONG shape, LONG id);
+    int GetSubPathCount(LONG shape);
+    int GetPointCountSubPath(LONG shape, int sub);
+    int GetSegmentType(LONG shape, int sub, int seg);
+    void SelectNewShape(LONG shape);
 
     // ---- variables ----
     void SetTag(CParamObj* p, double x, int kind);
@@ -137,5 +354,20 @@ public:
     void PrintScreen();
 
 private:
+    // Inserts a new shape with its caption and a unique name and hands back its handle
+    LONG PlaceNew(CQZDrawShape* shape, const CString& caption, BOOL modified);
+    // A new path shape of class T along the point list
+    template <class T> LONG AddAlongPoints(const CString& caption);
+    BOOL AddUserProperty(LONG shape, LONG id, const QZ_VALUE& value);
+    void ChangeWithoutUndo(LONG shape, LONG id, const QZ_VALUE& value);
+    void ChangeSingle(LONG shape, LONG id, const QZ_VALUE& value);
+    void ChangeSelection(LONG id, const QZ_VALUE& value);
+    QZ_VALUE ReadShape(LONG shape, LONG id, int type) const;
+    QZ_VALUE ReadModel(LONG id, int type) const;
+    // Repaints the old and the new bound of a changed shape, as one rectangle or (when
+    // bSplit and they do not meet) as two
+    void RepaintChange(const QZPRect& rcOld, CQZDrawShape* shape, BOOL bSplit);
+
     CQuillmarkApp* m_pApp = nullptr;
+    std::vector<CQZDrawShape*> m_offScreen;  // one reference each
 };

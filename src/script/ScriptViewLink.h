@@ -9,6 +9,7 @@
 
 class CQZDrawShape;
 class CQZDataModel;
+class CQZPCanvasCore;
 class CParamObj;
 
 // Kinds of the handles that the script objects hand out (automation::HandleRegistry)
@@ -21,8 +22,11 @@ class CScriptViewLink {
 public:
     virtual ~CScriptViewLink() = default;
 
-    // The screen model the view shows
+    // The screen model the view shows, and the canvas that shows it
     virtual CQZDataModel* GetModel() { return nullptr; }
+    virtual CQZPCanvasCore* GetCanvas() { return nullptr; }
+    // What the operator last typed into an input shape at run time
+    virtual CString GetRunTimeInputText() { return CString(); }
     // TRUE when the shape is alive and reachable from this view's screen (shape list, children
     // of composites, links, ports, background layer)
     virtual BOOL IsShapeOnScreen(const CQZDrawShape* shape) { return FALSE; }

@@ -63,8 +63,8 @@ TEST(ShapeFactory, EveryTableIdWithAClassIsMadeWithItsTypeAndEveryOtherRowFallsT
             EXPECT_EQ(s, nullptr) << k.nType;
         }
     }
-    EXPECT_EQ(made, 4);  // the classes that are part of the player today
-    EXPECT_EQ(GetScreenShapeKindCount(), 24);
+    EXPECT_EQ(made, 6);  // the classes that are part of the player today
+    EXPECT_EQ(GetScreenShapeKindCount(), 26);
 }
 
 TEST(ShapeFactory, TheClassesOfTheTableKeepTheirOwnDefaults)

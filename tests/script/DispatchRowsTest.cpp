@@ -86,3 +86,66 @@ TEST(DispatchRows, EveryMemberKeepsItsNameDispidAndTypes)
     for (int i = 0; i < now.size(); ++i)
         ASSERT_EQ(now[i].toStdString(), kept[i].toStdString()) << "line " << i + 1;
 }
+
+namespace {
+
+automation::Variant Zero(VARTYPE vt)
+{
+    using automation::Variant;
+    switch (vt) {
+    case VT_BSTR: return Variant::Str(QString());
+    case VT_I2: return Variant::I2(0);
+    case VT_R4: return Variant::R4(0.0f);
+    case VT_R8: return Variant::R8(0.0);
+    case VT_BOOL: return Variant::Bool(false);
+    case VT_DATE: return Variant::Date(0.0);
+    default: return Variant::I4(0);
+    }
+}
+
+// The entries of app on the screen's shapes that this player does not offer yet
+const QStringList kNotYetBuilt = {
+#include "AppDiagramPending.inc"
+};
+
+} // namespace
+
+// The shape entries of app as their tables give them (DISPID, name, result and parameter
+// types, AppDiagramEntries.txt) against the live map; each one works on an unbound object,
+// answering nothing, unless it is still on the list of entries not built yet.
+TEST(DispatchRows, ShapeEntriesOfAppMatchTheirTableAndWork)
+{
+    QStringList now;
+    List<CHMIScriptMethodHost>(now, "app");
+    QFile f(QStringLiteral(QM_SOURCE_DIR "/tests/script/AppDiagramEntries.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+    const QStringList table = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(table.size(), 250);
+
+    auto host = automation::MakeDispatch<CHMIScriptMethodHost>();
+    QStringList unexpectedlyMissing, built;
+    for (const QString& row : table) {
+        const int id = row.section(QLatin1Char(' '), 0, 0).toInt();
+        ASSERT_GE(id, 1);
+        ASSERT_LE(id, now.size());
+        EXPECT_EQ(("app " + row).toStdString(), now[id - 1].toStdString());
+
+        const auto* e = CHMIScriptMethodHost::Map().At(id);
+        ASSERT_NE(e, nullptr);
+        std::vector<automation::Variant> args;
+        for (VARTYPE p : e->params)
+            args.push_back(Zero(p));
+        automation::Variant result;
+        automation::ExcepInfo ex;
+        const HRESULT hr = host->Invoke(id, DISPATCH_METHOD, args.data(), static_cast<int>(args.size()), &result, &ex);
+        const bool available = hr == S_OK;
+        if (!available)
+            EXPECT_TRUE(ex.description.contains(QStringLiteral("not available"))) << row.toStdString();
+        if (available && kNotYetBuilt.contains(e->name))
+            built << e->name;
+        if (!available && !kNotYetBuilt.contains(e->name))
+            unexpectedlyMissing << e->name;
+    }
+    EXPECT_TRUE(unexpectedlyMissing.isEmpty()) << unexpectedlyMissing.join(' ').toStdString();
+    EXPECT_TRUE(built.isEmpty()) << "built now, take off the pending list: " << built.join(' ').toStdString();
+}

@@ -64,11 +64,11 @@ TEST(DispatchMaps, EntriesNotInThisPlayerRaiseAnErrorNamingThem)
 {
     Project p(false);
     const std::pair<const char*, std::vector<Variant>> cases[] = {
-        {"GetCanvasWidth", {}},
+        {"DoShowProtDlg", {}},
         {"ShowWarnReport", {}},
         {"ShowTrendDlg", {}},
         {"ShowHistoryReport", {}},
-        {"RotateFromCenter", {Variant::I4(1), Variant::I4(90)}},
+        {"SetGridLineType", {Variant::I2(1)}},
     };
     for (const auto& [name, args] : cases) {
         HRESULT hr = S_OK;

@@ -109,6 +109,8 @@ CHMIScriptEngine::EventResult CViewScripts::RunShapeScript(int nEventId, const C
 
 CQZDataModel* CViewScripts::GetModel() { return m_pView->GetModel(); }
 
+CQZPCanvasCore* CViewScripts::GetCanvas() { return &m_pView->GetCanvas(); }
+
 BOOL CViewScripts::IsShapeOnScreen(const CQZDrawShape* shape)
 {
     CExtDataModel* model = m_pView->GetModel();

@@ -44,6 +44,7 @@ public:
 
     // CScriptViewLink
     CQZDataModel* GetModel() override;
+    CQZPCanvasCore* GetCanvas() override;
     BOOL IsShapeOnScreen(const CQZDrawShape* shape) override;
     CQZDrawShape* FindRuntimeShape(const CString& key) override;
     CQZDrawShape* FindShapeByID(UINT id) override;

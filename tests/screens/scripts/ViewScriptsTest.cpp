@@ -17,6 +17,7 @@
 #include "screens/QuillmarkView.h"
 #include "screens/scripts/ShapeHosts.h"
 #include "screens/scripts/ViewScripts.h"
+#include "ScreenScriptFixture.h"
 #include "script/HMIScriptMethodHost.h"
 #include "script/HMIVarHost.h"
 
@@ -30,20 +31,9 @@
 #include <gtest/gtest.h>
 
 using namespace screen_props;
+using screentest::RecordingHost;
 
 namespace {
-
-class RecordingHost : public CFrameScreenHost {
-public:
-    int MessageBox(const CString& text, UINT type) override
-    {
-        messages.push_back(text);
-        types.push_back(type);
-        return IDOK;
-    }
-    std::vector<CString> messages;
-    std::vector<UINT> types;
-};
 
 struct Lang {
     const char* name;
@@ -62,77 +52,10 @@ const Lang kLanguages[] = {
      "y.Value = 3;\r\nx.Value = nosuchthing.Value;"},
 };
 
-class ViewScripts : public ::testing::TestWithParam<Lang> {
+class ViewScripts : public ::testing::TestWithParam<Lang>, protected screentest::ScreenScriptFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath("YjgFiles");
-        CWorkSpaceObj* ws = app.m_pWorkSpace;
-        ws->m_bWithFullScreen = 0;
-        ws->m_bTitleBar = 1;
-        ws->m_bWithMenu = 1;
-        ws->m_nTimer = 100000; // the tests drive the refresh passes themselves
-        ws->m_bWithBasic = GetParam().vb;
-        app.m_strProjectFile = "Test.qmp";
-        ws->strMainApp = "main.yjg";
-        x = AddVar("x");
-        y = AddVar("y");
-        InstallViewScripts();
-        ASSERT_TRUE(host.CreateMainFrame(app));
-        app.SetScreenHost(&host);
-    }
-    void TearDown() override
-    {
-        host.DestroyMainFrame();
-        app.SetScreenHost(nullptr);
-        SetScreenScriptRunner(nullptr);
-        QCoreApplication::processEvents();
-    }
-    CParamObj* AddVar(const char* name)
-    {
-        auto* p = new CParamObj;
-        p->strName = name;
-        p->m_varType = 101;
-        p->m_value = QZ_VALUE(0.0);
-        p->m_dMax = 1e9;
-        p->m_dMin = -1e9;
-        p->AsScriptObj = TRUE;
-        app.m_pWorkSpace->AddParam(p);
-        return p;
-    }
-    static double Value(CParamObj* p)
-    {
-        CHMIVarHost h;
-        h.SetTag(p);
-        return h.GetValue();
-    }
-    static void SetValue(CParamObj* p, double d)
-    {
-        CHMIVarHost h;
-        h.SetTag(p);
-        h.SetValue(d);
-    }
-    CQuillmarkView* Open(CExtDataModel& m, const char* name = "main.yjg")
-    {
-        m.SetCanvasSize(CSize(300, 200));
-        m.SetPagePosition(QZPRect(0, 0, 300, 200));
-        const CString path = FromNativePath(QDir(dir.path()).filePath(QString("YjgFiles/") + name));
-        EXPECT_TRUE(m.SaveDocument(path)) << m.GetLastError().GetString();
-        if (!host.OpenScreen(path) || host.GetDocuments().empty())
-            return nullptr;
-        CQuillmarkView* v = host.GetDocuments().back()->GetRuntimeView();
-        if (v && v->IsPageOpenPending())
-            v->RenderPage();
-        return v;
-    }
-
-    QTemporaryDir dir;
-    CQuillmarkApp app;
-    RecordingHost host;
-    CParamObj* x = nullptr;
-    CParamObj* y = nullptr;
+    void SetUp() override { SetUpScreens(GetParam().vb); }
+    void TearDown() override { TearDownScreens(); }
 };
 
 } // namespace

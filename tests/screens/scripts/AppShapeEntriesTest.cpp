@@ -1,0 +1,339 @@
+// The shape entries of app driven by real JScript and VBScript on a real run-time view whose
+// screen comes from a file: one table of scripts, each written in both languages, that must
+// leave the screen and the variables x, y and z in the same state. A stale handle, 0 and a
+// number that was never a handle behave as no shape everywhere.
+#include "korvane/QZBackShape.h"
+#include "korvane/QZBasicShapes.h"
+#include "korvane/QZCompositeShape.h"
+#include "korvane/QZFormat.h"
+#include "korvane/QZLineShape.h"
+#include "korvane/QZLinkShape.h"
+#include "korvane/QZPortShape.h"
+#include "korvane/QZRectShape.h"
+#include "screens/scripts/ViewScripts.h"
+#include "script/HMIScriptMethodHost.h"
+
+#include "ScreenScriptFixture.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* js;
+    const char* vb;
+    double x, y, z;
+    // further checks on the screen after the script
+    std::function<void(CQuillmarkView*)> check;
+};
+
+// The screen: "tank" (key 2 "T-2"), a composite "group" holding "Pump1", and the two boxes
+// "a" and "b" joined at their centre ports by the link "ab".
+CExtDataModel* BuildScreen(CExtDataModel& m)
+{
+    auto* tank = new CQZRectShape;
+    tank->Create(QZPRect(10, 10, 60, 60), "Tank");
+    tank->SetKeyId1("tank");
+    tank->SetKeyId2("T-2");
+    tank->SetBkColor(RGB(0, 160, 0));
+    m.InsertShape(tank);
+
+    auto* group = new CQZCompositeShape;
+    group->Create(QZPRect(100, 20, 160, 80), "Group");
+    group->SetKeyId1("group");
+    auto* pump = new CQZRectShape;
+    pump->Create(QZPRect(110, 30, 150, 70), "Pump");
+    pump->SetKeyId1("Pump1");
+    group->AddShape(pump);
+    m.InsertShape(group);
+
+    auto* a = new CQZRectShape;
+    a->Create(QZPRect(20, 100, 60, 140), "A");
+    a->SetKeyId1("boxa");
+    auto* b = new CQZRectShape;
+    b->Create(QZPRect(200, 100, 240, 140), "B");
+    b->SetKeyId1("boxb");
+    m.InsertShape(a);
+    m.InsertShape(b);
+    auto* link = new CQZLinkShape;
+    link->Create(QZPRect(40, 120, 220, 120), "ab");
+    link->SetKeyId1("ab");
+    link->ConnectPorts(a->GetCenterPort() ? a->GetCenterPort() : a->CreateDefaultPort(0.5, 0.5),
+                       b->GetCenterPort() ? b->GetCenterPort() : b->CreateDefaultPort(0.5, 0.5));
+    m.InsertShape(link);
+    return &m;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+CQZDrawShape* Key(CQuillmarkView* v, const char* key) { return v->GetModel()->FindRuntimeShape(key); }
+
+const Case kCases[] = {
+    {"FindByKeyAtDepth",
+     "x.Value = app.GetShapeType(app.FindShapeWithKey1('  PUMP1 '));\n"
+     "y.Value = app.FindShapeWithKeyInComp1(app.FindShapeWithKey1('tank'), 'pump1') + app.FindShapeWithKey1('   ');\n"
+     "z.Value = (app.FindShapeWithKeyInComp1(app.FindShapeWithKey1('group'), 'Pump1') != 0 && "
+     "app.FindShapeWithKey2('T-2') == app.FindShapeWithKey1('tank')) ? 1 : 0;",
+     "x.Value = app.GetShapeType(app.FindShapeWithKey1(\"  PUMP1 \"))\n"
+     "y.Value = app.FindShapeWithKeyInComp1(app.FindShapeWithKey1(\"tank\"), \"pump1\") + app.FindShapeWithKey1(\"   \")\n"
+     "z.Value = 0\n"
+     "If app.FindShapeWithKeyInComp1(app.FindShapeWithKey1(\"group\"), \"Pump1\") <> 0 And "
+     "app.FindShapeWithKey2(\"T-2\") = app.FindShapeWithKey1(\"tank\") Then z.Value = 1",
+     QZ_TYPE_RECT, 0, 1, nullptr},
+    {"MoveScaleRotate",
+     "var h = app.FindShapeWithKey1('tank');\n"
+     "app.MoveShape(h, 100, 40); app.ScaleFromCenter(h, 2, 2);\n"
+     "x.Value = app.GetSnapXPos(h); y.Value = app.GetSnapWidth(h);\n"
+     "app.RotateFromCenter(h, 90); z.Value = app.GetBoundHeight(0) + app.GetSnapYPos(12345);",
+     "h = app.FindShapeWithKey1(\"tank\")\n"
+     "app.MoveShape h, 100, 40 : app.ScaleFromCenter h, 2, 2\n"
+     "x.Value = app.GetSnapXPos(h) : y.Value = app.GetSnapWidth(h)\n"
+     "app.RotateFromCenter h, 90 : z.Value = app.GetBoundHeight(0) + app.GetSnapYPos(12345)",
+     85, 100, 1,
+     [](CQuillmarkView* v) {
+         CQZDrawShape* t = Key(v, "tank");
+         EXPECT_EQ(t->GetDrawRect(), QZPRect(85, 25, 185, 125));
+         EXPECT_EQ(t->GetRotateAngle(), 900);
+         EXPECT_DOUBLE_EQ(t->GetScaleX(), 2.0);
+     }},
+    {"PointListBuildsLines",
+     "app.MPreparePtAry(); x.Value = app.MAddPolylineShape('Line A');\n"
+     "app.MAddPtToAry(10, 150); app.MAddPtToAry(60, 190); app.MAddPtToAry(110, 150);\n"
+     "var a = app.MAddPolylineShape('Line A'), b = app.MAddPolylineShape('Line A');\n"
+     "y.Value = app.GetShapePointCount(a) * 10 + app.GetShapePointYAt(b, 1) / 190;\n"
+     "z.Value = (a != b && app.FindShapeWithinDataModel(b) && app.GetModifiedFlag()) ? 1 : 0;",
+     "app.MPreparePtAry : x.Value = app.MAddPolylineShape(\"Line A\")\n"
+     "app.MAddPtToAry 10, 150 : app.MAddPtToAry 60, 190 : app.MAddPtToAry 110, 150\n"
+     "a = app.MAddPolylineShape(\"Line A\") : b = app.MAddPolylineShape(\"Line A\")\n"
+     "y.Value = app.GetShapePointCount(a) * 10 + app.GetShapePointYAt(b, 1) / 190\n"
+     "z.Value = 0\n"
+     "If a <> b And app.FindShapeWithinDataModel(b) And app.GetModifiedFlag() Then z.Value = 1",
+     0, 31, 1,
+     [](CQuillmarkView* v) {
+         int lines = 0;
+         CString name1, name2;
+         for (CQZDrawShape* s : v->GetModel()->GetShapes())
+             if (s->GetType() == QZ_TYPE_LINE && s->GetObjectCaption() == "Line A")
+                 (lines++ ? name2 : name1) = s->GetObjectName();
+         EXPECT_EQ(lines, 2);
+         EXPECT_STRNE(name1.GetString(), name2.GetString());
+     }},
+    {"UserPropertiesFrom10000",
+     "var h = app.FindShapeWithKey1('tank');\n"
+     "x.Value = (app.AddIntUserProperty(h, 9999, 1) ? 1 : 0) + (app.AddIntUserProperty(h, 10000, 7) ? 10 : 0) + "
+     "(app.AddIntUserProperty(h, 10000, 8) ? 100 : 0);\n"
+     "y.Value = app.GetShapeIntProp(h, 10000) + (app.AddStringUserProperty(0, 10001, 's') ? 1 : 0);\n"
+     "app.ChangeShapeColorWithoutUndo(h, 10002, 255); app.ChangeShapeDWordWithoutUndo(h, 10003, 255);\n"
+     "z.Value = app.GetShapeColorProp(h, 10002) + app.GetShapeDwordProp(h, 10003);",
+     "h = app.FindShapeWithKey1(\"tank\")\n"
+     "x.Value = 0\n"
+     "If app.AddIntUserProperty(h, 9999, 1) Then x.Value = x.Value + 1\n"
+     "If app.AddIntUserProperty(h, 10000, 7) Then x.Value = x.Value + 10\n"
+     "If app.AddIntUserProperty(h, 10000, 8) Then x.Value = x.Value + 100\n"
+     "y.Value = app.GetShapeIntProp(h, 10000)\n"
+     "If app.AddStringUserProperty(0, 10001, \"s\") Then y.Value = y.Value + 1\n"
+     "app.ChangeShapeColorWithoutUndo h, 10002, 255 : app.ChangeShapeDWordWithoutUndo h, 10003, 255\n"
+     "z.Value = app.GetShapeColorProp(h, 10002) + app.GetShapeDwordProp(h, 10003)",
+     10, 7, 510,
+     [](CQuillmarkView* v) {
+         QZ_VALUE c, d;
+         ASSERT_TRUE(Key(v, "tank")->GetPropertyBag().Find(10002));
+         EXPECT_EQ(Key(v, "tank")->GetPropertyBag().Find(10002)->GetType(), QZ_VALUE::QZ_VT_COLOR);
+         EXPECT_EQ(Key(v, "tank")->GetPropertyBag().Find(10003)->GetType(), QZ_VALUE::QZ_VT_DWORD);
+     }},
+    {"TypedReadsCutAsDeclared",
+     "var h = app.FindShapeWithKey1('tank');\n"
+     "app.ChangeSingleShapeIntProp(h, 40000, 10010); app.ChangeSingleShapeIntProp(h, 70000, 10011);\n"
+     "x.Value = app.GetShapeUINTProp(h, 10010); y.Value = app.GetShapeUINTProp(h, 10011);\n"
+     "app.ChangeModelColorProp(0x123456, 2); z.Value = app.GetModelColorProp(2.9);",
+     "h = app.FindShapeWithKey1(\"tank\")\n"
+     "app.ChangeSingleShapeIntProp h, 40000, 10010 : app.ChangeSingleShapeIntProp h, 70000, 10011\n"
+     "x.Value = app.GetShapeUINTProp(h, 10010) : y.Value = app.GetShapeUINTProp(h, 10011)\n"
+     "app.ChangeModelColorProp &H123456, 2 : z.Value = app.GetModelColorProp(2.9)",
+     -25536, 4464, 0x123456, nullptr},
+    {"LinkGraph",
+     "var a = app.FindShapeWithKey1('boxa'), l = app.GetLinkAt(0);\n"
+     "x.Value = app.GetLinkCount() * 10 + app.GetShapeLinksCount(a);\n"
+     "y.Value = (app.GetLinkFromShape(l) == a && app.GetShapeLinksAtIndex(a, 0) == l && "
+     "app.GetLinkToShape(l) == app.FindShapeWithKey1('boxb')) ? 1 : 0;\n"
+     "z.Value = app.GetLinkAt(1) + app.GetLinkAt(-1) + app.GetShapeLinksCount(l) + app.GetShapeLinksAtIndex(a, 1);",
+     "a = app.FindShapeWithKey1(\"boxa\") : l = app.GetLinkAt(0)\n"
+     "x.Value = app.GetLinkCount() * 10 + app.GetShapeLinksCount(a)\n"
+     "y.Value = 0\n"
+     "If app.GetLinkFromShape(l) = a And app.GetShapeLinksAtIndex(a, 0) = l And "
+     "app.GetLinkToShape(l) = app.FindShapeWithKey1(\"boxb\") Then y.Value = 1\n"
+     "z.Value = app.GetLinkAt(1) + app.GetLinkAt(-1) + app.GetShapeLinksCount(l) + app.GetShapeLinksAtIndex(a, 1)",
+     11, 1, 0, nullptr},
+    {"CloneThenAddAndStaleHandles",
+     "var c = app.CloneShape(app.FindShapeWithKey1('tank'));\n"
+     "x.Value = app.GetShapeType(c) * 10 + (app.AddShapeWithoutUndo(c) == c ? 1 : 0);\n"
+     "app.MoveShape(c, 0, 200); y.Value = app.GetShapeType(c);\n"
+     "app.RemoveShapeWithoutUndo(c); z.Value = app.GetShapeType(c) + app.AddShapeWithoutUndo(c) + app.GetShapeType(12345);\n"
+     "app.RotateFromCenter(c, 30); app.RemoveShapeWithoutUndo(c); app.RemoveShapeWithoutUndo(0);",
+     "c = app.CloneShape(app.FindShapeWithKey1(\"tank\"))\n"
+     "x.Value = app.GetShapeType(c) * 10\n"
+     "If app.AddShapeWithoutUndo(c) = c Then x.Value = x.Value + 1\n"
+     "app.MoveShape c, 0, 200 : y.Value = app.GetShapeType(c)\n"
+     "app.RemoveShapeWithoutUndo c : z.Value = app.GetShapeType(c) + app.AddShapeWithoutUndo(c) + app.GetShapeType(12345)\n"
+     "app.RotateFromCenter c, 30 : app.RemoveShapeWithoutUndo c : app.RemoveShapeWithoutUndo 0",
+     1, QZ_TYPE_RECT, 0,  // a copy off the screen is no shape of it until placed
+     [](CQuillmarkView* v) { EXPECT_EQ(v->GetModel()->GetCompsCount(), 5); }},
+    {"Selection",
+     "var a = app.FindShapeWithKey1('boxa'), b = app.FindShapeWithKey1('boxb');\n"
+     "app.SelectShape(a); app.AddToSelection(b); app.AddToSelection(app.GetLinkAt(0));\n"
+     "x.Value = app.GetSelectionCount() * 10 + app.GetSelectedLinkCount();\n"
+     "app.RemoveCurShapeToSelection(a);\n"
+     "y.Value = (app.IsShapeSelected(a) ? 10 : 0) + (app.IsShapeSelected(b) ? 1 : 0);\n"
+     "app.ChangeSelectionColorProp(255, 10020); z.Value = app.GetShapeColorProp(b, 10020) + app.GetSelection(7);",
+     "a = app.FindShapeWithKey1(\"boxa\") : b = app.FindShapeWithKey1(\"boxb\")\n"
+     "app.SelectShape a : app.AddToSelection b : app.AddToSelection app.GetLinkAt(0)\n"
+     "x.Value = app.GetSelectionCount() * 10 + app.GetSelectedLinkCount()\n"
+     "app.RemoveCurShapeToSelection a\n"
+     "y.Value = 0\n"
+     "If app.IsShapeSelected(a) Then y.Value = 10\n"
+     "If app.IsShapeSelected(b) Then y.Value = y.Value + 1\n"
+     "app.ChangeSelectionColorProp 255, 10020 : z.Value = app.GetShapeColorProp(b, 10020) + app.GetSelection(7)",
+     31, 1, 255, nullptr},
+    {"BackgroundLayer",
+     "var c = app.CloneShape(app.FindShapeWithKey1('tank')); app.AddShapeToBack(c); app.AddShapeToBack(0);\n"
+     "x.Value = app.GetBackgroundShapeCount(); y.Value = (app.GetBackShapeAt(0) == c) ? app.GetShapeType(c) : -1;\n"
+     "app.RemoveAllShapesFromBack(); z.Value = app.GetBackgroundShapeCount() + app.GetShapeType(c);",
+     "c = app.CloneShape(app.FindShapeWithKey1(\"tank\")) : app.AddShapeToBack c : app.AddShapeToBack 0\n"
+     "x.Value = app.GetBackgroundShapeCount() : y.Value = -1\n"
+     "If app.GetBackShapeAt(0) = c Then y.Value = app.GetShapeType(c)\n"
+     "app.RemoveAllShapesFromBack : z.Value = app.GetBackgroundShapeCount() + app.GetShapeType(c)",
+     1, QZ_TYPE_RECT, 0, nullptr},
+    {"PointEditsOutOfRangeChangeNothing",
+     "app.MPreparePtAry(); app.MAddPtToAry(10, 10); app.MAddPtToAry(50, 10);\n"
+     "var l = app.MAddPolylineShape('L');\n"
+     "app.InsertShapePoint(l, 1, 30, 40); app.InsertShapePoint(l, 9, 0, 0); app.RemoveShapePoint(l, -1);\n"
+     "app.SetShapePointAt(l, 5, 1, 1); app.AddShapePoint(l, 70, 10);\n"
+     "x.Value = app.GetShapePointCount(l); y.Value = app.GetShapePointYAt(l, 1) + app.GetShapePointXAt(l, 99);\n"
+     "z.Value = app.GetSnapHeight(l);",
+     "app.MPreparePtAry : app.MAddPtToAry 10, 10 : app.MAddPtToAry 50, 10\n"
+     "l = app.MAddPolylineShape(\"L\")\n"
+     "app.InsertShapePoint l, 1, 30, 40 : app.InsertShapePoint l, 9, 0, 0 : app.RemoveShapePoint l, -1\n"
+     "app.SetShapePointAt l, 5, 1, 1 : app.AddShapePoint l, 70, 10\n"
+     "x.Value = app.GetShapePointCount(l) : y.Value = app.GetShapePointYAt(l, 1) + app.GetShapePointXAt(l, 99)\n"
+     "z.Value = app.GetSnapHeight(l)",
+     4, 40, 30, nullptr},
+    {"LibraryShapesWithUniqueNamesRoundTrip",
+     "app.MPreparePtAry(); app.MAddPtToAry(10, 150); app.MAddPtToAry(60, 190); app.MAddPtToAry(110, 150); "
+     "app.MAddPtToAry(160, 190);\n"
+     "var p = app.MAddPolygonShape('P'), q = app.MAddBezierLineShape('Curve'), r = app.MAddExtBezierLineShape('E'), "
+     "s = app.MAddCloseBezierLineShape('C');\n"
+     "x.Value = (app.IsShapeClosed(p) ? 1 : 0) + (app.IsShapeClosed(q) ? 10 : 0) + (app.IsShapeClosed(s) ? 100 : 0);\n"
+     "var t = app.AddTextShape(200, 10, 280, 30, 'Hello'), e = app.AddEllipseShape(200, 40, 280, 80, 'E');\n"
+     "app.AddRoundRectShape(200, 90, 280, 130, 'R'); app.AddTextShape(200, 140, 280, 160, 'Hello');\n"
+     "y.Value = (app.IsStaticShape(t) ? 1 : 0) + (app.IsStaticShape(e) ? 10 : 0) + app.GetSegmentType(q, 0, 1);\n"
+     "z.Value = app.GetShapePointCount(r);",
+     "app.MPreparePtAry : app.MAddPtToAry 10, 150 : app.MAddPtToAry 60, 190 : app.MAddPtToAry 110, 150\n"
+     "app.MAddPtToAry 160, 190\n"
+     "p = app.MAddPolygonShape(\"P\") : q = app.MAddBezierLineShape(\"Curve\") : r = app.MAddExtBezierLineShape(\"E\")\n"
+     "s = app.MAddCloseBezierLineShape(\"C\")\n"
+     "x.Value = 0\n"
+     "If app.IsShapeClosed(p) Then x.Value = 1\n"
+     "If app.IsShapeClosed(q) Then x.Value = x.Value + 10\n"
+     "If app.IsShapeClosed(s) Then x.Value = x.Value + 100\n"
+     "t = app.AddTextShape(200, 10, 280, 30, \"Hello\") : e = app.AddEllipseShape(200, 40, 280, 80, \"E\")\n"
+     "app.AddRoundRectShape 200, 90, 280, 130, \"R\" : app.AddTextShape 200, 140, 280, 160, \"Hello\"\n"
+     "y.Value = app.GetSegmentType(q, 0, 1)\n"
+     "If app.IsStaticShape(t) Then y.Value = y.Value + 1\n"
+     "If app.IsStaticShape(e) Then y.Value = y.Value + 10\n"
+     "z.Value = app.GetShapePointCount(r)",
+     101, 3, 10,
+     [](CQuillmarkView* v) {
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             v->RenderPage().save(QString(keep) + "/app_library_shapes.png");
+         // Every new class comes back from the screen file by its name, the two texts with
+         // names of their own
+         QTemporaryDir tmp;
+         const CString path = (tmp.path() + "/round.yjg").toUtf8().constData();
+         ASSERT_TRUE(v->GetModel()->SaveDocument(path)) << v->GetModel()->GetLastError().GetString();
+         CExtDataModel back;
+         ASSERT_TRUE(back.OpenDocument(path)) << back.GetLastError().GetString();
+         std::vector<std::string> classes, textNames;
+         for (CQZDrawShape* s : back.GetShapes()) {
+             classes.push_back(s->GetRuntimeClass()->m_lpszClassName);
+             if (s->IsKindOf(RUNTIME_CLASS(CQZStaticShape)))
+                 textNames.push_back(s->GetObjectName().GetString());
+         }
+         for (const char* cls : {"CQZPolygonShape", "CQZBezierLineShape", "CQZPExtBezierLineShape",
+                                 "CQZCloseBezierShape", "CQZStaticShape", "CQZEllipseShape", "CQZRoundRectShape"})
+             EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls;
+         ASSERT_EQ(textNames.size(), 2u);
+         EXPECT_NE(textNames[0], textNames[1]);
+         auto* curve = static_cast<CQZPathShape*>(back.FindShapeByCaption("Curve"));
+         ASSERT_NE(curve, nullptr);
+         EXPECT_EQ(curve->GetFlagAt(1), QZP_PT_BEZIER);
+     }},
+};
+
+class AppShapeEntries : public ::testing::TestWithParam<std::tuple<Case, bool>>,
+                        protected screentest::ScreenScriptFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpScreens(std::get<1>(GetParam()));
+        z = AddVar("z");
+    }
+    void TearDown() override { TearDownScreens(); }
+    CParamObj* z = nullptr;
+};
+
+} // namespace
+
+TEST_P(AppShapeEntries, ScriptLeavesTheScreenInItsState)
+{
+    const Case& c = std::get<0>(GetParam());
+    const bool vb = std::get<1>(GetParam());
+    CExtDataModel m;
+    CQuillmarkView* v = Open(*BuildScreen(m));
+    ASSERT_NE(v, nullptr);
+    v->GetModel()->SetModifiedFlag(FALSE);
+    v->RunShapeScript(1009, "k", nullptr, vb ? c.vb : c.js, FALSE);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), c.x);
+    EXPECT_DOUBLE_EQ(Value(y), c.y);
+    EXPECT_DOUBLE_EQ(Value(z), c.z);
+    if (c.check)
+        c.check(v);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, AppShapeEntries,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_VBScript" : "_JScript");
+                         });
+
+// What a script changes shows on the next paint: the tank moved and recoloured through its
+// typed property, the page sampled where it went and where it was.
+class AppShapeEntriesRender : public ::testing::TestWithParam<bool>, protected screentest::ScreenScriptFixture {
+protected:
+    void SetUp() override { SetUpScreens(GetParam()); }
+    void TearDown() override { TearDownScreens(); }
+};
+
+TEST_P(AppShapeEntriesRender, MovedShapeShowsAtItsNewPlace)
+{
+    CExtDataModel m;
+    CQuillmarkView* v = Open(*BuildScreen(m));
+    ASSERT_NE(v, nullptr);
+    const char* script = GetParam() ? "h = app.FindShapeWithKey1(\"tank\")\napp.PositionShape h, 200, 150, 280, 190"
+                                    : "var h = app.FindShapeWithKey1('tank');\napp.PositionShape(h, 200, 150, 280, 190);";
+    v->RunShapeScript(1009, "k", nullptr, script, FALSE);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    const QImage img = v->RenderPage();
+    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+        img.save(QString(keep) + "/app_moved_" + (GetParam() ? "vb" : "js") + ".png");
+    EXPECT_EQ(img.pixel(240, 170) & 0xFFFFFFu, 0x00A000u);  // the tank's green at its new place
+    EXPECT_NE(img.pixel(35, 35) & 0xFFFFFFu, 0x00A000u);    // and no longer at the old one
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AppShapeEntriesRender, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "VBScript" : "JScript"); });
