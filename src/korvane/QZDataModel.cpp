@@ -92,7 +92,10 @@ void CQZDataModel::AttachShape(CQZDrawShape* pShape)
 
 void CQZDataModel::DetachShape(CQZDrawShape* pShape)
 {
-    QZForEachShapeDeep({pShape}, [](CQZDrawShape* s) { CQZDrawShape::NotifyModelHook(s, FALSE); });
+    QZForEachShapeDeep({pShape}, [this](CQZDrawShape* s) {
+        OnShapeDetached(s);
+        CQZDrawShape::NotifyModelHook(s, FALSE);
+    });
     pShape->SetParentWnd(nullptr);
     pShape->SetModel(nullptr);
 }

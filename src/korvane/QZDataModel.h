@@ -45,6 +45,10 @@ public:
     // Removes and releases the model's reference.
     void RemoveShape(CQZDrawShape* pShape);
     void ResetContent();
+    // Called for a shape and for each of its children as it leaves the model (or, from code
+    // that takes a child out of a composite, the composite), before it may die: a model that
+    // keeps shapes in lists of its own lets go of it here.
+    virtual void OnShapeDetached(CQZDrawShape* pShape) {}
 
     // ---- factory
     // Makes a shape of the library's own kinds by type id (null for any other id); the model

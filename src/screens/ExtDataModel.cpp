@@ -273,6 +273,24 @@ void CExtDataModel::ClearRuntimeShapes()
     m_boundShapes.clear();
 }
 
+void CExtDataModel::OnShapeDetached(CQZDrawShape* pShape)
+{
+    auto it = std::find(m_RuntimeShapes.begin(), m_RuntimeShapes.end(), pShape);
+    if (it != m_RuntimeShapes.end()) {
+        const size_t i = size_t(it - m_RuntimeShapes.begin());
+        m_RuntimeShapes.erase(it);
+        if (i < m_boundShapes.size())
+            m_boundShapes.erase(m_boundShapes.begin() + std::ptrdiff_t(i));
+    }
+    for (auto k = m_mapKeyToShape.begin(); k != m_mapKeyToShape.end();)
+        k = k->second == pShape ? m_mapKeyToShape.erase(k) : std::next(k);
+    m_listWndShapes.erase(std::remove(m_listWndShapes.begin(), m_listWndShapes.end(), pShape), m_listWndShapes.end());
+    m_shapeState.erase(pShape);
+    for (BoundShape& b : m_boundShapes)
+        if (b.pShape == pShape)
+            b.pShape = nullptr;
+}
+
 CQZDrawShape* CExtDataModel::FindRuntimeShape(CString strKey)
 {
     strKey.MakeLower();

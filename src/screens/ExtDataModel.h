@@ -98,6 +98,9 @@ public:
     // shapes are the view's to file).
     void AddRuntimeShape(CQZDrawShape* pShape);
     void ClearRuntimeShapes();
+    // A shape that leaves the screen leaves the run-time set, the key map and the records kept
+    // with them, so nothing holds it when it dies
+    void OnShapeDetached(CQZDrawShape* pShape) override;
     // The shape of the key, trimmed and lower-cased; null for an empty or unknown key.
     virtual CQZDrawShape* FindRuntimeShape(CString strKey);
     // Every shape with a key that the current user may operate, at any depth of composites.

@@ -420,8 +420,10 @@ void CHMIScriptMethodHost::RemoveShapeWithoutUndo(LONG shape)
     if (CQZPCanvasCore* canvas = Canvas())
         canvas->RemoveFromSelection(s);
     if (CQZDrawShape* parent = s->GetParentComp()) {
-        if (parent->IsKindOf(RUNTIME_CLASS(CQZCompositeShape)))
+        if (parent->IsKindOf(RUNTIME_CLASS(CQZCompositeShape))) {
+            QZForEachShapeDeep({s}, [this](CQZDrawShape* c) { m_pModel->OnShapeDetached(c); });
             static_cast<CQZCompositeShape*>(parent)->RemoveShape(s);
+        }
         return;
     }
     if (std::find(m_pModel->GetShapes().begin(), m_pModel->GetShapes().end(), s) != m_pModel->GetShapes().end())

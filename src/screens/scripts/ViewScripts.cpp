@@ -2,6 +2,7 @@
 
 #include "app/Quillmark.h"
 #include "app/WorkSpaceObj.h"
+#include "korvane/QZBackShape.h"
 #include "korvane/QZCompositeShape.h"
 #include "platform/base/RunLimit.h"
 #include "platform/scriptctl/HMIScriptObject.h"
@@ -119,8 +120,13 @@ BOOL CViewScripts::IsShapeOnScreen(const CQZDrawShape* shape)
     const CQZDrawShapeSet& set = model->GetRuntimeShapes();
     if (std::find(set.begin(), set.end(), shape) != set.end())
         return TRUE;
-    // Before the page was prepared (or for a shape without a key) the model itself decides
-    return model->FindShapeByID(shape->GetShapeID()) == shape;
+    // Before the page was prepared (or for a shape without a key) the model itself decides,
+    // by address only: the pointer may name a shape that is gone
+    auto same = [shape](CQZDrawShape* s) { return s == shape; };
+    if (QZFindShapeDeep(model->GetShapes(), same))
+        return TRUE;
+    CQZBackShape* back = model->GetBackDrawComp();
+    return back && QZFindShapeDeep(back->GetChildren(), same);
 }
 
 CQZDrawShape* CViewScripts::FindRuntimeShape(const CString& key)

@@ -272,6 +272,23 @@ const Case kCases[] = {
          ASSERT_NE(curve, nullptr);
          EXPECT_EQ(curve->GetFlagAt(1), QZP_PT_BEZIER);
      }},
+    {"RemovedKeyedShapeIsGoneEverywhere",
+     "var h = app.FindShapeWithKey1('tank'), p = app.FindShapeWithKey1('pump1');\n"
+     "app.RemoveShapeWithoutUndo(h); app.RemoveShapeWithoutUndo(p);\n"
+     "x.Value = app.GetShapeType(h) + app.GetShapeType(p); y.Value = app.FindShapeWithKey1('tank') + app.FindShapeWithKey1('pump1');\n"
+     "z.Value = app.GetCompositeShapeChildCount(app.FindShapeWithKey1('group'));",
+     "h = app.FindShapeWithKey1(\"tank\") : p = app.FindShapeWithKey1(\"pump1\")\n"
+     "app.RemoveShapeWithoutUndo h : app.RemoveShapeWithoutUndo p\n"
+     "x.Value = app.GetShapeType(h) + app.GetShapeType(p) : y.Value = app.FindShapeWithKey1(\"tank\") + app.FindShapeWithKey1(\"pump1\")\n"
+     "z.Value = app.GetCompositeShapeChildCount(app.FindShapeWithKey1(\"group\"))",
+     0, 0, 0,
+     [](CQuillmarkView* v) {
+         // the next refresh and paint run over what is left
+         v->RefreshFromData();
+         const QImage img = v->RenderPage();
+         EXPECT_NE(img.pixel(35, 35) & 0xFFFFFFu, 0x00A000u);
+         EXPECT_EQ(v->GetModel()->GetCompsCount(), 4);
+     }},
 };
 
 class AppShapeEntries : public ::testing::TestWithParam<std::tuple<Case, bool>>,
