@@ -8,13 +8,17 @@
 #include "devices/core/CHMIChannelManager.h"
 #include "devices/core/DataFormat.h"
 #include "korvane/QZDrawHelper.h"
+#include "platform/base/RegularFile.h"
 #include "platform/sys/Paths.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <limits>
 
 int TruncToIntRange(double v)
@@ -148,7 +152,16 @@ BOOL CQuillmarkApp::LoadDataPlugin()
     if (m_hDataPlugin)
         return TRUE;
     const std::string path = (ProgramFolder() + "/" + kDataPluginName).toStdString();
-    // The plug-in is optional: without one, unbound device variables read 0
+    // The plug-in is optional: without one, unbound device variables read 0. A FIFO or device
+    // in its place would hold the loader's open for ever: a regular file only
+    int error = 0;
+    const int fd = regularfile::Open(path.c_str(), O_RDONLY, 0, &error);
+    if (fd < 0) {
+        if (error != ENOENT)
+            qWarning("the data plug-in %s is not loaded: %s", path.c_str(), regularfile::ErrorText(error).c_str());
+        return FALSE;
+    }
+    ::close(fd);
     void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h)
         return FALSE;

@@ -1,9 +1,13 @@
 #include "app/HMICsvFile.h"
 
+#include "platform/base/RegularFile.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,13 +32,19 @@ BOOL CHMICsvFile::Open(const char* path, unsigned flags)
 {
     Close();
     const char* mode = "rb";
-    if (flags & modeCreate)
+    int how = O_RDONLY;
+    if (flags & modeCreate) {
         mode = (flags & modeWrite) ? "wb" : "w+b";
-    else if (flags & modeReadWrite)
+        how = ((flags & modeWrite) ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
+    } else if (flags & (modeReadWrite | modeWrite)) {
         mode = "r+b";
-    else if (flags & modeWrite)
-        mode = "r+b";
-    m_pStream = std::fopen(path, mode);
+        how = O_RDWR;
+    }
+    // A regular file only: a FIFO in the table's place must not hold the open
+    const int fd = regularfile::Open(path, how);
+    m_pStream = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
+    if (fd >= 0 && !m_pStream)
+        ::close(fd);
     m_bOwnsStream = m_pStream != nullptr;
     m_bWriteFailed = 0;
     return m_pStream != nullptr;

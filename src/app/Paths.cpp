@@ -2,13 +2,15 @@
 //
 // File operations that scripts and projects ask for (copy, delete, make folder) work inside
 // the program folder only: a relative path is taken from there, and a path that leads out of
-// it (absolute elsewhere, or through "..") is refused with a log line. Opening a document or
+// it (absolute elsewhere, through "..", or through a link) is refused with a log line. Files
+// read or written as data are regular files only, opened without waiting. Opening a document or
 // starting a program is the operation's own job, so those take the path as given, and always
 // start with an argument list, never through a shell command string.
 #include "app/Quillmark.h"
 
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
+#include "platform/base/RegularFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
 #include "platform/win/CWinApp.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -27,13 +30,17 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 CString CQuillmarkApp::GetAppDirectory() const { return GetProgramFolder(); }
 
 void CQuillmarkApp::LoadProjectNameFromMainDat()
 {
-    std::ifstream in(ToNativeBytes(GetAppDirectory() + "main.dat"), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!regularfile::ReadAll(ToNativeBytes(GetAppDirectory() + "main.dat").c_str(), bytes))
         return;
+    std::istringstream in(bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -58,12 +65,12 @@ CString CQuillmarkApp::ReadSystemScript(const CString& fileName)
     realExt.Trim();
     if (!FileExists(path) || realExt != "SCP")
         return CString();
-    std::ifstream in(ToNativeBytes(path), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    int error = 0;
+    if (!regularfile::ReadAll(ToNativeBytes(path).c_str(), bytes, &error)) {
+        qWarning("the script %s cannot be read: %s", ToNativeBytes(path).c_str(), regularfile::ErrorText(error).c_str());
         return CString();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
+    }
     // An embedded zero byte ends the text
     const size_t z = bytes.find('\0');
     if (z != std::string::npos)

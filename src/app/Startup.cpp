@@ -16,6 +16,7 @@
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/base/Rand.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/RunLimit.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
@@ -59,6 +60,7 @@ constexpr auto kStartupSignalGrace = std::chrono::seconds(5);
 extern "C" void PlayerShutdownSignal(int sig)
 {
     g_nShutdownSignal.store(sig);
+    regularfile::StopFileWaits();
     if (g_signalPipe[1] >= 0) {
         g_nSignalsSent.fetch_add(1);
         const char c = char(sig);

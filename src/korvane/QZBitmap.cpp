@@ -1,9 +1,14 @@
 #include "korvane/QZBitmap.h"
 
 #include "korvane/QZGlobal.h"
+#include "platform/base/RegularFile.h"
 #include "platform/gdiplus/GdiObjects.h"
 
+#include <QFile>
 #include <QImageReader>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Decoding a picture of absurd dimensions from a screen file must not exhaust memory.
@@ -68,7 +73,17 @@ BOOL CQZBitmap::Read(const CString& strPath)
     Clear();
     if (strPath.IsEmpty())
         return FALSE;
-    QImageReader reader(QString::fromLocal8Bit(strPath.GetString()));
+    // A regular file only, opened without waiting: a FIFO in a picture's place would hold the
+    // screen's drawing for ever
+    const int fd = regularfile::Open(strPath.GetString(), O_RDONLY);
+    if (fd < 0)
+        return FALSE;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FALSE;
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && !SizeAcceptable(size))

@@ -33,6 +33,7 @@ void CFileException::Set(int cause, LONG lOsError, const char* lpszFileName)
     m_cause = cause;
     m_lOsError = lOsError;
     m_strFileName = lpszFileName ? lpszFileName : "";
+    m_strDetail.Empty();
     Compose();
 }
 
@@ -67,7 +68,17 @@ void CFileException::Compose()
         m_strWhat += " (";
         m_strWhat += std::strerror(int(m_lOsError));
         m_strWhat += ")";
+    } else if (!m_strDetail.IsEmpty()) {
+        m_strWhat += " (";
+        m_strWhat += m_strDetail.str();
+        m_strWhat += ")";
     }
+}
+
+void CFileException::SetDetail(const char* lpszDetail)
+{
+    m_strDetail = lpszDetail ? lpszDetail : "";
+    Compose();
 }
 
 BOOL CFileException::GetErrorMessage(CString& strError, UINT* pnHelpContext) const

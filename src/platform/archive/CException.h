@@ -61,6 +61,8 @@ public:
 
     // Fills the exception in again, as the framework does for an exception record passed to Open.
     void Set(int cause, LONG lOsError, const char* lpszFileName);
+    // Words of our own where the system has none (a failure the system did not report)
+    void SetDetail(const char* lpszDetail);
 
     BOOL GetErrorMessage(CString& strError, UINT* pnHelpContext = nullptr) const override;
 
@@ -74,6 +76,7 @@ public:
     int m_cause = none;
     LONG m_lOsError = -1;  // errno, or -1 when the failure did not come from the system
     CString m_strFileName;
+    CString m_strDetail;
 
 private:
     void Compose();

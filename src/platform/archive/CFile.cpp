@@ -1,5 +1,7 @@
 #include "platform/archive/CFile.h"
 
+#include "platform/base/RegularFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -87,21 +89,21 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
             pError->Set(CFileException::badPath, -1, m_strFileName);
         return FALSE;
     }
-    int fd;
-    do {
-        fd = ::open(m_strFileName, openFlagsFor(nOpenFlags), 0666);
-    } while (fd < 0 && errno == EINTR);
+    // Regular files only, and without waiting: a FIFO or device in a project file's or
+    // screen's place would hold the open for ever
+    int err = 0;
+    const int fd = regularfile::Open(m_strFileName, openFlagsFor(nOpenFlags), 0666, &err);
     if (fd < 0) {
-        const int err = errno;
-        if (pError)
-            pError->Set(causeForOpen(err, m_strFileName.str()), err, m_strFileName);
-        return FALSE;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        if (pError)
-            pError->Set(CFileException::accessDenied, EISDIR, m_strFileName);
+        if (pError) {
+            if (err == regularfile::kNotRegular) {
+                pError->Set(CFileException::invalidFile, -1, m_strFileName);
+                pError->SetDetail("not a regular file");
+            } else if (err == EISDIR) {
+                pError->Set(CFileException::accessDenied, EISDIR, m_strFileName);
+            } else {
+                pError->Set(causeForOpen(err, m_strFileName.str()), err, m_strFileName);
+            }
+        }
         return FALSE;
     }
     m_hFile = fd;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/RegularFile.h"
 #include "platform/codepage/CodePage.h"
 
 using automation::SafeArray;
@@ -175,14 +176,8 @@ BOOL CHMIScriptObject::ExecuteStatement(const char* statement)
 BOOL CHMIScriptObject::LoadScriptFile(const char* path)
 {
     if (!path) return FALSE;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return FALSE;
     std::string text;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool readOk = !std::ferror(f);
-    std::fclose(f);
-    if (!readOk) return FALSE;
+    // A regular file only: a FIFO in a script's place must not hold the player
+    if (!regularfile::ReadAll(path, text)) return FALSE;
     return AddScript(text.c_str());
 }

@@ -1,5 +1,7 @@
 #include "platform/xml/XmlDom.h"
 
+#include "platform/base/RegularFile.h"
+
 #include "platform/codepage/CodePage.h"
 
 #include <QFile>
@@ -435,14 +437,16 @@ bool XmlDocument::load(const CString& path)
 {
     m_parseError = XmlParseError();
     m_parseError.m_url = path;
-    QFile file(Q(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A regular file only, opened without waiting (a FIFO in its place would hold the player)
+    std::string bytes;
+    int error = 0;
+    if (!regularfile::ReadAll(QFile::encodeName(Q(path)).constData(), bytes, &error)) {
         removeContent();
         m_parseError.m_errorCode = XmlParseError::kFileNotFound;
-        m_parseError.m_reason = C("cannot read the file: " + file.errorString());
+        m_parseError.m_reason = C("cannot read the file: " + QString::fromLocal8Bit(regularfile::ErrorText(error).c_str()));
         return false;
     }
-    return setContent(file.readAll(), path);
+    return setContent(QByteArray::fromStdString(bytes), path);
 }
 
 bool XmlDocument::loadXML(const CString& text)
