@@ -97,14 +97,38 @@ BOOL CQuillmarkApp::DirectoryExists(const CString& path) const { return PathIsDi
 
 BOOL CQuillmarkApp::ResolveInsideProgramFolder(const CString& path, std::string& native) const
 {
+    // Where the path leads with every link followed: the part that exists resolved, the rest
+    // (not there yet) after it. A link inside the folder that points out leads out.
     const QString home = QDir::cleanPath(ProgramFolder());
-    const QString resolved = QDir::cleanPath(QDir(home).absoluteFilePath(ToNativePath(path, home)));
-    if (resolved != home && !resolved.startsWith(home + "/")) {
-        qWarning("refused a file operation outside the program folder: %s",
-                     path.GetString());
+    const QString homeReal = QFileInfo(home).canonicalFilePath();
+    const QString wanted = QDir::cleanPath(QDir(home).absoluteFilePath(ToNativePath(path, home)));
+    QString probe = wanted;
+    QStringList rest;
+    bool dangling = false;
+    for (;;) {
+        const QFileInfo info(probe);
+        if (info.exists())
+            break;
+        if (info.isSymLink()) {
+            dangling = true;  // its target is not there: where it would lead cannot be told
+            break;
+        }
+        const QString parent = info.absolutePath();
+        if (parent == probe)
+            break;
+        rest.prepend(info.fileName());
+        probe = parent;
+    }
+    QString resolved = QFileInfo(probe).canonicalFilePath();
+    if (!rest.isEmpty())
+        resolved += QLatin1Char('/') + rest.join(QLatin1Char('/'));
+    if (dangling || homeReal.isEmpty() || resolved.isEmpty() ||
+        (resolved != homeReal && !resolved.startsWith(homeReal + QLatin1Char('/')))) {
+        qWarning("refused a file operation outside the program folder: %s (%s)", path.GetString(),
+                 QFile::encodeName(dangling ? wanted : resolved).constData());
         return FALSE;
     }
-    native = resolved.toStdString();
+    native = QFile::encodeName(resolved).toStdString();
     return TRUE;
 }
 
@@ -113,14 +137,14 @@ BOOL CQuillmarkApp::MakeDirectory(const CString& path)
     std::string native;
     if (path.IsEmpty() || !ResolveInsideProgramFolder(path, native))
         return FALSE;
-    return QDir().mkpath(QString::fromStdString(native)) ? TRUE : FALSE;
+    return QDir().mkpath(QFile::decodeName(native.c_str())) ? TRUE : FALSE;
 }
 
 void CQuillmarkApp::EnsureFolder(const CString& path)
 {
     std::string native;
     if (!DirectoryExists(path) && ResolveInsideProgramFolder(path, native))
-        QDir().mkdir(QString::fromStdString(native));
+        QDir().mkdir(QFile::decodeName(native.c_str()));
 }
 
 BOOL CQuillmarkApp::RemoveFile(const CString& path)
@@ -128,7 +152,8 @@ BOOL CQuillmarkApp::RemoveFile(const CString& path)
     std::string native;
     if (!ResolveInsideProgramFolder(path, native))
         return FALSE;
-    return std::remove(native.c_str()) == 0 ? TRUE : FALSE;
+    // Files only: a folder is not removed by this
+    return ::unlink(native.c_str()) == 0 ? TRUE : FALSE;
 }
 
 BOOL CQuillmarkApp::FileCopy(const CString& source, const CString& target, int chunkSize)
@@ -136,23 +161,42 @@ BOOL CQuillmarkApp::FileCopy(const CString& source, const CString& target, int c
     std::string from, to;
     if (chunkSize <= 0 || !ResolveInsideProgramFolder(source, from) || !ResolveInsideProgramFolder(target, to))
         return FALSE;
-    if (QFileInfo::exists(QString::fromStdString(to)))
-        return FALSE;  // an existing file is never overwritten
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
+    const int in = regularfile::Open(from.c_str(), O_RDONLY);
+    if (in < 0)
         return FALSE;
-    std::ofstream out(to, std::ios::binary);
-    if (!out)
+    // An existing file (or link) is never overwritten
+    const int out = regularfile::Open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (out < 0) {
+        ::close(in);
         return FALSE;
-    std::vector<char> buffer(static_cast<size_t>(chunkSize));
-    while (in) {
-        in.read(buffer.data(), chunkSize);
-        const std::streamsize got = in.gcount();
-        if (got <= 0)
-            break;
-        out.write(buffer.data(), got);
     }
-    return out.good() ? TRUE : FALSE;
+    std::vector<char> buffer(static_cast<size_t>(chunkSize));
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = ::write(out, buffer.data() + done, size_t(got - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            done += n;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0)
+        ok = false;
+    return ok ? TRUE : FALSE;
 }
 
 void CQuillmarkApp::RunCommand(const CString& file, const CString& verb)

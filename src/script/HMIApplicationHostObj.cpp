@@ -3,6 +3,7 @@
 #include "korvane/QZDrawShape.h"
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/base/RegularFile.h"
 #include "platform/sys/Paths.h"
 #include "script/DispatchTable.h"
 #include "script/ObjectErrors.h"
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 REGISTER_PROGID(CHMIApplicationHostObj, CHMIApplicationHostObj::kProgID)
 
@@ -169,22 +172,21 @@ CString CHMIApplicationHostObj::SQLGetStringValue(int column, int row)
     return result;
 }
 
+std::string CHMIApplicationHostObj::InsideProgramFolder(const char* entry, const CString& path) const
+{
+    CQuillmarkApp* app = App();
+    std::string native;
+    if (app && !app->ResolveInsideProgramFolder(path, native))
+        scripterrors::RaiseOutsideProgramFolder("xmain", entry, path);
+    return app ? native : ToNativeBytes(path);
+}
+
 CString CHMIApplicationHostObj::FileGetText(const CString& path)
 {
     CQuillmarkApp* app = App();
-    const std::string native = ToNativeBytes(path);
-    std::FILE* f = std::fopen(native.c_str(), "rb");
-    if (!f) {
-        if (app) app->MessageBox("Error loading file", MB_OK);
-        return CString();
-    }
+    const std::string native = InsideProgramFolder("FileGetText", path);
     std::string data;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
+    if (!regularfile::ReadAll(native.c_str(), data)) {
         if (app) app->MessageBox("Error loading file", MB_OK);
         return CString();
     }
@@ -199,17 +201,27 @@ CString CHMIApplicationHostObj::FileGetText(const CString& path)
 
 BOOL CHMIApplicationHostObj::FileWriteText(const CString& path, const CString& text)
 {
-    const std::string native = ToNativeBytes(path);
-    std::FILE* f = std::fopen(native.c_str(), "wb");
-    if (!f) return FALSE;
+    const std::string native = InsideProgramFolder("FileWriteText", path);
+    // Never through a link put in the file's place after the check, and never into a FIFO
+    const int fd = regularfile::Open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    if (fd < 0) return FALSE;
     std::string out;
     out.reserve(static_cast<size_t>(text.GetLength()) + 16);
     for (int i = 0; i < text.GetLength(); ++i) {
         if (text[i] == '\n') out += '\r';
         out += text[i];
     }
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok ? TRUE : FALSE;
+    bool ok = true;
+    for (size_t done = 0; done < out.size();) {
+        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += size_t(n);
+    }
+    return ::close(fd) == 0 && ok ? TRUE : FALSE;
 }
 
 BOOL CHMIApplicationHostObj::ShellExecuteApp(const CString& file, const CString& verb)
@@ -569,12 +581,15 @@ BOOL CHMIApplicationHostObj::FileDeleteFile(const CString& path)
 
 BOOL CHMIApplicationHostObj::FileMakeDir(const CString& path)
 {
+    InsideProgramFolder("FileCopyFile", from);
+    InsideProgramFolder("FileCopyFile", to);
     CQuillmarkApp* app = App();
     return app && app->MakeDirectory(path);
 }
 
 BOOL CHMIApplicationHostObj::FileIsFileExist(const CString& path)
 {
+    InsideProgramFolder("FileDeleteFile", path);
     CQuillmarkApp* app = App();
     return app && app->FileExists(path);
 }
@@ -587,6 +602,7 @@ void CHMIApplicationHostObj::ExpandFolder(const CString& path)
 
 BOOL CHMIApplicationHostObj::FileCopyFile(const CString& from, const CString& to)
 {
+    InsideProgramFolder("FileMakeDir", path);
     CQuillmarkApp* app = App();
     return app && app->FileCopy(from, to, 10240);
 }

@@ -32,6 +32,9 @@ public:
     BOOL IsAdministrator() const;
     static int AdministratorType();
     void RequireAdministrator(const char* entry) const;
+    // The path as the file entries use it: inside the program folder with every link followed,
+    // else a script error for the entry
+    std::string InsideProgramFolder(const char* entry, const CString& path) const;
 
     // The members of the dispatch table (its rows in HMIApplicationHostObj.cpp), by DISPID.
     // 91-99

@@ -1,5 +1,7 @@
 #include "script/ObjectErrors.h"
 
+#include "platform/codepage/CodePage.h"
+
 namespace scripterrors {
 
 void RaiseNotAvailable(const char* object, const QString& entry)
@@ -16,6 +18,15 @@ void RaisePermissionDenied(const char* object, const char* entry)
         kPermissionDenied,
         QStringLiteral("Permission denied: %1.%2 needs a user with administrative rights")
             .arg(QString::fromLatin1(object), QString::fromLatin1(entry)),
+        QString::fromLatin1(object));
+}
+
+void RaiseOutsideProgramFolder(const char* object, const char* entry, const CString& path)
+{
+    throw automation::DispatchError(
+        kPermissionDenied,
+        QStringLiteral("Permission denied: %1.%2 works inside the program folder only, and '%3' leads outside it")
+            .arg(QString::fromLatin1(object), QString::fromLatin1(entry), ToQString(path)),
         QString::fromLatin1(object));
 }
 

@@ -2,6 +2,7 @@
 // Errors the script objects raise into the calling script. The error numbers and texts both
 // languages share are the script control's (platform/scriptctl/ScriptErrors.h).
 #include "platform/automation/Dispatch.h"
+#include "platform/base/CString.h"
 #include "platform/scriptctl/ScriptErrors.h"
 
 namespace scripterrors {
@@ -12,5 +13,7 @@ constexpr SCODE kPermissionDenied = scriptctl::LanguageError(scriptctl::err::Per
 // Raises "<object>.<entry> is not available in the run-time player"
 [[noreturn]] void RaiseNotAvailable(const char* object, const QString& entry);
 [[noreturn]] void RaisePermissionDenied(const char* object, const char* entry);
+// Raises "Permission denied: <object>.<entry> works inside the program folder only: <path>"
+[[noreturn]] void RaiseOutsideProgramFolder(const char* object, const char* entry, const CString& path);
 
 } // namespace scripterrors

@@ -6,7 +6,11 @@
 #include "script/ObjectErrors.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace scripttest;
 using automation::CallByName;
@@ -374,6 +378,67 @@ TEST(AppScreens, ShowYjgWindowOpensOnlyScreenFilesAndEventsAreWritten)
     Call(a, "MsgBox", {Variant("m"), Variant::I2(2)});
     EXPECT_EQ(p.host.types.back() & 0xF0u, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_FALSE(Call(a, "InitAppData", {}).ToBool());
+}
+
+// The file entries act inside the program folder only, with every link followed: a path that
+// leads out (absolute, through "..", through a link to a file or folder outside, or through a
+// link whose target is missing) is a script error naming the entry, and nothing outside changes
+TEST(XmainFiles, EntriesActInsideTheProgramFolderOnly)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString secret = elsewhere.path() + "/secret.txt";
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(secret, "secret");
+    write(p.dir + "/in.txt", "in");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), p.dir + "/out"));
+    ASSERT_TRUE(QFile::link(secret, p.dir + "/link.txt"));
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/none.txt", p.dir + "/dangling.txt"));
+
+    const QString outside[] = {secret, QDir(p.dir).relativeFilePath(secret), "out/secret.txt", "out/new.txt",
+                               "link.txt", p.dir + "/dangling.txt"};
+    using Args = std::vector<Variant>;
+    const std::pair<const char*, std::function<Args(const QString&)>> entries[] = {
+        {"FileGetText", [](const QString& f) { return Args{Variant(f)}; }},
+        {"FileWriteText", [](const QString& f) { return Args{Variant(f), Variant("x")}; }},
+        {"FileDeleteFile", [](const QString& f) { return Args{Variant(f)}; }},
+        {"FileMakeDir", [](const QString& f) { return Args{Variant(f)}; }},
+        {"FileCopyFile", [](const QString& f) { return Args{Variant(f), Variant("copy.txt")}; }},
+        {"FileCopyFile", [](const QString& f) { return Args{Variant("in.txt"), Variant(f)}; }},
+    };
+    for (const QString& path : outside)
+        for (const auto& [entry, args] : entries) {
+            HRESULT hr = S_OK;
+            ExcepInfo ex;
+            Call(x, entry, args(path), &hr, &ex);
+            EXPECT_EQ(hr, DISP_E_EXCEPTION) << entry << " " << path.toStdString();
+            EXPECT_EQ(ex.scode, scripterrors::kPermissionDenied) << entry << " " << path.toStdString();
+            EXPECT_TRUE(ex.description.contains(QString::fromLatin1(entry))) << ex.description.toStdString();
+        }
+    QFile s(secret);
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    EXPECT_EQ(s.readAll(), QByteArray("secret"));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"secret.txt"});
+    EXPECT_FALSE(QFileInfo::exists(p.dir + "/copy.txt"));
+    EXPECT_TRUE(QFileInfo(p.dir + "/link.txt").isSymLink());
+
+    // inside, relative or absolute, they work; a FIFO is not read (nor waited on)
+    EXPECT_TRUE(Call(x, "FileCopyFile", {Variant("in.txt"), Variant(p.dir + "/copy.txt")}).ToBool());
+    EXPECT_FALSE(Call(x, "FileCopyFile", {Variant("in.txt"), Variant("copy.txt")}).ToBool()); // never overwritten
+    EXPECT_EQ(Call(x, "FileGetText", {Variant("copy.txt")}).ToString(), "in");
+    EXPECT_TRUE(Call(x, "FileDeleteFile", {Variant("copy.txt")}).ToBool());
+    EXPECT_TRUE(Call(x, "FileMakeDir", {Variant("sub/deeper")}).ToBool());
+    EXPECT_TRUE(QFileInfo(p.dir + "/sub/deeper").isDir());
+    ASSERT_EQ(::mkfifo((p.dir + "/fifo").toLocal8Bit().constData(), 0644), 0);
+    EXPECT_EQ(Call(x, "FileGetText", {Variant("fifo")}).ToString(), "");
+    EXPECT_EQ(p.host.messages.back(), "Error loading file");
+    EXPECT_FALSE(Call(x, "FileWriteText", {Variant("fifo"), Variant("x")}).ToBool());
 }
 
 } // namespace
