@@ -228,12 +228,17 @@ BOOL CHMIApplicationHostObj::ShellExecuteApp(const CString& file, const CString&
 {
     CQuillmarkApp* app = App();
     if (!app) return FALSE;
-    // As the application's command runner does, but the outcome reaches the script
+    // As the application's command runner does (a program with an argument list, anything
+    // else through the desktop, never a shell), but the outcome reaches the script; each start
+    // is an event with the program's path
     const std::string native = ToNativeBytes(file);
-    const QFileInfo info(QString::fromStdString(native));
-    BOOL ok;
-    if (verb.IsEmpty() && info.isFile() && info.isExecutable()) ok = app->GetOutsideActions().StartProgram(native, {});
-    else ok = app->GetOutsideActions().OpenDocument(native);
+    const QFileInfo info(QFile::decodeName(native.c_str()));
+    const bool program = verb.IsEmpty() && info.isFile() && info.isExecutable();
+    const CString where = FromNativePath(info.absoluteFilePath());
+    const BOOL ok = program ? app->GetOutsideActions().StartProgram(native, {})
+                            : app->GetOutsideActions().OpenDocument(native);
+    app->LogEvent(program ? "Start Program" : "Open Document", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
+                  CString(ok ? "xmain.ShellExecuteApp started " : "xmain.ShellExecuteApp could not start ") + where);
     if (!ok) {
         CString t;
         t.Format("Failed to run the command: '%s',\nError:%d", file.GetString(), errno);

@@ -311,6 +311,17 @@ TEST(XmainFiles, ResultsAreTheRealOnes)
     EXPECT_FALSE(Call(x, "ShellExecuteApp", {Variant(file), Variant("open")}).ToBool());
     p.outside.result = TRUE;
     EXPECT_TRUE(Call(x, "ShellExecuteApp", {Variant(file), Variant("open")}).ToBool());
+    // a program is started as itself (an argument list, no shell), and every start is an event
+    const QString tool = p.dir + "/tool";
+    ASSERT_TRUE(QFile(tool).open(QIODevice::WriteOnly));
+    QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(Call(x, "ShellExecuteApp", {Variant(tool), Variant("")}).ToBool());
+    EXPECT_EQ(p.outside.started, (std::vector<std::string>{tool.toStdString()}));
+    const auto events = EventTexts(p.app);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "Open Document|xmain.ShellExecuteApp could not start " + CString(file.toStdString().c_str()));
+    EXPECT_EQ(events[1], "Open Document|xmain.ShellExecuteApp started " + CString(file.toStdString().c_str()));
+    EXPECT_EQ(events[2], "Start Program|xmain.ShellExecuteApp started " + CString(tool.toStdString().c_str()));
 
     HRESULT hr = S_OK;
     ExcepInfo ex;
