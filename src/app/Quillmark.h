@@ -301,6 +301,18 @@ public:
     int RecordFailedLogin(const CString& name);
     int GetFailedLogins(const CString& name) const;
     BOOL IsLoginLocked(const CString& name) const;
+    // A password typed for a user, whichever entry asks (the script logins, CheckPassword,
+    // ChangeUserPassEx; the dialogs keep their own steps on the same counts): a locked user is
+    // refused before the password is looked at, a wrong one counts toward the user's lockout,
+    // and a refusal is an event (eventName, failedText, " (locked)" added for a locked user).
+    // A match writes no event: the caller writes its own.
+    enum class PasswordCheck { Accepted, NoSuchUser, Locked, Refused };
+    PasswordCheck CheckUserPassword(CUserObj* user, const CString& password, const char* eventName,
+                                    const CString& failedText);
+    // The project user of exactly this name (the login checks compare names exactly)
+    CUserObj* FindUserExact(const CString& name) const;
+    // What a locked user is told
+    static constexpr const char* kLockedOutText = "You had tried too many times, please change a new user for testing!";
     // The setting for the built-in user's name (QUILLMARK_BUILTIN_USER, default VANTOR).
     static CString BuiltInUserName();
     void SetCurrentUser(CUserObj* user);

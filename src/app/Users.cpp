@@ -62,14 +62,39 @@ BOOL CQuillmarkApp::CanOperateVariable(CParamObj* param) const
     return param ? CurrentUserHasArea(param->m_nSafetyZone) : FALSE;
 }
 
-BOOL CQuillmarkApp::UserExists(const CString& name) const
+BOOL CQuillmarkApp::UserExists(const CString& name) const { return FindUserExact(name) ? TRUE : FALSE; }
+
+CUserObj* CQuillmarkApp::FindUserExact(const CString& name) const
 {
     if (name.IsEmpty() || !m_pWorkSpace)
-        return FALSE;
+        return nullptr;
     for (CUserObj* u : m_pWorkSpace->m_Users)
         if (u->m_strName == name)
-            return TRUE;
-    return FALSE;
+            return u;
+    return nullptr;
+}
+
+CQuillmarkApp::PasswordCheck CQuillmarkApp::CheckUserPassword(CUserObj* user, const CString& password,
+                                                              const char* eventName, const CString& failedText)
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    if (!user) {
+        LogEvent(eventName, now, QM_EVENT_OPERATOR, failedText);
+        return PasswordCheck::NoSuchUser;
+    }
+    // Counted under the user's own name, however the entry found the user, so that every
+    // entry spends the same attempts
+    const CString name = user->m_strName;
+    if (IsLoginLocked(name)) {
+        LogEvent(eventName, now, QM_EVENT_OPERATOR, failedText + " (locked)");
+        return PasswordCheck::Locked;
+    }
+    if (user->m_strPassword != password) {
+        RecordFailedLogin(name);
+        LogEvent(eventName, now, QM_EVENT_OPERATOR, IsLoginLocked(name) ? failedText + " (now locked)" : failedText);
+        return PasswordCheck::Refused;
+    }
+    return PasswordCheck::Accepted;
 }
 
 BOOL CQuillmarkApp::VerifyUser(const CString& name, const CString& password) const

@@ -60,14 +60,11 @@ BOOL CHMIApplicationHostObj::LoginExt(const CString& user, const CString& passwo
 {
     CQuillmarkApp* app = App();
     if (!app || !app->m_pWorkSpace) return FALSE;
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    if (!app->VerifyUser(user, password)) {
-        if (app->UserExists(user)) app->RecordFailedLogin(user);
-        app->LogEvent("login", now, QM_EVENT_OPERATOR, "Login failed for " + user);
+    CUserObj* u = app->FindUserExact(user);
+    if (app->CheckUserPassword(u, password, "login", "Login failed for " + user) != CQuillmarkApp::PasswordCheck::Accepted)
         return FALSE;
-    }
-    app->SetCurrentUser(app->m_pWorkSpace->FindUser(user));
-    app->LogEvent("login", now, QM_EVENT_OPERATOR, "Login with" + app->GetCurrentUserName());
+    app->SetCurrentUser(u);
+    app->LogEvent("login", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Login with" + app->GetCurrentUserName());
     return TRUE;
 }
 
@@ -414,17 +411,30 @@ void CHMIApplicationHostObj::SetUserTrueName(const CString& user, const CString&
 BOOL CHMIApplicationHostObj::ChangeUserPassEx(const CString& user, const CString& oldPassword,
                                               const CString& newPassword)
 {
+    CQuillmarkApp* app = App();
     CUserObj* u = FindUser(user);
-    if (!u || u->m_strPassword != oldPassword)
+    if (!app) return FALSE;
+    // Another user's password is an administrator's to change, whatever the old one
+    if (u && u != app->GetCurrentUser()) RequireAdministrator("ChangeUserPassEx");
+    if (app->CheckUserPassword(u, oldPassword, "password", "Password change refused for " + user) !=
+        CQuillmarkApp::PasswordCheck::Accepted)
         return FALSE;
     u->m_strPassword = newPassword;
+    app->LogEvent("password", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
+                  "Password changed for " + u->m_strName + " by " + app->GetCurrentUserName());
     return TRUE;
 }
 
 BOOL CHMIApplicationHostObj::CheckPassword(const CString& user, const CString& password)
 {
+    CQuillmarkApp* app = App();
     CUserObj* u = FindUser(user);
-    return u && u->m_strPassword == password;
+    if (!app) return FALSE;
+    if (app->CheckUserPassword(u, password, "password", "Password check refused for " + user) !=
+        CQuillmarkApp::PasswordCheck::Accepted)
+        return FALSE;
+    app->LogEvent("password", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Password checked for " + u->m_strName);
+    return TRUE;
 }
 
 void CHMIApplicationHostObj::SaveProject()
@@ -580,21 +590,20 @@ BOOL CHMIApplicationHostObj::FileDirectoryExists(const CString& path)
 
 BOOL CHMIApplicationHostObj::FileDeleteFile(const CString& path)
 {
+    InsideProgramFolder("FileDeleteFile", path);
     CQuillmarkApp* app = App();
     return app && app->RemoveFile(path);
 }
 
 BOOL CHMIApplicationHostObj::FileMakeDir(const CString& path)
 {
-    InsideProgramFolder("FileCopyFile", from);
-    InsideProgramFolder("FileCopyFile", to);
+    InsideProgramFolder("FileMakeDir", path);
     CQuillmarkApp* app = App();
     return app && app->MakeDirectory(path);
 }
 
 BOOL CHMIApplicationHostObj::FileIsFileExist(const CString& path)
 {
-    InsideProgramFolder("FileDeleteFile", path);
     CQuillmarkApp* app = App();
     return app && app->FileExists(path);
 }
@@ -607,7 +616,8 @@ void CHMIApplicationHostObj::ExpandFolder(const CString& path)
 
 BOOL CHMIApplicationHostObj::FileCopyFile(const CString& from, const CString& to)
 {
-    InsideProgramFolder("FileMakeDir", path);
+    InsideProgramFolder("FileCopyFile", from);
+    InsideProgramFolder("FileCopyFile", to);
     CQuillmarkApp* app = App();
     return app && app->FileCopy(from, to, 10240);
 }

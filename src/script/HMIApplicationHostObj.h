@@ -6,8 +6,10 @@
 //
 // Rights: the entries that add or delete users, change passwords, user types or full names,
 // and save the project need a current user with administrative rights (see IsAdministrator);
-// every login through them, successful or not, is written as an event; passwords are never
-// shown or logged.
+// ChangeUserPassEx needs them for any user but the current one. Every entry that checks a
+// password (LoginExt, CheckPassword, ChangeUserPassEx) spends the user's attempts, refuses a
+// locked user and is written as an event, as is every program ShellExecuteApp starts;
+// passwords are never shown or logged. The file entries work inside the program folder only.
 #include "app/Quillmark.h"
 #include "platform/automation/Dispatch.h"
 #include "script/ScriptViewLink.h"

@@ -247,18 +247,20 @@ void CHMIScriptMethodHost::LogonWith(const CString& name, const CString& passwor
         app->LogEvent("login", now, QM_EVENT_OPERATOR, "Login failed: no user name");
         return;
     }
-    if (!app->UserExists(name)) {
+    CUserObj* user = app->FindUserExact(name);
+    switch (app->CheckUserPassword(user, password, "login", "Login failed for " + name)) {
+    case CQuillmarkApp::PasswordCheck::NoSuchUser:
         app->MessageBox("This is a not exist user, please correct it!", MB_ICONSTOP);
-        app->LogEvent("login", now, QM_EVENT_OPERATOR, "Login failed for " + name);
         return;
-    }
-    if (!app->VerifyUser(name, password)) {
-        app->RecordFailedLogin(name);
+    case CQuillmarkApp::PasswordCheck::Locked:
+        app->MessageBox(CQuillmarkApp::kLockedOutText, MB_ICONSTOP);
+        return;
+    case CQuillmarkApp::PasswordCheck::Refused:
         app->MessageBox("The password is not right, please correct it!", MB_ICONSTOP);
-        app->LogEvent("login", now, QM_EVENT_OPERATOR, "Login failed for " + name);
         return;
+    case CQuillmarkApp::PasswordCheck::Accepted: break;
     }
-    app->SetCurrentUser(app->m_pWorkSpace->FindUser(name));
+    app->SetCurrentUser(user);
     app->LogEvent("login", now, QM_EVENT_OPERATOR, "Login with" + app->GetCurrentUserName());
     app->MessageBox("New user login in!", MB_ICONINFORMATION);
 }

@@ -235,6 +235,7 @@ TEST(XmainUsers, ChangesNeedAnAdministrator)
         {"SetUserTrueName", {Variant("Admin"), Variant("x")}},
         {"DelUser", {Variant("Admin")}},
         {"SaveProject", {}},
+        {"ChangeUserPassEx", {Variant("Admin"), Variant("Adm1n"), Variant("x")}}, // another user's
     };
     for (const auto& [name, args] : gated) {
         HRESULT hr = S_OK;
@@ -256,6 +257,53 @@ TEST(XmainUsers, ChangesNeedAnAdministrator)
     EXPECT_EQ(eve->m_strPassword, "pw");
 }
 
+// Every entry that takes a password spends the same attempts: one wrong guess through each
+// locks the user, and then the right password is refused by all of them
+TEST(XmainUsers, EveryPasswordCheckCountsTowardOneLockout)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    CHMIScriptMethodHost& a = p.view->App();
+    CUserObj* admin = p.app.m_pWorkSpace->FindUser("Admin");
+    admin->m_nMaxLoginTries = 4;
+    struct Entry {
+        const char* name;
+        std::function<bool(const char* password)> call;
+    };
+    const Entry entries[] = {
+        {"CheckPassword", [&](const char* pw) { return Call(x, "CheckPassword", {Variant("admin"), Variant(pw)}).ToBool(); }},
+        {"ChangeUserPassEx",
+         [&](const char* pw) { return Call(x, "ChangeUserPassEx", {Variant("Admin"), Variant(pw), Variant("x")}).ToBool(); }},
+        {"LoginExt", [&](const char* pw) { return Call(x, "LoginExt", {Variant("Admin"), Variant(pw)}).ToBool(); }},
+        {"LogonWith",
+         [&](const char* pw) {
+             Call(a, "LogonWith", {Variant("Admin"), Variant(pw)});
+             return p.host.messages.back() == "New user login in!";
+         }},
+    };
+    for (const Entry& e : entries) {
+        EXPECT_FALSE(p.app.IsLoginLocked("Admin")) << e.name;
+        EXPECT_FALSE(e.call("guess")) << e.name;
+    }
+    EXPECT_TRUE(p.app.IsLoginLocked("Admin"));
+    for (const Entry& e : entries) EXPECT_FALSE(e.call("Adm1n")) << e.name;
+    EXPECT_EQ(p.host.messages.back(), CQuillmarkApp::kLockedOutText);
+    EXPECT_EQ(admin->m_strPassword, "Adm1n");
+    EXPECT_EQ(p.app.GetFailedLogins("Admin"), 4);
+
+    // each refusal is an event, the ones after the lockout say so; no password is written
+    const auto events = EventTexts(p.app);
+    ASSERT_EQ(events.size(), 8u);
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].Find("(locked)") >= 0, i >= 4) << events[i].GetString();
+        EXPECT_EQ(events[i].Find("guess"), -1);
+        EXPECT_EQ(events[i].Find("Adm1n"), -1);
+    }
+    EXPECT_NE(events[3].Find("(now locked)"), -1) << events[3].GetString();
+    // the other user is not affected
+    EXPECT_TRUE(Call(x, "CheckPassword", {Variant("Oper"), Variant("op")}).ToBool());
+}
+
 TEST(XmainUsers, DeletingTheLoggedOnUserLogsItOff)
 {
     Project p(false);
@@ -274,9 +322,12 @@ TEST(XmainUsers, LoginsPagesAndShapeRights)
     EXPECT_TRUE(Call(x, "CheckPassword", {Variant("admin"), Variant("Adm1n")}).ToBool());
     EXPECT_FALSE(Call(x, "ChangeUserPassEx", {Variant("Oper"), Variant("bad"), Variant("new")}).ToBool());
     EXPECT_EQ(p.app.m_pWorkSpace->FindUser("Oper")->m_strPassword, "op");
+    EXPECT_TRUE(Call(x, "ChangeUserPassEx", {Variant("Oper"), Variant("op"), Variant("new")}).ToBool());
+    EXPECT_EQ(p.app.m_pWorkSpace->FindUser("Oper")->m_strPassword, "new");
     const auto events = EventTexts(p.app);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], "login|Login failed for admin");
+    EXPECT_EQ(events, (std::vector<CString>{"login|Login failed for admin", "password|Password checked for Admin",
+                                            "password|Password change refused for Oper",
+                                            "password|Password changed for Oper by Admin"}));
 
     // the answer is about the named user
     CUserObj* oper = p.app.m_pWorkSpace->FindUser("Oper");
@@ -334,61 +385,6 @@ TEST(XmainFiles, ResultsAreTheRealOnes)
     Call(x, "WriteVar", {Variant("n1"), Variant::R8(2.5)});
     ASSERT_EQ(p.view->writes.size(), 1u);
     EXPECT_EQ(p.view->writes[0].second, 2.5);
-}
-
-} // namespace
-
-namespace {
-
-TEST(XmainUsers, LoginDialogTakesOnlyProjectUsers)
-{
-    Project p(false);
-    CHMIApplicationHostObj& x = p.view->Xmain();
-    CUserObj* admin = p.app.GetCurrentUser();
-    p.host.loginName = "intruder";
-    Call(x, "ShowLoginDlg", {});
-    EXPECT_EQ(p.app.GetCurrentUser(), admin); // an unknown name gets no user at all
-    p.host.loginName = "oper";
-    Call(x, "ShowLoginDlg", {});
-    Call(x, "ShowLoginDlg", {});
-    EXPECT_EQ(p.app.GetCurrentUserName(), "Oper");
-    EXPECT_NE(p.app.m_pWorkSpace->FindUser("Oper"), nullptr);
-    const auto events = EventTexts(p.app);
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0], "login|Login failed for intruder");
-    EXPECT_EQ(events[2], "login|Login withOper");
-}
-
-TEST(AppScreens, ShowYjgWindowOpensOnlyScreenFilesAndEventsAreWritten)
-{
-    Project p(false);
-    CHMIScriptMethodHost& a = p.view->App();
-    p.app.m_strProjectFile = "proj.pmj";
-    QDir().mkpath(p.dir + "/YjgFiles");
-    for (const char* name : {"/YjgFiles/p1.yjg", "/YjgFiles/p1.txt"}) {
-        QFile f(p.dir + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    Call(a, "ShowYjgWindow", {Variant("p1.txt")});
-    Call(a, "ShowYjgWindow", {Variant("missing.yjg")});
-    EXPECT_TRUE(p.host.opened.empty());
-    Call(a, "ShowYjgWindow", {Variant("p1.yjg")});
-    ASSERT_EQ(p.host.opened.size(), 1u);
-    EXPECT_NE(p.host.opened[0].Find("p1.yjg"), -1);
-
-    Call(a, "AddEvent", {Variant("door"), Variant::Date(45000.5), Variant("opened"), Variant::I2(1001)});
-    const CHMIEventArray ev = p.app.GetEventsCopy();
-    ASSERT_EQ(ev.GetSize(), 1);
-    EXPECT_EQ(ev.ElementAt(0).m_strName, "door");
-    EXPECT_EQ(ev.ElementAt(0).m_strDescription, "opened");
-    EXPECT_EQ(ev.ElementAt(0).m_nTypeID, 1001u);
-    EXPECT_EQ(ev.ElementAt(0).m_time.m_dt, 45000.5);
-
-    Call(a, "MsgBox", {Variant("m"), Variant::I2(7)});
-    EXPECT_EQ(p.host.types.back() & 0xF0u, static_cast<UINT>(MB_ICONINFORMATION));
-    Call(a, "MsgBox", {Variant("m"), Variant::I2(2)});
-    EXPECT_EQ(p.host.types.back() & 0xF0u, static_cast<UINT>(MB_ICONSTOP));
-    EXPECT_FALSE(Call(a, "InitAppData", {}).ToBool());
 }
 
 // The file entries act inside the program folder only, with every link followed: a path that
@@ -450,6 +446,61 @@ TEST(XmainFiles, EntriesActInsideTheProgramFolderOnly)
     EXPECT_EQ(Call(x, "FileGetText", {Variant("fifo")}).ToString(), "");
     EXPECT_EQ(p.host.messages.back(), "Error loading file");
     EXPECT_FALSE(Call(x, "FileWriteText", {Variant("fifo"), Variant("x")}).ToBool());
+}
+
+} // namespace
+
+namespace {
+
+TEST(XmainUsers, LoginDialogTakesOnlyProjectUsers)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    CUserObj* admin = p.app.GetCurrentUser();
+    p.host.loginName = "intruder";
+    Call(x, "ShowLoginDlg", {});
+    EXPECT_EQ(p.app.GetCurrentUser(), admin); // an unknown name gets no user at all
+    p.host.loginName = "oper";
+    Call(x, "ShowLoginDlg", {});
+    Call(x, "ShowLoginDlg", {});
+    EXPECT_EQ(p.app.GetCurrentUserName(), "Oper");
+    EXPECT_NE(p.app.m_pWorkSpace->FindUser("Oper"), nullptr);
+    const auto events = EventTexts(p.app);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "login|Login failed for intruder");
+    EXPECT_EQ(events[2], "login|Login withOper");
+}
+
+TEST(AppScreens, ShowYjgWindowOpensOnlyScreenFilesAndEventsAreWritten)
+{
+    Project p(false);
+    CHMIScriptMethodHost& a = p.view->App();
+    p.app.m_strProjectFile = "proj.pmj";
+    QDir().mkpath(p.dir + "/YjgFiles");
+    for (const char* name : {"/YjgFiles/p1.yjg", "/YjgFiles/p1.txt"}) {
+        QFile f(p.dir + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Call(a, "ShowYjgWindow", {Variant("p1.txt")});
+    Call(a, "ShowYjgWindow", {Variant("missing.yjg")});
+    EXPECT_TRUE(p.host.opened.empty());
+    Call(a, "ShowYjgWindow", {Variant("p1.yjg")});
+    ASSERT_EQ(p.host.opened.size(), 1u);
+    EXPECT_NE(p.host.opened[0].Find("p1.yjg"), -1);
+
+    Call(a, "AddEvent", {Variant("door"), Variant::Date(45000.5), Variant("opened"), Variant::I2(1001)});
+    const CHMIEventArray ev = p.app.GetEventsCopy();
+    ASSERT_EQ(ev.GetSize(), 1);
+    EXPECT_EQ(ev.ElementAt(0).m_strName, "door");
+    EXPECT_EQ(ev.ElementAt(0).m_strDescription, "opened");
+    EXPECT_EQ(ev.ElementAt(0).m_nTypeID, 1001u);
+    EXPECT_EQ(ev.ElementAt(0).m_time.m_dt, 45000.5);
+
+    Call(a, "MsgBox", {Variant("m"), Variant::I2(7)});
+    EXPECT_EQ(p.host.types.back() & 0xF0u, static_cast<UINT>(MB_ICONINFORMATION));
+    Call(a, "MsgBox", {Variant("m"), Variant::I2(2)});
+    EXPECT_EQ(p.host.types.back() & 0xF0u, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_FALSE(Call(a, "InitAppData", {}).ToBool());
 }
 
 } // namespace
