@@ -33,6 +33,13 @@ using WPARAM = std::uintptr_t;
 using LRESULT = std::intptr_t;
 // Automation date: days since 1899-12-30, the time of day as the fraction (see COleDateTime.h)
 using DATE = double;
+// Result codes of COM calls and of the system functions that answer in their style
+using HRESULT = std::int32_t;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 
 #ifndef TRUE
 #define TRUE 1
