@@ -28,6 +28,17 @@ int CQZDrawHelper::RoundValue(double d)
     return int(r);
 }
 
+int CQZDrawHelper::TruncValue(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= double(INT_MAX))
+        return INT_MAX;
+    if (d <= double(INT_MIN))
+        return INT_MIN;
+    return int(d);
+}
+
 QZPRect CQZDrawHelper::GetMaxRectExt(const QZPRect& a, const QZPRect& b)
 {
     return a.Union(b);

@@ -19,6 +19,8 @@ public:
     // Nearest integer; halves go away from zero (2.5 -> 3, -2.5 -> -3). Values outside the
     // int range saturate; NaN gives 0.
     static int RoundValue(double d);
+    // Truncated toward zero; values outside the int range saturate; NaN gives 0.
+    static int TruncValue(double d);
     // Smallest rectangle holding both; an empty one does not count.
     static QZPRect GetMaxRectExt(const QZPRect& a, const QZPRect& b);
     static QZPRect GetBoundRect(const POINT* pts, int count);

@@ -181,6 +181,8 @@ void CQZDrawShape::UpdatePosition()
 
 void CQZDrawShape::UpdateComp()
 {
+    // What hangs on the shape follows its state (label and value boxes, parts).
+    UpdateHitArea();
 }
 
 void CQZDrawShape::OnGeometryChanged()
@@ -592,6 +594,15 @@ void CQZDrawShape::AllocMemory(int nCount)
     m_points.assign(n, POINT{});
     m_dPoints.assign(n, QZPFloat{});
     m_trackPoints.assign(n, POINT{});
+}
+
+void CQZDrawShape::SetCornerPoints(const QZPRect& rc)
+{
+    AllocMemory(4);
+    SetPointAt(0, rc.TopLeft());
+    SetPointAt(1, rc.TopRight());
+    SetPointAt(2, rc.BottomRight());
+    SetPointAt(3, rc.BottomLeft());
 }
 
 QZPPoint CQZDrawShape::GetPointAt(int i) const
@@ -1256,16 +1267,94 @@ CFont* CQZDrawShape::GetFont(CDC*)
     return m_pFont.get();
 }
 
+namespace {
+// The format of a text that may hold line breaks: such a text is laid out a line per break.
+UINT LineBreakFormat(const CString& strText, UINT nFormat, int* pLines)
+{
+    int lines = strText.IsEmpty() ? 0 : 1;
+    for (int i = 0; i < strText.GetLength(); ++i)
+        if (strText[i] == '\n')
+            ++lines;
+    // A break at the very end starts no line of its own.
+    if (lines > 1 && strText[strText.GetLength() - 1] == '\n')
+        --lines;
+    if (pLines)
+        *pLines = lines;
+    if (lines <= 1)
+        return nFormat;
+    return nFormat & ~UINT(DT_SINGLELINE | DT_VCENTER | DT_BOTTOM);
+}
+
+// A text laid out a line per break loses the blanks and tabs that end its lines (values are
+// often written "1.277\t\n"), so that its lines line up as they read.
+CString WithoutLineEndBlanks(const CString& strText)
+{
+    CString out;
+    int pending = 0;  // blanks seen since the last visible character
+    for (int i = 0; i < strText.GetLength(); ++i) {
+        const char c = strText[i];
+        if (c == ' ' || c == '\t') {
+            ++pending;
+            continue;
+        }
+        if (c != '\n' && c != '\r')
+            for (int k = i - pending; k < i; ++k)
+                out += strText[k];
+        pending = 0;
+        out += c;
+    }
+    return out;
+}
+}
+
 CSize CQZDrawShape::GetTextSize(CDC* pDC, const QZPRect& rc, const CString& strText, int& nLines)
 {
-    nLines = strText.IsEmpty() ? 0 : 1;
+    const UINT fmt = LineBreakFormat(strText, GetDrawFormatType(), &nLines);
     if (!pDC)
         return CSize(0, 0);
     CFont* pOld = pDC->SelectObject(GetFont(pDC));
     CRect r(rc);
-    pDC->DrawText(strText, &r, GetDrawFormatType() | DT_CALCRECT);
+    pDC->DrawText(nLines > 1 ? WithoutLineEndBlanks(strText) : strText, &r, fmt | DT_CALCRECT);
     pDC->SelectObject(pOld);
     return CSize(r.Width(), r.Height());
+}
+
+void CQZDrawShape::DoDrawText(CDC* pDC, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr, int,
+                              BOOL bLineBreaks)
+{
+    int lines = 1;
+    const UINT fmt = bLineBreaks ? LineBreakFormat(strText, nFormat, &lines) : nFormat;
+    DoDrawText(pDC, lines > 1 ? WithoutLineEndBlanks(strText) : strText, rc, fmt, cr);
+}
+
+void CQZDrawShape::DrawEditBox(CDC* pDC, const QZPRect& rc, const CString& strText, int nMode)
+{
+    if (!pDC)
+        return;
+    QZPRect box(rc);
+    box.NormalizeRect();
+    const CRect r(box);
+    pDC->FillSolidRect(&r, RGB(255, 255, 255));
+    pDC->Draw3dRect(&r, RGB(0, 0, 0), RGB(0, 0, 0));
+    DoDrawText(pDC, strText, box, GetDrawFormatType(), RGB(0, 0, 0), nMode, TRUE);
+}
+
+QZPRect CQZDrawShape::CalcLabelPosition(CDC*, int& nAlign)
+{
+    nAlign = 1;
+    QZPRect rc(m_rcPosition);
+    rc.NormalizeRect();
+    return rc;
+}
+
+void CQZDrawShape::GetPathSimplePolygon(QZPSimpleCompositePolygon& poly)
+{
+    poly.RemoveAll();
+    POINT pts[4];
+    GetRotatedCorners(pts);
+    QZPSimplePolygon& p = poly.AddPolygon();
+    for (const POINT& pt : pts)
+        p.AddPoint(pt.x, pt.y);
 }
 
 void CQZDrawShape::DoDrawText(CDC* pDC, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr)

@@ -18,6 +18,7 @@
 #include "korvane/QZMatrix.h"
 #include "korvane/QZObserver.h"
 #include "korvane/QZPGeometry.h"
+#include "korvane/QZPPolygon.h"
 #include "korvane/QZPropBag.h"
 #include "platform/archive/CObject.h"
 #include "platform/base/CString.h"
@@ -160,7 +161,9 @@ public:
     void SetShapeID(UINT n) { m_nShapeID = n; }
 
     // ---- geometry
-    QZPRect GetSnapRect() const { return m_rcPosition; }
+    // The rectangle the shape snaps and is measured by: its position rectangle, unless a class
+    // answers with a part of itself (a busbar with its bar).
+    virtual QZPRect GetSnapRect() const { return m_rcPosition; }
     // Axis-aligned bound of the turned shape with half the line width around it.
     virtual QZPRect GetBoundRect() const;
     // The bound widened by the extra border that selection marks and shadows need.
@@ -193,11 +196,17 @@ public:
     // Turns the shape by nAngle10 tenths of a degree (clockwise) about a canvas point: polygon
     // objects turn their points, other shapes move their centre round it and turn.
     void RotateShapeAbout(int nAngle10, const POINT& ptCentre);
-    int GetRotateAngle() const { return m_nRotate; }
+    // The turn the shape is drawn with; a class whose look never turns answers 0.
+    virtual int GetRotateAngle() const { return m_nRotate; }
     void SetRotateAngle(int nAngle10);
     BOOL IsRotateProtect() const { return m_bRotateProtect; }
     void SetRotateProtect(BOOL b) { m_bRotateProtect = b; }
     BOOL IsResizeProtect() const { return m_bResizeProtect; }
+    // The designer keeps the width or the height while the shape is sized (set by classes).
+    BOOL IsWidthProtect() const { return m_bWidthProtect; }
+    void SetWidthProtect(BOOL b) { m_bWidthProtect = b; }
+    BOOL IsHeightProtect() const { return m_bHeightProtect; }
+    void SetHeightProtect(BOOL b) { m_bHeightProtect = b; }
     BOOL IsLock() const { return m_bLocked; }
     void SetLock(BOOL b) { m_bLocked = b; }
     QZPPoint GetCenter() const { return m_rcPosition.Center(); }
@@ -211,6 +220,8 @@ public:
     BOOL IsPolyObject() const { return m_bPolyObject; }
     void SetPolyObject(BOOL b) { m_bPolyObject = b; }
     void AllocMemory(int nCount);
+    // Four points at the rectangle's corners: top-left, top-right, bottom-right, bottom-left.
+    void SetCornerPoints(const QZPRect& rc);
     int GetPointCount() const { return int(m_points.size()); }
     QZPPoint GetPointAt(int i) const;
     void SetPointAt(int i, const POINT& pt);
@@ -314,20 +325,37 @@ public:
     void SetWithLabelEditing(BOOL b) { m_bLabelEditing = b; }
     BOOL GetShowLabelAtFirst() const { return m_bLabelAtFirst; }
     void SetShowLabelAtFirst(BOOL b) { m_bLabelAtFirst = b; }
+    // The label is being edited in place (the designer's editing state; never at run time).
+    BOOL IsEditingLabel() const { return m_bEditingLabel; }
+    void SetEditingLabel(BOOL b) { m_bEditingLabel = b; }
+    // The designer keeps the shape's width to height ratio while it is sized.
+    BOOL GetAspectRatio() const { return m_bAspectRatio; }
+    void SetAspectRatio(BOOL b) { m_bAspectRatio = b; }
     // The shape's font (face, point size, weight; turned with the shape), kept by the shape.
     CFont* GetFont(CDC* pDC = nullptr);
     // DrawText flags of the shape's own text: centred on one line.
     virtual UINT GetDrawFormatType() const { return 0x25; }
-    // Extent of a text in the shape's font.
+    // Extent of a text in the shape's font, and its number of lines: a text that holds line
+    // breaks is measured a line per break whatever the format says.
     CSize GetTextSize(CDC* pDC, const QZPRect& rc, const CString& strText, int& nLines);
     // Draws a text into a rectangle with the shape's font, the format and the colour.
     void DoDrawText(CDC* pDC, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr);
+    // The same for the label drawing of shape classes: nMode is the caller's drawing mode
+    // (handed through), and with bLineBreaks a text that holds line breaks is laid out a line
+    // per break from the rectangle's top, as GetTextSize measured it.
+    void DoDrawText(CDC* pDC, const CString& strText, const QZPRect& rc, UINT nFormat, COLORREF cr, int nMode,
+                    BOOL bLineBreaks);
     // The text the shape draws of its own: the words, their rectangle, DrawText flags and
     // colour; FALSE when it draws none (the library's plain shapes). Its drawing (DoDrawText)
     // and its SVG export both take the text from here.
     virtual BOOL GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const;
     // The height of the shape's font in pixels (its point size at 96 dots per inch).
     int GetFontPixelSize() const;
+    // The in-place editing box of a label: the rectangle filled white, framed in black, the text
+    // inside it.
+    void DrawEditBox(CDC* pDC, const QZPRect& rc, const CString& strText, int nMode);
+    // Where the label goes and its alignment: the position rectangle, centred (1).
+    virtual QZPRect CalcLabelPosition(CDC* pDC, int& nAlign);
     // The text the label editing shows (the caption unless a class says otherwise).
     virtual CString GenEditingLabel() { return m_strCaption; }
     const CString& GetCurrentEditText() const { return m_strEditText; }
@@ -464,6 +492,9 @@ public:
     CQZMatrix GetValidateMatrix() const;
     // The outline of the turned position rectangle (4 points, clockwise from top-left).
     void GetRotatedCorners(POINT pts[4]) const;
+    // The shape's outline as polygons (for paths and exports): the turned position rectangle
+    // unless a class has a figure of its own.
+    virtual void GetPathSimplePolygon(QZPSimpleCompositePolygon& poly);
 
     // ---- vector export
     // Appends the shape's SVG elements to the text of a screen export; the two further texts
@@ -551,6 +582,8 @@ protected:
     double m_dScaleY = 1.0;
     BOOL m_bRotateProtect = FALSE;
     BOOL m_bResizeProtect = FALSE;
+    BOOL m_bWidthProtect = FALSE;
+    BOOL m_bHeightProtect = FALSE;
     BOOL m_bLocked = FALSE;
     BOOL m_bPolyObject = FALSE;
     std::vector<POINT> m_points;
@@ -581,6 +614,8 @@ protected:
     BOOL m_bLabelShow = TRUE;
     BOOL m_bLabelEditing = FALSE;
     BOOL m_bLabelAtFirst = FALSE;
+    BOOL m_bEditingLabel = FALSE;
+    BOOL m_bAspectRatio = FALSE;
     CString m_strEditText;
     std::shared_ptr<CFont> m_pFont;
     CString m_strFontKey;

@@ -87,6 +87,18 @@
 //                                        own frame), int fixed-caption flag; start and end are
 //                                        the shape's points 0 and 1
 //
+// Gauge parts that an application's shape stores with itself (QZPMeter.h); each record opens
+// with its own version (1 today) and carries no class tag:
+//   CQZPMeterScale                       int version 1, double minimum, maximum, tick unit
+//                                        (above 0), int major tick frequency (1 or more),
+//                                        scale style, 5 x double setting, COLORREF face, line
+//                                        and tick, label colour; every double finite
+//   CQZPMeterEllipticalScale : scale     double start angle, sweep angle
+//   CQZPIndicator (bar, dial, knob)      int version 1, double value (may be NaN), quantize
+//                                        unit (0 or more), width, COLORREF colour, count of
+//                                        bands b (at most 256), b x (double lower, double
+//                                        upper, COLORREF colour)
+//
 // A single-shape file (a shape's SaveDocument) holds that shape's record alone, without class
 // record: it loads only into an object of the class that wrote it.
 //

@@ -43,6 +43,14 @@ public:
     CString m_strPluginPath;  // folder of plug-in libraries, without trailing separator
     BOOL m_bWithPort = TRUE;  // draw connection ports of shapes
     BOOL m_bWithShadow = TRUE;  // draw the shadows of shapes that ask for one
+    BOOL m_bWithLabel = TRUE;   // draw the labels of shapes that show one
+    BOOL m_bLabelOnlyWithoutPen = FALSE;  // labels only on shapes drawn without an outline
+    // The application's switch for the value boxes of busbars: on from start-up, and nothing in
+    // the player turns it off.
+    BOOL m_bShowBusValue = TRUE;
+    // Text is measured in a box this many times 20000 units larger than the shape (0: the
+    // shape's own box), so that a label is never cut to its shape.
+    int m_nTextMeasureUnit = 1;
     COLORREF m_crPageBk = 0xFFFFFF;
     COLORREF m_crDisabledText = 0x808080;
     COLORREF m_crShadow = 0x808080;

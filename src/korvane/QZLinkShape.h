@@ -22,8 +22,17 @@ public:
     CQZPortShape* GetFromPort() const { return m_pFromPort; }
     CQZPortShape* GetToPort() const { return m_pToPort; }
     CQZPortShape* GetOtherPort(const CQZPortShape* pPort) const;
-    // Puts the end points on the ports' centres, keeping the inner points.
+    // Lays the link out between its ports. Each end asks its port where it goes: with ports at
+    // both ends GetLinkPointForLink, with the other end open GetNearestLinkPoint of that end.
+    // When a port names a direction for the link to leave by (DoGenDirs), a link of the old
+    // layout style is routed square: it leaves and enters along the directions, turning once
+    // (or twice when both run the same way), and its inner points are the layout's; otherwise
+    // the inner points stay as they are. With the library's around-centre option an end on a
+    // centre port (IsCenterPort) moves from the centre out to the owner's edge.
     void RelayoutTrackPoints();
+    // The same for the tracking copies while a shape is dragged (GetLinkTrackPointForLink,
+    // DoGenTrackDirs); the link's own points stay.
+    void TrackRelayout();
     BOOL IsOldLayoutStyle() const { return m_nLinkStyle == 0; }
     int GetLinkStyle() const { return m_nLinkStyle; }
     void SetLinkStyle(int n) { m_nLinkStyle = n; }
@@ -41,6 +50,7 @@ public:
     void OnPortDeleted(CQZPortShape* pPort);
 
 private:
+    void Layout(std::vector<POINT>& pts, BOOL bTrack);
     CQZPortShape* m_pFromPort = nullptr;
     CQZPortShape* m_pToPort = nullptr;
     int m_nLinkStyle = 0;

@@ -124,3 +124,24 @@ double QZPDistanceToSegment(double px, double py, double ax, double ay, double b
     const double qx = ax + t * dx - px, qy = ay + t * dy - py;
     return std::sqrt(qx * qx + qy * qy);
 }
+
+BOOL QZPLine::Intersection(const QZPLine& other, POINT& pt) const
+{
+    // In 64 bits: the cross products of canvas coordinates overflow 32.
+    const long long ax = ptStart.x, ay = ptStart.y, bx = ptEnd.x, by = ptEnd.y;
+    const long long cx = other.ptStart.x, cy = other.ptStart.y, dx = other.ptEnd.x, dy = other.ptEnd.y;
+    const long long rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy;
+    const long long den = rx * sy - ry * sx;
+    if (den == 0)
+        return FALSE;
+    const long long tNum = (cx - ax) * sy - (cy - ay) * sx;
+    const long long uNum = (cx - ax) * ry - (cy - ay) * rx;
+    // 0 <= t <= 1 and 0 <= u <= 1, compared without dividing.
+    auto within = [den](long long n) { return den > 0 ? (n >= 0 && n <= den) : (n <= 0 && n >= den); };
+    if (!within(tNum) || !within(uNum))
+        return FALSE;
+    const double t = double(tNum) / double(den);
+    pt.x = LONG(CQZDrawHelper::RoundValue(double(ax) + t * double(rx)));
+    pt.y = LONG(CQZDrawHelper::RoundValue(double(ay) + t * double(ry)));
+    return TRUE;
+}

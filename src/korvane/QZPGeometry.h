@@ -109,6 +109,17 @@ struct QZPRect : RECT {
     friend bool operator!=(const QZPRect& a, const QZPRect& b) { return !(a == b); }
 };
 
+// A line segment between two canvas points.
+struct QZPLine {
+    QZPPoint ptStart;
+    QZPPoint ptEnd;
+    QZPLine() = default;
+    QZPLine(const POINT& a, const POINT& b) : ptStart(a), ptEnd(b) {}
+    // TRUE when the two segments meet, ends included, with the meeting point (rounded) in pt;
+    // parallel segments, overlapping or not, do not meet in one point and answer FALSE.
+    BOOL Intersection(const QZPLine& other, POINT& pt) const;
+};
+
 // Rotation about a centre by an angle in tenths of a degree (clockwise on screen, y down).
 // Coordinates are rounded to the nearest integer.
 QZPPoint QZPRotatePoint(const QZPPoint& p, const QZPPoint& centre, int nAngle10);

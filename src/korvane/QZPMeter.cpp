@@ -2,11 +2,14 @@
 
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZPVisualProxy.h"
+#include "korvane/QZRecordVersion.h"
+#include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 IMPLEMENT_SERIAL(CQZPGaugeCircularShape, CQZRectShape, 0)
 IMPLEMENT_SERIAL(CQZPGaugeVertLineShape, CQZRectShape, 0)
@@ -67,9 +70,20 @@ QZPPoint CQZPMeterScale::ValueToPoint(double v) const
     return Pt(m_ptStart.x + f * (m_ptEnd.x - m_ptStart.x), m_ptStart.y + f * (m_ptEnd.y - m_ptStart.y));
 }
 
+void CQZPMeterScale::GeometryUpdated(QZPRect& rc)
+{
+    if (auto* host = dynamic_cast<CQZPMeterGeometry*>(m_pShape)) {
+        // The scale is handed to its shape as the object that asks.
+        m_ptStart = host->GetMeterStartPoint(nullptr);
+        m_ptEnd = host->GetMeterEndPoint(nullptr);
+        m_rcMeter = host->GetMeterRect(nullptr);
+    }
+    rc = m_rcMeter;
+}
+
 void CQZPMeterScale::Draw(CDC* pDC)
 {
-    Line(pDC, m_ptStart, m_ptEnd, 1, 0);
+    Line(pDC, m_ptStart, m_ptEnd, 1, m_crColor1);
     if (m_nStyle == QZP_SCALE_NONE)
         return;
     const double range = m_dMax - m_dMin;
@@ -81,10 +95,10 @@ void CQZPMeterScale::Draw(CDC* pDC)
         const double v = m_dMin + i * m_dTickUnit;
         const QZPPoint p = ValueToPoint(v);
         const int len = (i % m_nMajor == 0) ? 8 : 4;
-        Line(pDC, p, vertical ? Pt(p.x - len, p.y) : Pt(p.x, p.y + len), 1, 0);
+        Line(pDC, p, vertical ? Pt(p.x - len, p.y) : Pt(p.x, p.y + len), 1, m_crColor1);
         if (m_nStyle == QZP_SCALE_TICKS_LABELS && i % m_nMajor == 0) {
             const QZPRect box = vertical ? QZPRect(p.x - 44, p.y - 7, p.x - 10, p.y + 7) : QZPRect(p.x - 20, p.y + 9, p.x + 20, p.y + 23);
-            Text(pDC, FormatValue(v, 0), box, 10, 0);
+            Text(pDC, FormatValue(v, 0), box, 10, m_crColor2);
         }
     }
 }
@@ -127,6 +141,103 @@ void CQZPMeterEllipticalScale::Draw(CDC* pDC)
             const QZPPoint c = PointAt(a, 0.74);
             Text(pDC, FormatValue(v, 0), QZPRect(c.x - 16, c.y - 7, c.x + 16, c.y + 7), 10, 0);
         }
+    }
+}
+
+// ---------------------------------------------------------------- stored forms (QZFormat.h)
+
+namespace {
+constexpr int kScaleRecordVersion = 1;
+constexpr int kIndicatorRecordVersion = 1;
+
+double ReadFinite(CArchive& ar, const char* what)
+{
+    const ULONGLONG at = ar.GetPosition();
+    double d = 0;
+    ar >> d;
+    if (!std::isfinite(d))
+        ar.ThrowError(CArchiveException::badIndex, at, std::string("a finite ") + what + ", found " + std::to_string(d));
+    return d;
+}
+}
+
+void CQZPMeterScale::Serialize(CArchive& ar)
+{
+    QZSerializeRecordVersion(ar, kScaleRecordVersion, "meter scale");
+    if (ar.IsStoring()) {
+        ar << m_dMin << m_dMax << m_dTickUnit << m_nMajor << m_nStyle;
+        for (double d : m_dSettings)
+            ar << d;
+        ar << UINT(m_crColor) << UINT(m_crColor1) << UINT(m_crColor2);
+        return;
+    }
+    m_dMin = ReadFinite(ar, "scale minimum");
+    m_dMax = ReadFinite(ar, "scale maximum");
+    const ULONGLONG tickAt = ar.GetPosition();
+    double tick = ReadFinite(ar, "tick unit");
+    if (!(tick > 0))
+        ar.ThrowError(CArchiveException::badIndex, tickAt, "a tick unit above 0, found " + std::to_string(tick));
+    m_dTickUnit = tick;
+    const ULONGLONG majorAt = ar.GetPosition();
+    ar >> m_nMajor >> m_nStyle;
+    if (m_nMajor < 1)
+        ar.ThrowError(CArchiveException::badIndex, majorAt, "a major tick frequency of 1 or more, found " + std::to_string(m_nMajor));
+    for (double& d : m_dSettings)
+        d = ReadFinite(ar, "scale setting");
+    UINT face = 0, c1 = 0, c2 = 0;
+    ar >> face >> c1 >> c2;
+    m_crColor = face;
+    m_crColor1 = c1;
+    m_crColor2 = c2;
+}
+
+void CQZPMeterEllipticalScale::Serialize(CArchive& ar)
+{
+    CQZPMeterScale::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_dStart << m_dSweep;
+        return;
+    }
+    m_dStart = ReadFinite(ar, "start angle");
+    m_dSweep = ReadFinite(ar, "sweep angle");
+}
+
+void CQZPIndicator::Serialize(CArchive& ar)
+{
+    QZSerializeRecordVersion(ar, kIndicatorRecordVersion, "meter indicator");
+    if (ar.IsStoring()) {
+        ar << m_dValue << m_dQuantize << m_dWidth << UINT(m_crColor);
+        ar.WriteCount(m_phases.size());
+        for (const QZPPhase& p : m_phases)
+            ar << p.dLower << p.dUpper << UINT(p.crColor);
+        return;
+    }
+    // The value may be the player's missing-value marker; the rest must be numbers.
+    ar >> m_dValue;
+    const ULONGLONG qAt = ar.GetPosition();
+    const double q = ReadFinite(ar, "quantize unit");
+    if (q < 0)
+        ar.ThrowError(CArchiveException::badIndex, qAt, "a quantize unit of 0 or more, found " + std::to_string(q));
+    m_dQuantize = q;
+    m_dWidth = ReadFinite(ar, "indicator width");
+    UINT cr = 0;
+    ar >> cr;
+    m_crColor = cr;
+    const ULONGLONG countAt = ar.GetPosition();
+    const DWORD_PTR n = ar.ReadCount();
+    if (n > DWORD_PTR(kMaxPhases) || ULONGLONG(n) * 20 > ar.GetRemaining())
+        ar.ThrowError(CArchiveException::endOfFile, countAt,
+                      "at most " + std::to_string(kMaxPhases) + " bands of 20 bytes within the " +
+                          std::to_string(ar.GetRemaining()) + " bytes left, found " + std::to_string(n));
+    m_phases.clear();
+    for (DWORD_PTR i = 0; i < n; ++i) {
+        QZPPhase p;
+        p.dLower = ReadFinite(ar, "band lower end");
+        p.dUpper = ReadFinite(ar, "band upper end");
+        UINT c = 0;
+        ar >> c;
+        p.crColor = c;
+        m_phases.push_back(p);
     }
 }
 
@@ -241,8 +352,6 @@ CQZPMeterScale* CQZPGaugeCircularShape::CreateMeterScale()
     auto* s = new CQZPMeterEllipticalScale;
     s->SetStartAngle(135.0);
     s->SetSweepAngle(270.0);
-    s->SetMinimum(GetMinValue());
-    s->SetMaximum(GetMaxValue());
     s->SetTickUnit(std::max(1e-9, (GetMaxValue() - GetMinValue()) / 50.0));
     s->SetTickMajorFrequency(10);
     return s;
@@ -274,6 +383,10 @@ CQZPMeterScale* CQZPGaugeCircularShape::GetMeterScale()
 {
     if (!m_pScale) {
         m_pScale.reset(CreateMeterScale());
+        if (m_pScale) {
+            m_pScale->SetMinimum(GetMinValue());
+            m_pScale->SetMaximum(GetMaxValue());
+        }
         LayoutScale();
     }
     return m_pScale.get();
@@ -356,8 +469,6 @@ CQZPGaugeVertLineShape& CQZPGaugeVertLineShape::operator=(const CQZPGaugeVertLin
 CQZPMeterScale* CQZPGaugeVertLineShape::CreateMeterScale()
 {
     auto* s = new CQZPMeterScale;
-    s->SetMinimum(GetMinValue());
-    s->SetMaximum(GetMaxValue());
     s->SetTickUnit(std::max(1e-9, (GetMaxValue() - GetMinValue()) / 20.0));
     s->SetScaleStyle(QZP_SCALE_TICKS_LABELS);
     return s;
@@ -390,6 +501,10 @@ CQZPMeterScale* CQZPGaugeVertLineShape::GetMeterScale()
 {
     if (!m_pScale) {
         m_pScale.reset(CreateMeterScale());
+        if (m_pScale) {
+            m_pScale->SetMinimum(GetMinValue());
+            m_pScale->SetMaximum(GetMaxValue());
+        }
         LayoutScale();
     }
     return m_pScale.get();

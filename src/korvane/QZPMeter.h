@@ -2,9 +2,23 @@
 // Gauge parts and the two gauge shapes of the library built from them. A gauge asks itself for
 // its parts through virtual operations (a scale, a value indicator and, for dials, a digital
 // number), so that a derived class makes them with its own settings; the gauge owns the parts
-// it got, makes them on first use, and makes them again when its value range changes. Parts
-// are not stored in the screen file: a loaded gauge makes them from its properties.
+// it got, makes them on first use, gives them its value range, and makes them again when the
+// range changes. The library's gauges do not store their parts: a loaded gauge makes them from
+// its properties. A shape of the application that keeps parts of its own stores them with the
+// parts' own records (Serialize, layouts in QZFormat.h).
 #include "korvane/QZRectShape.h"
+
+class CArchive;
+
+// A shape that places the linear scale it carries: the scale asks it for its geometry whenever
+// the shape's geometry changes (the argument is the scale).
+class CQZPMeterGeometry {
+public:
+    virtual ~CQZPMeterGeometry() = default;
+    virtual CPoint GetMeterStartPoint(CObject* pScale) = 0;
+    virtual CPoint GetMeterEndPoint(CObject* pScale) = 0;
+    virtual CRect GetMeterRect(CObject* pScale) = 0;
+};
 
 #include <memory>
 #include <vector>
@@ -39,22 +53,30 @@ public:
     }
     double GetSetting(int i) const { return (i >= 1 && i <= 5) ? m_dSettings[i - 1] : 0.0; }
     void SetMeterShape(CQZDrawShape* p) { m_pShape = p; }
+    CQZDrawShape* GetMeterShape() const { return m_pShape; }
+    int GetTickMajorFrequency() const { return m_nMajor; }
+    int GetScaleStyle() const { return m_nStyle; }
     // Where the scale runs (linear scales) and the rectangle it is drawn in.
     void SetStartPoint(const QZPPoint& p) { m_ptStart = p; }
     void SetEndPoint(const QZPPoint& p) { m_ptEnd = p; }
     void SetMeterRect(const QZPRect& rc) { m_rcMeter = rc; }
     const QZPRect& GetMeterRect() const { return m_rcMeter; }
-    // Fills in the rectangle the scale covers.
-    virtual void GeometryUpdated(QZPRect& rc) { rc = m_rcMeter; }
+    // Takes the geometry from a shape that places the scale (CQZPMeterGeometry), then fills in
+    // the rectangle the scale covers.
+    virtual void GeometryUpdated(QZPRect& rc);
     // Position of a value on a linear scale (clamped to the range).
     virtual QZPPoint ValueToPoint(double v) const;
     // Fraction 0..1 of the range (0 for an empty range).
     double Fraction(double v) const;
     virtual void Draw(CDC* pDC);
+    // The scale's record: range, ticks, style, settings and colours (not its geometry, which
+    // its shape gives it). A record that is not whole, of another version or with a range or
+    // setting that is no finite number fails the load at its offset.
+    virtual void Serialize(CArchive& ar);
 
     COLORREF m_crColor = 0xC0C0C0;  // scale face
-    COLORREF m_crColor1 = RGB(245, 157, 86);
-    COLORREF m_crColor2 = RGB(245, 157, 86);
+    COLORREF m_crColor1 = 0;        // line and ticks
+    COLORREF m_crColor2 = 0;        // labels
 
 protected:
     double m_dMin = 0.0;
@@ -83,6 +105,8 @@ public:
     QZPPoint PointAt(double angleDeg, double radiusFactor) const;
     QZPPoint ValueToPoint(double v) const override { return PointAt(ValueToAngle(v), 1.0); }
     void Draw(CDC* pDC) override;
+    // The scale's record, then the two angles.
+    void Serialize(CArchive& ar) override;
 
 private:
     double m_dStart = 225.0;
@@ -104,6 +128,10 @@ public:
     // The colour of the band that holds the value; fallback when none does.
     COLORREF PhaseColor(double v, COLORREF crFallback) const;
     virtual void Draw(CDC* pDC, CQZPMeterScale* pScale) = 0;
+    // The indicator's record: value, quantize unit, width, colour and bands. At most
+    // kMaxPhases bands are read; a count beyond that or beyond what is left fails the load.
+    virtual void Serialize(CArchive& ar);
+    static constexpr int kMaxPhases = 256;
 
     double m_dWidth = 10.0;  // bar or needle width in pixels
     COLORREF m_crColor = RGB(255, 0, 0);

@@ -19,6 +19,22 @@ void QZPSimplePolygon::AddPoint(LONG x, LONG y, BYTE flag)
         m_bHasFlags = true;
 }
 
+QZPSimplePolygon::QZPSimplePolygon(const POINT& ptCentre, int nWidth, int nHeight, int nStart10, int nEnd10,
+                                   int nKind)
+{
+    const long long sweep = (long long)nEnd10 - nStart10;
+    // At most one full turn, in steps of at most 5 degrees.
+    const long long span = std::clamp<long long>(sweep, -3600, 3600);
+    const int steps = std::max(1, int((span < 0 ? -span : span) + 49) / 50);
+    if (nKind == QZP_ARC_SECTOR)
+        AddPoint(ptCentre.x, ptCentre.y);
+    for (int i = 0; i <= steps; ++i) {
+        const double a = (nStart10 + double(span) * i / steps) * M_PI / 1800.0;
+        AddPoint(LONG(std::lround(ptCentre.x + std::sin(a) * nWidth / 2.0)),
+                 LONG(std::lround(ptCentre.y + std::cos(a) * nHeight / 2.0)));
+    }
+}
+
 void QZPSimplePolygon::RemoveAll()
 {
     m_points.clear();

@@ -43,9 +43,17 @@ enum : BYTE {
 // point after the first is a straight step to it (its index and FALSE).
 void QZPWalkFlagged(const BYTE* flags, int count, const std::function<void(int i, BOOL bCurve)>& step);
 
+enum : int { QZP_ARC_OPEN = 0, QZP_ARC_SECTOR = 1, QZP_ARC_CHORD = 2 };
+
 class QZPSimplePolygon {
 public:
     explicit QZPSimplePolygon(int nInitialSize = 16, int nGrowBy = 16);
+    // An elliptical arc about the centre, of the given width and height, from nStart10 to
+    // nEnd10 (tenths of a degree, counter-clockwise on screen, 0 straight below the centre, as
+    // the library's progress shapes fill), flattened to steps of at most 5 degrees. nKind:
+    // QZP_ARC_OPEN and QZP_ARC_CHORD the arc's points (a chord when filled), QZP_ARC_SECTOR
+    // the centre first, so that a fill closes the sector.
+    QZPSimplePolygon(const POINT& ptCentre, int nWidth, int nHeight, int nStart10, int nEnd10, int nKind);
     int GetPointCount() const { return int(m_points.size()); }
     qzpPointExt* GetPoints() { return m_points.empty() ? nullptr : m_points.data(); }
     const qzpPointExt* GetPoints() const { return m_points.empty() ? nullptr : m_points.data(); }

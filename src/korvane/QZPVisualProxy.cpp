@@ -582,6 +582,12 @@ void CQZPVisualProxy::GDIRectangle(CDC* pDC, const CRect& rc)
     pDC->Rectangle(&rc);
 }
 
+void CQZPVisualProxy::GDIPolyline(CDC* pDC, const POINT* pts, int count)
+{
+    if (pDC && pts && count >= 2)
+        pDC->Polyline(pts, count);
+}
+
 void CQZPVisualProxy::DoDrawBitmap(CDC* pDC, CQZBitmap* pBitmap, CRect rcDest, const int& xSrc, const int& ySrc,
                                    const int& cxSrc, const int& cySrc, const int& bColorKey, const COLORREF& crKey,
                                    int nAngle10)
@@ -641,6 +647,21 @@ void CQZPVisualProxy::DoDrawCustomTrackPort(CDC* pDC, const CPoint& ptCentre, co
 void CQZPVisualProxy::DoDrawTrackCustom(CDC* pDC, const CRect& rc)
 {
     pDC->DrawFocusRect(&rc);
+}
+
+void CQZPVisualProxy::DoDrawTrackCustom(CDC* pDC, const POINT* pts, int count)
+{
+    if (!pDC || !pts || count < 2)
+        return;
+    // A dotted outline in the inverting mode of GDI's dragging frames, so it shows on any fill.
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    const int oldRop = pDC->SetROP2(R2_NOTXORPEN);
+    std::vector<POINT> closed(pts, pts + count);
+    closed.push_back(pts[0]);
+    pDC->Polyline(closed.data(), int(closed.size()));
+    pDC->SetROP2(oldRop);
+    pDC->SelectObject(pOldPen);
 }
 
 // ---------------------------------------------------------------- services

@@ -137,11 +137,15 @@ public:
                                   COLORREF crFill, int nType, int nState);
     virtual void DoDrawCustomTrackPort(CDC* pDC, const CPoint& ptCentre, const int& cx, const int& cy);
     virtual void DoDrawTrackCustom(CDC* pDC, const CRect& rc);
+    // The dragging outline of a figure: a closed polygon through the points.
+    virtual void DoDrawTrackCustom(CDC* pDC, const POINT* pts, int count);
 
     // ---- plain GDI helpers that drawing code and derived proxies call
     virtual void GDIText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat);
     virtual void GDIEllipse(CDC* pDC, const CRect& rc);
     virtual void GDIRectangle(CDC* pDC, const CRect& rc);
+    // A polyline with the selected pen, by GDI's rules.
+    virtual void GDIPolyline(CDC* pDC, const POINT* pts, int count);
 
     // ---- designer and toolbox services
     virtual CString GenerateDimText(int nValue);

@@ -106,6 +106,16 @@ void CQZPortShape::SetLinkPoint(const POINT& pt)
     m_dFracY = r.Height() ? (y - r.top) / r.Height() : 0.5;
 }
 
+CSize CQZPortShape::DoGenDirs(CQZLinkShape*, const POINT&, const QZPRect&, CQZPortShape*)
+{
+    return CSize(0, 0);
+}
+
+CSize CQZPortShape::DoGenTrackDirs(CQZLinkShape*, const POINT&, const QZPRect&, CQZPortShape*)
+{
+    return CSize(0, 0);
+}
+
 int CQZPortShape::NumLinksBetween(const CQZPortShape* pOther) const
 {
     int n = 0;
@@ -249,10 +259,18 @@ CQZPortShape* CQZDrawPortsShape::GetPortAt(int i) const
     return (i >= 0 && size_t(i) < m_ports.size()) ? m_ports[size_t(i)] : nullptr;
 }
 
+CQZPortShape* CQZDrawPortsShape::GetPortByIndex(int nIndex) const
+{
+    for (CQZPortShape* p : m_ports)
+        if (p->GetPortIndex() == nIndex)
+            return p;
+    return nullptr;
+}
+
 CQZPortShape* CQZDrawPortsShape::GetCenterPort() const
 {
     for (CQZPortShape* p : m_ports)
-        if (p->GetFracX() == 0.5 && p->GetFracY() == 0.5)
+        if (p->IsCenterPort())
             return p;
     return nullptr;
 }

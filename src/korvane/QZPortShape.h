@@ -22,16 +22,29 @@ public:
     CQZDrawPortsShape* GetParentComp() const;
     // The port's centre in canvas coordinates (follows the owner's position and rotation).
     QZPPoint GetPortCenter() const;
+    // Where links end on the port. The link layout asks the port for every end it lays out
+    // (CQZLinkShape::RelayoutTrackPoints), so that a port class can spread its links: the
+    // library's ports answer their centre, and give no direction for a link to leave by.
     QZPPoint GetLinkPoint() const { return GetPortCenter(); }
-    QZPPoint GetLinkTrackPoint() const { return GetPortCenter(); }
-    QZPPoint GetLinkPointAt(int) const { return GetPortCenter(); }
-    QZPPoint GetLinkTrackPointAt(int) const { return GetPortCenter(); }
-    QZPPoint GetLinkPointForLink(const CQZLinkShape*) const { return GetPortCenter(); }
-    QZPPoint GetLinkTrackPointForLink(const CQZLinkShape*) const { return GetPortCenter(); }
-    QZPPoint GetNearestLinkPoint(const POINT&) const { return GetPortCenter(); }
+    // The same while the port's owner is dragged (its tracking outline).
+    virtual QZPPoint GetLinkTrackPoint() const { return GetPortCenter(); }
+    virtual QZPPoint GetLinkPointAt(int) const { return GetLinkPoint(); }
+    virtual QZPPoint GetLinkTrackPointAt(int) const { return GetLinkTrackPoint(); }
+    // The end of a link with ports at both ends.
+    virtual QZPPoint GetLinkPointForLink(const CQZLinkShape*) const { return GetPortCenter(); }
+    virtual QZPPoint GetLinkTrackPointForLink(const CQZLinkShape*) const { return GetLinkTrackPoint(); }
+    // The end of a link whose other end is open, at the point given.
+    virtual QZPPoint GetNearestLinkPoint(const POINT&) const { return GetPortCenter(); }
+    // The direction in which a link leaves the port, (0, 0) for none: the layout then runs the
+    // link straight to its next point. Given the link, its end point, the rectangle the port
+    // routes around and the port at the other end (may be null).
+    virtual CSize DoGenDirs(CQZLinkShape* pLink, const POINT& pt, const QZPRect& rc, CQZPortShape* pOther);
+    virtual CSize DoGenTrackDirs(CQZLinkShape* pLink, const POINT& pt, const QZPRect& rc, CQZPortShape* pOther);
     // Places the port at a canvas point (taken back into the owner's unturned frame).
     void SetLinkPoint(const POINT& pt);
-    BOOL IsCenterPort() const { return m_dFracX == 0.5 && m_dFracY == 0.5; }
+    // A port in the middle of its owner: with the library's around-centre option links to it
+    // end on the owner's outline instead of its centre.
+    virtual BOOL IsCenterPort() const { return m_dFracX == 0.5 && m_dFracY == 0.5; }
     BOOL CanAddMoreLink() const { return TRUE; }
     // Links between this port and another.
     int NumLinksBetween(const CQZPortShape* pOther) const;
@@ -97,6 +110,8 @@ public:
     void RemovePort(CQZPortShape* pPort);
     int GetPortsCount() const { return int(m_ports.size()); }
     CQZPortShape* GetPortAt(int i) const;
+    // The port that carries the index (ports are numbered from 0 in the order made), or null.
+    CQZPortShape* GetPortByIndex(int nIndex) const;
     CQZPortShape* GetCenterPort() const;
     // Links ending on any of the ports.
     std::vector<CQZLinkShape*> GetAllLinks() const;
