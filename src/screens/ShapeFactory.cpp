@@ -16,17 +16,11 @@ namespace {
 // until the class registers itself (and its row goes). The sizes are the model's, not the
 // class's.
 constexpr CScreenShapeKind kAwaited[] = {
-    {601, "CQZPGaugeTankShape", nullptr, 80, 160},
-    {602, "CQZPGaugeMultiPhaseEllipseShape", nullptr, 240, 240},
-    {603, "CQZPGaugeKnobShape", nullptr, 240, 240},
-    {604, "CQZPGaugeMultiPhaseBarShape", nullptr, 70, 280},
     {677, "CHMITimeChartShape", nullptr, 500, 320},  // with one sample series
     {802, "CAnchorShape", nullptr, 120, 160},
-    {803, "CExtMeterShape", nullptr, 160, 160},
     {8001, "CTankShape", nullptr, 0, 0},
     {8002, "CMyNewTankShape", nullptr, 0, 0},
     {8003, "CMotorShape", nullptr, 0, 0},
-    {8004, "CMyPieProgressShape", nullptr, 160, 160},
     {8005, "CAnimatedLinkShape", nullptr, 160, 160},
     {8007, "CQZCpuUsageShape", nullptr, 500, 320},
     {8008, "CMySwitchShape1", nullptr, 40, 40},

@@ -6,20 +6,26 @@
 #include "screens/PropIds.h"
 #include "screens/ShapeFactory.h"
 #include "shapes/gauges/ExtEllipseShape.h"
+#include "shapes/gauges/ExtMeterShape.h"
 #include "shapes/gauges/MyDeferentShape.h"
+#include "shapes/gauges/MyPieProgressShape.h"
+#include "shapes/gauges/QZPGaugeKnobShape.h"
+#include "shapes/gauges/QZPGaugeMultiPhaseBarShape.h"
+#include "shapes/gauges/QZPGaugeMultiPhaseEllipseShape.h"
+#include "shapes/gauges/QZPGaugeTankShape.h"
 
 using namespace screens_test;
 
 namespace {
 
-// Stands in for a gauge class that has not joined the player yet.
-class FakeTankGauge : public CQZRectShape {
+// Stands in for a shape class that has not joined the player yet.
+class FakeAnchorShape : public CQZRectShape {
 public:
-    FakeTankGauge() { SetType(601); }
+    FakeAnchorShape() { SetType(802); }
 };
-CQZDrawShape* MakeFakeTank()
+CQZDrawShape* MakeFakeAnchor()
 {
-    return new FakeTankGauge;
+    return new FakeAnchorShape;
 }
 int g_samples = 0;
 void CountSample(CQZDrawShape*)
@@ -63,7 +69,7 @@ TEST(ShapeFactory, EveryTableIdWithAClassIsMadeWithItsTypeAndEveryOtherRowFallsT
             EXPECT_EQ(s, nullptr) << k.nType;
         }
     }
-    EXPECT_EQ(made, 6);  // the classes that are part of the player today
+    EXPECT_EQ(made, 12);  // the classes that are part of the player today
     EXPECT_EQ(GetScreenShapeKindCount(), 26);
 }
 
@@ -104,9 +110,11 @@ TEST(ShapeFactory, SmallRectanglesTakeTheDefaultSizeCentredOnTheFirstCorner)
         CRect rc;
         QZPRect expected;
     };
-    ASSERT_TRUE(SetScreenShapeMaker(601, &MakeFakeTank));
+    ASSERT_TRUE(SetScreenShapeMaker(802, &MakeFakeAnchor));
     const Case cases[] = {
         {601, CRect(100, 100, 100, 100), QZPRect(60, 20, 140, 180)},
+        {604, CRect(100, 100, 100, 100), QZPRect(65, -40, 135, 240)},
+        {802, CRect(100, 100, 100, 100), QZPRect(40, 20, 160, 180)},
         {900, CRect(100, 100, 108, 115), QZPRect(65, 80, 135, 120)},  // 8 x 15: too small
         {900, CRect(100, 100, 111, 115), QZPRect(100, 100, 111, 115)}, // 11 wide: meant
         {900, CRect(100, 100, 110, 125), QZPRect(100, 100, 110, 125)}, // 20 high: meant
@@ -116,9 +124,9 @@ TEST(ShapeFactory, SmallRectanglesTakeTheDefaultSizeCentredOnTheFirstCorner)
     CExtDataModel m;
     for (const Case& c : cases)
         EXPECT_EQ(Made(m, c.type, c.rc), c.expected) << c.type << " " << c.rc.left << "," << c.rc.top;
-    SetScreenShapeMaker(601, nullptr);
+    SetScreenShapeMaker(802, nullptr);
     CRect rc(100, 100, 100, 100);
-    EXPECT_EQ(m.DoCreateShapeByType(601, rc, CString(), nullptr), nullptr);
+    EXPECT_EQ(m.DoCreateShapeByType(802, rc, CString(), nullptr), nullptr);
 }
 
 TEST(ShapeFactory, PlainShapesAndNamesAndSampleData)
@@ -137,7 +145,7 @@ TEST(ShapeFactory, PlainShapesAndNamesAndSampleData)
     EXPECT_EQ(a->GetBrushType(), 0u);
     EXPECT_EQ(dynamic_cast<CQZDrawPortsShape*>(a)->GetPortsCount(), 0);
 
-    ASSERT_TRUE(SetScreenShapeMaker(8013, &MakeFakeTank, &CountSample));
+    ASSERT_TRUE(SetScreenShapeMaker(8013, &MakeFakeAnchor, &CountSample));
     g_samples = 0;
     EXPECT_NE(m.AddShapeByTypeNew(8013, CRect(0, 0, 0, 0)), nullptr);
     EXPECT_EQ(g_samples, 1);
@@ -164,4 +172,32 @@ TEST(ShapeFactory, EachRegisteredKindMakesItsOwnClassAndNoIdIsClaimedTwice)
     EXPECT_FALSE(QZRegisterShapeKind(CQZShapeKind{804, "CQZRectShape", &QZMakeShapeOf<CQZRectShape>}));
     ASSERT_NE(QZFindShapeKind(804), nullptr);
     EXPECT_STREQ(QZFindShapeKind(804)->pszClassName, "CExtEllipseShape");
+}
+
+TEST(ShapeFactory, TheGaugeKindsComeWithTheirDefaultSizes)
+{
+    const struct {
+        UINT type;
+        const CRuntimeClass* cls;
+        LONG w, h;
+    } cases[] = {
+        {601, RUNTIME_CLASS(CQZPGaugeTankShape), 80, 160},
+        {602, RUNTIME_CLASS(CQZPGaugeMultiPhaseEllipseShape), 240, 240},
+        {603, RUNTIME_CLASS(CQZPGaugeKnobShape), 240, 240},
+        {604, RUNTIME_CLASS(CQZPGaugeMultiPhaseBarShape), 70, 280},
+        {803, RUNTIME_CLASS(CExtMeterShape), 160, 160},
+        {8004, RUNTIME_CLASS(CMyPieProgressShape), 160, 160},
+    };
+    CExtDataModel m;
+    for (const auto& c : cases) {
+        CRect rc(300, 300, 300, 300);
+        CQZDrawShape* s = m.DoCreateShapeByType(c.type, rc, CString(), nullptr);
+        ASSERT_NE(s, nullptr) << c.type;
+        EXPECT_EQ(s->GetRuntimeClass(), c.cls) << c.type;
+        EXPECT_EQ(s->GetDrawRect(), QZPRect(300 - c.w / 2, 300 - c.h / 2, 300 + c.w / 2, 300 + c.h / 2)) << c.type;
+        s->Release();
+    }
+    // The ids the busbars share with dimension lines and the tank are nobody's by id.
+    EXPECT_EQ(QZFindShapeKind(711), nullptr);
+    EXPECT_STREQ(QZFindShapeKind(601)->pszClassName, "CQZPGaugeTankShape");
 }

@@ -91,4 +91,11 @@ void SetParentWnd(CQZDrawShape& shape, int& nTimerId, CQZPCanvasCore* pCanvas, C
     rLink = pCanvas;
 }
 
+void SetParentWnd(CQZDrawPortsShape& shape, int& nTimerId, CQZPCanvasCore* pCanvas, CQZPCanvasCore*& rLink)
+{
+    SetParentWnd(static_cast<CQZDrawShape&>(shape), nTimerId, pCanvas, rLink);
+    for (int i = 0; i < shape.GetPortsCount(); ++i)
+        shape.GetPortAt(i)->SetParentWnd(pCanvas);
+}
+
 }  // namespace hmishape

@@ -8,7 +8,7 @@
 //  - an id the canvas hands back that is not positive is never kept: any such registration is
 //    given back at once and the shape stays idle, so the next paint cannot pile up timers;
 //  - design mode gives every kept timer back, whatever its id, before anything else is checked.
-#include "korvane/QZDrawShape.h"
+#include "korvane/QZPortShape.h"
 
 namespace hmishape {
 
@@ -29,5 +29,7 @@ void DrawHook(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanAnimate)
 // The canvas link of an animated shape (rLink its m_pCanvas): the timer belongs to the canvas it
 // was registered with, so a kept timer is given back before the link moves to another canvas.
 void SetParentWnd(CQZDrawShape& shape, int& nTimerId, CQZPCanvasCore* pCanvas, CQZPCanvasCore*& rLink);
+// The same for a shape with ports: they follow its canvas link, as the library's ports do.
+void SetParentWnd(CQZDrawPortsShape& shape, int& nTimerId, CQZPCanvasCore* pCanvas, CQZPCanvasCore*& rLink);
 
 }  // namespace hmishape
