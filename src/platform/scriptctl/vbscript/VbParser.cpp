@@ -424,7 +424,7 @@ private:
                 sawAccess = true;
                 Next();
                 if (IsKw("default")) {
-                    if (!isPublic) Error("'Default' specification must also specify 'Public'");
+                    if (!isPublic) Error("'Default' must go with 'Public'");
                     isDefault = true;
                     Next();
                 }
@@ -438,7 +438,7 @@ private:
                 proc->isPublic = isPublic;
                 proc->isDefault = isDefault;
                 if (isDefault && proc->kind != ProcKind::Function && proc->kind != ProcKind::PropertyGet)
-                    throw Fail{line, col, QStringLiteral("'Default' specification can only be on Property Get or Function")};
+                    throw Fail{line, col, QStringLiteral("'Default' is allowed only on Property Get or Function")};
                 const bool classEvent = proc->lname == QLatin1String("class_initialize") ||
                                         proc->lname == QLatin1String("class_terminate");
                 if (classEvent && (proc->kind != ProcKind::Sub || !proc->params.empty()))
