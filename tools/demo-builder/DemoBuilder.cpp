@@ -5,15 +5,9 @@
 // The project has a few dozen variables of each kind, users, hot keys, conditions, recipes,
 // a Modbus TCP channel to the demo's own device (tools/demo-device, 127.0.0.1:1502, which
 // scripts/demo starts) and a Modbus RTU channel on a serial port, switched off.
-//   <out>/YjgFiles/main.yjg     start screen: tank 1 of the device, and bound values,
-//                               blinking, visibility, disabling, rotation and a screen trigger
-//                               on the simulated ramps; a button that sets a value through the
-//                               calculator and a link that shows the motion screen as a popup
-//   <out>/YjgFiles/motion.yjg   start screen: a shape moving along a path and a level bar
-//   <out>/YjgFiles/records.yjg  start screen: a grid shape whose columns name the tanks'
-//                               values (its rows come from scripts through the grid's host)
-//   <out>/YjgFiles/alarms.yjg   start screen: the alarm table on the alarms of two simulated
-//                               ramps and the tanks, and the event list
+//   <out>/YjgFiles/*.yjg   the screens of the table in DemoScreens.cpp, each built in its own
+//                          file (*Screen.cpp): those opened at start, and those the Overview's
+//                          links open as popups
 // The screens are written through the screen model's own save and read back.
 //
 // <out>-login is the same project asking for a login (users admin and operator, passwords as
@@ -26,23 +20,13 @@
 #include "devices/core/CHMISocketChannel.h"
 #include "devices/drivers/CHMIModbusRtuDevice.h"
 #include "devices/drivers/CHMIModbusTCPDevice.h"
-#include "korvane/QZLabelShape.h"
-#include "korvane/QZLineShape.h"
-#include "korvane/QZRectShape.h"
-#include "lists/shape/HMIAlarmListShape.h"
-#include "shapes/controls/MyListCtrlShape.h"
-#include "screens/ExtDataModel.h"
-#include "screens/HMIHyLinkShape.h"
-#include "screens/HMINewButtonShape1.h"
-#include "screens/Frames.h"
-#include "screens/MotionShapes.h"
-#include "screens/PropIds.h"
-#include "shapes/controls/ExtGridWndShape.h"
+#include "DemoScreens.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -325,231 +309,6 @@ void AddChannels(CWorkSpaceObj& ws)
     manager.AddChannel(std::move(serial));
 }
 
-// ---- screens
-
-using namespace screen_props;
-
-template <class T>
-T* Shape(CExtDataModel& m, const char* key, QZPRect rc, COLORREF fill, COLORREF line = RGB(40, 40, 40))
-{
-    auto* s = new T;
-    s->Create(rc, key);
-    s->SetKeyId1(key);
-    s->SetBkColor(fill);
-    s->SetLineColor(line);
-    m.InsertShape(s);
-    return s;
-}
-
-CQZPSimpleLabelShape* Label(CExtDataModel& m, const char* key, QZPRect rc, const char* text, int size = 10,
-                            int weight = 400)
-{
-    auto* l = new CQZPSimpleLabelShape;
-    l->Create(rc, text);
-    l->SetKeyId1(key);
-    l->SetObjectCaption(text);
-    l->SetFontColor(RGB(20, 20, 20));
-    l->SetFaceName("Arial");
-    l->SetPointSize(size);
-    l->SetWeight(weight);
-    l->SetNullPen(TRUE);
-    l->SetBrushType(0);
-    m.InsertShape(l);
-    return l;
-}
-
-void Bind(CQZDrawShape* s, const char* expr)
-{
-    s->PutPropBoolValue(PID_VALUE_BOUND, TRUE);
-    s->PutPropStringValue(PID_FIRST_VALUE_EXPR, expr);
-    s->SetKeyId3(expr);
-}
-
-void PlaceAt(CExtDataModel& m, const char* caption, int left, int top, int w, int h)
-{
-    m.SetCanvasSize(CSize(w, h));
-    m.SetPagePosition(QZPRect(0, 0, w, h));
-    m.SetBkColor(RGB(236, 240, 244));
-    m.PutPropStringValue(PID_PAGE_CAPTION, caption);
-    m.PutPropBoolValue(PID_PAGE_CENTRED, FALSE);
-    m.PutPropIntValue(PID_PAGE_LEFT, left);
-    m.PutPropIntValue(PID_PAGE_TOP, top);
-    m.PutPropBoolValue(PID_PAGE_GIVES_WAY, FALSE);
-}
-
-void BuildMainScreen(CExtDataModel& m)
-{
-    PlaceAt(m, "Overview", 20, 20, 620, 440);
-    Label(m, "title", QZPRect(20, 10, 600, 40), "Tank farm overview", 14, 700);
-    Label(m, "clock", QZPRect(420, 44, 600, 66), "--:--:--");
-    Bind(m.GetShapes().back(), "$Time");
-
-    // A level bar bound to the first tank of the device (tools/demo-device), with its value
-    Shape<CQZRectShape>(m, "tank_frame", QZPRect(30, 80, 110, 300), RGB(255, 255, 255));
-    Shape<CQZRectShape>(m, "tank_level", QZPRect(32, 200, 108, 298), RGB(40, 110, 220), RGB(40, 110, 220));
-    auto* scale = Shape<CQZPScaleRefShape>(m, "tank_scale", QZPRect(32, 82, 108, 298), RGB(255, 255, 255));
-    scale->SetNullPen(TRUE);
-    scale->SetBrushType(0);
-    scale->SetLinkPathShape("tank_level");
-    scale->SetMinValue(0);
-    scale->SetMaxValue(1000);
-    scale->PutPropIntValue(PID_SCALE_DIRECTION, 0);
-    scale->PutPropIntValue(PID_SCALE_ANCHOR, 1);
-    Bind(scale, "Tank1.Level");
-    Label(m, "tank_name", QZPRect(10, 305, 130, 325), "Tank 1 (device)");
-    Label(m, "tank_value", QZPRect(20, 325, 120, 345), "-");
-    Bind(m.GetShapes().back(), "Tank1.Level");
-
-    // Blinks while ramp 2 is above 50
-    auto* lamp = Shape<CQZEllipseShape2>(m, "alarm_lamp", QZPRect(170, 90, 230, 150), RGB(0, 170, 60));
-    lamp->PutPropBoolValue(PID_BLINK_ENABLED, TRUE);
-    lamp->PutPropStringValue(PID_BLINK_CONDITION, "Demo.Ramp2>50");
-    lamp->PutPropColorValue(PID_BLINK_COLOR, RGB(230, 30, 30));
-    Label(m, "lamp_name", QZPRect(140, 155, 260, 175), "Blinks: Ramp 2 > 50");
-
-    // Hidden while ramp 3 is above 70
-    auto* flag = Shape<CQZRectShape>(m, "hide_box", QZPRect(300, 90, 380, 150), RGB(250, 190, 40));
-    flag->PutPropBoolValue(PID_VISIBLE_CONTROL, TRUE);
-    flag->PutPropStringValue(PID_HIDE_CONDITION, "Demo.Ramp3>70");
-    Label(m, "hide_name", QZPRect(270, 155, 410, 175), "Hidden: Ramp 3 > 70");
-
-    // Disabled while ramp 4 is below 30
-    auto* button = Shape<CQZRectShape>(m, "start_button", QZPRect(440, 90, 560, 150), RGB(120, 200, 120));
-    button->SetObjectCaption("Start");
-    button->SetWithLabelShow(TRUE);
-    button->PutPropBoolValue(PID_DISABLE_CONTROL, TRUE);
-    button->PutPropStringValue(PID_DISABLE_CONDITION, "Demo.Ramp4<30");
-    Label(m, "button_name", QZPRect(420, 155, 590, 175), "Disabled: Ramp 4 < 30");
-
-    // A pointer across the dial, turned by ramp 5 about its middle (the dial's centre)
-    Shape<CQZEllipseShape2>(m, "dial", QZPRect(190, 220, 330, 360), RGB(255, 255, 255));
-    auto* needle = new CQZLineShape;
-    needle->Create(QZPRect(260, 350, 260, 230), "needle");
-    needle->SetEndArrowType(1);
-    needle->SetKeyId1("needle");
-    needle->SetPolyObject(TRUE);
-    needle->SetLineColor(RGB(200, 30, 30));
-    needle->SetLineWidth(3);
-    needle->SetMinValue(0);
-    needle->SetMaxValue(100);
-    needle->PutPropBoolValue(PID_ROTATE_BY_VALUE, TRUE);
-    needle->PutPropBoolValue(PID_ROTATE_LOCKED, FALSE);
-    needle->PutPropStringValue(PID_ROTATE_EXPR, "Demo.Ramp5");
-    needle->PutPropIntValue(PID_ROTATE_SPAN, 3600);
-    m.InsertShape(needle);
-    Label(m, "dial_name", QZPRect(180, 365, 340, 385), "Turned by Ramp 5");
-
-    // A screen trigger: every time ramp 6 reaches 90 the counter goes up; its text shows
-    auto* trigger = new CConditionObj;
-    trigger->ConditionType = 0;
-    trigger->ConditionExpressionValue = "Demo.Ramp6>=90";
-    trigger->ConditionDescription = "Internal1,Internal1+1";
-    m.AddTrigger(trigger);
-    m.PutPropIntValue(PID_PAGE_TIMER1_PERIOD, 1000);
-    Shape<CQZRectShape>(m, "trigger_box", QZPRect(400, 230, 590, 320), RGB(255, 255, 255));
-    Label(m, "trigger_name", QZPRect(405, 235, 585, 255), "Trigger: Ramp 6 >= 90");
-    // The count as a bar that grows by one tenth each time the trigger fires
-    Shape<CQZRectShape>(m, "trigger_frame", QZPRect(420, 265, 570, 305), RGB(255, 255, 255));
-    auto* count = Shape<CQZRectShape>(m, "trigger_count", QZPRect(422, 267, 430, 303), RGB(120, 150, 230));
-    auto* countScale = Shape<CQZPScaleRefShape>(m, "trigger_scale", QZPRect(422, 267, 568, 303), RGB(255, 255, 255));
-    countScale->SetNullPen(TRUE);
-    countScale->SetBrushType(0);
-    countScale->SetLinkPathShape("trigger_count");
-    countScale->SetMinValue(0);
-    countScale->SetMaxValue(10);
-    countScale->PutPropIntValue(PID_SCALE_DIRECTION, 1);
-    countScale->PutPropIntValue(PID_SCALE_ANCHOR, 0);
-    Bind(countScale, "Internal1");
-    count->PutPropBoolValue(PID_BLINK_ENABLED, TRUE);
-    count->PutPropStringValue(PID_BLINK_CONDITION, "Demo.Ramp6>=90");
-    count->PutPropIntValue(PID_BLINK_SPEED, 2);
-
-    // What an operator does: a number through the calculator, and the motion screen as a popup
-    auto* setButton = Shape<CHMINewButtonShape1>(m, "setpoint_button", QZPRect(20, 395, 170, 432), RGB(70, 130, 200));
-    setButton->SetObjectCaption("Set point 1...");
-    setButton->SetWithLabelShow(TRUE);
-    setButton->SetFlat(FALSE);
-    setButton->SetPointSize(11);
-    setButton->SetFontColor(RGB(255, 255, 255));
-    setButton->SetEventType(14);
-    setButton->SetEventString("Setpoint1");
-    Label(m, "setpoint_value", QZPRect(180, 402, 300, 426), "10.00");
-    Bind(m.GetShapes().back(), "Setpoint1");
-    auto* link = Shape<CHMIHyLinkShape>(m, "motion_link", QZPRect(420, 398, 600, 430), RGB(255, 255, 255));
-    link->SetObjectCaption("Motion screen as a popup");
-    link->SetWithLabelShow(TRUE);
-    link->SetEventType(8);
-    link->SetEventString("motion.yjg");
-}
-
-void BuildMotionScreen(CExtDataModel& m)
-{
-    PlaceAt(m, "Motion", 660, 20, 520, 440);
-    Label(m, "title", QZPRect(20, 10, 500, 40), "Conveyor and level", 14, 700);
-    // The path a crate travels, driven by ramp 7
-    auto* path = new CQZPMovePathShape;
-    path->Create(QZPRect(40, 120, 480, 300), "path");
-    path->SetKeyId1("path");
-    path->AllocMemory(0);
-    const POINT pts[] = {{40, 120}, {300, 120}, {300, 300}, {480, 300}};
-    for (const POINT& p : pts)
-        path->AddPoint(p);
-    path->UpdateRectFromPoints();
-    path->SetLineColor(RGB(120, 120, 120));
-    path->SetLineWidth(6);
-    path->SetLinkPathShape("crate");
-    path->SetMinValue(0);
-    path->SetMaxValue(100);
-    Bind(path, "Demo.Ramp7");
-    m.InsertShape(path);
-    Shape<CQZRectShape>(m, "crate", QZPRect(25, 105, 55, 135), RGB(190, 130, 60));
-    Label(m, "path_name", QZPRect(40, 320, 300, 340), "The crate follows Ramp 7");
-
-    // A horizontal level bar driven by ramp 8, anchored at the left
-    Shape<CQZRectShape>(m, "bar_frame", QZPRect(40, 370, 480, 400), RGB(255, 255, 255));
-    Shape<CQZRectShape>(m, "bar", QZPRect(42, 372, 100, 398), RGB(60, 170, 90), RGB(60, 170, 90));
-    auto* scale = Shape<CQZPScaleRefShape>(m, "bar_scale", QZPRect(42, 372, 478, 398), RGB(255, 255, 255));
-    scale->SetNullPen(TRUE);
-    scale->SetBrushType(0);
-    scale->SetLinkPathShape("bar");
-    scale->SetMinValue(0);
-    scale->SetMaxValue(100);
-    scale->PutPropIntValue(PID_SCALE_DIRECTION, 1);
-    scale->PutPropIntValue(PID_SCALE_ANCHOR, 0);
-    Bind(scale, "Demo.Ramp8");
-    Label(m, "bar_name", QZPRect(40, 405, 300, 425), "Level of Ramp 8");
-}
-
-// The alarms of the simulated ramps: the alarm table, newest first, acknowledged by a double
-// click, the row popup or the window's buttons; and the event list
-void BuildAlarmScreen(CExtDataModel& m)
-{
-    PlaceAt(m, "Alarms", 20, 486, 1160, 230);
-    auto* table = new CHMIAlarmListShape;
-    table->Create(QZPRect(10, 10, 740, 220), "alarms");
-    table->SetKeyId1("alarms");
-    m.InsertShape(table);
-    // The event log beside it: logins, acknowledgements and the other events of the run
-    auto* events = new CMyListCtrlShape;
-    events->Create(QZPRect(750, 10, 1150, 220), "events");
-    events->SetKeyId1("events");
-    m.InsertShape(events);
-}
-
-void BuildRecordsScreen(CExtDataModel& m)
-{
-    PlaceAt(m, "Records", 660, 20, 520, 300);
-    Label(m, "title", QZPRect(20, 10, 500, 40), "Tank records", 14, 700);
-    auto* grid = new CExtGridWndShape;
-    grid->Create(QZPRect(20, 50, 500, 285), "records");
-    grid->SetKeyId1("records");
-    grid->SetBkColor(RGB(255, 255, 255));
-    grid->SetFontColor(RGB(20, 20, 20));
-    grid->SetCtrlID(1501);
-    grid->PutPropStringValue(P_ID_TEXT_LINES, "Tank\r\nLevel\r\nState");
-    m.InsertShape(grid);
-}
-
 bool SaveScreen(CExtDataModel& m, const std::filesystem::path& file)
 {
     if (!m.SaveDocument(file.string().c_str())) {
@@ -573,7 +332,7 @@ void SetAccessLists(CExtDataModel& m)
 {
     for (CQZDrawShape* s : m.GetShapes()) {
         const CString key = s->GetKeyId1();
-        s->PutPropStringValue(PID_ACCESS_AREAS, key == "setpoint_button" ? "1" : key == "motion_link" ? "3" : "-1");
+        s->PutPropStringValue(screen_props::PID_ACCESS_AREAS, key == "setpoint_button" ? "1" : key == "motion_link" ? "3" : "-1");
     }
 }
 
@@ -588,7 +347,11 @@ int BuildDemo(const std::filesystem::path& out, bool login)
 
     CWorkSpaceObj ws;
     ws.strProjectName = "Demo.qmp";
-    ws.strMainApp = "main.yjg&motion.yjg&alarms.yjg&records.yjg";
+    std::string startScreens;
+    for (const demo::DemoScreen& screen : demo::DemoScreens())
+        if (screen.openAtStart)
+            startScreens += std::string(startScreens.empty() ? "" : "&") + screen.file;
+    ws.strMainApp = startScreens.c_str();
     ws.m_strName = "Quillmark demo plant";
     ws.m_strDemo = "Tanks, pumps and a flow line";
     ws.m_strAuthor = "Quillmark";
@@ -634,22 +397,14 @@ int BuildDemo(const std::filesystem::path& out, bool login)
         return 1;
     }
     std::filesystem::create_directories(out / "YjgFiles", ec);
-    CExtDataModel mainScreen, motionScreen, alarmScreen, recordsScreen;
-    BuildMainScreen(mainScreen);
-    BuildMotionScreen(motionScreen);
-    BuildAlarmScreen(alarmScreen);
-    BuildRecordsScreen(recordsScreen);
-    if (login) {
-        SetAccessLists(mainScreen);
-        SetAccessLists(motionScreen);
-        SetAccessLists(alarmScreen);
-        SetAccessLists(recordsScreen);
+    for (const demo::DemoScreen& screen : demo::DemoScreens()) {
+        CExtDataModel m;
+        screen.build(m);
+        if (login)
+            SetAccessLists(m);
+        if (!SaveScreen(m, out / "YjgFiles" / screen.file))
+            return 1;
     }
-    if (!SaveScreen(mainScreen, out / "YjgFiles" / "main.yjg") ||
-        !SaveScreen(motionScreen, out / "YjgFiles" / "motion.yjg") ||
-        !SaveScreen(alarmScreen, out / "YjgFiles" / "alarms.yjg") ||
-        !SaveScreen(recordsScreen, out / "YjgFiles" / "records.yjg"))
-        return 1;
     std::ofstream mainDat(out / "main.dat", std::ios::binary | std::ios::trunc);
     mainDat << "Demo.qmp\n";
     if (!mainDat.flush()) {
