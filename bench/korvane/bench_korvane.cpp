@@ -1,13 +1,11 @@
-// Redraw cost of a full 1920 x 1080 screen with 1,000 mixed shapes, drawn offscreen through
-// the canvas and the library's own proxy, and of the redraw of one changed shape (its
-// invalidated rectangle only). Goals: full redraw under 16 ms, one shape under 0.5 ms.
-#include "korvane/QZCompositeShape.h"
-#include "korvane/QZDataModel.h"
+// Redraw cost of a full 1920 x 1080 screen with 1,000 mixed shapes (KorvanePage.h, the page
+// other drawing benchmarks measure against), drawn offscreen through the canvas and the
+// library's own proxy, and of the redraw of one changed shape (its invalidated rectangle only).
+// Goals: full redraw under 16 ms, one shape under 0.5 ms.
+#include "KorvanePage.h"
+
 #include "korvane/QZGlobal.h"
-#include "korvane/QZLabelShape.h"
-#include "korvane/QZLineShape.h"
 #include "korvane/QZPCanvasCore.h"
-#include "korvane/QZRectShape.h"
 #include "platform/gdiplus/CDC.h"
 
 #include <QGuiApplication>
@@ -18,49 +16,10 @@
 #include <cstdio>
 
 namespace {
-void BuildScreen(CQZDataModel& model)
-{
-    model.SetPagePosition(QZPRect(0, 0, 1920, 1080));
-    for (int i = 0; i < 1000; ++i) {
-        const int x = (i % 40) * 48, y = (i / 40) * 43;
-        const QZPRect rc(x + 2, y + 2, x + 44, y + 38);
-        CQZDrawShape* s = nullptr;
-        switch (i % 5) {
-        case 0: s = new CQZRectShape; break;
-        case 1: s = new CQZEllipseShape2; break;
-        case 2: s = new CQZLineShape; break;
-        case 3: {
-            auto* label = new CQZPSimpleLabelShape;
-            label->SetCurrentTextValue("12.5");
-            s = label;
-            break;
-        }
-        case 4: {
-            auto* comp = new CQZCompositeShape;
-            comp->Create(rc, "");
-            auto* a = new CQZRectShape;
-            a->Create(QZPRect(x + 2, y + 2, x + 22, y + 38), "");
-            comp->AddShape(a);
-            auto* b = new CQZEllipseShape2;
-            b->Create(QZPRect(x + 24, y + 2, x + 44, y + 38), "");
-            comp->AddShape(b);
-            s = comp;
-            break;
-        }
-        }
-        if (i % 5 != 4)
-            s->Create(rc, "");
-        s->SetBkColor(RGB(i * 7 % 256, i * 13 % 256, 200));
-        if (i % 10 == 0)
-            s->SetRotateAngle(300);
-        model.InsertShape(s);
-    }
-}
-
 struct Screen {
     Screen() : img(1920, 1080, QImage::Format_ARGB32)
     {
-        BuildScreen(model);
+        benchpage::BuildMixedPage(model);
         canvas.SetCurrentModel(&model);
     }
     CQZDataModel model;
