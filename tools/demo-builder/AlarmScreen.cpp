@@ -11,7 +11,8 @@ using namespace screen_props;
 // click, the row popup or the window's buttons; and the event list
 void BuildAlarmScreen(CExtDataModel& m)
 {
-    PlaceAt(m, "Alarms", 20, 486, 1160, 230);
+    // Below the Overview and its frame, so the Overview's row of links stays in sight
+    PlaceAt(m, "Alarms", 20, 530, 1160, 230);
     auto* table = new CHMIAlarmListShape;
     table->Create(QZPRect(10, 10, 740, 220), "alarms");
     table->SetKeyId1("alarms");

@@ -12,6 +12,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"alarms.yjg", "Alarms", BuildAlarmScreen, true},
         {"records.yjg", "Records", BuildRecordsScreen, true},
         {"motion.yjg", "Motion", BuildMotionScreen, false},
+        {"gauges.yjg", "Gauges", BuildGaugesScreen, false},
     };
     return screens;
 }

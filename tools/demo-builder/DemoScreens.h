@@ -29,6 +29,7 @@ void BuildMainScreen(CExtDataModel& m);
 void BuildMotionScreen(CExtDataModel& m);
 void BuildAlarmScreen(CExtDataModel& m);
 void BuildRecordsScreen(CExtDataModel& m);
+void BuildGaugesScreen(CExtDataModel& m);
 
 // A shape of class T at rc, keyed and coloured, inserted into the screen
 template <class T>
