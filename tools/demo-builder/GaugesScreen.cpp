@@ -1,6 +1,5 @@
-// Gauges: the pie, tank, dial meter, dial, knob and bar gauges on the demo's ramps (the first
-// three animated), and a one-line diagram: a main bus feeding a branch bus and a junction,
-// linked port to port.
+// Gauges: the pie, tank, dial meter, dial, knob and bar gauges on the demo's ramps, and a
+// one-line diagram: a main bus feeding a branch bus and a junction, linked port to port.
 #include "DemoScreens.h"
 #include "korvane/QZLinkShape.h"
 #include "korvane/QZPVisualProxy.h"
@@ -18,14 +17,12 @@ namespace {
 
 // A gauge by its type, as the designer places one, bound to a ramp, its name in the row below
 CQZDrawShape* Gauge(CExtDataModel& m, UINT type, const char* key, QZPRect rc, int nameTop, const char* ramp,
-                    const char* name, bool animate = false)
+                    const char* name)
 {
     CQZDrawShape* s = m.AddShapeByTypeNew(type, CRect(rc.left, rc.top, rc.right, rc.bottom));
     s->SetKeyId1(key);
     s->SetObjectName(key);
     Bind(s, ramp);
-    if (animate)
-        s->PutPropBoolValue(P_ID_ANIMATE_ON, TRUE);
     Label(m, (std::string(key) + "_name").c_str(), QZPRect(rc.left - 20, nameTop, rc.right + 20, nameTop + 20), name);
     return s;
 }
@@ -58,11 +55,11 @@ void BuildGaugesScreen(CExtDataModel& m)
 {
     PlaceAt(m, "Gauges", 1190, 20, 400, 720);
     Label(m, "title", QZPRect(20, 10, 380, 40), "Gauges, meters and busbars", 14, 700);
-    Gauge(m, 8004, "pie", QZPRect(30, 60, 130, 160), 200, "Demo.Ramp1", "Pie: Ramp 1", true);
-    Gauge(m, 601, "tank", QZPRect(170, 65, 230, 175), 200, "Demo.Ramp2", "Tank: Ramp 2", true)
+    Gauge(m, 8004, "pie", QZPRect(30, 60, 130, 160), 200, "Demo.Ramp1", "Pie: Ramp 1");
+    Gauge(m, 601, "tank", QZPRect(170, 65, 230, 175), 200, "Demo.Ramp2", "Tank: Ramp 2")
         ->SetBrushType(QZP_FILL_SOLID);
     Gauge(m, 604, "bar", QZPRect(300, 50, 350, 195), 200, "Demo.Ramp6", "Bar: Ramp 6");
-    Gauge(m, 803, "meter", QZPRect(15, 240, 215, 400), 410, "Demo.Ramp3", "Meter: Ramp 3", true);
+    Gauge(m, 803, "meter", QZPRect(15, 240, 215, 400), 410, "Demo.Ramp3", "Meter: Ramp 3");
     Gauge(m, 602, "dial", QZPRect(235, 245, 385, 395), 410, "Demo.Ramp4", "Dial: Ramp 4");
     Gauge(m, 603, "knob", QZPRect(15, 450, 185, 620), 630, "Demo.Ramp5", "Knob: Ramp 5");
 
