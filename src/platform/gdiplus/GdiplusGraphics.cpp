@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Gdiplus {
 
 namespace {
@@ -250,6 +254,77 @@ inline uint Div255(uint x)
     return (x + (x >> 8)) >> 8;
 }
 
+// One premultiplied pixel, neither empty nor opaque, source-over onto a straight-alpha one.
+inline QRgb BlendOver(QRgb src, QRgb dst)
+{
+    const uint a = qAlpha(src);
+    const uint inv = 255 - a;
+    if (qAlpha(dst) == 255)
+        return qRgb(int(qRed(src) + Div255(qRed(dst) * inv)), int(qGreen(src) + Div255(qGreen(dst) * inv)),
+                    int(qBlue(src) + Div255(qBlue(dst) * inv)));
+    const QRgb pd = qPremultiply(dst);
+    return qUnpremultiply(qRgba(int(qRed(src) + Div255(qRed(pd) * inv)), int(qGreen(src) + Div255(qGreen(pd) * inv)),
+                                int(qBlue(src) + Div255(qBlue(pd) * inv)), int(a + Div255(qAlpha(pd) * inv))));
+}
+
+#if defined(__SSE2__)
+// Two pixels in 16-bit lanes: src + Div255(dst * (255 - alpha of src)), each channel kept to
+// its low byte as qRgb keeps it.
+inline __m128i OverOpaque(__m128i src, __m128i dst)
+{
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF));
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(dst, inv), _mm_set1_epi16(128));
+    x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_and_si128(_mm_add_epi16(src, x), _mm_set1_epi16(0xFF));
+}
+#endif
+
+// Most of a figure's layer is empty (its margins, an ellipse's corners, a sloping line's box)
+// or opaque (its inside): those pixels are passed over or copied four at a time, and only
+// the target pixels under partly covered ones are read.
+void BlendRow(const QRgb* s, QRgb* d, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, zero)) == 0xFFFF)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), v);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alpha), alpha)) == 0xFFFF) {
+            // Over an opaque target BlendOver is src + dst * (255 - a) / 255 per channel, the
+            // alpha 255: the same arithmetic in 16-bit lanes (an empty source keeps the target,
+            // an opaque one replaces it).
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                             _mm_or_si128(_mm_packus_epi16(OverOpaque(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(dv, zero)),
+                                                           OverOpaque(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(dv, zero))),
+                                          alpha));
+            continue;
+        }
+        for (int i = x; i < x + 4; ++i) {
+            const QRgb src = s[i];
+            if (src >= 0xFF000000u)
+                d[i] = src;
+            else if (src != 0)
+                d[i] = BlendOver(src, d[i]);
+        }
+    }
+#endif
+    for (; x < n; ++x) {
+        const QRgb src = s[x];
+        if (src >= 0xFF000000u)
+            d[x] = src;
+        else if (src != 0)
+            d[x] = BlendOver(src, d[x]);
+    }
+}
+
 // Source-over of the premultiplied layer (its top-left at area's) onto a straight-alpha image.
 void CompositeOnto(QImage& target, const QImage& layer, const QRect& area, const std::optional<QRegion>& clip)
 {
@@ -258,30 +333,10 @@ void CompositeOnto(QImage& target, const QImage& layer, const QRect& area, const
     const uchar* srcBits = layer.constBits();
     const qsizetype srcStride = layer.bytesPerLine();
     auto blendRect = [&](const QRect& r) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const auto* s = reinterpret_cast<const QRgb*>(srcBits + (y - area.y()) * srcStride) + (r.left() - area.x());
-            auto* d = reinterpret_cast<QRgb*>(dstBits + y * dstStride) + r.left();
-            for (int x = 0; x < r.width(); ++x) {
-                const QRgb src = s[x];
-                if (src == 0)
-                    continue;  // premultiplied: nothing there
-                if (src >= 0xFF000000u) {
-                    d[x] = src;
-                    continue;
-                }
-                const uint a = qAlpha(src);
-                const uint inv = 255 - a;
-                const QRgb dst = d[x];
-                if (qAlpha(dst) == 255) {
-                    d[x] = qRgb(int(qRed(src) + Div255(qRed(dst) * inv)), int(qGreen(src) + Div255(qGreen(dst) * inv)),
-                                int(qBlue(src) + Div255(qBlue(dst) * inv)));
-                    continue;
-                }
-                const QRgb pd = qPremultiply(dst);
-                d[x] = qUnpremultiply(qRgba(int(qRed(src) + Div255(qRed(pd) * inv)), int(qGreen(src) + Div255(qGreen(pd) * inv)),
-                                            int(qBlue(src) + Div255(qBlue(pd) * inv)), int(a + Div255(qAlpha(pd) * inv))));
-            }
-        }
+        const int left = r.left(), width = r.width();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            BlendRow(reinterpret_cast<const QRgb*>(srcBits + (y - area.y()) * srcStride) + (left - area.x()),
+                     reinterpret_cast<QRgb*>(dstBits + y * dstStride) + left, width);
     };
     if (!clip) {
         blendRect(area);
