@@ -14,6 +14,7 @@ namespace {
 // Decoding a picture of absurd dimensions from a screen file must not exhaust memory.
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
+constexpr int kAllocationLimitMB = 256;  // 64 M pixels of four bytes
 
 bool SizeAcceptable(const QSize& s)
 {
@@ -68,14 +69,24 @@ void CQZBitmap::Clear()
     m_strFile.Empty();
 }
 
-BOOL CQZBitmap::Read(const CString& strPath)
+int CQZBitmap::OpenPictureFile(const CString& strPath)
 {
-    Clear();
     if (strPath.IsEmpty())
-        return FALSE;
+        return -1;
     // A regular file only, opened without waiting: a FIFO in a picture's place would hold the
     // screen's drawing for ever
-    const int fd = regularfile::Open(strPath.GetString(), O_RDONLY);
+    return regularfile::Open(strPath.GetString(), O_RDONLY);
+}
+
+BOOL CQZBitmap::Read(const CString& strPath)
+{
+    return ReadAs(strPath, nullptr);
+}
+
+BOOL CQZBitmap::ReadAs(const CString& strPath, const char* pszFormat)
+{
+    Clear();
+    const int fd = OpenPictureFile(strPath);
     if (fd < 0)
         return FALSE;
     QFile file;
@@ -83,8 +94,9 @@ BOOL CQZBitmap::Read(const CString& strPath)
         ::close(fd);
         return FALSE;
     }
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader(&file, pszFormat ? QByteArray(pszFormat) : QByteArray());
+    reader.setDecideFormatFromContent(pszFormat == nullptr);
+    reader.setAllocationLimit(kAllocationLimitMB);
     const QSize size = reader.size();
     if (size.isValid() && !SizeAcceptable(size))
         return FALSE;
@@ -129,6 +141,18 @@ COLORREF CQZBitmap::GetPixelColor(int x, int y) const
 void CQZBitmap::Backup()
 {
     m_backup = m_image;
+}
+
+BOOL CQZBitmap::Backup(const CQZBitmap* pSource)
+{
+    if (!pSource || !pSource->IsValidate()) {
+        Clear();
+        return FALSE;
+    }
+    SetImage(pSource->GetImage());
+    m_bAlpha = pSource->HasAlpha();
+    m_strFile = pSource->GetFileName();
+    return TRUE;
 }
 
 BOOL CQZBitmap::Stretch(int cx, int cy)

@@ -1,7 +1,8 @@
 #pragma once
 // The library's bitmap: a picture decoded through Qt's image readers into 32-bit ARGB, with a
 // backup copy for shapes that stretch and restore it. Pictures named in screen files are looked
-// up in the media folder only (gfxData.ResolveMediaFile).
+// up in the media folder only (gfxData.ResolveMediaFile). The image-file classes of one format
+// each (QZImageFiles.h) derive from it and read only their own format.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include "platform/gdiplus/GdiDefs.h"
@@ -16,9 +17,13 @@ class CBitmap;
 class CQZBitmap {
 public:
     CQZBitmap() = default;
+    CQZBitmap(const CQZBitmap&) = default;
+    CQZBitmap& operator=(const CQZBitmap&) = default;
+    virtual ~CQZBitmap() = default;
 
-    // Reads a file by path; FALSE (and an empty bitmap) when it cannot be decoded.
-    BOOL Read(const CString& strPath);
+    // Reads a file by path, whatever its format; FALSE (and an empty bitmap) when it cannot be
+    // decoded.
+    virtual BOOL Read(const CString& strPath);
     // Reads a picture named in a screen file from the media folder.
     BOOL ReadMedia(const CString& strName);
     BOOL LoadFromData(const BYTE* pData, int nSize);
@@ -35,6 +40,8 @@ public:
 
     // Keeps a copy of the current picture; Stretch scales from that copy.
     void Backup();
+    // Takes a copy of another bitmap's picture (a still copy of an animated one, say).
+    BOOL Backup(const CQZBitmap* pSource);
     BOOL Stretch(int cx, int cy);
     // Builds the bitmap from a GDI bitmap.
     BOOL MakeNewBitmap(CDC* pDC, CBitmap* pBitmap);
@@ -49,6 +56,13 @@ public:
     const QImage& GetImage() const { return m_image; }
     void SetImage(const QImage& img);
     const CString& GetFileName() const { return m_strFile; }
+
+protected:
+    // Reads a file as the format Qt names so (any format when null). Sizes are checked before
+    // the pixels are decoded, and Qt's readers work under an allocation limit.
+    BOOL ReadAs(const CString& strPath, const char* pszFormat);
+    // Opens a regular file without waiting on it; -1 when it is not one.
+    static int OpenPictureFile(const CString& strPath);
 
 private:
     QImage m_image;

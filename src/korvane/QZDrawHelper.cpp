@@ -121,12 +121,13 @@ int CQZDrawHelper::FindType(const CString& strExt)
     static const struct {
         const char* ext;
         int type;
-    } table[] = {{".bmp", 1}, {".dib", 1}, {".gif", 2}, {".jpg", 3}, {".jpeg", 3}, {".png", 4}, {".ico", 5},
-                 {".tga", 6}, {".pcx", 7}, {".wmf", 8}, {".emf", 9}, {".svg", 10}};
+    } table[] = {{".bmp", QZ_IMAGE_BMP},  {".dib", QZ_IMAGE_BMP}, {".ico", QZ_IMAGE_ICO}, {".pcx", QZ_IMAGE_PCX},
+                 {".jpg", QZ_IMAGE_JPEG}, {".jpeg", QZ_IMAGE_JPEG}, {".jpe", QZ_IMAGE_JPEG}, {".png", QZ_IMAGE_PNG},
+                 {".gif", QZ_IMAGE_GIF},  {".tga", QZ_IMAGE_TGA}, {".mng", QZ_IMAGE_MNG}};
     for (const auto& t : table)
         if (e == t.ext)
             return t.type;
-    return 0;
+    return QZ_IMAGE_UNKNOWN;
 }
 
 CString CQZDrawHelper::SVG_Color(COLORREF cr)

@@ -12,6 +12,19 @@ class QImage;
 
 using CStringArray = std::vector<CString>;
 
+// The picture types of the library's image-file classes (QZImageFiles.h).
+enum QZ_IMAGETYPE {
+    QZ_IMAGE_UNKNOWN = -1,
+    QZ_IMAGE_BMP = 0,
+    QZ_IMAGE_ICO = 1,
+    QZ_IMAGE_PCX = 2,
+    QZ_IMAGE_JPEG = 3,
+    QZ_IMAGE_PNG = 4,
+    QZ_IMAGE_GIF = 5,
+    QZ_IMAGE_TGA = 6,
+    QZ_IMAGE_MNG = 7,
+};
+
 class CQZDrawHelper {
 public:
     // Equal without regard to ASCII letter case (names of screens, users, procedures).
@@ -29,8 +42,8 @@ public:
     static QZPPoint NearestPointOnLine(const POINT& a, const POINT& b, const POINT& p);
     // File name extension with the dot, lower-cased ("" when none).
     static CString FindExtension(const CString& strFile);
-    // Image type by extension: 0 unknown, 1 bmp, 2 gif, 3 jpeg, 4 png, 5 ico, 6 tga, 7 pcx,
-    // 8 wmf, 9 emf, 10 svg.
+    // Picture type (QZ_IMAGETYPE) by extension, with or without its dot, in any letter case;
+    // QZ_IMAGE_UNKNOWN for any other.
     static int FindType(const CString& strExt);
     static BOOL IsAxisInvert(double dMin, double dMax) { return dMin > dMax; }
     // Fills a rectangle with one colour, without pen or brush.
