@@ -2,6 +2,7 @@
 
 #include "korvane/QZGlobal.h"
 #include "platform/base/RegularFile.h"
+#include "platform/gdiplus/GdiBitmaps.h"
 #include "platform/gdiplus/GdiObjects.h"
 
 #include <QFile>
@@ -168,6 +169,16 @@ BOOL CQZBitmap::Stretch(int cx, int cy)
     m_pInfo.reset();
     m_pAlphaBitmap.reset();
     return TRUE;
+}
+
+BOOL CQZBitmap::Stretch(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc,
+                        DWORD dwRop)
+{
+    const BITMAPINFO* info = GetDIBInfo();
+    if (!pDC || !info)
+        return FALSE;
+    return StretchDIBits(pDC->GetSafeHdc(), x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc, GetDIBBits(), info,
+                         DIB_RGB_COLORS, dwRop) != 0;
 }
 
 BOOL CQZBitmap::MakeNewBitmap(CDC*, CBitmap* pBitmap)

@@ -43,6 +43,9 @@ public:
     // Takes a copy of another bitmap's picture (a still copy of an animated one, say).
     BOOL Backup(const CQZBitmap* pSource);
     BOOL Stretch(int cx, int cy);
+    // Draws the picture's source rectangle stretched onto the device context with a raster
+    // operation (StretchDIBits of its device-independent form).
+    BOOL Stretch(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, DWORD dwRop);
     // Builds the bitmap from a GDI bitmap.
     BOOL MakeNewBitmap(CDC* pDC, CBitmap* pBitmap);
 
