@@ -1,4 +1,5 @@
 #include "platform/win/CWnd.h"
+#include "platform/win/ScrollBar.h"
 
 #include "platform/base/Clock.h"
 #include "platform/codepage/CodePage.h"
@@ -98,7 +99,8 @@ int GetSystemMetrics(int nIndex)
     case SM_CYSCREEN: return screen(false);
     case SM_CXFULLSCREEN: return screen(true);
     case SM_CYFULLSCREEN: return screen(false) - 19;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CXHSCROLL: return 16;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CXHSCROLL: case SM_CYVSCROLL:
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
     case SM_DBCSENABLED: {
         // The double-byte pages of the project's code page, as Windows in those languages
         const UINT cp = GetACP();
@@ -436,6 +438,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
         return TRUE;
     }
+    if (message == WM_CTLCOLORSCROLLBAR)
+        return LRESULT(QmDefaultScrollBarBrush());
     return 0;
 }
 

@@ -26,11 +26,17 @@ std::deque<std::function<void(CWnd*)>>& Callbacks()
 }
 } // namespace
 
+int ModalLoop::RunWhileHeld(CWnd* pModalFor)
+{
+    m_bHeld = true;
+    return Run(pModalFor);
+}
+
 int ModalLoop::Run(CWnd* pModalFor, int nCodeUnanswered)
 {
     if (m_bEnded)
         return m_nCode;
-    if (Callbacks().empty()) {
+    if (Callbacks().empty() && !m_bHeld) {
         CString what = m_strWhat;
         if (what.IsEmpty() && pModalFor) {
             CString title;

@@ -42,6 +42,10 @@ public:
     // given, is the one the loop is modal for (handed to the OnNextModal callbacks). When
     // nobody can answer (see above), the run ends and Run returns nCodeUnanswered at once.
     int Run(CWnd* pModalFor = nullptr, int nCodeUnanswered = IDCANCEL);
+    // The loop of a control that tracks a held mouse button (a scroll bar's arrow or thumb):
+    // the release ends it, so it starts even where nobody could answer a question. Tests
+    // drive it through OnNextModal as any other wait.
+    int RunWhileHeld(CWnd* pModalFor);
     void End(int nCode);
     bool IsRunning() const { return m_bRunning; }
     bool HasEnded() const { return m_bEnded; }
@@ -53,6 +57,7 @@ private:
     int m_nCode = 0;
     bool m_bEnded = false;
     bool m_bRunning = false;
+    bool m_bHeld = false;
 };
 
 // The widget a modal window of pOwner sits over: the owner's, else the main frame's, if any

@@ -2,6 +2,7 @@
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
+#include "platform/win/MouseTracking.h"
 #include "platform/win/WindowSurface.h"
 
 #include <QApplication>
@@ -287,6 +288,9 @@ bool QmWndBridge::eventFilter(QObject* watched, QEvent* event)
     }
     HWND h = wnd->m_hWnd;
     switch (type) {
+    case QEvent::Leave:
+        QmNotifyMouseLeft(h);
+        return false;
     case QEvent::Close: {
         // The close box: the system command SC_CLOSE, whose default sends WM_CLOSE, whose
         // default destroys the window. The Qt close itself never goes through.

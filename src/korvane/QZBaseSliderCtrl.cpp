@@ -1,0 +1,3 @@
+#include "korvane/QZBaseSliderCtrl.h"
+
+IMPLEMENT_DYNAMIC(CQZBaseSliderCtrl, CSliderCtrl)
