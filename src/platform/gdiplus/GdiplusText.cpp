@@ -9,10 +9,12 @@
 #include "platform/gdiplus/FontMap.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace Gdiplus {
 
@@ -223,6 +225,45 @@ QString ApplyHotkeys(const QString& in, HotkeyPrefix h)
     return out;
 }
 
+// The metrics of the Qt font a text was last laid out in and the widths of the lines measured
+// in it: a screen's labels mostly share one font, and measuring a line costs a shaping of it.
+// The widths are forgotten when the font changes or when they grow past a screenful.
+class MeasuredFont {
+public:
+    static MeasuredFont& For(const QFont& font)
+    {
+        static thread_local MeasuredFont last;
+        if (!last.m_metrics || !(last.m_font == font)) {
+            last.m_font = font;
+            last.m_metrics.emplace(font);
+            last.m_lineSpacing = last.m_metrics->lineSpacing();
+            last.m_ascent = last.m_metrics->ascent();
+            last.m_widths.clear();
+        }
+        return last;
+    }
+    const QFontMetricsF& Metrics() const { return *m_metrics; }
+    double LineSpacing() const { return m_lineSpacing; }
+    double Ascent() const { return m_ascent; }
+    double Width(const QString& s)
+    {
+        auto it = m_widths.constFind(s);
+        if (it != m_widths.constEnd())
+            return *it;
+        if (m_widths.size() >= 2048)
+            m_widths.clear();
+        const double w = m_metrics->horizontalAdvance(s);
+        m_widths.insert(s, w);
+        return w;
+    }
+
+private:
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
+    double m_lineSpacing = 0, m_ascent = 0;
+    QHash<QString, double> m_widths;
+};
+
 }  // namespace
 
 Status Graphics::StringLayout(const QString& textIn, const Font* font, const RectF& layout, const StringFormat* format,
@@ -239,20 +280,10 @@ Status Graphics::StringLayout(const QString& textIn, const Font* font, const Rec
     const REAL em = font->EmWorld(m_dpiY, PageToPixels());
     double k = 1;
     const QFont qf = font->ToQFont(em, &k, antialias);
-    const QFontMetricsF fm(qf);
-    // Each width costs a shaping of the text; a line is usually asked for twice (wrapping, then
-    // alignment).
-    QString lastMeasured;
-    double lastAdvance = -1;
-    auto advance = [&](const QString& s) {
-        if (lastAdvance < 0 || s != lastMeasured) {
-            lastMeasured = s;
-            lastAdvance = fm.horizontalAdvance(s) * k;
-        }
-        return lastAdvance;
-    };
-    const double lineH = fm.lineSpacing() * k;
-    const double asc = fm.ascent() * k;
+    MeasuredFont& measured = MeasuredFont::For(qf);
+    auto advance = [&](const QString& s) { return measured.Width(s) * k; };
+    const double lineH = measured.LineSpacing() * k;
+    const double asc = measured.Ascent() * k;
 
     // The layout frame: for vertical text the box turns a quarter clockwise about its corner.
     const double boxW = vertical ? layout.Height : layout.Width;
@@ -302,7 +333,7 @@ Status Graphics::StringLayout(const QString& textIn, const Font* font, const Rec
                      trim == StringTrimmingEllipsisPath))
         for (QString& l : lines)
             if (advance(l) > maxW)
-                l = fm.elidedText(l, trim == StringTrimmingEllipsisPath ? Qt::ElideMiddle : Qt::ElideRight, maxW / k);
+                l = measured.Metrics().elidedText(l, trim == StringTrimmingEllipsisPath ? Qt::ElideMiddle : Qt::ElideRight, maxW / k);
     if (linesOut)
         *linesOut = INT(lines.size());
 
