@@ -366,6 +366,17 @@ void Graphics::PaintLayered(const QRectF& deviceBounds, const std::function<void
     }
     if (area.isEmpty())
         return;  // wholly off the surface
+    // The target's rows under the figure lie a page or more apart, too far for the processor to
+    // fetch them ahead by itself: asked for now, they arrive while Qt draws on the layer, and
+    // the composite below finds them at hand.
+    const uchar* targetBits = static_cast<const QImage*>(dev)->constBits();
+    const qsizetype targetStride = static_cast<const QImage*>(dev)->bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* row = targetBits + y * targetStride + qsizetype(area.left()) * 4;
+        for (int x = 0; x < area.width() * 4; x += 64)
+            __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + area.width() * 4 - 1, 1);
+    }
     ScratchLayer& layer = Scratch();
     if (layer.image.width() < area.width() || layer.image.height() < area.height()) {
         if (layer.painter.isActive())
@@ -405,6 +416,49 @@ void Graphics::PaintLayered(const QRectF& deviceBounds, const std::function<void
 }
 
 namespace {
+// The box of a path that is one closed, axis-parallel rectangle, as AddRectangle makes it.
+bool IsAxisRect(const QPainterPath& path, QRectF* box)
+{
+    if (path.elementCount() != 5 || !path.elementAt(0).isMoveTo())
+        return false;
+    QPointF pt[5];
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return false;
+        pt[i] = QPointF(e.x, e.y);
+    }
+    if (pt[4] != pt[0])
+        return false;
+    const bool horizontalFirst = pt[0].y() == pt[1].y();
+    for (int i = 0; i < 4; ++i)
+        if ((i % 2 == 0) == horizontalFirst ? pt[i].y() != pt[i + 1].y() : pt[i].x() != pt[i + 1].x())
+            return false;
+    *box = QRectF(pt[0], pt[2]).normalized();
+    return true;
+}
+
+// A plain colour over a rectangle on whole device pixels covers each of its pixels wholly, so
+// Qt's aliased rectangle fill lays exactly the pixels of its anti-aliased path fill, without
+// rasterizing an outline.
+void FillPathQ(QPainter& p, const QPainterPath& path, const QBrush& brush)
+{
+    QRectF box;
+    const QTransform& t = p.transform();
+    if (brush.style() == Qt::SolidPattern && t.type() <= QTransform::TxTranslate && IsAxisRect(path, &box)) {
+        const QRectF device = box.translated(t.dx(), t.dy());
+        const auto whole = [](qreal v) { return std::floor(v) == v; };
+        if (whole(device.left()) && whole(device.top()) && whole(device.right()) && whole(device.bottom())) {
+            const bool aa = p.testRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.fillRect(box, brush.color());
+            p.setRenderHint(QPainter::Antialiasing, aa);
+            return;
+        }
+    }
+    p.fillPath(path, brush);
+}
+
 // Everything a stroke can cover: half its width each side, a miter join up to its limit times
 // the width beyond the joint.
 QRectF StrokeBox(const QTransform& t, const QPen& pen, const QPainterPath& path)
@@ -441,7 +495,7 @@ Status Graphics::FillDrawPath(const Brush* brush, const Pen* pen, const Graphics
     const QBrush qbrush = brush->ToQBrush(t);
     const QPen qpen = pen->ToQPen(t);
     PaintLayered(StrokeBox(t, qpen, q), [&](QPainter& p) {
-        p.fillPath(q, qbrush);
+        FillPathQ(p, q, qbrush);
         p.strokePath(q, qpen);
     });
     return Ok;
@@ -457,7 +511,7 @@ void Graphics::FillQ(const Brush* brush, const QPainterPath& path)
     }
     const QTransform t = DeviceTransform();
     const QBrush qbrush = brush->ToQBrush(t);
-    PaintLayered(t.mapRect(path.controlPointRect()), [&](QPainter& p) { p.fillPath(path, qbrush); });
+    PaintLayered(t.mapRect(path.controlPointRect()), [&](QPainter& p) { FillPathQ(p, path, qbrush); });
 }
 
 void Graphics::FillPathGradient(const PathGradientBrush& brush, const QPainterPath& path)
