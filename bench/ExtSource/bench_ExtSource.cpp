@@ -2,15 +2,20 @@
 // shapes (goal under 16 ms, as with the library's own drawing), the redraw of one changed shape
 // (goal under 0.5 ms), and single small fills whose pen and brush the one-slot caches hold
 // (goal under 20 us each) or have to remake on every call (alternating colours; shown for
-// comparison). The full redraw is also timed against a reference, the same figures painted by
-// QPainter straight onto the image (no proxy, no shapes), in runs that alternate, and the
-// medians are printed beside the goal: single runs of it swing widely on a busy machine.
+// comparison). The full redraw is also timed against a reference that paints what the screen
+// shows with QPainter straight onto the same kind of image (no proxy, no shapes): the page
+// colour, the 1,000 figures anti-aliased with the same 1-pixel black outline and fills, the
+// labels in the same face and size, and the shapes' port marks. Ours and the reference run in
+// alternation and the medians are printed beside the goal: single runs swing widely on a busy
+// machine, the ratio much less. The same reference on a premultiplied image, Qt's fastest
+// surface (ours are straight-alpha, as GDI's are), is printed beside it as the floor.
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZPCanvasCore.h"
+#include "korvane/QZPortShape.h"
 #include "korvane/QZRectShape.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
@@ -24,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,10 +62,23 @@ struct Screen {
     {
         BuildScreen(model);
         canvas.SetCurrentModel(&model);
+        for (int i = 0; i < model.GetCompsCount(); ++i)
+            if (auto* shape = dynamic_cast<CQZDrawPortsShape*>(model.GetShapeAt(i)))
+                for (int k = 0; k < shape->GetPortsCount(); ++k) {
+                    const CQZPortShape* port = shape->GetPortAt(k);
+                    if (!port->IsVisible())
+                        continue;
+                    const QZPRect rc = QZPRect::CreateFromCenter(port->GetPortCenter(), port->GetPortWidth(), port->GetPortHeight());
+                    const COLORREF cr = port->GetBkColor();
+                    ports.emplace_back(QRect(rc.left, rc.top, rc.Width(), rc.Height()),
+                                       QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+                }
     }
     CQZDataModel model;
     CQZPCanvasCore canvas;
     QImage img;
+    // The port marks the shapes carry, for the reference to paint as the canvas does.
+    std::vector<std::pair<QRect, QColor>> ports;
 };
 
 Screen& TheScreen()
@@ -79,16 +98,23 @@ void BM_FullRedrawGdiPlus(benchmark::State& state)
 }
 BENCHMARK(BM_FullRedrawGdiPlus)->Unit(benchmark::kMillisecond);
 
-// The reference: what the raster engine alone takes for the same figures
-void PaintReference(QImage& img)
+// The reference: what the raster engine alone takes to paint the same screen
+void PaintReference(QImage& img, const std::vector<std::pair<QRect, QColor>>& ports)
 {
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(img.rect(), Qt::white);
+    // The shapes' label font: 9 points at 96 dpi in the face that stands for Arial.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    p.setFont(font);
+    const QPen outline(Qt::black, 1);
     for (int i = 0; i < 1000; ++i) {
         const int x = (i % 40) * 48, y = (i / 40) * 43;
-        const QRect rc(x + 2, y + 2, 42, 36);
-        p.setPen(Qt::black);
+        const QRectF rc(x + 2, y + 2, 42, 36);
+        p.setPen(outline);
         p.setBrush(QColor(i * 7 % 256, i * 13 % 256, 200));
         switch (i % 4) {
         case 0: p.drawRect(rc); break;
@@ -97,18 +123,21 @@ void PaintReference(QImage& img)
         case 3: p.drawText(rc, Qt::AlignCenter, QStringLiteral("12.5")); break;
         }
     }
+    for (const auto& [rc, colour] : ports)
+        p.fillRect(rc, colour);
 }
 
 void BM_FullRedrawQPainterReference(benchmark::State& state)
 {
+    const Screen& s = TheScreen();
     QImage img(1920, 1080, QImage::Format_ARGB32);
     for (auto _ : state)
-        PaintReference(img);
+        PaintReference(img, s.ports);
     state.counters["goal_ms"] = 16.0;
 }
 BENCHMARK(BM_FullRedrawQPainterReference)->Unit(benchmark::kMillisecond);
 
-// Medians of 21 alternating runs of ours and of the reference, in ms
+// Medians of 41 alternating runs of ours and of the reference, in ms
 void PrintFullRedrawMedians()
 {
     Screen& s = TheScreen();
@@ -118,20 +147,25 @@ void PrintFullRedrawMedians()
         f();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    std::vector<double> ours, ref;
-    for (int i = 0; i < 21; ++i) {
+    QImage premultiplied(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ours, ref, floor;
+    for (int i = 0; i < 41; ++i) {
         ours.push_back(ms([&] {
             CDC dc(&s.img);
             s.canvas.Draw(&dc);
         }));
-        ref.push_back(ms([&] { PaintReference(img); }));
+        ref.push_back(ms([&] { PaintReference(img, s.ports); }));
+        floor.push_back(ms([&] { PaintReference(premultiplied, s.ports); }));
     }
-    std::sort(ours.begin(), ours.end());
-    std::sort(ref.begin(), ref.end());
-    const double o = ours[ours.size() / 2], r = ref[ref.size() / 2];
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double o = median(ours), r = median(ref), f = median(floor);
     std::printf("\nfull redraw, medians of %zu alternating runs: ours %.1f ms, QPainter reference %.1f ms, ratio %.2f;"
                 " goal < 16 ms: %s\n",
                 ours.size(), o, r, o / r, o < 16.0 ? "meets goal" : "GOAL MISSED");
+    std::printf("  the reference on a premultiplied image: %.1f ms, ours against it %.2f\n", f, o / f);
 }
 
 // One shape changes its value; only its invalidated rectangle is drawn again (clipped).
