@@ -53,11 +53,11 @@ void ExpectPage(const QImage& got, const char* name)
                             << ".png)";
 }
 
-TEST(Pages, AFullScreenOfShapesIsDrawnAsKept)
+// The screen bench_ExtSource draws: 1,000 rectangles, ellipses, lines and labels in rows.
+void BuildScreen(CQZDataModel& model)
 {
     QZInit(RUNTIME_CLASS(CNewVisualProxy), QZ_GUI_GDIPLUS);
     gfxData.m_bGDIPlus = TRUE;
-    CQZDataModel model;
     model.SetPagePosition(QZPRect(0, 0, 1920, 1080));
     for (int i = 0; i < 1000; ++i) {
         const int x = (i % 40) * 48, y = (i / 40) * 43;
@@ -78,6 +78,12 @@ TEST(Pages, AFullScreenOfShapesIsDrawnAsKept)
         s->SetBkColor(RGB(i * 7 % 256, i * 13 % 256, 200));
         model.InsertShape(s);
     }
+}
+
+TEST(Pages, AFullScreenOfShapesIsDrawnAsKept)
+{
+    CQZDataModel model;
+    BuildScreen(model);
     CQZPCanvasCore canvas;
     canvas.SetCurrentModel(&model);
     QImage img(1920, 1080, QImage::Format_ARGB32);
@@ -87,6 +93,23 @@ TEST(Pages, AFullScreenOfShapesIsDrawnAsKept)
         canvas.Draw(&dc);
     }
     ExpectPage(img, "screen");
+}
+
+TEST(Pages, PartOfTheScreenRedrawnThroughAClipWithAShiftedOriginIsDrawnAsKept)
+{
+    CQZDataModel model;
+    BuildScreen(model);
+    CQZPCanvasCore canvas;
+    canvas.SetCurrentModel(&model);
+    QImage img(640, 360, QImage::Format_ARGB32);
+    img.fill(qRgb(250, 240, 200));
+    CDC dc(&img);
+    dc.SetViewportOrg(-37, -21);
+    dc.IntersectClipRect(60, 40, 560, 330);
+    dc.ExcludeClipRect(200, 100, 330, 190);
+    canvas.DrawRect(&dc, QZPRect(40, 30, 600, 350));
+    dc.Detach();
+    ExpectPage(img, "clipped");
 }
 
 TEST(Pages, TranslucentFiguresOverMixedAlphaWithClipsAreDrawnAsKept)
