@@ -9,7 +9,9 @@
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -318,10 +320,47 @@ QZPRect CQZDrawPortsShape::CalcExtendBoundRect() const
 namespace {
 thread_local CQZPortMarkBatch* t_pBatch = nullptr;
 
+// Marks are opaque squares, thousands of them on a screen: on a plain 32-bit image under a
+// whole-pixel mapping each is written straight into the image's rows, the pixels Qt's fill
+// of it would lay, without a painter call per mark. FALSE leaves them to the painter.
+bool WriteMarks(CDC* pDC, const std::vector<std::pair<QZPRect, COLORREF>>& marks)
+{
+    QImage* img = pDC->Image();
+    if (!img || (img->format() != QImage::Format_ARGB32 && img->format() != QImage::Format_ARGB32_Premultiplied &&
+                 img->format() != QImage::Format_RGB32))
+        return false;
+    const QTransform t = pDC->LogicalToDevice();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    for (const auto& mark : marks)
+        if (mark.first.Width() < 0 || mark.first.Height() < 0)
+            return false;  // the painter's fill turns such a box round
+    const QPoint shift(int(t.dx()), int(t.dy()));
+    const std::optional<QRegion> clip = pDC->DeviceClip();
+    uchar* bits = img->bits();
+    const qsizetype stride = img->bytesPerLine();
+    auto fill = [&](const QRect& r, QRgb v) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), v);
+    };
+    for (const auto& [rc, cr] : marks) {
+        const QRect d = QRect(rc.left, rc.top, rc.Width(), rc.Height()).translated(shift) & img->rect();
+        if (d.isEmpty())
+            continue;
+        const QRgb v = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+        if (!clip)
+            fill(d, v);
+        else
+            for (const QRect& r : clip->intersected(d))
+                fill(r, v);
+    }
+    return true;
+}
+
 void PaintMarks(CDC* pDC, const std::vector<std::pair<QZPRect, COLORREF>>& marks)
 {
     QPainter* painter = pDC->Painter();
-    if (!painter || marks.empty())
+    if (!painter || marks.empty() || WriteMarks(pDC, marks))
         return;
     painter->save();
     pDC->PrepareDevicePainter();
