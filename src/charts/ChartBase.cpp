@@ -270,11 +270,17 @@ void CChartBase::DrawGrid()
         const int x = p.left + i * m_nPlotWidth / m_nGridX;
         DrawLine(x, p.top + 1, x, p.bottom - 1);
     }
+    DrawHorizontalGrid();
+    m_pDC->SelectObject(pOld);
+}
+
+void CChartBase::DrawHorizontalGrid()
+{
+    const RECT& p = m_rcPlot;
     for (int i = 1; i < m_nGridY; ++i) {
         const int y = p.top + i * m_nPlotHeight / m_nGridY;
         DrawLine(p.left + 1, y, p.right - 1, y);
     }
-    m_pDC->SelectObject(pOld);
 }
 
 void CChartBase::DrawXAxis()
@@ -388,6 +394,7 @@ void CChartBase::DrawXTitle(const char* text, int nearBottom)
     if (!m_pDC || !BeginFont(FontHeight(m_nScaleBase, 20, 10), FW_BOLD))
         return;
     const COLORREF old = m_pDC->SetTextColor(m_crTitleColor);
+    m_pDC->SetBkMode(TRANSPARENT);
     SetTextAnchor(1, 1);
     const int y = nearBottom ? m_rcPlot.bottom - Scaled(6) : m_rcPlot.top + Scaled(6);
     PrintString((m_rcPlot.left + m_rcPlot.right) / 2, y, 0, text);
@@ -400,6 +407,7 @@ void CChartBase::DrawYTitle(const char* text, int onRight)
     if (!m_pDC || !BeginFont(FontHeight(m_nScaleBase, 10, 14), FW_BOLD, onRight ? -900 : 900))
         return;
     const COLORREF old = m_pDC->SetTextColor(m_crTitleColor);
+    m_pDC->SetBkMode(TRANSPARENT);
     SetTextAnchor(1, 1);
     const int y = (m_rcPlot.top + m_rcPlot.bottom) / 2;
     if (onRight)

@@ -47,6 +47,8 @@ public:
     static CString FormatNumber(int decimals, float value);
     void DrawLine(int x1, int y1, int x2, int y2);
     void DrawRectLines(int l, int t, int r, int b);
+    // The grid's horizontal lines with the pen selected
+    void DrawHorizontalGrid();
     void DrawMarker(int x, int y, int kind, int size);
     void DrawFrame();
     void DrawAxisLabels();
@@ -61,6 +63,8 @@ public:
 
     // The drawing surface between BeginDraw and EndDraw.
     CDC* GetDrawDC() const { return m_pDC; }
+    // Draws on another chart's surface (the charts of one window share its off-screen bitmap)
+    void DrawOn(CDC* pDC) { m_pDC = pDC; }
     int Scaled(int n) const { return m_bPrinting ? n * m_nPrintScale : n; }
     // The legend font's height: -(scale base / 25), never smaller in size than 10.
     int LegendFontHeight() const;

@@ -1,0 +1,265 @@
+// The real-time chart shape and its window on a running screen, fed through the real expression
+// evaluation from the fixture project: frames over 35 data changes, the legend, scrolling away
+// from the newest samples and back, the shape's script entries, the edge cases of its series,
+// its stored form and a print to PDF looked at through pdftoppm.
+#include "ModelBytes.h"
+#include "TrendSupport.h"
+
+#include "charts/MyRealTimeChartShape.h"
+#include "charts/QZRealTimeWnd.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <cmath>
+
+using namespace trend_test;
+
+namespace {
+
+constexpr const char* kTwoSeries = "ramp$FF0000,0,100,Ramp line,Ramp@0000FF,-50,50,Wave line,Wave";
+
+CMyRealTimeChartShape* AddTrend(TrendScreen& s, const char* series, BOOL single, const QZPRect& rc)
+{
+    auto* shape = new CMyRealTimeChartShape;
+    shape->Create(rc, "trend");
+    shape->PutPropStringValue(CMyRealTimeChartShape::P_ID_SERIES_DATA, series);
+    shape->PutPropBoolValue(CMyRealTimeChartShape::P_ID_SINGLE_CHART, single);
+    s.model.InsertShape(shape);
+    return shape;
+}
+
+} // namespace
+
+TEST(RealTimeWnd, ThirtyFiveDataChangesScrollTheTrend)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    TrendScreen s;
+    CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, FALSE, QZPRect(10, 10, 810, 610));
+    CQZRealTimeWnd* wnd = shape->GetChartWnd();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_FALSE(wnd->IsWindowEnabled()) << "the canvas keeps the mouse";
+    ASSERT_EQ(wnd->GetChartCount(), 2);
+    EXPECT_EQ(wnd->GetChart(0)->m_Scale.ymin, 0);
+    EXPECT_EQ(wnd->GetChart(1)->m_Scale.ymin, -50);
+    EXPECT_EQ(wnd->GetChart(1)->m_Scale.ymax, 50);
+
+    std::vector<int> sliderPos;
+    std::vector<BOOL> sliderOn;
+    for (int k = 0; k < 35; ++k) {
+        TrendApp::Set(a.ramp, k * 3);
+        TrendApp::Set(a.wave, 40 * std::sin(k / 3.0));
+        DataChange(clock, [&] {
+            shape->RefreshFromTags();
+            shape->RefreshFromTags();  // a second refresh path of the same change
+        });
+        sliderPos.push_back(wnd->GetSlider().GetPos());
+        // (the window itself is disabled: the canvas keeps the mouse; the slider's own state)
+        sliderOn.push_back(!(wnd->GetSlider().GetStyle() & WS_DISABLED));
+        if (k == 9 || k == 30 || k == 34) {
+            const QImage img = Grab(*wnd);
+            img.save(OutputPng(("realtime_frame_" + std::to_string(k + 1)).c_str()));
+        }
+    }
+    for (int k = 0; k < 30; ++k) {
+        EXPECT_EQ(sliderPos[size_t(k)], k) << "refresh " << k + 1;
+        EXPECT_FALSE(sliderOn[size_t(k)]);
+    }
+    EXPECT_EQ(sliderPos[30], 30);
+    EXPECT_TRUE(sliderOn[30]) << "enabled by the 31st refresh";
+    EXPECT_EQ(sliderPos[34], 30) << "no longer following";
+
+    CRealTimeChart& ramp = *wnd->GetChart(0);
+    EXPECT_EQ(ramp.m_nCount, 35) << "one sample per data change";
+    EXPECT_EQ(ramp.TimeAt(34), 34000) << "stamped with the time since the window began";
+    EXPECT_EQ(ramp.m_Scale.xmax, 34000) << "live: the window ends at the newest sample";
+    EXPECT_EQ(ramp.GetLine(0)->m_data[34], 102);
+
+    const QImage img = Grab(*wnd);
+    // Red ramp in the upper chart, blue wave in the lower one, both near their right ends
+    const CRect p0 = ramp.m_rcPlot, p1 = wnd->GetChart(1)->m_rcPlot;
+    EXPECT_GT(CountNear(img, QRect(p0.right - 60, p0.top, 60, p0.Height()), qRgb(255, 0, 0), 50), 10);
+    EXPECT_GT(CountNear(img, QRect(p1.right - 60, p1.top, 60, p1.Height()), qRgb(0, 0, 255), 50), 10);
+    EXPECT_EQ(CountNear(img, QRect(p0.left + 2, p0.top + 2, p0.Width() - 4, p0.Height() - 4), qRgb(0, 0, 255), 30), 0)
+        << "each series in its own chart";
+}
+
+TEST(RealTimeWnd, LegendRowsFollowTheSeriesThatHaveVariables)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    TrendScreen s;
+    CMyRealTimeChartShape* shape =
+        AddTrend(s, "FF0000,0,100,Ramp line,Ramp@00FF00,0,10,No variable, @0000FF,0,500,Level line,Level", TRUE,
+                 QZPRect(0, 0, 800, 600));
+    CQZRealTimeWnd* wnd = shape->GetChartWnd();
+    ASSERT_NE(wnd, nullptr);
+    CHMIProListCtrl* legend = wnd->GetLegend();
+    ASSERT_NE(legend, nullptr);
+    ASSERT_EQ(legend->GetColumnCount(), 7);
+    const char* headings[] = {"Color", "Name", "Description", "Min    ", "Max    ", "Current Value", "Unit"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(legend->GetColumnHeading(c), CString(headings[c]));
+    ASSERT_EQ(legend->GetItemCount(), 2);
+    EXPECT_EQ(wnd->LegendRowOf(0), 0);
+    EXPECT_EQ(wnd->LegendRowOf(1), -1);
+    EXPECT_EQ(wnd->LegendRowOf(2), 1);
+    TrendApp::Set(a.ramp, 12.5);
+    TrendApp::Set(a.level, 321.25);
+    DataChange(clock, [&] { shape->RefreshFromTags(); });
+    EXPECT_EQ(legend->GetItemText(0, 5), CString("12.500"));
+    EXPECT_EQ(legend->GetItemText(1, 1), CString("level"));
+    EXPECT_EQ(legend->GetItemText(1, 3), CString("0.000"));
+    EXPECT_EQ(legend->GetItemText(1, 4), CString("500.000"));
+    EXPECT_EQ(legend->GetItemText(1, 5), CString("321.250")) << "the third series' value in its own row";
+    EXPECT_EQ(legend->GetItemText(1, 6), CString("N/A"));
+    // Single chart: the y range spans every series
+    EXPECT_EQ(wnd->GetChart(0)->m_Scale.ymin, 0);
+    EXPECT_EQ(wnd->GetChart(0)->m_Scale.ymax, 500);
+    EXPECT_EQ(wnd->GetChart(0)->GetLineCount(), 3);
+}
+
+TEST(RealTimeWnd, ScrollingAwayAndBackToTheNewest)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    TrendScreen s;
+    CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, TRUE, QZPRect(0, 0, 800, 600));
+    CQZRealTimeWnd* wnd = shape->GetChartWnd();
+    ASSERT_NE(wnd, nullptr);
+    for (int k = 0; k < 60; ++k) {
+        TrendApp::Set(a.ramp, k);
+        DataChange(clock, [&] { shape->RefreshFromTags(); });
+    }
+    CRealTimeChart& ch = *wnd->GetChart(0);
+    CHMIScrollBar* bar = wnd->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ch.m_bLive);
+    const LPARAM hBar = LPARAM(bar->m_hWnd);
+    wnd->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGELEFT, 0), hBar);
+    EXPECT_FALSE(ch.m_bLive) << "parked";
+    const double parkedTo = ch.m_Scale.xmax;
+    EXPECT_LT(parkedTo, 59000);
+    DataChange(clock, [&] { shape->RefreshFromTags(); });
+    EXPECT_FALSE(ch.m_bLive);
+    EXPECT_EQ(ch.m_Scale.xmax, ch.TimeAt(ch.m_nLast)) << "a parked window moves one sample per refresh";
+    // Paged right to the end the trend follows the newest samples again
+    wnd->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), hBar);
+    wnd->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), hBar);
+    EXPECT_TRUE(ch.m_bLive);
+    DataChange(clock, [&] { shape->RefreshFromTags(); });
+    EXPECT_EQ(ch.m_Scale.xmax, 61000);
+    // The seek slider parks the line charts themselves at its page
+    wnd->OnSeekSlider(1, 0);
+    EXPECT_FALSE(ch.m_bLive);
+    EXPECT_EQ(ch.m_Scale.xmin, 0);
+    EXPECT_EQ(ch.m_Scale.xmax, 30000);
+}
+
+TEST(RealTimeWnd, SeriesEdgeCasesAndScriptEntries)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    TrendScreen s;
+    // An empty text: one chart with the default series, no legend row, never a sample
+    CMyRealTimeChartShape* empty = AddTrend(s, "", FALSE, QZPRect(0, 0, 400, 300));
+    CQZRealTimeWnd* w0 = empty->GetChartWnd();
+    ASSERT_NE(w0, nullptr);
+    ASSERT_EQ(w0->GetChartCount(), 1);
+    ASSERT_EQ(w0->GetChart(0)->GetLineCount(), 1);
+    EXPECT_EQ(w0->GetChart(0)->GetLine(0)->m_crColor, RGB(255, 0, 0));
+    EXPECT_EQ(w0->GetChart(0)->GetLine(0)->m_strName, CString(""));
+    EXPECT_EQ(w0->GetLegend()->GetItemCount(), 0);
+    DataChange(clock, [&] { empty->RefreshFromTags(); });
+    EXPECT_EQ(w0->GetChart(0)->m_nCount, 0);
+
+    // One chart per series: a refused range stops the rebuild there, without a box
+    CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, FALSE, QZPRect(400, 0, 800, 300));
+    CQZRealTimeWnd* w = shape->GetChartWnd();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(shape->RebuildChart("FF0000,0,10,a,Ramp@00FF00,5,1,inverted,Wave@0000FF,0,1,c,Level"));
+    EXPECT_EQ(w->GetChartCount(), 3);
+    EXPECT_FALSE(w->GetChart(0)->m_bFailed);
+    EXPECT_TRUE(w->GetChart(1)->m_bFailed);
+    EXPECT_EQ(w->GetChart(2)->GetLineCount(), 0) << "the charts after it get no line";
+
+    // A changed property waits for the rebuild
+    ASSERT_TRUE(shape->RebuildChart(kTwoSeries));
+    shape->PutPropStringValue(CMyRealTimeChartShape::P_ID_SERIES_DATA, "FF0000,0,1,x,Level");
+    EXPECT_EQ(w->GetVariableNames(), (CStringArray{"ramp", "wave"}));
+    ASSERT_TRUE(shape->RebuildChart("FF0000,0,1,x,Level"));
+    EXPECT_EQ(w->GetVariableNames(), (CStringArray{"level"}));
+
+    // Stop freezes the charts; restart resumes
+    TrendApp::Set(a.level, 0.5);
+    DataChange(clock, [&] { shape->RefreshFromTags(); });
+    shape->m_bPauseRefresh = 1;
+    for (int k = 0; k < 5; ++k)
+        DataChange(clock, [&] { shape->RefreshFromTags(); });
+    EXPECT_EQ(w->GetChart(0)->m_nCount, 1);
+    EXPECT_EQ(w->GetChart(0)->m_nCursor, 1);
+    shape->m_bPauseRefresh = 0;
+    DataChange(clock, [&] { shape->RefreshFromTags(); });
+    EXPECT_EQ(w->GetChart(0)->m_nCount, 2);
+    EXPECT_EQ(w->GetChart(0)->TimeAt(1) - w->GetChart(0)->TimeAt(0), 6000) << "the gap of the pause is shown";
+
+    // The state list chooses the time labels
+    EXPECT_EQ(shape->TimeLabelMode(), 1);
+    shape->DoSubMenuChange(0, "time span");
+    EXPECT_EQ(shape->TimeLabelMode(), 0);
+    EXPECT_EQ(w->GetChart(0)->m_nTimeLabelMode, 0);
+}
+
+TEST(RealTimeWnd, StoredFormIsTheBasesAndRoundTrips)
+{
+    TrendApp a;
+    TrendScreen s;
+    AddTrend(s, kTwoSeries, TRUE, QZPRect(0, 0, 400, 300));
+    const auto bytes = kvtest::SaveModel(s.model);
+    CQZDataModel loaded;
+    kvtest::LoadModel(loaded, bytes);
+    ASSERT_EQ(loaded.GetCompsCount(), 1);
+    auto* back = dynamic_cast<CMyRealTimeChartShape*>(loaded.GetShapeAt(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetType(), 631u);
+    CString text;
+    back->GetPropStringValue(text, CMyRealTimeChartShape::P_ID_SERIES_DATA);
+    EXPECT_EQ(text, CString(kTwoSeries));
+    EXPECT_EQ(kvtest::SaveModel(loaded), bytes);
+}
+
+TEST(RealTimeWnd, PrintsToPdf)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    const QString dir = QString(QM_TEST_OUTPUT_DIR) + "/trend-print";
+    QDir(dir).removeRecursively();
+    qputenv("QUILLMARK_PRINT_DIR", dir.toLocal8Bit());
+    TrendScreen s;
+    CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, TRUE, QZPRect(0, 0, 800, 600));
+    for (int k = 0; k < 40; ++k) {
+        TrendApp::Set(a.ramp, k * 2);
+        TrendApp::Set(a.wave, 30 * std::sin(k / 4.0));
+        DataChange(clock, [&] { shape->RefreshFromTags(); });
+    }
+    shape->GetChartWnd()->Print();
+    qunsetenv("QUILLMARK_PRINT_DIR");
+    const QString pdf = dir + "/Graph2D.pdf";
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    const QString png = OutputPng("realtime_print").chopped(4);
+    QProcess p;
+    p.start("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, png});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QImage img(png + ".png");
+    ASSERT_FALSE(img.isNull());
+    // The trend lands in the upper third of the portrait page: red and blue lines there
+    const QRect upper(0, 0, img.width(), img.height() / 3);
+    EXPECT_GT(CountNear(img.convertToFormat(QImage::Format_ARGB32), upper, qRgb(255, 0, 0), 80), 20);
+    EXPECT_GT(CountNear(img.convertToFormat(QImage::Format_ARGB32), upper, qRgb(0, 0, 255), 80), 20);
+}
