@@ -13,6 +13,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"records.yjg", "Records", BuildRecordsScreen, true},
         {"motion.yjg", "Motion", BuildMotionScreen, false},
         {"gauges.yjg", "Gauges", BuildGaugesScreen, false},
+        {"trends.yjg", "Trends", BuildTrendScreen, false},
     };
     return screens;
 }

@@ -30,6 +30,7 @@ void BuildMotionScreen(CExtDataModel& m);
 void BuildAlarmScreen(CExtDataModel& m);
 void BuildRecordsScreen(CExtDataModel& m);
 void BuildGaugesScreen(CExtDataModel& m);
+void BuildTrendScreen(CExtDataModel& m);
 
 // A shape of class T at rc, keyed and coloured, inserted into the screen
 template <class T>
