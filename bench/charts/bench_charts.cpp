@@ -134,15 +134,18 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        // (a filtered run prints the pairs it ran)
         const double ours = medians["BM_TrendRedraw"], ref = medians["BM_RawPolylines"];
-        const double ratio = ref > 0 ? ours / ref : 0.0;
-        std::printf("trend redraw, %d lines x %d samples at %dx%d: ours %.2f ms; raw QPainter::drawPolyline %.2f ms; "
-                    "ratio %.2f; goal <= %.1f: %s\n",
-                    kLines, kSamples, kWidth, kHeight, ours, ref, ratio, kGoalRatio, ratio <= kGoalRatio ? "met" : "MISSED");
+        if (ours > 0 && ref > 0)
+            std::printf("trend redraw, %d lines x %d samples at %dx%d: ours %.2f ms; raw QPainter::drawPolyline "
+                        "%.2f ms; ratio %.2f; goal <= %.1f: %s\n",
+                        kLines, kSamples, kWidth, kHeight, ours, ref, ours / ref, kGoalRatio,
+                        ours / ref <= kGoalRatio ? "met" : "MISSED");
         const double app = medians["BM_TrendAppend"], vec = medians["BM_VectorAppend"];
-        std::printf("one sample to each of %d lines: ours %.3f us; plain vector appends %.3f us; ratio %.1f; goal <= "
-                    "%.0f us: %s\n",
-                    kLines, app, vec, vec > 0 ? app / vec : 0.0, kGoalAppendUs, app <= kGoalAppendUs ? "met" : "MISSED");
+        if (app > 0 && vec > 0)
+            std::printf("one sample to each of %d lines: ours %.3f us; plain vector appends %.3f us; ratio %.1f; "
+                        "goal <= %.0f us: %s\n",
+                        kLines, app, vec, app / vec, kGoalAppendUs, app <= kGoalAppendUs ? "met" : "MISSED");
     }
 
 private:

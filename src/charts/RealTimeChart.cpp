@@ -287,6 +287,40 @@ void CRealTimeChart::Collect(const CRealTimeLine& line, int from, int to)
     }
 }
 
+void CRealTimeChart::MergeColumns(std::vector<POINT>& pts)
+{
+    // More samples than pixels: within one pixel column a solid one-pixel line only runs up and
+    // down, so the column's first point, its lowest and highest (in the order they came) and
+    // its last one draw the same pixels as all of them.
+    size_t out = 0, i = 0;
+    const size_t n = pts.size();
+    while (i < n) {
+        size_t j = i + 1;
+        while (j < n && pts[j].x == pts[i].x)
+            ++j;
+        if (j - i <= 4) {
+            for (size_t k = i; k < j; ++k)
+                pts[out++] = pts[k];
+        } else {
+            size_t lo = i, hi = i;
+            for (size_t k = i + 1; k < j - 1; ++k) {
+                if (pts[k].y < pts[lo].y)
+                    lo = k;
+                if (pts[k].y > pts[hi].y)
+                    hi = k;
+            }
+            const POINT first = pts[i], last = pts[j - 1];
+            const POINT a = pts[std::min(lo, hi)], b = pts[std::max(lo, hi)];
+            pts[out++] = first;
+            pts[out++] = a;
+            pts[out++] = b;
+            pts[out++] = last;
+        }
+        i = j;
+    }
+    pts.resize(out);
+}
+
 void CRealTimeChart::DrawOneLine(CRealTimeLine& line)
 {
     if (m_nCount <= 1 || !m_pDC)
@@ -332,6 +366,8 @@ void CRealTimeChart::DrawOneLine(CRealTimeLine& line)
         Collect(line, m_nFirst, m_nLast + 1);
         m_nFirstVisible = m_nFirst;
     }
+    if (line.m_nPenStyle == 0)
+        MergeColumns(m_points);
     m_nP = int(m_points.size());
     if (m_nP > 1)
         YJDraw()->DoDrawPolyLine(m_pDC, m_points.data(), m_nP);

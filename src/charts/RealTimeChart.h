@@ -74,6 +74,9 @@ public:
     RtTime TimeAt(int slot) const;
     // Bytes the rings hold now
     size_t RingBytes() const;
+    // Keeps of each run of points in one pixel column its first, lowest, highest and last,
+    // which a solid one-pixel polyline draws as the same pixels
+    static void MergeColumns(std::vector<POINT>& pts);
 
     double m_dCycsPerSec = 1;
     int m_nCycsPerSec = 1;

@@ -129,3 +129,25 @@ TEST(RealTimeChart, TimeAxisLabelsEveryFiveSeconds)
     // The first label starts at the plot's left, blue on white below the plot
     EXPECT_GT(CountNear(img, QRect(50, 283, 16, 14), qRgb(0, 0, 255), 90), 5);
 }
+
+TEST(RealTimeChart, MergedColumnsDrawTheSamePixels)
+{
+    // Many samples per pixel column, as a long span on a narrow plot has
+    std::vector<POINT> pts;
+    for (int k = 0; k < 5000; ++k)
+        pts.push_back(POINT{10 + k * 380 / 5000, int(150 + 120 * std::sin(k / 37.0) * std::cos(k / 401.0))});
+    std::vector<POINT> merged = pts;
+    CRealTimeChart::MergeColumns(merged);
+    EXPECT_LT(merged.size(), pts.size() / 2);
+    auto draw = [](const std::vector<POINT>& p) {
+        QImage img(400, 300, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        CDC dc(&img);
+        CPen pen(PS_SOLID, 1, RGB(200, 0, 0));
+        CPen* old = dc.SelectObject(&pen);
+        dc.Polyline(p.data(), int(p.size()));
+        dc.SelectObject(old);
+        return img;
+    };
+    EXPECT_EQ(draw(merged), draw(pts));
+}
