@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstring>
@@ -73,6 +74,41 @@ QFont FontFromLogFont(const LOGFONT& lf, double scale)
             f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * std::fabs(scale) / avg)), 1, 4000));
     }
     return f;
+}
+
+bool DrawsAsPlainGlyphs(const QString& text, const QFont& font)
+{
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+std::vector<QGlyphRun> PlainTextGlyphs(const QString& text, const QFont& font)
+{
+    std::vector<QGlyphRun> runs;
+    if (!DrawsAsPlainGlyphs(text, font))
+        return runs;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return runs;
+    for (QGlyphRun& run : line.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p.ry() -= line.ascent();
+        run.setPositions(positions);
+        runs.push_back(run);
+    }
+    return runs;
 }
 
 QString AnsiToQString(const char* s, int len)

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace Gdiplus {
 
@@ -225,9 +226,10 @@ QString ApplyHotkeys(const QString& in, HotkeyPrefix h)
     return out;
 }
 
-// The metrics of the Qt font a text was last laid out in and the widths of the lines measured
-// in it: a screen's labels mostly share one font, and measuring a line costs a shaping of it.
-// The widths are forgotten when the font changes or when they grow past a screenful.
+// The metrics of the Qt font a text was last laid out in, the widths of the lines measured in
+// it and the glyphs of the lines drawn in it: a screen's labels mostly share one font, and
+// measuring or drawing a line as text costs a shaping of it each time. The widths and glyphs
+// are forgotten when the font changes or when they grow past a screenful.
 class MeasuredFont {
 public:
     static MeasuredFont& For(const QFont& font)
@@ -239,6 +241,7 @@ public:
             last.m_lineSpacing = last.m_metrics->lineSpacing();
             last.m_ascent = last.m_metrics->ascent();
             last.m_widths.clear();
+            last.m_glyphs.clear();
         }
         return last;
     }
@@ -257,11 +260,26 @@ public:
         return w;
     }
 
+    // The glyphs of a line drawn before (PlainTextGlyphs), or null when it must be drawn as text.
+    const std::vector<QGlyphRun>* Glyphs(const QString& s)
+    {
+        if (!DrawsAsPlainGlyphs(s, m_font))
+            return nullptr;
+        auto it = m_glyphs.find(s);
+        if (it == m_glyphs.end()) {
+            if (m_glyphs.size() >= 2048)
+                m_glyphs.clear();
+            it = m_glyphs.insert(s, PlainTextGlyphs(s, m_font));
+        }
+        return &*it;
+    }
+
 private:
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
     double m_lineSpacing = 0, m_ascent = 0;
     QHash<QString, double> m_widths;
+    QHash<QString, std::vector<QGlyphRun>> m_glyphs;
 };
 
 }  // namespace
@@ -384,7 +402,13 @@ Status Graphics::StringLayout(const QString& textIn, const Font* font, const Rec
         qb.setTransform(qb.transform() * local.inverted());  // the brush stays where world space has it
         m_painter->setPen(QPen(qb, 0));
         m_painter->setFont(qf);
-        m_painter->drawText(QPointF(0, 0), line);
+        const std::vector<QGlyphRun>* glyphs =
+            m_painter->transform().type() <= QTransform::TxTranslate ? measured.Glyphs(line) : nullptr;
+        if (glyphs)
+            for (const QGlyphRun& run : *glyphs)
+                m_painter->drawGlyphRun(QPointF(0, 0), run);
+        else
+            m_painter->drawText(QPointF(0, 0), line);
     }
     return Ok;
 }

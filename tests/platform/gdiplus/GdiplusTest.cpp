@@ -3,8 +3,11 @@
 #include "Support.h"
 
 #include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/FontMap.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/Patterns.h"
+
+#include <QPainter>
 
 #include <cmath>
 #include <cstring>
@@ -409,6 +412,54 @@ TEST(GdiplusGraphics, FiguresOnStraightAlphaSurfacesMatchDirectDrawing)
         // The excluded band keeps its background.
         EXPECT_EQ(layered.pixel(55, 50), QColor(30, 160, 90, 200).rgba()) << combined;
     }
+}
+
+// Lines drawn again are drawn from the glyphs of their first drawing: those must land exactly
+// where the text drawing puts them, in every face the player maps to, styles, sizes, hinting,
+// kerning and fractional origins.
+TEST(GdiplusText, LinesDrawnFromTheirGlyphsMatchTheTextDrawingExactly)
+{
+    const char* faces[] = {"Liberation Sans", "Liberation Mono", "Liberation Serif", "DejaVu Sans"};
+    const QString texts[] = {"12.5", "Tank 12 %", "AaBbCc WwMm fi -_=+", QString::fromLatin1("\xC7\xE0 \xFF\xA9\xBD")};
+    const QPointF origins[] = {{3, 20}, {3.37, 20.61}, {4.5, 21.25}};
+    int compared = 0;
+    for (const char* face : faces)
+        for (int px : {9, 12, 17})
+            for (int style = 0; style < 4; ++style)  // regular, bold, italic, bold without kerning or antialiasing
+                for (const QString& text : texts) {
+                    QFont f{QString(face)};
+                    f.setPixelSize(px);
+                    f.setBold(style == 1 || style == 3);
+                    f.setItalic(style == 2);
+                    f.setKerning(style != 3);
+                    f.setStyleStrategy(style == 3 ? QFont::NoAntialias : QFont::PreferAntialias);
+                    f.setHintingPreference(style == 3 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
+                    ASSERT_TRUE(DrawsAsPlainGlyphs(text, f));
+                    const std::vector<QGlyphRun> runs = PlainTextGlyphs(text, f);
+                    for (const QPointF& origin : origins) {
+                        QImage asText = WhiteImage(220, 32), asGlyphs = WhiteImage(220, 32);
+                        for (QImage* img : {&asText, &asGlyphs}) {
+                            QPainter p(img);
+                            p.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+                            p.setPen(QPen(QColor(20, 30, 200, style == 2 ? 160 : 255), 0));
+                            p.setFont(f);
+                            if (img == &asText)
+                                p.drawText(QPointF(0, 0), text);
+                            else
+                                for (const QGlyphRun& run : runs)
+                                    p.drawGlyphRun(QPointF(0, 0), run);
+                        }
+                        ASSERT_EQ(asText, asGlyphs) << face << " " << px << "px style " << style << " \""
+                                                    << text.toStdString() << "\" at " << origin.x() << ", " << origin.y();
+                        ++compared;
+                    }
+                }
+    EXPECT_EQ(compared, 4 * 3 * 4 * 4 * 3);
+    QFont underlined("Liberation Sans");
+    underlined.setUnderline(true);
+    EXPECT_FALSE(DrawsAsPlainGlyphs("12.5", underlined));
+    EXPECT_FALSE(DrawsAsPlainGlyphs("a\tb", QFont("Liberation Sans")));
+    EXPECT_FALSE(DrawsAsPlainGlyphs(QString::fromUtf8("\xD7\xA9\xD7\x9C"), QFont("Liberation Sans")));  // Hebrew
 }
 
 TEST(GdiplusText, AlignmentsPlaceTextAgainstTheAnchor)
