@@ -9,14 +9,12 @@
 // alternation and the medians are printed beside the goal: single runs swing widely on a busy
 // machine, the ratio much less. The same reference on a premultiplied image, Qt's fastest
 // surface (ours are straight-alpha, as GDI's are), is printed beside it as the floor.
+#include "ShapeScreen.h"
+
 #include "ExtSource/render/NewVisualProxy.h"
-#include "korvane/QZDataModel.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZLabelShape.h"
-#include "korvane/QZLineShape.h"
 #include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPortShape.h"
-#include "korvane/QZRectShape.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
 
@@ -33,34 +31,10 @@
 #include <vector>
 
 namespace {
-void BuildScreen(CQZDataModel& model)
-{
-    model.SetPagePosition(QZPRect(0, 0, 1920, 1080));
-    for (int i = 0; i < 1000; ++i) {
-        const int x = (i % 40) * 48, y = (i / 40) * 43;
-        const QZPRect rc(x + 2, y + 2, x + 44, y + 38);
-        CQZDrawShape* s = nullptr;
-        switch (i % 4) {
-        case 0: s = new CQZRectShape; break;
-        case 1: s = new CQZEllipseShape2; break;
-        case 2: s = new CQZLineShape; break;
-        case 3: {
-            auto* label = new CQZPSimpleLabelShape;
-            label->SetCurrentTextValue("12.5");
-            s = label;
-            break;
-        }
-        }
-        s->Create(rc, "");
-        s->SetBkColor(RGB(i * 7 % 256, i * 13 % 256, 200));
-        model.InsertShape(s);
-    }
-}
-
 struct Screen {
     Screen() : img(1920, 1080, QImage::Format_ARGB32)
     {
-        BuildScreen(model);
+        BuildShapeScreen(model);
         canvas.SetCurrentModel(&model);
         for (int i = 0; i < model.GetCompsCount(); ++i)
             if (auto* shape = dynamic_cast<CQZDrawPortsShape*>(model.GetShapeAt(i)))

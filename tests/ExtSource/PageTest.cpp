@@ -1,18 +1,16 @@
 // Whole pages drawn through the proxy, compared pixel for pixel with pages kept in
 // tests/ExtSource/pages: a full screen of 1,000 shapes through the registered proxy (the page
-// bench_ExtSource times), and translucent figures over a target of mixed alpha with clip boxes
-// and a clip path. They hold the drawing still while its speed is worked on: a changed pixel
+// bench_ExtSource times), part of it redrawn through a clip with a shifted origin, and
+// translucent figures over a target of mixed alpha with clip boxes and a clip path. They hold the drawing still while its speed is worked on: a changed pixel
 // is a changed picture. Pages made again on purpose are written by setting
 // QM_WRITE_PAGES=1 (then look at them before committing).
 #include "Support.h"
 
+#include "../../bench/ExtSource/ShapeScreen.h"
+
 #include "ExtSource/render/NewVisualProxy.h"
-#include "korvane/QZDataModel.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZLabelShape.h"
-#include "korvane/QZLineShape.h"
 #include "korvane/QZPCanvasCore.h"
-#include "korvane/QZRectShape.h"
 
 #include <QDir>
 
@@ -53,31 +51,12 @@ void ExpectPage(const QImage& got, const char* name)
                             << ".png)";
 }
 
-// The screen bench_ExtSource draws: 1,000 rectangles, ellipses, lines and labels in rows.
+// The screen bench_ExtSource draws, through the registered proxy.
 void BuildScreen(CQZDataModel& model)
 {
     QZInit(RUNTIME_CLASS(CNewVisualProxy), QZ_GUI_GDIPLUS);
     gfxData.m_bGDIPlus = TRUE;
-    model.SetPagePosition(QZPRect(0, 0, 1920, 1080));
-    for (int i = 0; i < 1000; ++i) {
-        const int x = (i % 40) * 48, y = (i / 40) * 43;
-        const QZPRect rc(x + 2, y + 2, x + 44, y + 38);
-        CQZDrawShape* s = nullptr;
-        switch (i % 4) {
-        case 0: s = new CQZRectShape; break;
-        case 1: s = new CQZEllipseShape2; break;
-        case 2: s = new CQZLineShape; break;
-        case 3: {
-            auto* label = new CQZPSimpleLabelShape;
-            label->SetCurrentTextValue("12.5");
-            s = label;
-            break;
-        }
-        }
-        s->Create(rc, "");
-        s->SetBkColor(RGB(i * 7 % 256, i * 13 % 256, 200));
-        model.InsertShape(s);
-    }
+    BuildShapeScreen(model);
 }
 
 TEST(Pages, AFullScreenOfShapesIsDrawnAsKept)
