@@ -53,6 +53,8 @@ public:
     int m_nTextMeasureUnit = 1;
     COLORREF m_crPageBk = 0xFFFFFF;
     COLORREF m_crDisabledText = 0x808080;
+    COLORREF m_crBtnFace = 0xC8D0D4;      // the classic face colour, RGB(212, 208, 200)
+    COLORREF m_crSelectedText = 0xFFFFFF;  // text of a selected shape
     COLORREF m_crShadow = 0x808080;
     BOOL m_bGDIPlus = TRUE;      // the proxy may draw with GDI+
     BOOL m_bTextGDIPlus = FALSE;  // text drawn with GDI+ even when the proxy's own switch is off

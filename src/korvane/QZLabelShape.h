@@ -36,8 +36,17 @@ public:
     BOOL IsMultiLine() const { return m_bMultiLine; }
     void SetMultiLine(BOOL b) { m_bMultiLine = b; }
 
+    // A state value from a second source; plain labels have none. The value-label symbols
+    // keep it.
+    virtual void SetStateValue(const double&) {}
+    // The rebuild the pending hard-way mark asks for at the next drawing; plain labels need none.
+    virtual void UpdateHardWay() {}
+    BOOL IsHardWayPending() const { return m_bHardWay; }
+    void SetHardWayPending(BOOL b) { m_bHardWay = b; }
+
 private:
     int m_nHorzAlign = 1;
     int m_nVertAlign = 1;
     BOOL m_bMultiLine = FALSE;
+    BOOL m_bHardWay = FALSE;
 };

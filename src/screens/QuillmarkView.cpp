@@ -17,6 +17,7 @@
 #include "screens/MotionShapes.h"
 #include "screens/PropIds.h"
 #include "screens/QuillmarkDoc.h"
+#include "screens/ShapeBinding.h"
 
 #include <QImage>
 #include <QPainter>
@@ -562,6 +563,11 @@ void CQuillmarkView::HandOverBlinkList(CQZCompList& from, CQZCompList& to, int n
 {
     if (from.empty() || nPhase != 0)
         return;
+    // A symbol that stays in the list keeps flashing: the list is handed over at every refresh
+    for (CQZDrawShape* s : to)
+        if (const CBindingKind& k = GetBindingKind(s);
+            k.pfnBlinkDropped && std::find(from.begin(), from.end(), s) == from.end())
+            k.pfnBlinkDropped(s);
     to = from;
     from.clear();
 }
@@ -711,6 +717,8 @@ void CQuillmarkView::BlinkTick(CQZCompList& list, int& nPhase)
                 s->SetFontColor(cr);
             else
                 s->SetLineColor(cr);
+            if (const CBindingKind& k = GetBindingKind(s); k.pfnBlinkPhase)
+                k.pfnBlinkPhase(s, true);
             s->SetBkColor(cr);
             s->SetPatternColor(cr);
             s->SetLineWidth(s->GetLineWidth() + 2);
@@ -727,10 +735,15 @@ void CQuillmarkView::BlinkTick(CQZCompList& list, int& nPhase)
                 continue;
             }
             RestoreBlinkLook(s);
+            if (const CBindingKind& k = GetBindingKind(s); k.pfnBlinkPhase)
+                k.pfnBlinkPhase(s, false);
             local.push_back(s);
         }
         if (!local.empty())
             UpdateVisibleShapes(local);
+        for (CQZDrawShape* s : list)
+            if (const CBindingKind& k = GetBindingKind(s); k.pfnBlinkOffDone)
+                k.pfnBlinkOffDone(s);
         nPhase = 0;
     }
     m_canvas.LockUpdate(wasLocked);
@@ -790,9 +803,18 @@ BOOL CQuillmarkView::DoBlinkShape(CQZCompList& list, CQZDrawShape* pShape, const
 {
     if (strExpr.IsEmpty() || !pShape)
         return TRUE;
+    const CBindingKind& kind = GetBindingKind(pShape);
+    if (kind.pfnBlinksAnyway && kind.pfnBlinksAnyway(pShape)) {
+        // Blinking like any other shape, so that the timers write its colour
+        list.push_back(pShape);
+        pShape->m_bBlinking = TRUE;
+        return FALSE;
+    }
     double d = 0.0;
     if (!EvaluateCondition(pShape, strExpr, d))
         return TRUE;
+    if (kind.pfnBlinkState)
+        kind.pfnBlinkState(pShape, d);
     if (d == 1.0) {
         list.push_back(pShape);
         pShape->m_bBlinking = TRUE;

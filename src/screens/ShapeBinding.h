@@ -36,6 +36,17 @@ struct CBindingKind {
     void (*pfnSetText)(CQZDrawShape*, const CString&) = nullptr;
     // Electrical symbol of the fourth kind: always handed to the canvas's blink hook first.
     bool bAlwaysBlinkHook = false;
+    // Electrical symbols: the view's blink handling calls these where set.
+    // The blink expression's value becomes the symbol's state, before the blink decision.
+    void (*pfnBlinkState)(CQZDrawShape*, double) = nullptr;
+    // A symbol flashing after a change of value joins the blink list without any evaluation.
+    bool (*pfnBlinksAnyway)(CQZDrawShape*) = nullptr;
+    // The symbol colour of a blink phase, for a blinking symbol (on: by its value; off: black).
+    void (*pfnBlinkPhase)(CQZDrawShape*, bool bOn) = nullptr;
+    // After every off phase, for each symbol of the list: one flash less.
+    void (*pfnBlinkOffDone)(CQZDrawShape*) = nullptr;
+    // The view drops the symbol from its blink list.
+    void (*pfnBlinkDropped)(CQZDrawShape*) = nullptr;
 };
 
 // A resolver answers the kind of a shape it knows, or null.
