@@ -1,5 +1,6 @@
 // Screen streams (the diagram library's part of a screen file) from arbitrary bytes; a model
 // that loads is drawn once, exported as SVG and saved again.
+#include "../FuzzGuiApp.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZPCanvasCore.h"
 #include "platform/archive/CArchive.h"
@@ -7,7 +8,6 @@
 #include "platform/archive/CFile.h"
 #include "platform/gdiplus/CDC.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
@@ -22,11 +22,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_screen";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    FuzzStartGuiApp("fuzz_screen");
     return 0;
 }
 

@@ -1,21 +1,16 @@
 // Toolbox page files from arbitrary bytes; a page that loads is saved again.
+#include "../FuzzGuiApp.h"
 #include "korvane/QZToolBoxPage.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_toolbox_page";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    FuzzStartGuiApp("fuzz_toolbox_page");
     return 0;
 }
 

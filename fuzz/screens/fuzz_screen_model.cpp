@@ -1,13 +1,12 @@
 // Screen files from arbitrary bytes into a model that already shows a screen. A stream that
 // fails must leave that screen exactly as it was; one that loads must save, load and save again
 // to the same bytes.
+#include "../FuzzGuiApp.h"
 #include "app/YjgFileObj.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
 #include "screens/ExtDataModel.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,11 +38,7 @@ bool Load(CExtDataModel& m, const BYTE* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_screen_model";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    FuzzStartGuiApp("fuzz_screen_model");
     return 0;
 }
 
