@@ -137,7 +137,7 @@ public:
     // project, and that project is a readable regular file inside the folder (its path taken
     // with links followed). Reads the project's name into m_strProjectFile; FALSE with one line
     // naming the path in error otherwise.
-    BOOL CheckStartupFiles(CString& error);
+    BOOL CheckStartupFiles(QString& error);  // the error as the log shows it: names as on disk
     // The project database at start: FALSE (the reason logged, what this start made removed)
     // when it does not open
     BOOL OpenStartupDatabase();

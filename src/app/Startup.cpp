@@ -18,7 +18,9 @@
 #include "platform/base/Rand.h"
 #include "platform/base/RegularFile.h"
 #include "platform/base/RunLimit.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/PlayerSettings.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/win/Res.h"
 
@@ -211,18 +213,25 @@ void CQuillmarkApp::RequestQuit()
                                   Qt::QueuedConnection);
 }
 
-BOOL CQuillmarkApp::CheckStartupFiles(CString& error)
+BOOL CQuillmarkApp::CheckStartupFiles(QString& error)
 {
     const QString folder = ProgramFolder();
     const QFileInfo folderInfo(folder);
     auto fail = [&error](const QString& text) {
-        error = FromNativePath(text);
+        error = text;
         return FALSE;
     };
     if (!folderInfo.exists())
         return fail(QStringLiteral("the program folder %1 does not exist").arg(folder));
     if (!folderInfo.isDir())
         return fail(QStringLiteral("the program folder %1 is not a folder").arg(folder));
+    // Every path the player builds starts from the folder's name in the project code page
+    bool exact = true;
+    FromNativePath(folder, &exact);
+    if (!exact)
+        return fail(QStringLiteral("the program folder %1 has a name the project code page %2 cannot write; "
+                                   "rename the folder or choose a code page that holds it")
+                        .arg(folder, ToQString(GetProjectCodePage())));
     const QString mainDat = ToNativePath(GetAppDirectory() + "main.dat");
     if (!QFileInfo::exists(mainDat))
         return fail(QStringLiteral("there is no main.dat in the program folder %1").arg(folder));
@@ -266,8 +275,21 @@ BOOL CQuillmarkApp::OpenStartupDatabase()
     const bool hadSource = !dsn.IsEmpty() && m_database.DataSourceExists(dsn);
     if (OpenProjectDatabase())
         return TRUE;
+    const QString connect = playersettings::Text("database/connection").trimmed();
+    if (!connect.isEmpty()) {
+        // Named without its password: the log is no place for one
+        QString shown;
+        for (const QString& part : connect.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!part.trimmed().startsWith(QLatin1String("PWD="), Qt::CaseInsensitive))
+                shown += part + QLatin1Char(';');
+        qCritical("cannot start: the project database (database/connection \"%s\") cannot be opened: %s",
+                  qUtf8Printable(shown), qUtf8Printable(ToQString(m_database.GetErrorMessage())));
+        m_database.Close();
+        m_nExitCode = QM_EXIT_START_FAILED;
+        return FALSE;
+    }
     qCritical("cannot start: the project database %s cannot be opened: %s", file.c_str(),
-              m_database.GetErrorMessage().GetString());
+              qUtf8Printable(ToQString(m_database.GetErrorMessage())));
     // What this start made goes again: a run that could not start leaves nothing behind
     m_database.Close();
     if (!hadSource && !dsn.IsEmpty() && m_database.DataSourceExists(dsn))
@@ -315,9 +337,9 @@ BOOL CQuillmarkApp::StartUp()
     }
     // The files first: a folder the player cannot run on is told before anything is made
     // (no lock, no database, no data source) or shown
-    CString startError;
+    QString startError;
     if (!CheckStartupFiles(startError)) {
-        qCritical("cannot start: %s", startError.GetString());
+        qCritical("cannot start: %s", qUtf8Printable(startError));
         m_nExitCode = QM_EXIT_START_FAILED;
         return FALSE;
     }
@@ -360,8 +382,8 @@ BOOL CQuillmarkApp::StartUp()
     {
         const CString path = GetAppDirectory() + m_strProjectFile;
         if (!m_pWorkSpace->OpenDocument(path)) {
-            qCritical("cannot start: the project file %s cannot be loaded: %s",
-                      ToNativeBytes(path).c_str(), m_pWorkSpace->GetLastFileError().GetString());
+            qCritical("cannot start: the project file %s cannot be loaded: %s", ToNativeBytes(path).c_str(),
+                      qUtf8Printable(ToQString(m_pWorkSpace->GetLastFileError())));
             if (m_pHost->CanShowMessages())
                 MessageBox("Failed to open media data file!", MB_ICONSTOP);
             m_nExitCode = QM_EXIT_START_FAILED;

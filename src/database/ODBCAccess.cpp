@@ -165,18 +165,23 @@ BOOL CODBCDatabase::OpenProjectDatabase(const char* lpszDSN, const char* lpszFil
     auto g = Lock();
     bNewFile = FALSE;
     CString dsn(lpszDSN ? lpszDSN : ""), file(lpszFile ? lpszFile : "");
-    // A data source cannot be named with a ';', '=', braces or brackets (the project's name
-    // may have them): those characters are left out of its name
-    if (dsn.FindOneOf("[]=;{}\r\n") >= 0) {
+    // A data source cannot be named with what the installer refuses in a name (the project's
+    // name may hold it): those characters are left out of its name
+    static const char kNotInName[] = "[]{}(),;?*=!@\\\r\n";
+    if (dsn.FindOneOf(kNotInName) >= 0) {
         CString clean;
         for (int i = 0; i < dsn.GetLength(); ++i)
-            if (!std::strchr("[]=;{}\r\n", dsn[i]))
+            if (!std::strchr(kNotInName, dsn[i]))
                 clean += dsn[i];
         DbTrace("Data source %s is registered as %s\n", dsn.GetString(), clean.GetString());
         dsn = clean;
     }
+    if (dsn.IsEmpty() || file.IsEmpty()) {
+        SetResult(1, "No filename specified, or blank DSN.");
+        return FALSE;
+    }
     bool ours = true;
-    if (!dsn.IsEmpty() && DataSourceExists(dsn)) {
+    if (DataSourceExists(dsn)) {
         auto attrs = odbc::DataSourceAttributes(dsn);
         CString db, driver;
         for (auto& [k, v] : attrs) {
@@ -192,23 +197,17 @@ BOOL CODBCDatabase::OpenProjectDatabase(const char* lpszDSN, const char* lpszFil
             DbTrace("Data source %s belongs to another database; opening %s directly\n", dsn.GetString(),
                     file.GetString());
     }
-    if (dsn.IsEmpty()) {
-        SetResult(1, "No filename specified, or blank DSN.");
-        return FALSE;
-    }
     if (!FileExists(file)) {
-        CreateAccessDatabase(file, ours, dsn, FALSE, "", FALSE, FALSE);
+        CreateAccessDatabase(file, FALSE, dsn, FALSE, "", FALSE, FALSE);
         bNewFile = FileExists(file);
     }
-    if (ours && !DataSourceExists(dsn))
-        AddAccessDataSource(0, dsn, file, FALSE, "", FALSE, FALSE);
-    BOOL open = FALSE;
-    if (ours) {
-        open = Open(dsn, "", "", FALSE, FALSE);
-    } else if (!file.IsEmpty()) {
-        CString lib = odbc::DriverLibrary(odbc::kSqliteDriverName);
-        open = OpenConnect("DRIVER=" + odbc::QuoteConnectValue(lib) + ";Database=" + odbc::QuoteConnectValue(file) + ";");
-    }
+    // The data source is for the project's scripts and for other programs; a name the
+    // installer will not take costs them that, not the records
+    if (ours && !DataSourceExists(dsn) && !AddAccessDataSource(0, dsn, file, FALSE, "", FALSE, FALSE))
+        DbTrace("Data source %s could not be registered: %s\n", dsn.GetString(), GetErrorMessage().GetString());
+    // The player opens the file itself, whatever a data source of that name says, and by a
+    // connection text that no character of the path can cut short
+    const BOOL open = OpenConnect(odbc::SqliteFileConnectText(file));
     if (open && bNewFile)
         for (const char* create : hmidb::kCreateStatements)
             ExecuteSQL(create);

@@ -68,9 +68,9 @@ BOOL CFrameScreenHost::CreateMainFrame(CQuillmarkApp& app)
                     dir = ProgramFolder() + QStringLiteral("/export");
                 const std::vector<CString> files = ExportOpenScreens(FromNativePath(dir));
                 std::printf("Quillmark: no display; wrote %zu files of the open screens into %s\n", files.size(),
-                            dir.toLocal8Bit().constData());
+                            qUtf8Printable(dir));
                 for (const CString& f : files)
-                    std::printf("  %s\n", f.GetString());
+                    std::printf("  %s\n", qUtf8Printable(ToNativePath(f)));
                 std::fflush(stdout);
                 app.RequestQuit();
             });

@@ -307,35 +307,31 @@ TEST_F(ProjectDatabase, FailureInsideAFlushRollsItBack)
 
 namespace {
 
-TEST(ProjectDatabaseNames, BlanksAndSemicolonsInNamesAndPaths)
+TEST(ProjectDatabaseNames, BlanksSemicolonsHashesAndLettersInNamesAndPaths)
 {
-    struct {
-        const char* dsn;
-        const char* folder;
-        bool opens;
-    } cases[] = {
-        {"My Plant", "with blank", true},
-        {"Plant;2", "semi", false}, // the data source can drop the ';', but neither odbc.ini nor the
-        {"Plant3", "semi;colon", false}, // SQLite driver's connect text can carry one in a path
+    const char* const cases[][2] = {
+        // data source (the project's name), folder
+        {"My Plant", "with blank"},
+        {"Names;2", "semi"},  // the data source drops the ';'
+        {"Names3", "plant #2; line A"},
+        {"Names4", "K\xC3\xBCche"},
+        {"Names(5)", "{x}=y"},
     };
     for (auto& c : cases) {
-        std::string dir = NewDir(c.folder);
-        std::string file = dir + "/" + c.dsn + ".mdb";
+        SCOPED_TRACE(c[1]);
+        std::string dir = NewDir(c[1]);
+        std::string file = dir + "/" + c[0] + ".mdb";
         CODBCDatabase db;
         BOOL fresh = FALSE;
-        EXPECT_EQ(db.OpenProjectDatabase(c.dsn, file.c_str(), fresh), c.opens) << c.dsn;
-        if (!c.opens) {
-            EXPECT_FALSE(db.IsConnected());
-            EXPECT_EQ(db.GetErrorCode(), 2);
-            EXPECT_FALSE(db.ExecuteSQL(hmidb::EventInsert("e", kT, 1, ""))); // refused, nothing thrown
-            continue;
-        }
+        ASSERT_TRUE(db.OpenProjectDatabase(c[0], file.c_str(), fresh)) << db.GetErrorMessage().GetString();
         EXPECT_TRUE(fresh);
-        EXPECT_TRUE(std::filesystem::exists(file)) << file;
         EXPECT_TRUE(db.ExecuteSQL(hmidb::EventInsert("e", kT, 1, "")));
         EXPECT_EQ(db.ExecuteQuery("SELECT * FROM Events"), 1);
+        EXPECT_GT(std::filesystem::file_size(file), 0u) << "the tables are in the project's file";
     }
-    EXPECT_TRUE(odbc::DataSourceExists("Plant2"));
+    EXPECT_TRUE(odbc::DataSourceExists("Names2"));
+    EXPECT_TRUE(odbc::DataSourceExists("Names5"));
+    EXPECT_EQ(odbc::DataSourceAttributes("Names3")["Database"], NewDir("plant #2; line A") + "/Names3.mdb");
 }
 
 } // namespace

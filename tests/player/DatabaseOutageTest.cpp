@@ -5,10 +5,9 @@
 // against that record: inside the queue's bound nothing is lost, past it exactly the dropped
 // rows the log counts. SIGTERM writes everything; SIGKILL loses at most the last write interval.
 #include "PlayerFixture.h"
+#include "RecordingProject.h"
 #include "../database/PgServer.h"
 #include "../database/QueryRows.h"
-
-#include "database/ODBCAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,44 +34,6 @@ const Outage kOutages[] = {
 };
 
 constexpr const char* kPgSource = "QmPgPlayer";
-
-void WriteRecordingProject(Player& p)
-{
-    p.WriteProject([](CWorkSpaceObj& ws) {
-        ws.m_bSaveAlarm = 1;
-        ws.m_bSaveData = 1;
-        CParamObj* tank = AddPluginVariable(ws, "tank", 1001);
-        tank->m_bWarning = 1;
-        tank->m_bWarningHighHigh = 1;
-        tank->m_dHighHighValue = 900;  // every value handed out (1001, 1002, ...) is above it
-        tank->m_bSaveData = 1;
-    });
-    p.env["QUILLMARK_DATABASE_WRITE_MS"] = "200";
-    p.env["QUILLMARK_DATABASE_REOPEN_MS"] = "200";
-    p.env["QUILLMARK_DATABASE_REOPEN_MAX_MS"] = "800";
-}
-
-struct Rows {
-    int alarms = -1, samples = -1, events = -1;
-};
-
-Rows CountRows(CODBCDatabase& db)
-{
-    Rows r;
-    r.alarms = db.ExecuteQuery("SELECT * FROM Alarm WHERE TagName = 'tank'");
-    r.samples = db.ExecuteQuery("SELECT * FROM RealData WHERE TagName = 'tank'");
-    r.events = db.ExecuteQuery("SELECT * FROM Events");
-    return r;
-}
-
-Rows CountProjectRows(const Player& p)
-{
-    CODBCDatabase db;
-    BOOL fresh = TRUE;
-    if (!db.OpenProjectDatabase(p.project.c_str(), p.DatabasePath().c_str(), fresh) || fresh)
-        return Rows();
-    return CountRows(db);
-}
 
 // The number in the last words of the run, "N rows were dropped in this run", 0 without them
 long DroppedInLog(const std::string& err)
@@ -176,6 +137,7 @@ TEST_F(DatabaseOutage, NothingIsLostInsideTheBoundAndTheLogSaysAwayAndBackOnce)
         const int handed = p.Handed("tank");
         Rows rows;
         if (o.fault == Fault::ServerStopped) {
+            EXPECT_FALSE(std::filesystem::exists(p.DatabasePath())) << "the project's file is never made";
             CODBCDatabase db;
             ASSERT_TRUE(db.Open(kPgSource, "postgres", "")) << db.GetErrorMessage().GetString();
             rows = CountRows(db);

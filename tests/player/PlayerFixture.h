@@ -6,6 +6,7 @@
 #include "../database/DbTestEnv.h"
 
 #include "app/WorkSpaceObj.h"
+#include "platform/codepage/iconv/ProjectCodePage.h"
 #include "screens/ExtDataModel.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,9 @@ public:
         ws.m_nDesignScreenHeight = 0;
         ws.strMainApp = "";
         setUp(ws);
-        ASSERT_TRUE(ws.SaveDocument(CString((dir + "/" + project + ".qmp").c_str()))) << ws.GetLastFileError().GetString();
+        // The folder's name is UTF-8 on disk, a CString path is in the project code page
+        ASSERT_TRUE(ws.SaveDocument(FromFileSystemName(dir + "/" + project + ".qmp")))
+            << ws.GetLastFileError().GetString();
         WriteAll(dir + "/main.dat", project + ".qmp\n");
         std::filesystem::copy_file(QM_RECORDING_PLUGIN, dir + "/HMIDataDll.so",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -114,7 +117,7 @@ public:
         m.SetCanvasSize(CSize(200, 100));
         m.SetPagePosition(QZPRect(0, 0, 200, 100));
         setUp(m);
-        ASSERT_TRUE(m.SaveDocument((dir + "/YjgFiles/" + name).c_str())) << m.GetLastError().GetString();
+        ASSERT_TRUE(m.SaveDocument(FromFileSystemName(dir + "/YjgFiles/" + name))) << m.GetLastError().GetString();
     }
 
     // Starts the player; withoutOverride: as root, without the capabilities that let root

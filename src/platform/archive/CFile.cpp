@@ -1,6 +1,7 @@
 #include "platform/archive/CFile.h"
 
 #include "platform/base/RegularFile.h"
+#include "platform/codepage/iconv/ProjectCodePage.h"
 
 #include <cerrno>
 #include <climits>
@@ -92,7 +93,8 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
     // Regular files only, and without waiting: a FIFO or device in a project file's or
     // screen's place would hold the open for ever
     int err = 0;
-    const int fd = regularfile::Open(m_strFileName, openFlagsFor(nOpenFlags), 0666, &err);
+    const std::string native = FileSystemName(m_strFileName.str());
+    const int fd = regularfile::Open(native.c_str(), openFlagsFor(nOpenFlags), 0666, &err);
     if (fd < 0) {
         if (pError) {
             if (err == regularfile::kNotRegular) {
@@ -101,7 +103,7 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
             } else if (err == EISDIR) {
                 pError->Set(CFileException::accessDenied, EISDIR, m_strFileName);
             } else {
-                pError->Set(causeForOpen(err, m_strFileName.str()), err, m_strFileName);
+                pError->Set(causeForOpen(err, native), err, m_strFileName);
             }
         }
         return FALSE;
@@ -222,8 +224,9 @@ BOOL CFile::GetStatus(const char* lpszFileName, CFileStatus& rStatus)
 {
     if (!lpszFileName || !*lpszFileName)
         return FALSE;
+    const std::string native = FileSystemName(lpszFileName);
     struct stat st {};
-    if (::stat(lpszFileName, &st) != 0)
+    if (::stat(native.c_str(), &st) != 0)
         return FALSE;
     rStatus.m_ctime = st.st_ctime;
     rStatus.m_mtime = st.st_mtime;
@@ -235,19 +238,19 @@ BOOL CFile::GetStatus(const char* lpszFileName, CFileStatus& rStatus)
     if (!(st.st_mode & S_IWUSR))
         rStatus.m_attribute |= readOnly;
     char full[PATH_MAX];
-    rStatus.m_szFullName = ::realpath(lpszFileName, full) ? full : lpszFileName;
+    rStatus.m_szFullName = ::realpath(native.c_str(), full) ? FromFileSystemName(full) : CString(lpszFileName);
     return TRUE;
 }
 
 void CFile::Rename(const char* lpszOldName, const char* lpszNewName)
 {
-    if (::rename(lpszOldName, lpszNewName) != 0)
+    if (::rename(FileSystemName(lpszOldName).c_str(), FileSystemName(lpszNewName).c_str()) != 0)
         CFileException::ThrowOsError(errno, lpszOldName);
 }
 
 void CFile::Remove(const char* lpszFileName)
 {
-    if (::unlink(lpszFileName) != 0)
+    if (::unlink(FileSystemName(lpszFileName).c_str()) != 0)
         CFileException::ThrowOsError(errno, lpszFileName);
 }
 
@@ -360,7 +363,8 @@ BOOL CMirrorFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException
         return FALSE;
     }
     // Through a symbolic link, the file it names is the one replaced, and the link stays.
-    std::string target = m_strFileName.str();
+    // The target and the mirror are kept as the file system names them.
+    std::string target = FileSystemName(m_strFileName.str());
     struct stat lst {};
     if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         char resolved[PATH_MAX];

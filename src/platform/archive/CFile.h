@@ -133,7 +133,8 @@ public:
     void Close() override;
     void Abort() override;
 
-    // The temporary file being written, empty when the file was opened in place.
+    // The temporary file being written (as the file system names it), empty when the file was
+    // opened in place.
     const CString& GetTempName() const { return m_strMirrorName; }
 
 private:

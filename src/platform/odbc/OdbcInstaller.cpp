@@ -2,6 +2,7 @@
 
 #include "platform/odbc/OdbcInternal.h"
 
+#include <odbcinst.h>
 
 #include <atomic>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <mutex>
 #include <pwd.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,33 +80,8 @@ struct IniFile {
         sections.push_back(IniSection{name, {}});
         return sections.back();
     }
-    void Remove(const std::string& name)
-    {
-        for (size_t i = 0; i < sections.size(); ++i)
-            if (SameNoCase(sections[i].name, name)) {
-                sections.erase(sections.begin() + long(i));
-                return;
-            }
-    }
 };
 
-void SetKey(IniSection& s, const std::string& key, const std::string& value)
-{
-    for (auto& e : s.entries)
-        if (!e.key.empty() && SameNoCase(e.key, key)) {
-            e.value = value;
-            return;
-        }
-    s.entries.push_back(IniEntry{key, value, std::string()});
-}
-void RemoveKey(IniSection& s, const std::string& key)
-{
-    for (size_t i = 0; i < s.entries.size(); ++i)
-        if (!s.entries[i].key.empty() && SameNoCase(s.entries[i].key, key)) {
-            s.entries.erase(s.entries.begin() + long(i));
-            return;
-        }
-}
 const std::string* GetKey(const IniSection& s, const std::string& key)
 {
     for (auto& e : s.entries)
@@ -139,51 +114,6 @@ IniFile ReadIni(const std::string& path)
         (cur ? cur->entries : f.head).push_back(std::move(e));
     }
     return f;
-}
-
-bool WriteIni(const std::string& path, const IniFile& f)
-{
-    std::ostringstream o;
-    auto put = [&](const IniEntry& e) {
-        if (e.key.empty())
-            o << e.raw << '\n';
-        else
-            o << e.key << " = " << e.value << '\n';
-    };
-    for (auto& e : f.head)
-        put(e);
-    for (auto& s : f.sections) {
-        o << '[' << s.name << "]\n";
-        for (auto& e : s.entries)
-            put(e);
-    }
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    // A new file is the user's alone: data sources may carry a password
-    struct stat old;
-    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, mode);
-    const std::string text = o.str();
-    for (size_t done = 0; done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            std::remove(tmp.c_str());
-            return false;
-        }
-        done += size_t(n);
-    }
-    if (::close(fd) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 std::string FilePath(const char* file)
@@ -237,34 +167,73 @@ bool IsTrue(const std::string& v)
     return s.CompareNoCase("TRUE") == 0 || s == "1" || s.CompareNoCase("YES") == 0;
 }
 
-// Where the DSN of a section points: driver library and database
-std::string Target(const IniSection& s)
+// Where a data source points: driver library and database
+std::string Target(const std::map<std::string, std::string>& attrs)
 {
+    auto get = [&](const char* key) -> const std::string* {
+        for (auto& [k, v] : attrs)
+            if (SameNoCase(k, key))
+                return &v;
+        return nullptr;
+    };
     std::string t;
-    if (const std::string* d = GetKey(s, "Driver"))
+    if (const std::string* d = get("Driver"))
         t += DriverLibrary(d->c_str()).str();
     t += '|';
     for (const char* k : {"Database", "DBQ", "Servername", "Server", "Port"})
-        if (const std::string* v = GetKey(s, k))
+        if (const std::string* v = get(k))
             t += std::string(k) + '=' + *v + ';';
     return t;
 }
 
-// Characters the driver manager's reader would take for syntax in a section name
-constexpr const char* kBadDsnChars = "[]=;{}\r\n";
+// Characters the installer refuses in a data source's name (SQLValidDSN), and line breaks
+constexpr const char* kBadDsnChars = "[]{}(),;?*=!@\\\r\n";
 
-// Drops a data source's section and its line in the list of sources
-void RemoveSource(IniFile& ini, const std::string& dsn)
+// The installer writes files with the process's umask; the user's file is the user's alone,
+// since data sources may carry a password
+void CreatePrivately(const std::string& path)
 {
-    ini.Remove(dsn);
-    if (IniSection* list = ini.Find("ODBC Data Sources"))
-        RemoveKey(*list, dsn);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
-BOOL WriteUserIni(const std::string& path, const IniFile& ini)
+// The installer's last error as ours, with the given code when it has none
+BOOL FailFromInstaller(DWORD code, const char* message)
 {
-    if (!WriteIni(path, ini))
-        return Fail(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
+    DWORD native = 0;
+    char text[SQL_MAX_MESSAGE_LENGTH] = {};
+    WORD len = 0;
+    if (::SQLInstallerError(1, &native, text, sizeof text, &len) == SQL_SUCCESS && *text) {
+        std::string m = std::string(message) + " " + text;
+        return Fail(code, m.c_str());
+    }
+    return Fail(code, message);
+}
+
+// Keys and values of one section of the user's and the system's odbc.ini (the installer reads
+// both), through the installer's own reader. Held under g_iniLock.
+std::map<std::string, std::string> ReadSection(const char* dsn)
+{
+    // The installer's reader makes a missing file, with the umask's permissions
+    CreatePrivately(UserIniPath().str());
+    std::map<std::string, std::string> out;
+    std::vector<char> keys(8192);
+    const int n = ::SQLGetPrivateProfileString(dsn, nullptr, "", keys.data(), int(keys.size()) - 1, "ODBC.INI");
+    if (n <= 0)
+        return out;
+    for (const char* k = keys.data(); *k && k < keys.data() + n; k += std::strlen(k) + 1) {
+        std::vector<char> value(4096);
+        ::SQLGetPrivateProfileString(dsn, k, "", value.data(), int(value.size()), "ODBC.INI");
+        out[k] = value.data();
+    }
+    return out;
+}
+
+BOOL WriteUserValue(const std::string& dsn, const std::string& key, const std::string& value)
+{
+    if (!::SQLWritePrivateProfileString(dsn.c_str(), key.c_str(), value.c_str(), "ODBC.INI"))
+        return FailFromInstaller(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
     return TRUE;
 }
 
@@ -307,6 +276,7 @@ CString DriverLibrary(const char* driverName)
         return std::string();
     };
     for (const auto& f : files) {
+        // The driver list is read only, never written: our own reader serves
         IniFile ini = ReadIni(f);
         if (IniSection* s = ini.Find(name))
             if (const std::string* d = GetKey(*s, "Driver"))
@@ -339,6 +309,25 @@ CString QuoteConnectValue(const char* value)
     }
     r.push_back('}');
     return CString(r.c_str());
+}
+
+CString SqliteFileConnectText(const char* file)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char* p = file ? file : ""; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || std::strchr("-._~/", c)) {
+            uri.push_back(char(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(kHex[c >> 4]);
+            uri.push_back(kHex[c & 15]);
+        }
+    }
+    return "DRIVER=" + QuoteConnectValue(DriverLibrary(kSqliteDriverName)) + ";Database=" + CString(uri.c_str()) +
+           ";Timeout=" + CString(std::to_string(SqliteBusyTimeout()).c_str()) + ";";
 }
 
 std::string AttributeListFromText(const char* text)
@@ -424,10 +413,10 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
             attrs.emplace_back(k, Unquote(v));
         }
     }
-    // The driver manager's reader of odbc.ini ends a value at ';' or '#' (a comment): such a
-    // value would be read back cut short, a path pointing at another file
+    // A line break would end the entry and start another in the file; ';' and '#' inside a
+    // value are the installer's to store (it reads them back whole)
     for (auto& a : attrs)
-        if (a.second.find_first_of("\r\n;#") != std::string::npos || a.first.find_first_of("[]=;#\r\n") != std::string::npos)
+        if (a.second.find_first_of("\r\n") != std::string::npos || a.first.find_first_of("[]=;#\r\n") != std::string::npos)
             return Fail(kInstallerInvalidKeywordValue, "Invalid keyword-value pairs.");
     if (dsn.find_first_of(kBadDsnChars) != std::string::npos)
         return Fail(kInstallerInvalidDsn, "Invalid DSN.");
@@ -447,37 +436,40 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
         return Fail(kInstallerInvalidDsn, "Invalid DSN.");
 
     std::lock_guard g(g_iniLock);
-    std::string path = UserIniPath().str();
-    IniFile ini = ReadIni(path);
+    const std::map<std::string, std::string> existing = ReadSection(dsn.c_str());
+    const bool exists = !existing.empty();
     const bool remove = request == kRemoveDsn || request == kRemoveSysDsn;
     if (remove) {
-        if (!ini.Find(dsn))
+        if (!exists)
             return Fail(kInstallerRequestFailed, "The data source is not a user data source.");
-        RemoveSource(ini, dsn);
-        return WriteUserIni(path, ini);
+        if (!::SQLRemoveDSNFromIni(dsn.c_str()))
+            return FailFromInstaller(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
+        ::SQLWritePrivateProfileString("ODBC Data Sources", dsn.c_str(), nullptr, "ODBC.INI");
+        return TRUE;
     }
 
-    IniSection fresh{dsn, {}};
-    SetKey(fresh, "Driver", lib);
+    std::map<std::string, std::string> fresh{{"Driver", lib}};
     for (auto& [k, v] : attrs)
-        SetKey(fresh, k, v);
-    if (lib.find("sqlite") != std::string::npos && !GetKey(fresh, "Timeout"))
-        SetKey(fresh, "Timeout", std::to_string(SqliteBusyTimeout()));
-
-    IniSection* existing = ini.Find(dsn);
-    const bool add = request == kAddDsn || request == kAddSysDsn;
-    if (add && existing && Target(*existing) != Target(fresh))
-        return Fail(kInstallerRequestFailed, "A data source of that name exists and points elsewhere.");
-    if (!add && !existing)
-        return Fail(kInstallerInvalidDsn, "The data source does not exist.");
-    if (existing) {
-        for (auto& e : fresh.entries)
-            SetKey(*existing, e.key, e.value);
-    } else {
-        ini.sections.push_back(fresh);
+        fresh[k] = v;
+    if (lib.find("sqlite") != std::string::npos) {
+        bool timeout = false;
+        for (auto& [k, v] : fresh)
+            timeout = timeout || SameNoCase(k, "Timeout");
+        if (!timeout)
+            fresh["Timeout"] = std::to_string(SqliteBusyTimeout());
     }
-    SetKey(ini.Get("ODBC Data Sources"), dsn, access ? kAccessDriverName : driver);
-    return WriteUserIni(path, ini);
+    const bool add = request == kAddDsn || request == kAddSysDsn;
+    if (add && exists && Target(existing) != Target(fresh))
+        return Fail(kInstallerRequestFailed, "A data source of that name exists and points elsewhere.");
+    if (!add && !exists)
+        return Fail(kInstallerInvalidDsn, "The data source does not exist.");
+    CreatePrivately(UserIniPath().str());
+    if (!exists && !::SQLWriteDSNToIni(dsn.c_str(), lib.c_str()))
+        return FailFromInstaller(kInstallerCreateDsnFailed, "Cannot add the data source.");
+    for (auto& [k, v] : fresh)
+        if (!WriteUserValue(dsn, k, v))
+            return FALSE;
+    return WriteUserValue("ODBC Data Sources", dsn, access ? kAccessDriverName : driver);
 }
 
 short InstallerError(WORD iError, DWORD* pfErrorCode, CString* pMessage)
@@ -500,13 +492,10 @@ BOOL WriteDSNToIni(const char* dsn, const char* driver)
     if (lib.empty())
         return Fail(kInstallerInvalidName, "The driver is not installed.");
     std::lock_guard g(g_iniLock);
-    std::string path = UserIniPath().str();
-    IniFile ini = ReadIni(path);
-    ini.Remove(dsn);
-    IniSection& s = ini.Get(dsn);
-    SetKey(s, "Driver", lib);
-    SetKey(ini.Get("ODBC Data Sources"), dsn, driver);
-    return WriteUserIni(path, ini);
+    CreatePrivately(UserIniPath().str());
+    if (!::SQLWriteDSNToIni(dsn, lib.c_str()))
+        return FailFromInstaller(kInstallerCreateDsnFailed, "Cannot add the data source.");
+    return WriteUserValue("ODBC Data Sources", dsn, driver);
 }
 
 BOOL RemoveDSNFromIni(const char* dsn)
@@ -515,10 +504,10 @@ BOOL RemoveDSNFromIni(const char* dsn)
     if (!dsn || !*dsn)
         return Fail(kInstallerInvalidDsn, "Invalid DSN.");
     std::lock_guard g(g_iniLock);
-    std::string path = UserIniPath().str();
-    IniFile ini = ReadIni(path);
-    RemoveSource(ini, dsn);
-    return WriteUserIni(path, ini);
+    if (!::SQLRemoveDSNFromIni(dsn))
+        return FailFromInstaller(kInstallerWritingSysinfoFailed, "Cannot write the user's odbc.ini.");
+    ::SQLWritePrivateProfileString("ODBC Data Sources", dsn, nullptr, "ODBC.INI");
+    return TRUE;
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file)
@@ -530,40 +519,29 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     if (bad(section) || bad(key) || bad(value) || (key && std::string(key).find('=') != std::string::npos))
         return Fail(kInstallerInvalidKeywordValue, "Invalid keyword-value pairs.");
     std::lock_guard g(g_iniLock);
-    std::string path = FilePath(file);
-    IniFile ini = ReadIni(path);
-    if (!key)
-        ini.Remove(section);
-    else if (!value) {
-        if (IniSection* s = ini.Find(section))
-            RemoveKey(*s, key);
-    } else
-        SetKey(ini.Get(section), key, value);
-    if (!WriteIni(path, ini))
-        return Fail(kInstallerWritingSysinfoFailed, "Cannot write the file.");
+    const std::string path = FilePath(file);
+    if (path == UserIniPath().str())
+        CreatePrivately(path);
+    if (!::SQLWritePrivateProfileString(section, key, value, file && *file ? file : "ODBC.INI"))
+        return FailFromInstaller(kInstallerWritingSysinfoFailed, "Cannot write the file.");
     return TRUE;
 }
 
 CString GetPrivateProfileString(const char* section, const char* key, const char* def, const char* file)
 {
     std::lock_guard g(g_iniLock);
-    IniFile ini = ReadIni(FilePath(file));
-    if (IniSection* s = ini.Find(section ? section : ""))
-        if (const std::string* v = GetKey(*s, key ? key : ""))
-            return CString(v->c_str());
-    return CString(def ? def : "");
+    if (FilePath(file) == UserIniPath().str())
+        CreatePrivately(FilePath(file));
+    std::vector<char> value(4096);
+    ::SQLGetPrivateProfileString(section ? section : "", key ? key : "", def ? def : "", value.data(),
+                                 int(value.size()), file && *file ? file : "ODBC.INI");
+    return CString(value.data());
 }
 
 std::map<std::string, std::string> DataSourceAttributes(const char* dsn)
 {
-    std::map<std::string, std::string> out;
     std::lock_guard g(g_iniLock);
-    IniFile ini = ReadIni(UserIniPath().str());
-    if (IniSection* s = ini.Find(dsn ? dsn : ""))
-        for (auto& e : s->entries)
-            if (!e.key.empty())
-                out[e.key] = e.value;
-    return out;
+    return ReadSection(dsn ? dsn : "");
 }
 
 std::vector<DataSourceInfo> ListDataSources(bool* ok)

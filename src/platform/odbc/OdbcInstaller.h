@@ -2,27 +2,31 @@
 // The ODBC installer as the player uses it: registering, changing and removing user data
 // sources, and listing them.
 //
-// We write the user's odbc.ini ourselves (the path the driver manager reads: $ODBCINI, else
-// ~/.odbc.ini of the user), because the SQLite driver's own set-up entry does not work
-// headless. The file is plain INI:
+// The data sources are written through unixODBC's own installer calls (SQLWriteDSNToIni,
+// SQLWritePrivateProfileString, SQLRemoveDSNFromIni), so the file the driver manager and the
+// drivers read back is written, quoted and locked by the same library: a value with ';', '#'
+// or spaces (a program folder named "plant #2; line A") is stored and read back whole. We do
+// not call SQLConfigDataSource of the driver manager, because the SQLite driver's own set-up
+// entry does not work headless; this layer does its job on the file instead:
 //
-//   [ODBC Data Sources]
-//   <dsn> = <driver name>
 //   [<dsn>]
 //   Driver = <driver library, absolute path>
 //   Description = ...
 //   Database = <file>            (SQLite)
 //   ...                          other attributes as given
+//   [ODBC Data Sources]
+//   <dsn> = <driver name>
 //
-// Rewrites go to a temporary file that is renamed over the old one, so a reader never sees
-// half a file. The Access driver ("Microsoft Access Driver (*.mdb)") has no Linux build; a
-// data source asked of it is a SQLite data source on the same file:
+// The user's file ($ODBCINI, else ~/.odbc.ini) is made readable by the user alone. The Access
+// driver ("Microsoft Access Driver (*.mdb)") has no Linux build; a data source asked of it is
+// a SQLite data source on the same file:
 //   DBQ=<file>          -> Database=<file>
 //   CREATE_DB="<file>"  -> the file is created as an empty SQLite database (never overwritten)
 //   READONLY=TRUE       -> ReadOnly=1   (the connection is then opened read-only)
 //   EXCLUSIVE=TRUE      -> Exclusive=1  (the connection takes SQLite's exclusive locking)
 // Every SQLite data source we write carries Timeout (SQLite's busy wait, milliseconds). A
-// value with ';' or '#' is refused: the driver manager would read it back cut at that point.
+// data source's name may not hold what the installer refuses in one ("[]{}(),;?*=!@\\"), and
+// no name or value may hold a line break.
 #include "platform/base/CString.h"
 #include "platform/odbc/OdbcTypes.h"
 
@@ -89,12 +93,19 @@ std::vector<DataSourceInfo> ListDataSources(bool* ok = nullptr);
 // Whether the driver manager lists a source of that name, compared without regard to case
 BOOL DataSourceExists(const char* dsn);
 
-// The attributes of a user data source ("" map when it is not in the user's file)
+// The attributes of a data source in the user's or the system's odbc.ini (an empty map when
+// there is none)
 std::map<std::string, std::string> DataSourceAttributes(const char* dsn);
 
 // SQLite's busy wait for the sources we write and the connections we open (default 3000 ms)
 void SetSqliteBusyTimeout(int milliseconds);
 int SqliteBusyTimeout();
+
+// A connection text that opens the SQLite file itself through the SQLite driver, whatever its
+// path holds: the driver takes no braces, so the path goes as a SQLite URI ("file:" and the
+// path with every byte but letters, digits, "-._~/" percent-encoded), which no ';', '#', '{'
+// or space can cut short. Carries the busy wait as the data sources we write do.
+CString SqliteFileConnectText(const char* file);
 
 // A value for a connect string: kept as it is when harmless, else put in braces with every
 // '}' doubled, so that ';', '=' or braces in it cannot add attributes.

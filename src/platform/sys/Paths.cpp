@@ -170,7 +170,11 @@ std::string ToNativeBytes(const CString& path, const QString& base)
     return std::string(b.constData(), size_t(b.size()));
 }
 
-CString FromNativePath(const QString& path) { return FromQString(path); }
+CString FromNativePath(const QString& path, bool* pExact)
+{
+    const QByteArray utf8 = path.toUtf8();
+    return FromFileSystemName(std::string_view(utf8.constData(), size_t(utf8.size())), pExact);
+}
 
 bool PathFileExists(const CString& path)
 {

@@ -6,7 +6,9 @@
 // line, the folder named by QUILLMARK_HOME, the folder of the executable.
 //
 // Projects are made on Windows: their paths are written with "\" in the project code page and
-// name files without regard to case. ToNativePath turns such a text into a path that opens
+// name files without regard to case. A CString path is in the project code page, a name on
+// disk is UTF-8: the conversion both ways is FileSystemName / FromFileSystemName of the code
+// page layer, which this layer and the archive's files use. ToNativePath turns such a text into a path that opens
 // here: separators become "/", the bytes are decoded from the code page, and each component
 // that does not exist as written but matches an entry on disk in another letter case is
 // replaced by that entry's name.
@@ -34,8 +36,10 @@ QString ProgramFilePath();
 QString ToNativePath(const CString& path, const QString& base = QString());
 // The same as bytes for the C library (fopen, std::fstream)
 std::string ToNativeBytes(const CString& path, const QString& base = QString());
-// A path from Qt (a file dialog, a folder listing) into the project's code page
-CString FromNativePath(const QString& path);
+// A path from Qt (a file dialog, a folder listing, the command line) into the project's code
+// page. *pExact is cleared when the path holds a character the page cannot write: the
+// CString then names another file, so a caller that must open it says so with the name.
+CString FromNativePath(const QString& path, bool* pExact = nullptr);
 
 // Case resolution alone, on a path with "/" separators: components that exist keep their
 // spelling; the first one that neither exists nor matches an entry ends the resolution

@@ -75,6 +75,39 @@ TEST(OdbcInstaller, AccessDriverBecomesSqliteSourceTheDriverManagerLists)
     EXPECT_FALSE(DataSourceExists("Plant"));
 }
 
+// The driver manager and the SQLite driver read back what the installer wrote, so a folder
+// name that looks like INI or connection syntax reaches the driver whole, by data source and
+// by the file's own connection text
+TEST(OdbcInstaller, PathsWithSyntaxCharactersReachTheDriverWhole)
+{
+    for (const char* folder : {"plant #2; line A", "K\xC3\xBCche", "{braced}=x"}) {
+        SCOPED_TRACE(folder);
+        const std::string dir = Dir() + "/" + folder;
+        std::filesystem::create_directories(dir);
+        const std::string db = dir + "/records.mdb";
+        ASSERT_TRUE(ConfigDataSourceText(kAddDsn, kAccessDriverName, ("CREATE_DB=\"" + db + "\";").c_str()));
+        ASSERT_TRUE(ConfigDataSourceText(kAddDsn, kAccessDriverName, ("DSN=Syntax;DBQ=\"" + db + "\";").c_str()));
+        EXPECT_EQ(DataSourceAttributes("Syntax")["Database"], db);
+        {
+            CDatabase d;
+            ASSERT_TRUE(d.OpenEx("DSN=Syntax", CDatabase::noOdbcDialog));
+            d.ExecuteSQL("CREATE TABLE T(a INTEGER)");
+        }
+        {
+            CDatabase d;
+            ASSERT_TRUE(d.OpenEx(SqliteFileConnectText(db.c_str()), CDatabase::noOdbcDialog));
+            d.ExecuteSQL("INSERT INTO T (a) VALUES(1)");
+            CRecordset rs(&d);
+            ASSERT_TRUE(rs.Open(CRecordset::snapshot, "SELECT * FROM T"));
+            EXPECT_EQ(rs.GetRowCount(), 1);
+        }
+        // the table went into that file, and no other was made beside it
+        EXPECT_GT(std::filesystem::file_size(db), 0u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+        ASSERT_TRUE(ConfigDataSourceText(kRemoveDsn, kAccessDriverName, "DSN=Syntax"));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -90,15 +123,13 @@ TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheFile)
         {"DSN=a]b;DBQ=/tmp/x.mdb;", kInstallerInvalidDsn},
         {"DSN=a=b;DBQ=/tmp/x.mdb;", kInstallerInvalidDsn},
         {"DBQ=/tmp/x.mdb;", kInstallerInvalidDsn},
+        {"DSN=a(b);DBQ=/tmp/x.mdb;", kInstallerInvalidDsn},
     };
     for (auto& c : cases) {
         EXPECT_FALSE(ConfigDataSourceText(kAddDsn, kAccessDriverName, c.attrs)) << c.attrs;
         ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
         EXPECT_EQ(code, c.code) << c.attrs;
     }
-    EXPECT_FALSE(ConfigDataSourceText(kAddDsn, kAccessDriverName, "DSN=ok;DBQ=\"/tmp/a;b.mdb\";"));
-    ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
-    EXPECT_EQ(code, kInstallerInvalidKeywordValue);
     std::string nl("DSN=ok\0DBQ=/tmp/x\n[Evil]\0\0", 26);
     EXPECT_FALSE(ConfigDataSource(kAddDsn, kAccessDriverName, nl.c_str()));
     ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);

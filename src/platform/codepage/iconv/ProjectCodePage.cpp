@@ -491,6 +491,24 @@ CString Utf8ToAnsi(std::string_view utf8)
     return Utf16ToAnsi(u);
 }
 
+std::string FileSystemName(std::string_view path) { return AnsiToUtf8(path); }
+
+CString FromFileSystemName(std::string_view utf8, bool* pExact)
+{
+    if (pExact)
+        *pExact = true;
+    if (IsAscii(utf8))
+        return CString(utf8);
+    std::u16string u;
+    bool undecodable = false;
+    DecodeUtf8(utf8, u, &undecodable);
+    bool usedDefault = false;
+    CString out(Encode(u, *ProjectPage(), '?', &usedDefault));
+    if (pExact)
+        *pExact = !undecodable && !usedDefault;
+    return out;
+}
+
 std::u16string DecodeCodePage(std::string_view bytes, const char* page)
 {
     auto p = ResolveOrProject(page);

@@ -36,6 +36,14 @@ CString Utf16ToAnsi(std::u16string_view text);
 std::string AnsiToUtf8(std::string_view bytes);
 CString Utf8ToAnsi(std::string_view utf8);
 
+// File names. The file system's names (and the environment's) are UTF-8, while a CString
+// path is in the project code page like every other CString. Every path handed to the C
+// library goes through FileSystemName; every name that comes from the file system or the
+// environment through FromFileSystemName, which clears *pExact when the name holds a character
+// the page cannot write (the CString then has '?' there and names another file).
+std::string FileSystemName(std::string_view path);
+CString FromFileSystemName(std::string_view utf8, bool* pExact = nullptr);
+
 // Any page, by the same names as SetProjectCodePage
 std::u16string DecodeCodePage(std::string_view bytes, const char* page);
 std::string EncodeCodePage(std::u16string_view text, const char* page);
