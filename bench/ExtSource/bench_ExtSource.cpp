@@ -8,7 +8,8 @@
 // labels in the same face and size, and the shapes' port marks. Ours and the reference run in
 // alternation and the medians are printed beside the goal: single runs swing widely on a busy
 // machine, the ratio much less. The same reference on a premultiplied image, Qt's fastest
-// surface (ours are straight-alpha, as GDI's are), is printed beside it as the floor.
+// surface (ours are straight-alpha, as GDI's are), runs in a second alternating series with
+// ours and is printed beside it as the floor; the goal is judged on the first series.
 #include "ShapeScreen.h"
 
 #include "ExtSource/render/NewVisualProxy.h"
@@ -121,25 +122,33 @@ void PrintFullRedrawMedians()
         f();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    QImage premultiplied(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> ours, ref, floor;
+    auto drawOurs = [&] {
+        CDC dc(&s.img);
+        s.canvas.Draw(&dc);
+    };
+    // Each of ours follows one drawing of the other kind, whose image has taken the caches.
+    std::vector<double> ours, ref;
     for (int i = 0; i < 41; ++i) {
-        ours.push_back(ms([&] {
-            CDC dc(&s.img);
-            s.canvas.Draw(&dc);
-        }));
+        ours.push_back(ms(drawOurs));
         ref.push_back(ms([&] { PaintReference(img, s.ports); }));
+    }
+    QImage premultiplied(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> oursAgain, floor;
+    for (int i = 0; i < 41; ++i) {
+        oursAgain.push_back(ms(drawOurs));
         floor.push_back(ms([&] { PaintReference(premultiplied, s.ports); }));
     }
     auto median = [](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double o = median(ours), r = median(ref), f = median(floor);
+    const double o = median(ours), r = median(ref), o2 = median(oursAgain), f = median(floor);
     std::printf("\nfull redraw, medians of %zu alternating runs: ours %.1f ms, QPainter reference %.1f ms, ratio %.2f;"
                 " goal < 16 ms: %s\n",
                 ours.size(), o, r, o / r, o < 16.0 ? "meets goal" : "GOAL MISSED");
-    std::printf("  the reference on a premultiplied image: %.1f ms, ours against it %.2f\n", f, o / f);
+    std::printf("  against the reference on a premultiplied image, %zu more alternating runs: ours %.1f ms, floor %.1f ms,"
+                " ratio %.2f\n",
+                floor.size(), o2, f, o2 / f);
 }
 
 // One shape changes its value; only its invalidated rectangle is drawn again (clipped).
