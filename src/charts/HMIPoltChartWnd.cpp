@@ -3,6 +3,7 @@
 
 #include "app/Quillmark.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/gdiplus/FontMap.h"
 #include "platform/win/PaintDC.h"
 
 #include <QImage>
@@ -215,7 +216,7 @@ void CHMIPoltChartWnd::DrawChart(QPainter& p, const CRect& rc)
 {
     SetPlotArea(rc.Width(), rc.Height());
     p.fillRect(QRect(0, 0, rc.Width(), rc.Height()), Opaque(m_crBack));
-    QFont title(QStringLiteral("Liberation Mono"));
+    QFont title(MapFaceName("Courier New"));
     title.setPixelSize(16);
     title.setBold(true);
     p.setFont(title);
@@ -240,7 +241,7 @@ void CHMIPoltChartWnd::DrawXGrid(QPainter& p)
     int n = (m_nXMax - m_nXMin) / 20;
     if (n <= 0)
         n = 2;
-    QFont f(QStringLiteral("Liberation Mono"));
+    QFont f(MapFaceName("Courier New"));
     f.setPixelSize(12);
     f.setBold(true);
     p.setFont(f);
@@ -317,7 +318,7 @@ void CHMIPoltChartWnd::DrawSeries(QPainter& p, const CHMIPlotSeries& s, int r)
     else
         p.drawPath(CardinalPath(pts));
     if (m_bShowValue) {
-        QFont f(QStringLiteral("Liberation Mono"));
+        QFont f(MapFaceName("Courier New"));
         f.setPixelSize(12);
         p.setFont(f);
         p.setPen(Qt::white);
