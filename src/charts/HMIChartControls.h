@@ -8,7 +8,7 @@
 // time, then every tenth) while the pointer is inside the part; the thumb follows the pointer
 // inside a snap rectangle around the bar and goes back to where the drag began outside it.
 // The parent hears WM_HSCROLL (WM_VSCROLL for a vertical bar) with the SB_ code and position.
-#include "korvane/QZBaseSliderCtrl.h"
+#include "korvane/controls/QZBaseSliderCtrl.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/win/ModalLoop.h"
 #include "platform/win/ScrollBar.h"

@@ -1,3 +1,3 @@
-#include "korvane/QZBaseSliderCtrl.h"
+#include "korvane/controls/QZBaseSliderCtrl.h"
 
 IMPLEMENT_DYNAMIC(CQZBaseSliderCtrl, CSliderCtrl)
