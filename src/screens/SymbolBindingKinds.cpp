@@ -1,9 +1,11 @@
-// The electrical symbols in the screens' refresh pass and the view's blink handling: the first
+// The image boxes take their second value through their own operations. The electrical
+// symbols in the screens' refresh pass and the view's blink handling: the first
 // three take the blink expression's value as their state; the value label is a label whose
 // second value is its state, always asked about blinking, and flashing for a while after each
 // change of value; the blink timers write the symbols' colour.
 #include "screens/ShapeBinding.h"
 #include "shapes/gauges/HMIElectShape1.h"
+#include "shapes/gauges/HMIImageBox.h"
 #include "shapes/gauges/ValueToInt.h"
 
 namespace {
@@ -51,8 +53,27 @@ void SetLabelText(CQZDrawShape* s, const CString& t)
     static_cast<CHMIElectShape4*>(s)->SetCurrentTextValue(t);
 }
 
+double GetBoxSecond(CQZDrawShape* s)
+{
+    return static_cast<CHMIImageBox*>(s)->GetSecondValue();
+}
+
+void SetBoxSecond(CQZDrawShape* s, double v)
+{
+    static_cast<CHMIImageBox*>(s)->SetSecondValue(v);
+}
+
 const CBindingKind* Resolve(CQZDrawShape* s)
 {
+    static const CBindingKind box = [] {
+        CBindingKind k;
+        k.kind = CBindingKind::SecondValue;
+        k.pfnGetSecond = &GetBoxSecond;
+        k.pfnSetSecond = &SetBoxSecond;
+        return k;
+    }();
+    if (dynamic_cast<CHMIImageBox*>(s))
+        return &box;
     static const CBindingKind symbol = [] {
         CBindingKind k;
         k.pfnBlinkState = &SetState;

@@ -1,0 +1,5 @@
+#include "shapes/drawn/HMIThirdImageBox.h"
+
+#include "platform/archive/CArchive.h"
+
+IMPLEMENT_SERIAL(CHMIThirdImageBox, CQZRectShape, 0)
