@@ -627,5 +627,67 @@ LRESULT CQZRealTimeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Invalidate(TRUE);
         return 0;
     }
+    if (message == WM_DRAWITEM && lParam) {
+        auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+        if (dis->CtlID == kLegendId) {
+            DrawLegendRow(dis);
+            return TRUE;
+        }
+    }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// The list shows its rows itself; this is the row as the window draws it when the legend is
+// owner-drawn: the name cell and the colour cell on the selection colour, in the colour cell a
+// framed sample of the series' line, then the texts at the top of their cells.
+void CQZRealTimeWnd::DrawLegendRow(LPDRAWITEMSTRUCT dis)
+{
+    if (!m_pLegend || !m_pLegend->m_hWnd || !dis->hDC || int(dis->itemID) < 0 ||
+        int(dis->itemID) >= m_pLegend->GetItemCount())
+        return;
+    const int row = int(dis->itemID);
+    COLORREF series = RGB(0, 0, 0);
+    for (size_t i = 0; i < m_rowOfSeries.size() && i < m_arSeries.size(); ++i)
+        if (m_rowOfSeries[i] == row)
+            series = m_arSeries[i].m_crColor;
+
+    CDC* pDC = CDC::FromHandle(dis->hDC);
+    const int saved = pDC->SaveDC();
+    if (m_legendFont.GetSafeHandle())
+        pDC->SelectObject(&m_legendFont);
+    const CRect item = dis->rcItem;
+    const int half = item.Height() / 2;
+    std::vector<CRect> cells;
+    int left = item.left;
+    for (int c = 0; c < 7 && c < m_pLegend->GetColumnCount(); ++c) {
+        const int w = m_pLegend->GetColumnWidth(c);
+        cells.emplace_back(left, item.top, left + w, item.bottom);
+        left += w;
+    }
+    if (cells.empty()) {
+        pDC->RestoreDC(saved);
+        return;
+    }
+    const COLORREF fill = (dis->itemState & ODS_SELECTED) ? RGB(115, 185, 255) : RGB(255, 255, 255);
+    CRect named(cells[0].left, item.top, cells[std::min<size_t>(1, cells.size() - 1)].right, item.bottom);
+    pDC->FillSolidRect(&named, fill);
+    pDC->SetBkColor(fill);
+    pDC->SetTextColor(RGB(0, 0, 0));
+
+    CRect box = cells[0];
+    box.DeflateRect(2, 2);
+    CBrush black(RGB(0, 0, 0));
+    pDC->FrameRect(&box, &black);
+    CPen line(PS_SOLID, 2, series);
+    pDC->SelectObject(&line);
+    pDC->MoveTo(cells[0].left + 2, item.top + half);
+    pDC->LineTo(cells[0].right - 3, item.top + half);
+
+    pDC->SetBkMode(TRANSPARENT);
+    for (size_t c = 1; c < cells.size(); ++c) {
+        const CString text = m_pLegend->GetItemText(row, int(c)).Left(59);
+        CRect rc = cells[c];
+        pDC->DrawText(text, &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    pDC->RestoreDC(saved);
 }

@@ -107,6 +107,7 @@ private:
     void ApplyLayout();
     bool InitChart(CRealTimeChart& ch, double ymin, double ymax);
     void FillLegend();
+    void DrawLegendRow(LPDRAWITEMSTRUCT dis);
     void UpdatePage();
     DWORD HistorySeconds() const;
     RtTime Now() const;

@@ -122,6 +122,69 @@ TEST(RealTimeWnd, LegendRowsFollowTheSeriesThatHaveVariables)
     EXPECT_EQ(wnd->GetChart(0)->GetLineCount(), 3);
 }
 
+TEST(RealTimeWnd, OwnerDrawnLegendRowsShowTheSeriesSample)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    TrendScreen s;
+    CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, FALSE, QZPRect(0, 0, 800, 600));
+    CQZRealTimeWnd* wnd = shape->GetChartWnd();
+    ASSERT_NE(wnd, nullptr);
+    CHMIProListCtrl* legend = wnd->GetLegend();
+    ASSERT_NE(legend, nullptr);
+    ASSERT_EQ(legend->GetItemCount(), 2);
+    const int w0 = legend->GetColumnWidth(0), w1 = legend->GetColumnWidth(1), w2 = legend->GetColumnWidth(2);
+
+    // Both rows drawn by the window into a grey picture: row 0 plain, row 1 selected
+    constexpr int kRowH = 20;
+    QImage img(w0 + w1 + w2 + 200, 2 * kRowH + 10, QImage::Format_ARGB32);
+    img.fill(qRgb(128, 128, 128));
+    {
+        CDC dc(&img);
+        for (int row = 0; row < 2; ++row) {
+            DRAWITEMSTRUCT dis;
+            dis.CtlType = ODT_LISTVIEW;
+            dis.CtlID = CQZRealTimeWnd::kLegendId;
+            dis.itemID = UINT(row);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = row == 1 ? ODS_SELECTED : 0;
+            dis.hwndItem = legend->m_hWnd;
+            dis.hDC = &dc;
+            dis.rcItem = CRect(0, row * kRowH, img.width(), (row + 1) * kRowH);
+            EXPECT_EQ(wnd->SendMessage(WM_DRAWITEM, CQZRealTimeWnd::kLegendId, LPARAM(&dis)), TRUE);
+        }
+    }
+    img.save(OutputPng("realtime_legend_rows"));
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), grey = qRgb(128, 128, 128);
+    const QRgb selected = qRgb(115, 185, 255);
+    for (int row = 0; row < 2; ++row) {
+        const int top = row * kRowH, mid = top + kRowH / 2;
+        const QRgb fill = row == 1 ? selected : white;
+        const QRgb line = row == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+        SCOPED_TRACE(row);
+        EXPECT_EQ(img.pixel(0, top + 1), fill) << "the colour cell's margin";
+        EXPECT_EQ(img.pixel(2, top + 5), black) << "the box's left side";
+        EXPECT_EQ(img.pixel(w0 - 3, top + 5), black) << "the box's right side";
+        EXPECT_EQ(img.pixel(w0 / 2, top + 2), black) << "the box's top";
+        EXPECT_EQ(img.pixel(w0 / 2, top + 4), fill) << "inside the box";
+        EXPECT_EQ(img.pixel(w0 / 2, mid), line) << "the series' line across the middle";
+        EXPECT_EQ(CountNear(img, QRect(w0 / 2, top, 1, kRowH), line, 1), 2) << "two pixels thick";
+        EXPECT_EQ(img.pixel(1, mid), fill) << "the line starts two pixels inside";
+        EXPECT_EQ(img.pixel(w0 - 3, mid), line);
+        EXPECT_EQ(img.pixel(w0 - 2, mid), fill) << "and ends three pixels inside";
+        EXPECT_EQ(CountNear(img, QRect(w0 + 2, top + 2, w1 - 4, kRowH - 4), fill, 1) > 0, true) << "the name cell is filled";
+        EXPECT_GT(CountNear(img, QRect(w0, top, w1, kRowH / 2 + 4), black, 90), 3) << "the name at the top";
+        EXPECT_EQ(img.pixel(w0 + w1 + w2 + 100, top + kRowH - 2), grey) << "the text cells keep what was there";
+        EXPECT_GT(CountNear(img, QRect(w0 + w1, top, w2, kRowH), black, 90), 3) << "the description";
+    }
+    // Another control's drawing is not the legend's
+    DRAWITEMSTRUCT other;
+    other.CtlID = 77;
+    other.hDC = nullptr;
+    EXPECT_NE(wnd->SendMessage(WM_DRAWITEM, 77, LPARAM(&other)), TRUE);
+}
+
 TEST(RealTimeWnd, ScrollingAwayAndBackToTheNewest)
 {
     TrendApp a;
