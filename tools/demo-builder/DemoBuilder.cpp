@@ -405,6 +405,7 @@ int BuildDemo(const std::filesystem::path& out, bool login)
         if (!SaveScreen(m, out / "YjgFiles" / screen.file))
             return 1;
     }
+    demo::WriteSymbolsPictures(out / "MediaFiles");
     std::ofstream mainDat(out / "main.dat", std::ios::binary | std::ios::trunc);
     mainDat << "Demo.qmp\n";
     if (!mainDat.flush()) {

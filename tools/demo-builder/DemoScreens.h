@@ -12,6 +12,7 @@
 #include "screens/Frames.h"
 #include "screens/PropIds.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace demo {
@@ -31,6 +32,9 @@ void BuildAlarmScreen(CExtDataModel& m);
 void BuildRecordsScreen(CExtDataModel& m);
 void BuildGaugesScreen(CExtDataModel& m);
 void BuildTrendScreen(CExtDataModel& m);
+void BuildSymbolsScreen(CExtDataModel& m);
+// The pictures the Symbols screen's image boxes show, written into the demo's media folder.
+void WriteSymbolsPictures(const std::filesystem::path& media);
 
 // A shape of class T at rc, keyed and coloured, inserted into the screen
 template <class T>
