@@ -5,6 +5,7 @@
 // dCurValue (with the old double moved into dPrevValue first), under the engine lock.
 #include "app/Quillmark.h"
 
+#include "platform/base/CNumber.h"
 #include "devices/core/CHMIChannelManager.h"
 #include "devices/core/DataFormat.h"
 #include "korvane/QZDrawHelper.h"
@@ -83,7 +84,7 @@ BOOL IsBareVariableName(const char* text)
     return TRUE;
 }
 
-double StringToDouble(const char* text) { return text ? std::atof(text) : 0.0; }
+double StringToDouble(const char* text) { return text ? CAtoF(text) : 0.0; }
 
 void CQuillmarkApp::PrepareVariableLists()
 {

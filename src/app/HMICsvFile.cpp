@@ -1,5 +1,6 @@
 #include "app/HMICsvFile.h"
 
+#include "platform/base/CNumber.h"
 #include "platform/base/RegularFile.h"
 
 #include <cerrno>
@@ -287,7 +288,7 @@ BOOL CHMICsvFile::GetFloating(int index, double limit, double& out)
     out = 0;
     if (!CheckGetIndex(index))
         return FALSE;
-    double v = std::strtod(m_Columns[size_t(index)].strColumnValue, nullptr);
+    double v = CStrToD(m_Columns[size_t(index)].strColumnValue, nullptr);
     if (!(std::fabs(v) <= limit)) {
         m_nLastError = errBadNumber;
         return FALSE;

@@ -1,6 +1,7 @@
 // OPC item values into the application's variables, and the single-item write back.
 #include "app/OpcBridge.h"
 
+#include "platform/base/CNumber.h"
 #include "app/Quillmark.h"
 #include "korvane/QZDrawHelper.h"
 #include "platform/codepage/CodePage.h"
@@ -59,7 +60,7 @@ OpcItemValue ConvertOpcValue(const QVariant& value)
     case QMetaType::QString:
         out.text = FromQString(value.toString());
         // The text's own number, as the variables read a text value; 0.0 for a non-number
-        out.number = std::atof(out.text.GetString());
+        out.number = CAtoF(out.text.GetString());
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "app/VariableStore.h"
 
+#include "platform/base/CNumber.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +12,7 @@ BOOL ReadLeadingNumber(const CString& strText, double& dValue)
     const char* begin = strText.GetString();
     char* end = nullptr;
     errno = 0;
-    const double d = std::strtod(begin, &end);
+    const double d = CStrToD(begin, &end);
     // "nan" and "inf" are texts an operator types by mistake, not values for a plant
     if (end == begin || !std::isfinite(d))
         return FALSE;

@@ -1,5 +1,6 @@
 #include "app/YJXml.h"
 
+#include "platform/base/CNumber.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/PlayerSettings.h"
 
@@ -57,7 +58,7 @@ bool TraceParseError(const XmlParseError& e, const char* title, const char* desc
     return false;
 }
 
-double XmlTextToDouble(const CString& text) { return std::strtod(text, nullptr); }
+double XmlTextToDouble(const CString& text) { return CStrToD(text, nullptr); }
 
 int XmlTextToInt(const CString& text) { return ToIntRule(XmlTextToDouble(text)); }
 
@@ -74,7 +75,7 @@ bool XmlTextToBool(const CString& text, bool& out)
         return true;
     }
     char* end = nullptr;
-    double d = std::strtod(t, &end);
+    double d = CStrToD(t, &end);
     if (t.IsEmpty() || (end && *end))
         return false;
     out = d != 0.0;
@@ -249,7 +250,7 @@ void CYJXmlNode::GetChildLong(const CString& name, long& out)
         char* end = nullptr;
         CString t = VariantText(v);
         t.Trim();
-        double d = std::strtod(t, &end);
+        double d = CStrToD(t, &end);
         if (!t.IsEmpty() && end && !*end && d >= -2147483648.0 && d <= 2147483647.0)
             out = long(std::floor(d + 0.5));
     }

@@ -45,6 +45,7 @@
 //   version int | RecipeExpressionValue text | RecipeName text | RecipeDescription text
 #include "app/YjgFileObj.h"
 
+#include "platform/base/CNumber.h"
 #include <cstdlib>
 
 IMPLEMENT_SERIAL(CParamObj, CObject, 0)
@@ -330,7 +331,7 @@ double CParamObj::ValueToDouble(const QZ_VALUE& value)
     case 0:
         return value.m_bValue == 1 ? 1.0 : 0.0;
     case 1:
-        return std::atof(value.m_strValue.GetString());
+        return CAtoF(value.m_strValue.GetString());
     case 2:
         return double(value.m_nValue);
     case 3:

@@ -1,5 +1,6 @@
 #include "database/ODBCRecordset.h"
 
+#include "platform/base/CNumber.h"
 #include "platform/odbc/CDatabase.h"
 #include "platform/odbc/OdbcApi.h"
 #include "platform/odbc/SqlDialect.h"
@@ -53,7 +54,7 @@ double VariantAsDouble(const CDBVariant& v)
     case DBVT_LONG: return v.m_lVal;
     case DBVT_SINGLE: return v.m_fltVal;
     case DBVT_DOUBLE: return v.m_dblVal;
-    case DBVT_STRING: return std::atof(v.m_pstring->GetString());
+    case DBVT_STRING: return CAtoF(v.m_pstring->GetString());
     default: return 0.0;
     }
 }
@@ -247,7 +248,7 @@ CString CQZRecordsetEx::ValueText(const CDBVariant& v, short sqlType)
         double d = v.m_dwType == DBVT_SINGLE ? double(v.m_fltVal) : v.m_dblVal;
         for (int prec = 15; prec <= 17; ++prec) {
             s.Format("%.*g", prec, d);
-            if (std::strtod(s.GetString(), nullptr) == d)
+            if (CStrToD(s.GetString(), nullptr) == d)
                 break;
         }
         break;

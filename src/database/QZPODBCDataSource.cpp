@@ -1,5 +1,6 @@
 #include "database/QZPODBCDataSource.h"
 
+#include "platform/base/CNumber.h"
 #include "database/ODBCAccess.h"
 #include "database/ODBCRecordset.h"
 #include "platform/base/COleDateTime.h"
@@ -24,7 +25,7 @@ CString NumberText(double d)
     CString s;
     for (int prec = 15; prec <= 17; ++prec) {
         s.Format("%.*g", prec, d);
-        if (std::strtod(s.GetString(), nullptr) == d)
+        if (CStrToD(s.GetString(), nullptr) == d)
             break;
     }
     return s;
@@ -353,7 +354,7 @@ int CQZPODBCDataSource::SetFieldFromText(int nCol, const char* lpszText)
         v.SetString(text.Trim());
     } else if (t == odbc::kSqlDouble || t == odbc::kSqlFloat || t == odbc::kSqlReal || t == odbc::kSqlNumeric ||
                t == odbc::kSqlDecimal) {
-        v.SetDouble(std::atof(text)); // kept as a double: no 32-bit rounding
+        v.SetDouble(CAtoF(text)); // kept as a double: no 32-bit rounding
     } else if (t == odbc::kSqlInteger) {
         v.SetLong(LONG(std::atol(text)));
     } else if (t == odbc::kSqlSmallInt) {

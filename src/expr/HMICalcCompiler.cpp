@@ -1,5 +1,6 @@
 #include "expr/HMICalcCompiler.h"
 
+#include "platform/base/CNumber.h"
 #include "expr/HMICalcProgram.h"
 #include "expr/HMICalcRegistrar.h"
 #include "expr/HMICalcUtils.h"
@@ -19,9 +20,8 @@ namespace {
 // sets the user's locale at start-up, which may make "," the decimal point of strtod).
 double ParseClassicNumber(const std::string& s)
 {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     char* end = nullptr;
-    const double v = strtod_l(s.c_str(), &end, cLocale);
+    const double v = CStrToD(s.c_str(), &end);
     return end == s.c_str() ? 0.0 : v;
 }
 

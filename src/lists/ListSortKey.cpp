@@ -1,5 +1,6 @@
 #include "lists/ListSortKey.h"
 
+#include "platform/base/CNumber.h"
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -32,7 +33,7 @@ CListSortKey CListSortKey::From(const CString& text)
                           (std::strchr(p, 'x') != nullptr || std::strchr(p, 'X') != nullptr);
     if (numberStart && !hexFloat) {
         char* end = nullptr;
-        const double v = std::strtod(p, &end);
+        const double v = CStrToD(p, &end);
         if (end && end != p && (!*end || (end[0] == '%' && !end[1])) && std::isfinite(v)) {
             k.isNumber = true;
             k.number = v;

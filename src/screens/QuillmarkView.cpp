@@ -2,6 +2,7 @@
 // disabling, motion and printing.
 #include "screens/QuillmarkView.h"
 
+#include "platform/base/CNumber.h"
 #include "app/Quillmark.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZDrawHelper.h"
@@ -903,7 +904,7 @@ void CQuillmarkView::RectAroundPoint(double x, double y, RECT& rc, double w, dou
     rc.bottom = LONG(y + h * 0.5);
 }
 
-double CQuillmarkView::TextToNumber(const CString& s) { return std::atof(s.GetString()); }
+double CQuillmarkView::TextToNumber(const CString& s) { return CAtoF(s.GetString()); }
 
 void CQuillmarkView::DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue)
 {

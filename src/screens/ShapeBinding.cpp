@@ -4,6 +4,7 @@
 // list, which the view redraws in one go.
 #include "screens/ShapeBinding.h"
 
+#include "platform/base/CNumber.h"
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZPCanvasCore.h"
@@ -537,5 +538,5 @@ POINT CExtDataModel::GetRotationAnchorPoint(CQZDrawShape* s)
 
 double CExtDataModel::TextToDouble(const CString& s)
 {
-    return std::strtod(s.GetString(), nullptr);
+    return CStrToD(s.GetString(), nullptr);
 }

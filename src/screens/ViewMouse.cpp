@@ -9,6 +9,7 @@
 // back to the active view through the main frame's routing).
 #include "screens/QuillmarkView.h"
 
+#include "platform/base/CNumber.h"
 #include "app/Quillmark.h"
 #include "devices/core/CHMIAction.h"
 #include "devices/core/CHMIChannelManager.h"
@@ -265,7 +266,7 @@ void CQuillmarkView::OnPopupMenuCommand(UINT nID)
                 const int next = argument.Find('#');
                 if (next >= 0)
                     argument = argument.Left(next);
-                const int action = int(std::strtod(kind.GetString(), nullptr)) - 1;
+                const int action = int(CStrToD(kind.GetString(), nullptr)) - 1;
                 GetCanvas().DoEventAtRightClickUpMenu(shape, action, argument);
             }
         }

@@ -1,5 +1,6 @@
 #include "script/HMIApplicationHostObj.h"
 
+#include "platform/base/CNumber.h"
 #include "korvane/QZDrawShape.h"
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
@@ -517,7 +518,7 @@ CString CHMIApplicationHostObj::SQLGetColName(LONG column)
 
 double CHMIApplicationHostObj::SQLGetDoubleValue(LONG column, LONG row)
 {
-    return std::atof(SQLGetStringValue(column, row).GetString());
+    return CAtoF(SQLGetStringValue(column, row).GetString());
 }
 
 void CHMIApplicationHostObj::SQLMoveToFirst()
@@ -547,7 +548,7 @@ void CHMIApplicationHostObj::SQLMoveToNext()
 double CHMIApplicationHostObj::SQLGetDoubleValue2(LONG column)
 {
     CQuillmarkApp* app = App();
-    return app ? std::atof(SQLGetStringValue(column, app->m_nQueryRow).GetString()) : 0.0;
+    return app ? CAtoF(SQLGetStringValue(column, app->m_nQueryRow).GetString()) : 0.0;
 }
 
 CString CHMIApplicationHostObj::SQLGetStringValue2(LONG column)
@@ -633,7 +634,7 @@ CString CHMIApplicationHostObj::XIntToStr(LONG n, int)
     return t;
 }
 
-double CHMIApplicationHostObj::XStrToDouble(const CString& text) { return std::atof(text.GetString()); }
+double CHMIApplicationHostObj::XStrToDouble(const CString& text) { return CAtoF(text.GetString()); }
 
 CString CHMIApplicationHostObj::XDoubleToStr(double d, int)
 {

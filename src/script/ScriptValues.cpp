@@ -1,5 +1,6 @@
 #include "script/ScriptValues.h"
 
+#include "platform/base/CNumber.h"
 #include "app/Quillmark.h"
 #include "platform/codepage/CodePage.h"
 
@@ -36,7 +37,7 @@ void StoreNumber(CParamObj* p, double x, TextForm form)
 void StoreText(CParamObj* p, const CString& text)
 {
     if (!p) return;
-    const double x = std::atof(text.GetString());
+    const double x = CAtoF(text.GetString());
     if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) {
         p->m_value.m_strValue = text;
         p->dPrevValue = p->dCurValue;
@@ -49,7 +50,7 @@ void StoreText(CParamObj* p, const CString& text)
 double ReadNumber(const CParamObj* p)
 {
     if (!p) return 0.0;
-    if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) return std::atof(p->m_value.m_strValue.GetString());
+    if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) return CAtoF(p->m_value.m_strValue.GetString());
     return p->dCurValue;
 }
 

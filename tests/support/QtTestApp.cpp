@@ -17,6 +17,8 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#include <clocale>
+
 namespace qmtest {
 
 QCoreApplication& EnsureQtApp()
@@ -30,6 +32,8 @@ QCoreApplication& EnsureQtApp()
     static char name[] = "quillmark-test";
     static char* argv[] = {name, nullptr};
     auto* app = new TestApplication(argc, argv);
+    // As the player does: Qt sets the process locale, numbers stay in the C locale's form
+    std::setlocale(LC_NUMERIC, "C");
 #if __has_include(<QGuiApplication>)
     app->setQuitOnLastWindowClosed(false);
 #endif

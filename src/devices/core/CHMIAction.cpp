@@ -1,5 +1,6 @@
 #include "devices/core/CHMIAction.h"
 
+#include "platform/base/CNumber.h"
 #include "devices/core/DataFormat.h"
 #include "platform/base/Clock.h"
 
@@ -47,9 +48,7 @@ int GetBlockIndex(const CString& reference)
 
 double StringToNumber(const CString& text)
 {
-    // strtod follows the process locale; the texts here are written with a decimal point.
-    static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    const double v = strtod_l(text.GetString(), nullptr, c);
+    const double v = CStrToD(text.GetString());
     return std::isfinite(v) ? v : 0.0;
 }
 

@@ -1,12 +1,13 @@
 #include "korvane/value/QZ_VALUE.h"
 
+#include "platform/base/CNumber.h"
 #include <cstdlib>
 
 double QZ_VALUE::ToDouble() const
 {
     switch (m_nType) {
     case QZ_VT_BOOL: return m_bValue ? 1.0 : 0.0;
-    case QZ_VT_STRING: return std::atof(m_strValue.GetString());
+    case QZ_VT_STRING: return CAtoF(m_strValue.GetString());
     case QZ_VT_INT: return double(m_nValue);
     case QZ_VT_FLOAT: return double(m_fValue);
     case QZ_VT_DOUBLE: return m_dValue;

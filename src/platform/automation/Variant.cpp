@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/base/CNumber.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/base/COleDateTime.h"
 #include "platform/codepage/CodePage.h"
@@ -223,7 +224,7 @@ bool ParseNumber(const QString& s, double& out)
         i = j;
     }
     if (i != b.size()) return false;
-    out = std::strtod(p, nullptr);
+    out = CStrToD(p, nullptr);
     return std::isfinite(out);
 }
 

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
+#include <clocale>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -214,6 +215,9 @@ int AfxWinMain(int argc, char** argv)
     std::unique_ptr<QApplication> ownApp;
     if (!qApp)
         ownApp = std::make_unique<QApplication>(argc, argv);
+    // Qt has just set the process locale from the environment; numbers that the C library
+    // writes and reads (printf, strtod) go into SQL, XML, CSV and scripts, with a point
+    std::setlocale(LC_NUMERIC, "C");
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;

@@ -1,6 +1,7 @@
 // The grid's columns, rows, numeric table, editors and layout settings.
 #include "shapes/controls/grid/QZExtGrid.h"
 
+#include "platform/base/CNumber.h"
 #include "korvane/QZPChartData.h"
 #include "platform/gdiplus/CDC.h"
 #include "shapes/controls/grid/GridCellEditor.h"
@@ -82,7 +83,7 @@ BOOL CQZExtGrid::StoreCellText(int dataCol, int dataRow, const CGridCellText& te
     CString s = text.strText;
     s.Trim();
     char* end = nullptr;
-    const double v = std::strtod(s.GetString(), &end);
+    const double v = CStrToD(s.GetString(), &end);
     if (s.IsEmpty() || !end || *end != '\0')
         return FALSE;
     SetCellValue(dataRow, dataCol, v);
