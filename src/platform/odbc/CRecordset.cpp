@@ -4,7 +4,6 @@
 #include "platform/odbc/OdbcInternal.h"
 #include "platform/odbc/SqlDialect.h"
 
-#include <regex>
 
 using namespace odbc::detail;
 
@@ -238,17 +237,11 @@ void CRecordset::FindTableAndKey()
     auto connection = m_pDatabase ? m_pDatabase->LockConnection() : std::unique_lock<std::recursive_mutex>();
     m_strTable.Empty();
     m_keyCols.clear();
-    static const std::regex re(
-        R"(^\s*SELECT\s+[\s\S]*?\bFROM\s+(\[[^\]]+\]|"[^"]+"|[A-Za-z_][A-Za-z0-9_.]*)\s*(;\s*)?((WHERE|ORDER|GROUP)\b[\s\S]*)?$)",
-        std::regex::icase);
-    std::smatch m;
-    const std::string& sql = m_strSQL.str();
-    if (!std::regex_match(sql, m, re))
+    // Only a statement that reads one table can write its rows back
+    const std::string table = odbc::SelectedTable(m_strSQL.str());
+    if (table.empty())
         return;
-    std::string t = m[1].str();
-    if (t.size() >= 2 && (t.front() == '[' || t.front() == '"'))
-        t = t.substr(1, t.size() - 2);
-    m_strTable = t.c_str();
+    m_strTable = table.c_str();
 
     // The primary key, when every column of it is in the result
     try {

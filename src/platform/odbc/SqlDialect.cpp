@@ -1,5 +1,6 @@
 #include "platform/odbc/SqlDialect.h"
 
+#include "platform/base/CNumber.h"
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -119,6 +120,123 @@ std::string QuoteIdentifier(std::string_view name)
     return out;
 }
 
+SqlToken NextSqlToken(std::string_view in, size_t& pos)
+{
+    const size_t n = in.size();
+    const size_t i = pos;
+    auto take = [&](SqlToken::Kind kind, size_t end) {
+        pos = end < n ? end : n;
+        return SqlToken{kind, in.substr(i, pos - i)};
+    };
+    if (i >= n)
+        return SqlToken{SqlToken::End, std::string_view()};
+    const char c = in[i];
+    if (c == '\'' || c == '"') {
+        size_t j = i + 1;
+        while (j < n) {
+            if (in[j] == c) {
+                if (j + 1 < n && in[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        return take(c == '"' ? SqlToken::QuotedName : SqlToken::Text, j + 1);
+    }
+    if (c == '[') {
+        const size_t j = in.find(']', i + 1);
+        return take(SqlToken::QuotedName, j == std::string_view::npos ? n : j + 1);
+    }
+    if (c == '-' && i + 1 < n && in[i + 1] == '-') {
+        const size_t j = in.find('\n', i);
+        return take(SqlToken::Comment, j == std::string_view::npos ? n : j);
+    }
+    if (c == '/' && i + 1 < n && in[i + 1] == '*') {
+        const size_t j = in.find("*/", i + 2);
+        return take(SqlToken::Comment, j == std::string_view::npos ? n : j + 2);
+    }
+    if (std::isspace(static_cast<unsigned char>(c))) {
+        size_t j = i + 1;
+        while (j < n && std::isspace(static_cast<unsigned char>(in[j])))
+            ++j;
+        return take(SqlToken::Space, j);
+    }
+    if (IsIdentStart(c)) {
+        size_t j = i + 1;
+        while (j < n && IsIdentChar(in[j]))
+            ++j;
+        return take(SqlToken::Word, j);
+    }
+    if (IsDigit(c)) {
+        // so that the letters of 1e5 are not taken for a word
+        size_t j = i + 1;
+        while (j < n && (IsIdentChar(in[j]) || in[j] == '.' ||
+                         ((in[j] == '+' || in[j] == '-') && (in[j - 1] == 'e' || in[j - 1] == 'E'))))
+            ++j;
+        return take(SqlToken::Number, j);
+    }
+    return take(SqlToken::Symbol, i + 1);
+}
+
+std::string SelectedTable(std::string_view sql)
+{
+    size_t pos = 0;
+    // The next token that is neither space nor comment
+    auto next = [&] {
+        SqlToken t;
+        do
+            t = NextSqlToken(sql, pos);
+        while (t.kind == SqlToken::Space || t.kind == SqlToken::Comment);
+        return t;
+    };
+    auto isWord = [](const SqlToken& t, const char* w) { return t.kind == SqlToken::Word && EqualsNoCase(t.text, w); };
+    if (!isWord(next(), "SELECT"))
+        return std::string();
+    // FROM of this SELECT, not of one inside parentheses
+    int depth = 0;
+    for (SqlToken t = next();; t = next()) {
+        if (t.kind == SqlToken::End)
+            return std::string();
+        if (t.kind == SqlToken::Symbol && t.text == "(")
+            ++depth;
+        else if (t.kind == SqlToken::Symbol && t.text == ")")
+            --depth;
+        else if (depth == 0 && isWord(t, "FROM"))
+            break;
+    }
+    std::string table;
+    SqlToken t = next();
+    if (t.kind == SqlToken::QuotedName) {
+        if (t.text.size() < 3 || t.text.back() != (t.text.front() == '[' ? ']' : '"'))
+            return std::string();
+        table = std::string(t.text.substr(1, t.text.size() - 2));
+        t = next();
+    } else if (t.kind == SqlToken::Word) {
+        table = std::string(t.text);
+        // a dotted name: schema.table, written without spaces
+        while (pos < sql.size() && sql[pos] == '.') {
+            ++pos;
+            size_t at = pos;
+            const SqlToken part = NextSqlToken(sql, at);
+            table += '.';
+            if (part.kind == SqlToken::Word || part.kind == SqlToken::Number) {
+                table += std::string(part.text);
+                pos = at;
+            }
+        }
+        t = next();
+    } else {
+        return std::string();
+    }
+    if (t.kind == SqlToken::Symbol && t.text == ";")
+        t = next();
+    if (t.kind == SqlToken::End || isWord(t, "WHERE") || isWord(t, "ORDER") || isWord(t, "GROUP"))
+        return table;
+    return std::string();
+}
+
 CString AdaptSql(Dialect dialect, const char* sql)
 {
     if (!sql)
@@ -129,87 +247,51 @@ CString AdaptSql(Dialect dialect, const char* sql)
         return CString(in);
     std::string out;
     out.reserve(in.size() + 16);
-    size_t i = 0;
+    size_t pos = 0;
     const size_t n = in.size();
-    while (i < n) {
-        char c = in[i];
-        if (c == '\'' || c == '"') { // literal or quoted name, '' and "" doubled inside
-            size_t j = i + 1;
-            while (j < n) {
-                if (in[j] == c) {
-                    if (j + 1 < n && in[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            j = j < n ? j + 1 : n;
-            out.append(in.substr(i, j - i));
-            i = j;
-        } else if (c == '-' && i + 1 < n && in[i + 1] == '-') { // comment to end of line
-            size_t j = in.find('\n', i);
-            j = j == std::string_view::npos ? n : j;
-            out.append(in.substr(i, j - i));
-            i = j;
-        } else if (c == '/' && i + 1 < n && in[i + 1] == '*') {
-            size_t j = in.find("*/", i + 2);
-            j = j == std::string_view::npos ? n : j + 2;
-            out.append(in.substr(i, j - i));
-            i = j;
-        } else if (c == '[') {
-            size_t j = in.find(']', i + 1);
-            if (j == std::string_view::npos) {
-                out.append(in.substr(i));
-                break;
-            }
-            std::string_view name = in.substr(i + 1, j - i - 1);
-            if (dialect == Dialect::PostgreSQL) {
-                out += QuoteIdentifier(name);
-            } else {
-                out.append(in.substr(i, j + 1 - i));
-            }
-            i = j + 1;
-        } else if (c == '#') {
-            size_t j = in.find('#', i + 1);
-            if (j != std::string_view::npos && LooksLikeDateLiteral(in.substr(i + 1, j - i - 1))) {
+    for (;;) {
+        const SqlToken t = NextSqlToken(in, pos);
+        if (t.kind == SqlToken::End)
+            break;
+        if (t.kind == SqlToken::QuotedName && t.text.front() == '[') {
+            if (dialect == Dialect::PostgreSQL && t.text.back() == ']' && t.text.size() >= 2)
+                out += QuoteIdentifier(t.text.substr(1, t.text.size() - 2));
+            else
+                out.append(t.text);
+        } else if (t.kind == SqlToken::Symbol && t.text == "#") {
+            const size_t j = in.find('#', pos);
+            if (j != std::string_view::npos && LooksLikeDateLiteral(in.substr(pos, j - pos))) {
                 out.push_back('\'');
-                out.append(in.substr(i + 1, j - i - 1));
+                out.append(in.substr(pos, j - pos));
                 out.push_back('\'');
-                i = j + 1;
+                pos = j + 1;
             } else {
-                out.push_back(c);
-                ++i;
+                out.push_back('#');
             }
-        } else if ((c == '-' || c == '+') && InValuePosition(out)) {
+        } else if (t.kind == SqlToken::Symbol && (t.text == "-" || t.text == "+") && InValuePosition(out)) {
             // a signed nan or inf as printf writes it
-            size_t j = i + 1;
+            size_t j = pos;
             while (j < n && std::isspace(static_cast<unsigned char>(in[j])))
                 ++j;
             size_t k = j;
             while (k < n && IsIdentChar(in[k]))
                 ++k;
-            std::string_view w = in.substr(j, k - j);
+            const std::string_view w = in.substr(j, k - j);
             if (IsNanWord(w)) {
                 out.append("NULL");
-                i = k;
+                pos = k;
             } else if (IsInfWord(w)) {
-                const bool neg = c == '-';
+                const bool neg = t.text == "-";
                 if (dialect == Dialect::PostgreSQL)
                     out.append(neg ? "'-Infinity'" : "'Infinity'");
                 else
                     out.append(neg ? "-9e999" : "9e999");
-                i = k;
+                pos = k;
             } else {
-                out.push_back(c);
-                ++i;
+                out.append(t.text);
             }
-        } else if (IsIdentStart(c)) {
-            size_t j = i;
-            while (j < n && IsIdentChar(in[j]))
-                ++j;
-            std::string_view w = in.substr(i, j - i);
+        } else if (t.kind == SqlToken::Word) {
+            const std::string_view w = t.text;
             if (IsNanWord(w) && InValuePosition(out)) {
                 out.append("NULL");
             } else if (IsInfWord(w) && InValuePosition(out)) {
@@ -221,18 +303,8 @@ CString AdaptSql(Dialect dialect, const char* sql)
             } else {
                 out.append(w);
             }
-            i = j;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            // a number, so that the letters of 1e5 are not taken for a word
-            size_t j = i;
-            while (j < n && (IsIdentChar(in[j]) || in[j] == '.' ||
-                             ((in[j] == '+' || in[j] == '-') && (in[j - 1] == 'e' || in[j - 1] == 'E'))))
-                ++j;
-            out.append(in.substr(i, j - i));
-            i = j;
         } else {
-            out.push_back(c);
-            ++i;
+            out.append(t.text);  // texts, quoted names, comments, space, numbers, other symbols
         }
     }
     return CString(std::move(out));
@@ -336,7 +408,7 @@ bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLite
                     return false;
             } else {
                 lit.kind = SqlLiteral::Real;
-                lit.d = std::strtod(num.c_str(), &end);
+                lit.d = CStrToD(num.c_str(), &end);
                 if (!std::isfinite(lit.d))
                     return false;
             }

@@ -31,6 +31,27 @@ Dialect DialectFromDbmsName(const char* dbms);
 
 CString AdaptSql(Dialect dialect, const char* sql);
 
+// One token of a statement, as this layer reads SQL (AdaptSql, the recordset's table):
+//   Word        a letter or '_', then letters, digits and '_'
+//   Number      a digit, then letters, digits, '.' and an exponent's sign ("1e-5", "0x1F")
+//   Text        '...' with '' inside
+//   QuotedName  "..." with "" inside, or [...]
+//   Comment     -- to the end of the line, or /* ... */
+//   Space       a run of white space
+//   Symbol      any other one character ('#', '(', ',', ';', '-', ...)
+// A quote, bracket or comment left open runs to the end of the statement. No recursion and no
+// backtracking: a statement of any length is read in one pass.
+struct SqlToken {
+    enum Kind { End, Word, Number, Text, QuotedName, Comment, Space, Symbol } kind = End;
+    std::string_view text;  // as written, quotes and brackets included
+};
+// The token that starts at pos; pos moves past it
+SqlToken NextSqlToken(std::string_view sql, size_t& pos);
+// The table that a plain "SELECT ... FROM <table> [;] [WHERE|ORDER|GROUP ...]" reads (a name,
+// a dotted name, [name] or "name", given without its brackets or quotes); empty for any other
+// statement: a join, several tables, a sub-select in FROM, a statement that is no SELECT
+std::string SelectedTable(std::string_view sql);
+
 // A name as SQL text spells it: as it is when it is a plain identifier (ASCII letters, digits
 // and '_', not starting with a digit), else in double quotes with inner quotes doubled
 std::string QuoteIdentifier(std::string_view name);

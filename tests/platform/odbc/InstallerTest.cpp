@@ -230,3 +230,25 @@ TEST(CRecordset, WalksEditsAppendsAndDeletes)
 }
 
 } // namespace
+
+namespace {
+
+// A recordset opened on a 100 KB SELECT (a long IN list) reads its rows and knows its table
+TEST(CRecordset, OpensAHundredKilobyteSelect)
+{
+    const std::string db = qmtest::OdbcTestDir() + "/long.db";
+    CDatabase d;
+    ASSERT_TRUE(d.OpenEx(SqliteFileConnectText(db.c_str()), CDatabase::noOdbcDialog));
+    d.ExecuteSQL("CREATE TABLE T( ID AUTOINCREMENT,Name VARCHAR(20),PRIMARY KEY(ID));");
+    d.ExecuteSQL("INSERT INTO T (Name) VALUES('a')");
+    std::string sql = "SELECT * FROM T WHERE ID IN (";
+    for (int i = 1; sql.size() < 100 * 1024; ++i)
+        sql += std::to_string(i) + ", ";
+    sql += "0)";
+    CRecordset rs(&d);
+    ASSERT_TRUE(rs.Open(CRecordset::dynaset, sql.c_str()));
+    EXPECT_EQ(rs.GetRowCount(), 1);
+    EXPECT_TRUE(rs.CanUpdate()) << "the table and its key were found";
+}
+
+} // namespace

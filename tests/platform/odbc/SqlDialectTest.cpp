@@ -118,3 +118,44 @@ TEST(ColumnSpellings, FoldedNamesComeBackInThePlayersSpelling)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SelectedTable, OnlyAPlainSelectOfOneTableNamesIt)
+{
+    const struct {
+        const char* sql;
+        const char* table;
+    } cases[] = {
+        {"SELECT * FROM Alarm", "Alarm"},
+        {"  select a, b from dbo.Events where x = 'FROM y' order by a", "dbo.Events"},
+        {"SELECT * FROM [Real Data];", "Real Data"},
+        {"SELECT * FROM \"Mixed Case\" ORDER BY 1", "Mixed Case"},
+        {"SELECT (SELECT MAX(v) FROM Other) AS m FROM T GROUP BY m", "T"},
+        {"SELECT * /* FROM Hidden */ FROM T -- FROM Comment", "T"},
+        {"SELECT * FROM A, B", ""},
+        {"SELECT * FROM A JOIN B ON A.x = B.x", ""},
+        {"SELECT * FROM (SELECT * FROM T)", ""},
+        {"UPDATE T SET a = 1", ""},
+        {"SELECT 1", ""},
+        {"SELECT * FROM [open", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SelectedTable(c.sql), c.table) << c.sql;
+}
+
+// A statement of any length is read in one pass, without recursion: a large IN list once
+// overflowed the stack of a regular-expression matcher here
+TEST(SelectedTable, AHundredKilobyteStatementIsReadInOnePass)
+{
+    std::string sql = "SELECT * FROM T WHERE ID IN (";
+    while (sql.size() < 100 * 1024)
+        sql += "123456, 'a''b', ";
+    sql += "0)";
+    EXPECT_EQ(SelectedTable(sql), "T");
+    EXPECT_EQ(AdaptSql(Dialect::PostgreSQL, (sql + " AND [x] = #2024-03-05#").c_str()).Right(16),
+              "x = '2024-03-05'");
+}
+
+} // namespace
