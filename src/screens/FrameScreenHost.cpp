@@ -104,6 +104,12 @@ void CFrameScreenHost::ShowMainFrame()
         active->BringWindowToTop();
 }
 
+void CFrameScreenHost::ConnectOpcServers(CQuillmarkApp& app)
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->ConnectOPCServers(app);
+}
+
 void CFrameScreenHost::DestroyMainFrame()
 {
     if (m_pTemplate)

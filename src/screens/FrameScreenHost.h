@@ -29,6 +29,8 @@ public:
     void ActivateMainFrame() override;
     // Closes the screens and destroys the main frame, unless the operator's close did already
     void DestroyMainFrame() override;
+    // The main frame's OPC client
+    void ConnectOpcServers(CQuillmarkApp& app) override;
     // The Exit command: the main frame's own close, which asks the operator
     void CloseMainFrame(CQuillmarkApp& app) override;
     // A real box, owned by the window in front (the active frame, a dialog waiting)

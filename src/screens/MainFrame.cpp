@@ -1,8 +1,10 @@
 #include "screens/MainFrame.h"
 
+#include "app/OpcBridge.h"
 #include "app/Quillmark.h"
 #include "devices/core/CHMIChannelManager.h"
 #include "devices/core/WriteDispatch.h"
+#include "devices/opc/COPCClient.h"
 #include "lists/HMITagViewerDlg.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
@@ -212,17 +214,39 @@ void CMainFrame::OnClose()
     m_bClosedByOperator = TRUE;
     if (app)
         app->OnExitConfirmed();
-    // No OPC servers and no direct polling threads run in the player yet. The library frame
-    // closes the screens first, then destroys this window, which ends the run.
+    DisconnectOPCServers();
+    // The library frame closes the screens first, then destroys this window, which ends the run.
     CHMIFrameWnd::OnClose();
 }
 
 void CMainFrame::OnDestroy()
 {
     KillTimer(QM_TIMER_MAIN_REFRESH);
+    // A run ended by a signal or by the application closes no window first
+    DisconnectOPCServers();
     CHMIFrameWnd::OnDestroy();
     if (CWorkSpaceObj* ws = WorkSpace(); ws && ws->GetChannelManager())
         ws->GetChannelManager()->CloseAll();
+}
+
+void CMainFrame::ConnectOPCServers(CQuillmarkApp& app)
+{
+    DisconnectOPCServers();
+    m_pOpcVariables = std::make_unique<COpcAppVariables>(app);
+    if (m_pOpcVariables->GetCount() == 0) {
+        m_pOpcVariables.reset();
+        return;
+    }
+    m_pOpcClient = std::make_unique<COPCClient>(*m_pOpcVariables);
+    m_pOpcClient->ConnectOPCServers();
+}
+
+void CMainFrame::DisconnectOPCServers()
+{
+    if (m_pOpcClient)
+        m_pOpcClient->DisconnectOPCServers();
+    m_pOpcClient.reset();
+    m_pOpcVariables.reset();
 }
 
 void CMainFrame::WriteVarValue(const CString& strName, double dValue)

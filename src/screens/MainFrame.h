@@ -4,6 +4,11 @@
 // application's polling step and refresh pass, then notification 3011 to the views), guards
 // how the player may be closed or moved, and owns the screens' popup frames.
 //
+// It runs the project's OPC client: ConnectOPCServers once the start screens are open (the
+// start-up asks through the screen host), the servers' data callbacks reaching the variables
+// through the application's UpdateVariableFromOpc, and DisconnectOPCServers when the window
+// closes or is destroyed.
+//
 // The View menu's Tag Viewer (32805) runs the tag viewer; its report commands (32794, 32800,
 // 32802, 32803) open dialogs that are not part of the player yet and are not mapped.
 #include "screens/Frames.h"
@@ -12,6 +17,8 @@
 
 class CQuillmarkApp;
 class CMenu;
+class COPCClient;
+class COpcAppVariables;
 struct tagMSG;
 
 constexpr UINT QM_TIMER_MAIN_REFRESH = 1424;
@@ -47,6 +54,12 @@ public:
     // Sends a number to the variable's device (the write dispatch of the device layer).
     void WriteVarValue(const CString& strName, double dValue);
 
+    // The OPC client of the application's OPC-bound variables; connecting again first
+    // disconnects. DisconnectOPCServers may be called any number of times.
+    void ConnectOPCServers(CQuillmarkApp& app);
+    void DisconnectOPCServers();
+    COPCClient* GetOpcClient() const { return m_pOpcClient.get(); }
+
     // Tests: the answer the exit question got last, and whether the window was closed.
     BOOL m_bClosedByOperator = FALSE;
 
@@ -55,4 +68,6 @@ private:
     // Full screen from the View menu (not the project's own full-screen mode): Escape leaves it
     BOOL m_bFullScreenByCommand = FALSE;
     std::unique_ptr<CMenu> m_pMenu;  // menu resource 128
+    std::unique_ptr<COpcAppVariables> m_pOpcVariables;
+    std::unique_ptr<COPCClient> m_pOpcClient;
 };
