@@ -4,6 +4,7 @@
 // Without a display the player runs offscreen. SIGTERM and SIGINT end the run in the Exit
 // command's order, without asking.
 #include "app/Quillmark.h"
+#include "platform/codepage/iconv/ProjectCodePage.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PlayerSettings.h"
@@ -28,28 +29,6 @@ namespace {
 constexpr const char* kVersion = "1.0";
 // A command line the player does not understand
 constexpr int kExitUsage = 2;
-
-// What the environment says besides the player settings (those follow from their table)
-struct EnvironmentEntry {
-    const char* name;
-    const char* help;
-};
-const EnvironmentEntry kEnvironment[] = {
-    {"QUILLMARK_HOME", "the program folder, when --home is not given"},
-    {"QUILLMARK_ANSWER", "\"default\": message boxes and file dialogs take their default answer at once and are "
-                         "logged (for unattended and test runs); without a display, a dialog that has no default "
-                         "answer (the login) still ends the run"},
-    {"QUILLMARK_OFFSCREEN_SECONDS", "without a display: seconds to run before the open screens are written out "
-                                    "(default 5; 0 runs on)"},
-    {"QUILLMARK_EXPORT_DIR", "without a display: where the open screens are written (default: export/ in the "
-                             "program folder)"},
-    {"QUILLMARK_PRINT_DIR", "printing writes PDF files into this folder instead of to a printer"},
-    {"QUILLMARK_BUILTIN_USER", "the name of the built-in user of a project without login (default VANTOR)"},
-    {"QUILLMARK_ADMIN_USER_TYPE", "the lowest user type that counts as administrator for scripts (default 1)"},
-    {"QUILLMARK_DEFAULT_PROJECT_PASSWORD", "the password of project files saved without one of their own"},
-    {"DISPLAY, WAYLAND_DISPLAY", "the display; without either the player runs offscreen (QT_QPA_PLATFORM)"},
-    {"JOURNAL_STREAM", "set by systemd: log lines carry the journal's priority prefix"},
-};
 
 // The words of text in lines of at most 79 columns, each line indented
 QString Wrapped(const QString& text, int indent)
@@ -82,7 +61,7 @@ QString HelpText(QCommandLineParser& parser)
         "  links followed). Beside it: YjgFiles/ (screens), ScriptFiles/, MediaFiles/,\n"
         "  ExtendLib/, and the project database <project>.mdb, which the player makes.\n");
     section("Environment");
-    for (const EnvironmentEntry& e : kEnvironment)
+    for (const playersettings::EnvironmentSwitch& e : playersettings::EnvironmentOnly())
         row(QString::fromLatin1(e.name), QString::fromUtf8(e.help));
     section("Player settings");
     text += Wrapped(QStringLiteral("Read from %1 (an INI file; absent keys take their defaults); the environment "
@@ -111,6 +90,13 @@ QString HelpText(QCommandLineParser& parser)
 int main(int argc, char** argv)
 {
     playerlog::Install();
+    // Every CString holds the project's code page, the paths built from the program folder too
+    const QByteArray page = playersettings::Text("project/code_page").trimmed().toUtf8();
+    if (!SetProjectCodePage(page.constData())) {
+        qWarning("setting project/code_page: \"%s\" is no code page this system converts; windows-1252 is used",
+                 page.constData());
+        SetProjectCodePage("windows-1252");
+    }
 
     QStringList args;
     for (int i = 0; i < argc; ++i)

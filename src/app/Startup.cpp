@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -112,8 +113,25 @@ BOOL CQuillmarkApp::CheckSingleInstance()
     if (HoldsSingleInstance())
         return TRUE;
     const QString name = InstanceName();
-    const QString path = QDir::tempPath() + "/" + SingleInstanceGuard::ServerNameFor(name) + ".lock";
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // In the user's runtime folder, which the session empties, and removed again at the end of
+    // the run (ReleaseSingleInstance)
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/" +
+                         SingleInstanceGuard::ServerNameFor(name) + ".lock";
+    const QByteArray native = QFile::encodeName(path);
+    int fd = -1;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            break;
+        // A player that ended between our open and our lock has removed the file: a lock on
+        // it would guard nothing, so take the file that is there now
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev)
+            break;
+        ::close(fd);
+        fd = -1;
+    }
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         // Another player runs here: ask it to come forward. When it listens nowhere (it runs
@@ -138,7 +156,7 @@ BOOL CQuillmarkApp::CheckSingleInstance()
         }
     }
     if (fd < 0)
-        qWarning("no lock file %s; running without it", path.toLocal8Bit().constData());
+        qWarning("no lock file %s; running without it", native.constData());
     m_nInstanceLock = fd;
     return TRUE;
 }
@@ -147,6 +165,19 @@ void CQuillmarkApp::ReleaseSingleInstance()
 {
     m_pInstanceGuard.reset();
     if (m_nInstanceLock >= 0) {
+        // The file goes while the lock is held; the descriptor names it (it may have moved
+        // since: the program folder is process-wide and a test may have set another)
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", m_nInstanceLock);
+        char target[4096];
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        struct stat held {}, named {};
+        if (n > 0) {
+            target[n] = '\0';
+            if (::fstat(m_nInstanceLock, &held) == 0 && ::stat(target, &named) == 0 && held.st_ino == named.st_ino &&
+                held.st_dev == named.st_dev)
+                ::unlink(target);
+        }
         ::close(m_nInstanceLock);
         m_nInstanceLock = -1;
     }

@@ -22,6 +22,8 @@ const std::vector<Setting> kSettings = {
     {"database/reopen_ms", "1000", "first wait in milliseconds before a lost database is opened again (it doubles)"},
     {"database/write_ms", "1000",
      "waiting rows are written at least this often, in milliseconds (the project's history period if shorter)"},
+    {"project/code_page", "windows-1252",
+     "code page of the project's texts and names (an iconv name or a Windows number: 1252, 936, 932, 65001 for UTF-8)"},
     {"script/time_limit_ms", "5000",
      "longest run of one project script in milliseconds (waits for the operator not counted); 0: no limit"},
     {"tcp/allowed_peers", "", "IPv4 addresses a TCP server channel accepts, separated by commas (empty: any)"},
@@ -33,6 +35,25 @@ const std::vector<Setting> kSettings = {
     {"trace/lists", "0", "log the report lists' and alarm windows' diagnostic messages"},
     {"trace/scripts", "0", "log the screen scripts that could not run for want of a script engine"},
     {"trace/xml", "0", "log the project XML reader's failures (the automation error codes)"},
+};
+
+const std::vector<EnvironmentSwitch> kEnvironment = {
+    {"QUILLMARK_HOME", "the program folder, when --home is not given (default: the folder of the program)"},
+    {"QUILLMARK_ANSWER", "\"default\": message boxes and file dialogs take their default answer at once and are "
+                         "logged (for unattended and test runs); without a display, a dialog that has no default "
+                         "answer (the login) still ends the run"},
+    {"QUILLMARK_OFFSCREEN_SECONDS", "without a display: seconds to run before the open screens are written out "
+                                    "(default 5; 0 runs on)"},
+    {"QUILLMARK_EXPORT_DIR", "without a display: where the open screens are written (default: export/ in the "
+                             "program folder)"},
+    {"QUILLMARK_PRINT_DIR", "printing writes PDF files into this folder instead of to a printer (default: unset)"},
+    {"QUILLMARK_BUILTIN_USER", "the name of the built-in user of a project without login (default VANTOR)"},
+    {"QUILLMARK_ADMIN_USER_TYPE", "the lowest user type that counts as administrator for scripts (default 1)"},
+    {"QUILLMARK_DEFAULT_PROJECT_PASSWORD", "the password of project files saved without one of their own (default: the designer's built-in one)"},
+    {"ODBCINI", "the user's ODBC data sources (default ~/.odbc.ini), where the project's data source is registered"},
+    {"DISPLAY, WAYLAND_DISPLAY", "the display; without either the player runs offscreen (QT_QPA_PLATFORM)"},
+    {"XDG_RUNTIME_DIR", "the runtime folder, where the single-instance lock of each program folder lives"},
+    {"JOURNAL_STREAM", "set by systemd: log lines carry the journal's priority prefix"},
 };
 
 struct State {
@@ -72,6 +93,11 @@ void WarnOnce(const char* key, const QString& text)
 const std::vector<Setting>& All()
 {
     return kSettings;
+}
+
+const std::vector<EnvironmentSwitch>& EnvironmentOnly()
+{
+    return kEnvironment;
 }
 
 QString EnvironmentName(const char* key)

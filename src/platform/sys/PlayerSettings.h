@@ -10,7 +10,8 @@
 // the file, then the default given at the call.
 //
 // Every key the player reads is declared once in the table of PlayerSettings.cpp, with its
-// default and one line of help, so that --help and the README list them all.
+// default and one line of help, so that --help and the README list them all; so is every
+// variable the player reads from the environment alone.
 #include <QString>
 
 #include <vector>
@@ -25,6 +26,14 @@ struct Setting {
 
 // Every setting the player knows, in the order --help lists them
 const std::vector<Setting>& All();
+
+// The switches of a run that exist in the environment only (the program folder, unattended
+// answers, the offscreen run, ...), and the environment the player reads from others
+struct EnvironmentSwitch {
+    const char* name;  // "QUILLMARK_HOME"
+    const char* help;  // one line, with the default where there is one
+};
+const std::vector<EnvironmentSwitch>& EnvironmentOnly();
 // "QUILLMARK_TCP_IDLE_SECONDS" for "tcp/idle_seconds"
 QString EnvironmentName(const char* key);
 

@@ -2,7 +2,11 @@
 // ends at once and brings the first forward; a player that has ended frees the folder.
 #include "EngineSupport.h"
 
+#include "platform/sys/SingleInstance.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,10 @@ TEST(SingleInstance, ASecondStartInThisProcessBringsTheFirstForwardAndEnds)
     first.SetScreenHost(&host1);
     ASSERT_TRUE(first.InitInstance());
     EXPECT_TRUE(first.HoldsSingleInstance());
+    // The lock lives in the runtime folder while the player runs, and goes with it
+    const QString lock = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/" +
+                         SingleInstanceGuard::ServerNameFor(CQuillmarkApp::InstanceName()) + ".lock";
+    EXPECT_TRUE(QFileInfo::exists(lock)) << lock.toStdString();
 
     for (int round = 1; round <= 2; ++round) {
         CQuillmarkApp second;
@@ -78,6 +86,7 @@ TEST(SingleInstance, ASecondStartInThisProcessBringsTheFirstForwardAndEnds)
     SetProgramFolder(QString::fromStdString(dir));
     first.ExitInstance();
     EXPECT_FALSE(first.HoldsSingleInstance());
+    EXPECT_FALSE(QFileInfo::exists(lock)) << "no lock file is left behind";
     ActivationHost host4;
     CQuillmarkApp next;
     next.SetScreenHost(&host4);

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,38 @@ TEST_F(PlayerSettingsTest, EveryKeyHasItsEnvironmentName)
     for (const playersettings::Setting& s : playersettings::All()) {
         EXPECT_NE(std::string(s.key).find('/'), std::string::npos) << s.key;
         EXPECT_NE(*s.help, '\0') << s.key;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The README's table of settings is what a site reads: every key with its variable and its
+// default, and every variable of the environment alone
+TEST(PlayerSettings, TheReadmeListsEverySettingWithItsDefault)
+{
+    std::ifstream in(QM_README);
+    ASSERT_TRUE(in) << QM_README;
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("| ", 0) == 0)
+            rows.push_back(line);
+    auto hasRow = [&](const std::string& start, const std::string& also) {
+        for (const std::string& r : rows)
+            if (r.rfind(start, 0) == 0 && r.find(also) != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const playersettings::Setting& s : playersettings::All()) {
+        const std::string start = std::string("| `") + s.key + "` | `" +
+                                  playersettings::EnvironmentName(s.key).toStdString() + "` | ";
+        const std::string def = *s.defaultText ? std::string("`") + s.defaultText + "`" : std::string("(empty)");
+        EXPECT_TRUE(hasRow(start, " | " + def + " | ")) << start << def;
+    }
+    for (const playersettings::EnvironmentSwitch& e : playersettings::EnvironmentOnly()) {
+        const std::string first(e.name, std::strcspn(e.name, ","));
+        EXPECT_TRUE(hasRow("| (environment only) | `" + first + "`", "")) << e.name;
     }
 }
 
