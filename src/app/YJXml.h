@@ -123,7 +123,7 @@ private:
     std::array<XmlNode, kMaxLevels> m_levels;
 };
 
-// Diagnostic trace of the XML layer (standard error when QUILLMARK_XML_TRACE is set).
+// Diagnostic trace of the XML layer (standard error when the setting trace/xml is on).
 bool TraceFailure(long number, const char* title);
 bool TraceComError(long code, const char* title);
 bool TraceParseError(const XmlParseError& error, const char* title, const char* description);
