@@ -1,7 +1,10 @@
 // Calls into the player's script objects from JScript and VBScript against the direct C++
-// call: 1,000,000 calls of app.GetVarValue and of a variable object's property. And 100,000
-// runs of one event script: time per run and memory at the start and at the end.
+// call: 1,000,000 calls of app.GetVarValue and of a variable object's property, and of
+// app.GetShapeType and app.GetShapeIntProp on a screen of 5,000 shapes. And 100,000 runs of
+// one event script: time per run and memory at the start and at the end.
 #include "../../tests/script/Support.h"
+#include "korvane/QZDataModel.h"
+#include "korvane/QZRectShape.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -64,11 +67,9 @@ void BM_Direct(benchmark::State& state)
     }
 }
 
-// body: the loop's statement; the loop alone is measured first and taken off
-void BM_Script(benchmark::State& state, bool vb, const char* statement, const char* key)
+// The statement in a loop of kCalls on the engine; the loop alone is measured first and taken off
+void RunLoops(benchmark::State& state, CHMIScriptEngine* e, bool vb, const CString& statement, const char* key)
 {
-    Project p(vb);
-    CHMIScriptEngine* e = p.view->GetScriptEngine(1);
     CString count;
     count.Format("%d", kCalls);
     const CString empty = vb ? "s = s + 1" : "s += 1";
@@ -83,6 +84,57 @@ void BM_Script(benchmark::State& state, bool vb, const char* statement, const ch
         if (!err.IsEmpty()) state.SkipWithError(err.GetString());
         Report(state, key, t, loop);
     }
+}
+
+void BM_Script(benchmark::State& state, bool vb, const char* statement, const char* key)
+{
+    Project p(vb);
+    RunLoops(state, p.view->GetScriptEngine(1), vb, statement, key);
+}
+
+// A view whose screen holds 5,000 rectangles; the handle is the one in the middle's
+class ShapeView : public TestView {
+public:
+    explicit ShapeView(CQuillmarkApp& app) : TestView(app)
+    {
+        for (int i = 0; i < 5000; ++i) {
+            auto* r = new CQZRectShape;
+            r->Create(QZPRect(i % 100 * 10, i / 100 * 10, i % 100 * 10 + 8, i / 100 * 10 + 8), "r");
+            r->GetPropertyBag().Put(1924, QZ_VALUE(i));
+            model.InsertShape(r);
+        }
+        App().Bind(this);
+        handle = App().ShapeHandle(model.GetShapeAt(2500));
+    }
+    ~ShapeView() override { App().Bind(nullptr); }
+    CQZDataModel* GetModel() override { return &model; }
+    CQZDataModel model;
+    LONG handle = 0;
+};
+
+void BM_ShapeDirect(benchmark::State& state)
+{
+    Project p(false);
+    ShapeView v(p.app);
+    CHMIScriptMethodHost& a = v.App();
+    LONG s = 0;
+    for (auto _ : state) {
+        const double t = Seconds([&] {
+            for (int i = 0; i < kCalls; ++i) s += state.range(0) ? a.GetShapeIntProp(v.handle, 1924) : a.GetShapeType(v.handle);
+        });
+        benchmark::DoNotOptimize(s);
+        Report(state, state.range(0) ? "C++ GetShapeIntProp" : "C++ GetShapeType", t, 0.0);
+    }
+}
+
+// statement: "%ld" stands for the handle
+void BM_ShapeScript(benchmark::State& state, bool vb, const char* statement, const char* key)
+{
+    Project p(vb);
+    ShapeView v(p.app);
+    CString stmt;
+    stmt.Format(statement, static_cast<long>(v.handle));
+    RunLoops(state, v.GetScriptEngine(1), vb, stmt, key);
 }
 
 long RssKb()
@@ -130,6 +182,12 @@ BENCHMARK_CAPTURE(BM_Script, js_method, false, "s += app.GetVarValue('n1')", "JS
 BENCHMARK_CAPTURE(BM_Script, js_prop, false, "s += n1.value", "JScript value")->Name("JScript n1.value")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Script, vb_method, true, "s = s + app.GetVarValue(\"n1\")", "VBScript GetVarValue")->Name("VBScript app.GetVarValue")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Script, vb_prop, true, "s = s + n1.value", "VBScript value")->Name("VBScript n1.value")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeDirect)->Arg(0)->Name("C++ app.GetShapeType, 5,000 shapes")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeDirect)->Arg(1)->Name("C++ app.GetShapeIntProp, 5,000 shapes")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShapeScript, js_type, false, "s += app.GetShapeType(%ld)", "JScript GetShapeType")->Name("JScript app.GetShapeType")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShapeScript, js_int, false, "s += app.GetShapeIntProp(%ld, 1924)", "JScript GetShapeIntProp")->Name("JScript app.GetShapeIntProp")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShapeScript, vb_type, true, "s = s + app.GetShapeType(%ld)", "VBScript GetShapeType")->Name("VBScript app.GetShapeType")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShapeScript, vb_int, true, "s = s + app.GetShapeIntProp(%ld, 1924)", "VBScript GetShapeIntProp")->Name("VBScript app.GetShapeIntProp")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EventRuns, js, false)->Name("JScript 100,000 event runs")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EventRuns, vb, true)->Name("VBScript 100,000 event runs")->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -141,14 +199,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Each language's call beside the same call made from C++ (the reference), medians
-    std::printf("\nmedian ns per call        ours   C++ reference   ratio   goal\n");
+    std::printf("\nmedian ns per call            ours   C++ reference   ratio   goal\n");
     for (const char* lang : {"JScript", "VBScript"})
-        for (const char* what : {"GetVarValue", "value"}) {
+        for (const char* what : {"GetVarValue", "value", "GetShapeType", "GetShapeIntProp"}) {
             const auto ours = g_ns.find(std::string(lang) + " " + what);
             const auto ref = g_ns.find(std::string("C++ ") + what);
             if (ours == g_ns.end() || ref == g_ns.end()) continue;
             const double o = Median(ours->second), r = Median(ref->second);
-            std::printf("%-8s %-12s %8.0f %12.1f %9.1f   <= %.0f ns %s\n", lang, what, o, r, r > 0 ? o / r : 0.0, kGoalNs,
+            std::printf("%-8s %-16s %8.0f %12.1f %9.1f   <= %.0f ns %s\n", lang, what, o, r, r > 0 ? o / r : 0.0, kGoalNs,
                         o <= kGoalNs ? "meets goal" : "GOAL MISSED");
         }
     return 0;

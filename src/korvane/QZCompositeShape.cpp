@@ -50,7 +50,15 @@ CQZCompositeShape& CQZCompositeShape::operator=(const CQZCompositeShape& src)
     return *this;
 }
 
-void CQZCompositeShape::AddShape(CQZDrawShape* pShape)
+void CQZCompositeShape::AddShape(CQZDrawShape* pShape) { InsertShapeAt(int(m_children.size()), pShape); }
+
+int CQZCompositeShape::IndexOfShape(const CQZDrawShape* pShape) const
+{
+    auto it = std::find(m_children.begin(), m_children.end(), pShape);
+    return it == m_children.end() ? -1 : int(it - m_children.begin());
+}
+
+void CQZCompositeShape::InsertShapeAt(int nIndex, CQZDrawShape* pShape)
 {
     if (!pShape || std::find(m_children.begin(), m_children.end(), pShape) != m_children.end())
         return;
@@ -59,7 +67,7 @@ void CQZCompositeShape::AddShape(CQZDrawShape* pShape)
     pShape->SetParentComp(this);
     pShape->SetModel(m_pModel);
     pShape->SetParentWnd(m_pCanvas);
-    m_children.push_back(pShape);
+    m_children.insert(m_children.begin() + std::clamp(nIndex, 0, int(m_children.size())), pShape);
 }
 
 void CQZCompositeShape::RemoveShape(CQZDrawShape* pShape)

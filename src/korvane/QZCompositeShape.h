@@ -18,6 +18,9 @@ public:
 
     // Takes over one reference to the child (and adds one when the child has none).
     void AddShape(CQZDrawShape* pShape);
+    // The same at a place among the children (past the end: at the end)
+    void InsertShapeAt(int nIndex, CQZDrawShape* pShape);
+    int IndexOfShape(const CQZDrawShape* pShape) const;
     void RemoveShape(CQZDrawShape* pShape);
     void RemoveAllShapes();
     int GetCompCount() const { return int(m_children.size()); }

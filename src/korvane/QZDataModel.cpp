@@ -100,13 +100,36 @@ void CQZDataModel::DetachShape(CQZDrawShape* pShape)
     pShape->SetModel(nullptr);
 }
 
-void CQZDataModel::InsertShape(CQZDrawShape* pShape)
+void CQZDataModel::InsertShape(CQZDrawShape* pShape) { InsertShapeAt(int(m_shapes.size()), pShape); }
+
+CQZLinkShape* CQZDataModel::AddLinkShape(UINT nLinkType, const std::vector<POINT>& pts, CQZPortShape* pFrom,
+                                         CQZPortShape* pTo, int nEndArrow)
+{
+    if (pts.empty())
+        return nullptr;
+    auto* link = new CQZLinkShape;
+    link->Create(pts.data(), int(pts.size()));
+    link->SetLinkStyle(int(nLinkType));
+    link->SetEndArrowType(nEndArrow);
+    if (pFrom || pTo)
+        link->ConnectPorts(pFrom, pTo);
+    InsertShape(link);
+    return link;
+}
+
+int CQZDataModel::IndexOfShape(const CQZDrawShape* pShape) const
+{
+    auto it = std::find(m_shapes.begin(), m_shapes.end(), pShape);
+    return it == m_shapes.end() ? -1 : int(it - m_shapes.begin());
+}
+
+void CQZDataModel::InsertShapeAt(int nIndex, CQZDrawShape* pShape)
 {
     if (!pShape || std::find(m_shapes.begin(), m_shapes.end(), pShape) != m_shapes.end())
         return;
     if (pShape->GetRefCount() <= 0)
         pShape->AddRef();
-    m_shapes.push_back(pShape);
+    m_shapes.insert(m_shapes.begin() + std::clamp(nIndex, 0, int(m_shapes.size())), pShape);
     AttachShape(pShape);
     if (m_pCanvas)
         m_pCanvas->OnShapeAdded(pShape);

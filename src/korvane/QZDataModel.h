@@ -13,6 +13,8 @@ class CArchive;
 class CFile;
 class CQZBackShape;
 class CQZCompositeShape;
+class CQZLinkShape;
+class CQZPortShape;
 class CQZPCanvasCore;
 class CQZToolBoxItem;
 
@@ -42,6 +44,9 @@ public:
     // Adds at the end; takes over one reference (and adds one when the shape has none).
     void InsertShape(CQZDrawShape* pShape);
     void AddChildAtTail(CQZDrawShape* pShape) { InsertShape(pShape); }
+    // The same at a place in the drawing order (past the end: at the end)
+    void InsertShapeAt(int nIndex, CQZDrawShape* pShape);
+    int IndexOfShape(const CQZDrawShape* pShape) const;
     // Removes and releases the model's reference.
     void RemoveShape(CQZDrawShape* pShape);
     void ResetContent();
@@ -55,6 +60,10 @@ public:
     // overrides this hook to make its own classes.
     virtual CQZDrawShape* DoCreateShapeByType(UINT nType, CRect& rc, CString strFile, CQZToolBoxItem* pItem);
     virtual void DoInitCreateShape(CQZDrawShape* pShape);
+    // A link along the points between two ports (either may be null, an open end), of the
+    // link type (its layout style) and with the end arrow, inserted; null without points.
+    CQZLinkShape* AddLinkShape(UINT nLinkType, const std::vector<POINT>& pts, CQZPortShape* pFrom, CQZPortShape* pTo,
+                               int nEndArrow);
     // Makes a shape through DoCreateShapeByType and inserts it; null when nothing was made.
     CQZDrawShape* AddShapeByTypeNew(UINT nType, const CRect& rc);
     virtual CString CreateBaseName(UINT nType);

@@ -56,6 +56,18 @@ BOOL CQZLinkShape::Create(const QZPRect& rc, CString strCaption)
     return TRUE;
 }
 
+BOOL CQZLinkShape::Create(const POINT* pts, int nCount)
+{
+    if (!pts || nCount <= 0)
+        return FALSE;
+    m_points.assign(pts, pts + nCount);
+    if (nCount == 1)
+        m_points.push_back(pts[0]);
+    SyncPointForms();
+    UpdateRectFromPoints();
+    return TRUE;
+}
+
 void CQZLinkShape::ConnectPorts(CQZPortShape* pFrom, CQZPortShape* pTo)
 {
     Disconnect();

@@ -16,6 +16,8 @@ public:
     CQZDrawShape* Copy() override;
 
     BOOL Create(const QZPRect& rc, CString strCaption) override;
+    // Along the points (at least two: one point is taken twice)
+    BOOL Create(const POINT* pts, int nCount);
     // Connects the two ends (either may be null) and lays the points out.
     void ConnectPorts(CQZPortShape* pFrom, CQZPortShape* pTo);
     void Disconnect();

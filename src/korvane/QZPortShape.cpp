@@ -277,15 +277,53 @@ CQZPortShape* CQZDrawPortsShape::GetCenterPort() const
     return nullptr;
 }
 
-std::vector<CQZLinkShape*> CQZDrawPortsShape::GetAllLinks() const
+std::vector<CQZLinkShape*> CQZDrawPortsShape::LinksOf(LinkWay way) const
 {
     std::vector<CQZLinkShape*> out;
     for (CQZPortShape* p : m_ports)
-        for (int i = 0; i < p->GetLinkCount(); ++i)
-            if (std::find(out.begin(), out.end(), p->GetLinkAt(i)) == out.end())
-                out.push_back(p->GetLinkAt(i));
+        for (int i = 0; i < p->GetLinkCount(); ++i) {
+            CQZLinkShape* l = p->GetLinkAt(i);
+            const bool fits = way == LinkWay::Any || (way == LinkWay::Leaving ? l->GetFromPort() == p : l->GetToPort() == p);
+            if (fits && std::find(out.begin(), out.end(), l) == out.end())
+                out.push_back(l);
+        }
     return out;
 }
+
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::NeighboursOf(LinkWay way) const
+{
+    std::vector<CQZDrawPortsShape*> out;
+    for (CQZLinkShape* l : LinksOf(way)) {
+        // The far end: for a link that both leaves and arrives here, the other of its ports
+        CQZPortShape* far = way == LinkWay::Leaving    ? l->GetToPort()
+                            : way == LinkWay::Arriving ? l->GetFromPort()
+                            : (l->GetFromPort() && l->GetFromPort()->GetParentComp() == this ? l->GetToPort() : l->GetFromPort());
+        CQZDrawPortsShape* s = far ? far->GetParentComp() : nullptr;
+        if (s && s != this && std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::ReachedBy(LinkWay way) const
+{
+    std::vector<CQZDrawPortsShape*> out = NeighboursOf(way);
+    for (size_t i = 0; i < out.size(); ++i)
+        for (CQZDrawPortsShape* s : out[i]->NeighboursOf(way))
+            if (s != this && std::find(out.begin(), out.end(), s) == out.end())
+                out.push_back(s);
+    return out;
+}
+
+std::vector<CQZLinkShape*> CQZDrawPortsShape::GetAllLinks() const { return LinksOf(LinkWay::Any); }
+std::vector<CQZLinkShape*> CQZDrawPortsShape::GetAllFromLinks() const { return LinksOf(LinkWay::Leaving); }
+std::vector<CQZLinkShape*> CQZDrawPortsShape::GetAllToLinks() const { return LinksOf(LinkWay::Arriving); }
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::GetAllLinkShapes() const { return NeighboursOf(LinkWay::Any); }
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::GetAllLinkFromShapes() const { return NeighboursOf(LinkWay::Leaving); }
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::GetAllLinkToShapes() const { return NeighboursOf(LinkWay::Arriving); }
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::GetShapesLinked() const { return ReachedBy(LinkWay::Any); }
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::GetShapesLinkedFrom() const { return ReachedBy(LinkWay::Leaving); }
+std::vector<CQZDrawPortsShape*> CQZDrawPortsShape::GetShapesLinkedTo() const { return ReachedBy(LinkWay::Arriving); }
 
 void CQZDrawPortsShape::SetModel(CQZDataModel* pModel)
 {

@@ -113,8 +113,22 @@ public:
     // The port that carries the index (ports are numbered from 0 in the order made), or null.
     CQZPortShape* GetPortByIndex(int nIndex) const;
     CQZPortShape* GetCenterPort() const;
-    // Links ending on any of the ports.
+    // The link graph. A link leaves the shape whose port is its from end and arrives at the
+    // shape of its to end. Each list holds an element once, in the order met: ports in their
+    // order, then each port's links in theirs; the chains are walked breadth first and never
+    // list the shape itself.
+    // Links ending on any of the ports, those leaving and those arriving.
     std::vector<CQZLinkShape*> GetAllLinks() const;
+    std::vector<CQZLinkShape*> GetAllFromLinks() const;
+    std::vector<CQZLinkShape*> GetAllToLinks() const;
+    // The shapes at the other end of those links
+    std::vector<CQZDrawPortsShape*> GetAllLinkShapes() const;
+    std::vector<CQZDrawPortsShape*> GetAllLinkFromShapes() const;
+    std::vector<CQZDrawPortsShape*> GetAllLinkToShapes() const;
+    // The shapes reached along chains of links: either way, leaving only, arriving only
+    std::vector<CQZDrawPortsShape*> GetShapesLinked() const;
+    std::vector<CQZDrawPortsShape*> GetShapesLinkedFrom() const;
+    std::vector<CQZDrawPortsShape*> GetShapesLinkedTo() const;
 
     void OnGeometryChanged() override;
     using CQZDrawShape::CalcExtendBoundRect;
@@ -125,6 +139,12 @@ public:
 protected:
     void AdoptPort(CQZPortShape* pPort);
     std::vector<CQZPortShape*> m_ports;
+
+private:
+    enum class LinkWay { Any, Leaving, Arriving };
+    std::vector<CQZLinkShape*> LinksOf(LinkWay way) const;
+    std::vector<CQZDrawPortsShape*> NeighboursOf(LinkWay way) const;
+    std::vector<CQZDrawPortsShape*> ReachedBy(LinkWay way) const;
 };
 
 // While an object of this class lives, port marks are collected instead of drawn, and painted

@@ -10,7 +10,9 @@
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZWndControlShape.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/sys/Paths.h"
 #include "platform/sys/PlayerSettings.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/PrintDialog.h"
 #include "screens/ExtDataModel.h"
 #include "screens/Frames.h"
@@ -331,6 +333,14 @@ void CQuillmarkView::PrepareRuntime()
     // A page prepared again starts with fresh engines and script objects of the current
     // variables, made on its next script
     m_pScriptSide.reset();
+    PrepareRuntimeShapes();
+}
+
+void CQuillmarkView::PrepareRuntimeShapes()
+{
+    CExtDataModel* model = GetModel();
+    if (!model)
+        return;
     // The runtime set and key map (the script objects of the shapes come later)
     model->ClearRuntimeShapes();
     model->BuildRuntimeShapeSet();
@@ -351,6 +361,40 @@ void CQuillmarkView::PrepareRuntime()
             InitShapeRuntime(s);
         }
     }
+}
+
+void CQuillmarkView::AdoptRuntimeShapes(const CQZCompList& shapes)
+{
+    CExtDataModel* model = GetModel();
+    if (!model)
+        return;
+    QZForEachShapeDeep(shapes, [this, model](CQZDrawShape* s) {
+        if (s->GetKeyId1().IsEmpty() || model->FindRuntimeShape(s->GetKeyId1()) ||
+            !ScreenModelServices().CheckShapeAccess(s))
+            return;
+        model->AddRuntimeShape(s);
+        if (dynamic_cast<CQZWndControlShape*>(s))
+            model->GetWndShapes().push_back(s);
+        InitShapeRuntime(s);
+    });
+}
+
+void CRuntimeCanvas::OnShapesRestored(const CQZCompList& shapes) { m_pView->AdoptRuntimeShapes(shapes); }
+
+void CRuntimeCanvas::DoExportFile()
+{
+    CExtDataModel* model = m_pView->GetModel();
+    if (!model)
+        return;
+    const CString own = model->GetPathName();
+    const CString name = (own.IsEmpty() ? CString("Screen") : PathFileBaseName(own)) + ".svg";
+    CFileDialog dlg(FALSE, "svg", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "SVG -- Scalable Vector Graphics|*.svg||", m_pView);
+    dlg.m_strTitle = "Export";
+    if (!own.IsEmpty())
+        dlg.m_strInitialDir = PathFileFolder(own);
+    if (dlg.DoModal() == IDOK)
+        model->ExportSvg(dlg.GetPathName());  // says itself what failed
 }
 
 void CQuillmarkView::InitShapeRuntime(CQZDrawShape* pShape)

@@ -15,7 +15,7 @@
 // Page and project scripts run through a replaceable runner (SetScreenScriptRunner): the player
 // installs the view's per-event script engines (screens/scripts/ViewScripts.h); without a
 // runner a script is only logged as skipped.
-#include "korvane/QZPCanvasCore.h"
+#include "korvane/QZScriptView.h"
 #include "platform/win/DocView.h"
 
 #include <functional>
@@ -65,10 +65,15 @@ void SetScreenScriptRunner(CScreenScriptRunner fn);
 const char* FindNoCase(const char* pszText, const char* pszPattern);
 BOOL RemoveAllNoCase(char* pszBuffer, const char* pszPattern);
 
-// The canvas of a run-time view: the library canvas whose event hooks go to the view.
-class CRuntimeCanvas : public CQZPCanvasCore {
+// The canvas of a run-time view: the library's scriptable view whose event hooks go to the
+// view.
+class CRuntimeCanvas : public CQZScriptView {
 public:
     explicit CRuntimeCanvas(CQuillmarkView* pView) : m_pView(pView) {}
+    // Shapes an undo or redo brought back join the view's run-time set
+    void OnShapesRestored(const CQZCompList& shapes) override;
+    // The export command: the SVG document of the screen, at a file the operator picks
+    void DoExportFile() override;
     int UpdateObserver(CObject* pSender, LONG lCode, CObject* pHint) override;
     void UpdateVisibleShapes(const CQZCompList& list, const CPoint& ptOffset) override;
     void DoCurrentValueChange(CQZDrawShape* pShape, const double& dValue) override;
@@ -118,6 +123,12 @@ public:
     void OnDraw(CDC* pDC) override;
     virtual void OpenPage();
     virtual void PrepareRuntime();
+    // The run-time part of PrepareRuntime without the script side: what a script calls after
+    // it replaced the screen's content (the running engine stays)
+    void PrepareRuntimeShapes();
+    // Shapes back on the screen take their places in the run-time set and key map again (a
+    // key another shape took meanwhile stays with that shape)
+    void AdoptRuntimeShapes(const CQZCompList& shapes);
     void InitShapeRuntime(CQZDrawShape* pShape);
     void InitCompositeChildren(CQZDrawShape* pComposite);
     void EnterRunMode();

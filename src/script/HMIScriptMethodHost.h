@@ -17,6 +17,8 @@
 
 #include <vector>
 
+class CQZScriptView;
+
 class CHMIScriptMethodHost : public automation::DispatchObject<CHMIScriptMethodHost> {
 public:
     static constexpr const char* kProgID = "Marrowgate.HMIScriptMethodHost";
@@ -49,10 +51,12 @@ public:
 
     ~CHMIScriptMethodHost() override;
     CQZPCanvasCore* Canvas() const { return m_pView ? m_pView->GetCanvas() : nullptr; }
+    // The bound view's canvas when it is the library's scriptable view (null otherwise)
+    CQZScriptView* ScriptView() const;
     // A live shape this object made and still holds off the screen (null for any other)
     CQZDrawShape* ResolveOffScreen(LONG handle) const;
     // The shape after the kind test of T (null when it fails)
-    template <class T> T* ResolveAs(LONG handle) const;
+    template <class T> T* ResolveAs(LONG handle) const { return dynamic_cast<T*>(ResolveShape(handle)); }
 
     // ---- 1-98 shape lookup, single-shape operations, points, user properties, links, adding
     LONG Test(const CString& text);
@@ -117,6 +121,22 @@ public:
     void RemoveShapeWithoutUndo(LONG shape);
     LONG GetShapeLinksCount(LONG shape);
     LONG GetShapeLinksAtIndex(LONG shape, LONG index);
+    LONG GetShapeFromLinksCount(LONG shape);
+    LONG GetShapeFromLinksAtIndex(LONG shape, LONG index);
+    LONG GetShapeToLinksCount(LONG shape);
+    LONG GetShapeToLinksAtIndex(LONG shape, LONG index);
+    LONG GetDirectLinkedShapeCount(LONG shape);
+    LONG GetDirectLinkedShapeAt(LONG shape, LONG index);
+    LONG GetDirectLinkedFromShapeCount(LONG shape);
+    LONG GetDirectLinkedFromShapeAt(LONG shape, LONG index);
+    LONG GetDirectLinkedToShapeCount(LONG shape);
+    LONG GetDirectLinkedToShapeAt(LONG shape, LONG index);
+    LONG GetAllLinkedShapeCount(LONG shape);
+    LONG GetAllLinkedShapeAt(LONG shape, LONG index);
+    LONG GetAllLinkedFromShapeCount(LONG shape);
+    LONG GetAllLinkedFromShapeAt(LONG shape, LONG index);
+    LONG GetAllLinkedToShapeCount(LONG shape);
+    LONG GetAllLinkedToShapeAt(LONG shape, LONG index);
     LONG GetFocusShape();
     LONG AddRectShape(int l, int t, int r, int b, const CString& caption);
     LONG AddHyLinkShape(int l, int t, int r, int b, const CString& caption);
@@ -127,9 +147,40 @@ public:
     LONG AddShapeByType(int type, int l, int t, int r, int b, const CString& caption);
     LONG AddLineShape(LONG x1, LONG y1, LONG x2, LONG y2, BOOL arrow);
     LONG AddDimLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG length, BOOL arrows);
-    // ---- modified flag
+    // ---- screen file (HMIScriptMethodHostScreenFile.cpp) and modified flag
+    BOOL LoadYjgFromFile(const CString& path);
+    void SaveToYjgFile(const CString& path);
+    BOOL Read(const CString& path);
+    BOOL Write(const CString& path);
     void SetModifiedFlag(BOOL flag);
     BOOL GetModifiedFlag();
+    // ---- the scriptable view (HMIScriptMethodHostView.cpp): export, undo, clipboard, cache,
+    // delete action, links and ports it makes
+    void Export();
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Clear();
+    void ClearAll();
+    void SelectAll();
+    LONG GetCommandState();
+    BOOL CanUndo();
+    BOOL CanRedo();
+    BOOL CanPaste();
+    void RemoveShape(LONG shape);
+    BOOL AddToCache(const CString& key);
+    LONG GetCacheShapeCount();
+    LONG GetCacheShapeAt2(const CString& key);
+    LONG GetCacheShapeAt(int index);
+    void ClearCacheShapes();
+    void MAddLinkShape(int linkType, LONG startPort, LONG endPort, int last);
+    LONG AddLinkShapeNoUndo(LONG from, LONG to, int first, int second);
+    void AddShapePort(double x, double y);
+    LONG ConnectTwoShapes(LONG from, LONG to);
+    LONG ConnectWithTwoPorts(LONG from, LONG to);
+    void InitLinkTypeAndArrow(int linkType, int arrowType);
     // ---- 237-265 typed property changes, user data
     void ChangeModelBoolProp(BOOL v, LONG id);
     void ChangeModelStringProp(const CString& v, LONG id);

@@ -24,6 +24,7 @@
 #include "korvane/QZPOstrelBaseShape.h"
 #include "korvane/QZPortShape.h"
 #include "korvane/QZRectShape.h"
+#include "korvane/QZScriptView.h"
 #include "platform/automation/HandleRegistry.h"
 
 #include <algorithm>
@@ -46,13 +47,6 @@ CHMIScriptMethodHost::~CHMIScriptMethodHost()
 {
     for (CQZDrawShape* s : m_offScreen)
         s->Release();
-}
-
-template <class T>
-T* CHMIScriptMethodHost::ResolveAs(LONG handle) const
-{
-    CQZDrawShape* s = ResolveShape(handle);
-    return dynamic_cast<T*>(s);
 }
 
 CQZDrawShape* CHMIScriptMethodHost::ResolveOffScreen(LONG handle) const
@@ -107,9 +101,16 @@ LONG CHMIScriptMethodHost::AddShapeWithoutUndo(LONG handle)
     if (!IsBound() || !m_pModel)
         return 0;
     CQZDrawShape* s = ResolveOffScreen(handle);
-    if (!s)
-        return 0;
-    m_offScreen.erase(std::find(m_offScreen.begin(), m_offScreen.end(), s));
+    if (s) {
+        m_offScreen.erase(std::find(m_offScreen.begin(), m_offScreen.end(), s));
+    } else {
+        // or a shape of the view's cache, with the cache's reference
+        CQZScriptView* view = ScriptView();
+        s = handle ? HandleRegistry::Global().ResolveAs<CQZDrawShape>(static_cast<std::uint32_t>(handle), QM_HANDLE_SHAPE)
+                   : nullptr;
+        if (!s || !view || !view->TakeFromCache(s))
+            return 0;
+    }
     m_pModel->AddChildAtTail(s);  // the model takes over this object's reference
     return handle;
 }
@@ -407,6 +408,92 @@ LONG CHMIScriptMethodHost::GetShapeLinksAtIndex(LONG shape, LONG index)
 {
     auto* s = ResolveAs<CQZDrawPortsShape>(shape);
     return s ? ShapeHandle(NthKind<CQZLinkShape>(s->GetAllLinks(), index)) : 0;
+}
+
+// 68-83: the rest of the link graph, each a count and an element over one list of the shape
+namespace {
+template <class T>
+LONG GraphCount(const CQZDrawPortsShape* s, std::vector<T*> (CQZDrawPortsShape::*list)() const)
+{
+    return s ? static_cast<LONG>((s->*list)().size()) : 0;
+}
+template <class T>
+CQZDrawShape* GraphAt(const CQZDrawPortsShape* s, std::vector<T*> (CQZDrawPortsShape::*list)() const, LONG index)
+{
+    return s ? NthKind<T>((s->*list)(), index) : nullptr;
+}
+} // namespace
+
+LONG CHMIScriptMethodHost::GetShapeFromLinksCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllFromLinks);
+}
+LONG CHMIScriptMethodHost::GetShapeFromLinksAtIndex(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllFromLinks, index));
+}
+
+LONG CHMIScriptMethodHost::GetShapeToLinksCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllToLinks);
+}
+LONG CHMIScriptMethodHost::GetShapeToLinksAtIndex(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllToLinks, index));
+}
+
+LONG CHMIScriptMethodHost::GetDirectLinkedShapeCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllLinkShapes);
+}
+LONG CHMIScriptMethodHost::GetDirectLinkedShapeAt(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllLinkShapes, index));
+}
+
+LONG CHMIScriptMethodHost::GetDirectLinkedFromShapeCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllLinkFromShapes);
+}
+LONG CHMIScriptMethodHost::GetDirectLinkedFromShapeAt(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllLinkFromShapes, index));
+}
+
+LONG CHMIScriptMethodHost::GetDirectLinkedToShapeCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllLinkToShapes);
+}
+LONG CHMIScriptMethodHost::GetDirectLinkedToShapeAt(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetAllLinkToShapes, index));
+}
+
+LONG CHMIScriptMethodHost::GetAllLinkedShapeCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetShapesLinked);
+}
+LONG CHMIScriptMethodHost::GetAllLinkedShapeAt(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetShapesLinked, index));
+}
+
+LONG CHMIScriptMethodHost::GetAllLinkedFromShapeCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetShapesLinkedFrom);
+}
+LONG CHMIScriptMethodHost::GetAllLinkedFromShapeAt(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetShapesLinkedFrom, index));
+}
+
+LONG CHMIScriptMethodHost::GetAllLinkedToShapeCount(LONG shape)
+{
+    return GraphCount(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetShapesLinkedTo);
+}
+LONG CHMIScriptMethodHost::GetAllLinkedToShapeAt(LONG shape, LONG index)
+{
+    return ShapeHandle(GraphAt(ResolveAs<CQZDrawPortsShape>(shape), &CQZDrawPortsShape::GetShapesLinkedTo, index));
 }
 
 // ---------------------------------------------------------------------------------------------

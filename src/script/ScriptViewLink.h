@@ -33,6 +33,9 @@ public:
     // The run-time shape under a key (blanks trimmed, compared lower-cased); null when none
     virtual CQZDrawShape* FindRuntimeShape(const CString& key) { return nullptr; }
     virtual CQZDrawShape* FindShapeByID(UINT id) { return nullptr; }
+    // A script loaded another screen file into the model: the view takes the new shapes into
+    // its run-time set and key map (the engine that runs stays)
+    virtual void OnScreenReplaced() {}
 
     // Script objects and engines: the view closes its engines (deferred for one that runs)
     // and builds its script objects again, so the next run sees the current variables

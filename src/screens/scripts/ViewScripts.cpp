@@ -192,6 +192,15 @@ void CViewScripts::BuildScriptObjects()
     }
 }
 
+void CViewScripts::OnScreenReplaced()
+{
+    // Steps of the screen that was there cannot be undone into the new one
+    m_pView->GetCanvas().ClearUndoRedo();
+    m_pView->PrepareRuntimeShapes();
+    m_pView->CreateWindowsAndLinkPaths();
+    m_pView->GetCanvas().QZPInvalidate();
+}
+
 void CViewScripts::RefreshFromData() { m_pView->RefreshFromData(); }
 
 void CViewScripts::UpdateVisibleShapes(const std::vector<CQZDrawShape*>& shapes)

@@ -48,6 +48,7 @@ public:
     BOOL IsShapeOnScreen(const CQZDrawShape* shape) override;
     CQZDrawShape* FindRuntimeShape(const CString& key) override;
     CQZDrawShape* FindShapeByID(UINT id) override;
+    void OnScreenReplaced() override;
     void CloseScriptEngines() override;
     void BuildScriptObjects() override;
     void RefreshFromData() override;

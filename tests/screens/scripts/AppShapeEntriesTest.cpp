@@ -16,8 +16,10 @@
 #include "ScreenScriptFixture.h"
 
 #include <QImage>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -169,6 +171,27 @@ const Case kCases[] = {
      "app.GetLinkToShape(l) = app.FindShapeWithKey1(\"boxb\") Then y.Value = 1\n"
      "z.Value = app.GetLinkAt(1) + app.GetLinkAt(-1) + app.GetShapeLinksCount(l) + app.GetShapeLinksAtIndex(a, 1)",
      11, 1, 0, nullptr},
+    {"LinkGraphByDirection",
+     "var a = app.FindShapeWithKey1('boxa'), b = app.FindShapeWithKey1('boxb'), l = app.GetLinkAt(0);\n"
+     "x.Value = app.GetShapeFromLinksCount(a) * 1000 + app.GetShapeToLinksCount(a) * 100 + "
+     "app.GetDirectLinkedToShapeCount(b) * 10 + app.GetAllLinkedFromShapeCount(b);\n"
+     "y.Value = (app.GetShapeToLinksAtIndex(b, 0) == l ? 1 : 0) + (app.GetDirectLinkedFromShapeAt(a, 0) == b ? 10 : 0) + "
+     "(app.GetAllLinkedShapeAt(b, 0) == a ? 100 : 0) + (app.GetAllLinkedToShapeAt(b, 0) == a ? 1000 : 0);\n"
+     "z.Value = app.GetDirectLinkedShapeAt(a, 1) + app.GetAllLinkedFromShapeAt(a, -1) + app.GetShapeFromLinksAtIndex(l, 0) + "
+     "app.GetDirectLinkedShapeCount(app.FindShapeWithKey1('tank')) + app.GetAllLinkedShapeCount(a) * 10 + "
+     "app.GetAllLinkedToShapeCount(12345);",
+     "a = app.FindShapeWithKey1(\"boxa\") : b = app.FindShapeWithKey1(\"boxb\") : l = app.GetLinkAt(0)\n"
+     "x.Value = app.GetShapeFromLinksCount(a) * 1000 + app.GetShapeToLinksCount(a) * 100 + "
+     "app.GetDirectLinkedToShapeCount(b) * 10 + app.GetAllLinkedFromShapeCount(b)\n"
+     "y.Value = 0\n"
+     "If app.GetShapeToLinksAtIndex(b, 0) = l Then y.Value = 1\n"
+     "If app.GetDirectLinkedFromShapeAt(a, 0) = b Then y.Value = y.Value + 10\n"
+     "If app.GetAllLinkedShapeAt(b, 0) = a Then y.Value = y.Value + 100\n"
+     "If app.GetAllLinkedToShapeAt(b, 0) = a Then y.Value = y.Value + 1000\n"
+     "z.Value = app.GetDirectLinkedShapeAt(a, 1) + app.GetAllLinkedFromShapeAt(a, -1) + app.GetShapeFromLinksAtIndex(l, 0) + "
+     "app.GetDirectLinkedShapeCount(app.FindShapeWithKey1(\"tank\")) + app.GetAllLinkedShapeCount(a) * 10 + "
+     "app.GetAllLinkedToShapeCount(12345)",
+     1010, 1111, 10, nullptr},
     {"CloneThenAddAndStaleHandles",
      "var c = app.CloneShape(app.FindShapeWithKey1('tank'));\n"
      "x.Value = app.GetShapeType(c) * 10 + (app.AddShapeWithoutUndo(c) == c ? 1 : 0);\n"
@@ -272,6 +295,173 @@ const Case kCases[] = {
          ASSERT_NE(curve, nullptr);
          EXPECT_EQ(curve->GetFlagAt(1), QZP_PT_BEZIER);
      }},
+    {"WriteThenReadBack",
+     "var h = app.FindShapeWithKey1('tank'); app.MoveShape(h, 100, 0);\n"
+     "x.Value = (app.Write('copy.yjg') ? 10 : 0) + (app.GetModifiedFlag() ? 1 : 0);\n"
+     "app.RemoveShapeWithoutUndo(app.FindShapeWithKey1('boxa'));\n"
+     "y.Value = (app.Read('missing.yjg') ? 10 : 0) + (app.FindShapeWithKey1('tank') == h ? 1 : 0);\n"
+     "z.Value = app.Read('copy.yjg') ? app.GetSnapXPos(app.FindShapeWithKey1('tank')) + app.GetShapeType(h) : -1;",
+     "h = app.FindShapeWithKey1(\"tank\") : app.MoveShape h, 100, 0\n"
+     "x.Value = 0\n"
+     "If app.Write(\"copy.yjg\") Then x.Value = 10\n"
+     "If app.GetModifiedFlag() Then x.Value = x.Value + 1\n"
+     "app.RemoveShapeWithoutUndo app.FindShapeWithKey1(\"boxa\")\n"
+     "y.Value = 0\n"
+     "If app.Read(\"missing.yjg\") Then y.Value = 10\n"
+     "If app.FindShapeWithKey1(\"tank\") = h Then y.Value = y.Value + 1\n"
+     "z.Value = -1\n"
+     "If app.Read(\"copy.yjg\") Then z.Value = app.GetSnapXPos(app.FindShapeWithKey1(\"tank\")) + app.GetShapeType(h)",
+     10, 1, 110,  // the old handle died with the screen it named
+     [](CQuillmarkView* v) {
+         EXPECT_NE(v->GetModel()->FindRuntimeShape("boxa"), nullptr);  // the written screen had it
+         EXPECT_EQ(v->GetModel()->GetCompsCount(), 5);
+         EXPECT_TRUE(v->GetModel()->GetPathName().Right(8) == "copy.yjg");
+     }},
+    {"SaveCopyKeepsTheScreensOwnFile",
+     "app.SetModifiedFlag(true);\n"
+     "x.Value = (app.Write('/proc/no/such/folder.yjg') ? 1 : 0) + (app.GetModifiedFlag() ? 10 : 0);\n"
+     "app.MoveShape(app.FindShapeWithKey1('tank'), 0, 100); app.SaveToYjgFile('saved.yjg');\n"
+     "y.Value = app.GetModifiedFlag() ? 1 : 0; app.RemoveShapeWithoutUndo(app.FindShapeWithKey1('tank'));\n"
+     "z.Value = (app.LoadYjgFromFile('saved.yjg') ? app.GetSnapYPos(app.FindShapeWithKey1('tank')) : -1) + "
+     "(app.LoadYjgFromFile('') ? 1000 : 0);\n"
+     "app.MoveShape(app.FindShapeWithKey1('tank'), 5, 0); app.SaveToYjgFile('');",
+     "app.SetModifiedFlag True\n"
+     "x.Value = 0\n"
+     "If app.Write(\"/proc/no/such/folder.yjg\") Then x.Value = 1\n"
+     "If app.GetModifiedFlag() Then x.Value = x.Value + 10\n"
+     "app.MoveShape app.FindShapeWithKey1(\"tank\"), 0, 100 : app.SaveToYjgFile \"saved.yjg\"\n"
+     "y.Value = 0\n"
+     "If app.GetModifiedFlag() Then y.Value = 1\n"
+     "app.RemoveShapeWithoutUndo app.FindShapeWithKey1(\"tank\")\n"
+     "z.Value = -1\n"
+     "If app.LoadYjgFromFile(\"saved.yjg\") Then z.Value = app.GetSnapYPos(app.FindShapeWithKey1(\"tank\"))\n"
+     "If app.LoadYjgFromFile(\"\") Then z.Value = z.Value + 1000\n"
+     "app.MoveShape app.FindShapeWithKey1(\"tank\"), 5, 0 : app.SaveToYjgFile \"\"",
+     10, 1, 110,
+     [](CQuillmarkView* v) {
+         // The screen now calls saved.yjg its own: the empty name saved the last move there
+         const CString path = v->GetModel()->GetPathName();
+         ASSERT_TRUE(path.Right(9) == "saved.yjg") << path.GetString();
+         EXPECT_FALSE(v->GetModel()->IsModified());
+         CExtDataModel back;
+         ASSERT_TRUE(back.OpenDocument(path)) << back.GetLastError().GetString();
+         CQZDrawShape* tank = back.FindShapeWithKey("tank");
+         ASSERT_NE(tank, nullptr);
+         EXPECT_EQ(tank->GetDrawRect(), QZPRect(15, 110, 65, 160));
+         const QImage img = v->RenderPage();
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             img.save(QString(keep) + "/app_loaded_screen.png");
+         EXPECT_EQ(img.pixel(40, 152) & 0xFFFFFFu, 0x00A000u);  // the loaded tank shows, under box a
+     }},
+    {"UndoAndRedoOfTheDeleteAction",
+     "var t = app.FindShapeWithKey1('tank');\n"
+     "x.Value = (app.CanUndo() ? 1 : 0) + app.GetCommandState(); app.RemoveShape(t); app.RemoveShape(0);\n"
+     "x.Value += (app.FindShapeWithKey1('tank') == 0 ? 10 : 0) + (app.CanUndo() ? 100 : 0) + (app.CanRedo() ? 1000 : 0);\n"
+     "app.Undo();\n"
+     "y.Value = (app.FindShapeWithKey1('tank') == t ? 1 : 0) + (app.CanUndo() ? 10 : 0) + (app.CanRedo() ? 100 : 0);\n"
+     "app.Redo(); z.Value = app.GetShapeType(t) * 10; app.Undo();\n"
+     "app.RemoveShape(app.FindShapeWithKey1('pump1')); app.Undo(); app.Undo();\n"
+     "z.Value += app.GetCompositeShapeChildCount(app.FindShapeWithKey1('group')) + (app.FindShapeWithKey1('pump1') ? 100 : 0);",
+     "t = app.FindShapeWithKey1(\"tank\")\n"
+     "x.Value = app.GetCommandState()\n"
+     "If app.CanUndo() Then x.Value = 1\n"
+     "app.RemoveShape t : app.RemoveShape 0\n"
+     "If app.FindShapeWithKey1(\"tank\") = 0 Then x.Value = x.Value + 10\n"
+     "If app.CanUndo() Then x.Value = x.Value + 100\n"
+     "If app.CanRedo() Then x.Value = x.Value + 1000\n"
+     "app.Undo\n"
+     "y.Value = 0\n"
+     "If app.FindShapeWithKey1(\"tank\") = t Then y.Value = 1\n"
+     "If app.CanUndo() Then y.Value = y.Value + 10\n"
+     "If app.CanRedo() Then y.Value = y.Value + 100\n"
+     "app.Redo : z.Value = app.GetShapeType(t) * 10 : app.Undo\n"
+     "app.RemoveShape app.FindShapeWithKey1(\"pump1\") : app.Undo : app.Undo\n"
+     "z.Value = z.Value + app.GetCompositeShapeChildCount(app.FindShapeWithKey1(\"group\"))\n"
+     "If app.FindShapeWithKey1(\"pump1\") <> 0 Then z.Value = z.Value + 100",
+     110, 101, 101,  // the last Undo had nothing left to undo
+     [](CQuillmarkView* v) {
+         // back at its place in the drawing order, and drawn there
+         EXPECT_EQ(v->GetModel()->GetShapeAt(0), Key(v, "tank"));
+         EXPECT_EQ(v->GetModel()->GetCompsCount(), 5);
+         EXPECT_EQ(v->RenderPage().pixel(35, 35) & 0xFFFFFFu, 0x00A000u);
+     }},
+    {"ClipboardRoundTrip",
+     "var a = app.FindShapeWithKey1('boxa'); app.SelectShape(a);\n"
+     "x.Value = app.CanPaste() ? 1 : 0; app.Copy(); app.Paste(); app.Paste();\n"
+     "x.Value += (app.CanPaste() ? 10 : 0) + app.GetSelectionCount() * 100;\n"
+     "var p = app.GetSelection(0); y.Value = app.GetSnapXPos(p);\n"
+     "app.Cut(); z.Value = app.GetShapeType(p) * 1000; app.Undo(); z.Value += app.GetShapeType(p);\n"
+     "app.SelectAll();",
+     "a = app.FindShapeWithKey1(\"boxa\") : app.SelectShape a\n"
+     "x.Value = 0\n"
+     "If app.CanPaste() Then x.Value = 1\n"
+     "app.Copy : app.Paste : app.Paste\n"
+     "If app.CanPaste() Then x.Value = x.Value + 10\n"
+     "x.Value = x.Value + app.GetSelectionCount() * 100\n"
+     "p = app.GetSelection(0) : y.Value = app.GetSnapXPos(p)\n"
+     "app.Cut : z.Value = app.GetShapeType(p) * 1000 : app.Undo : z.Value = z.Value + app.GetShapeType(p)\n"
+     "app.SelectAll",
+     110, 40, QZ_TYPE_RECT,  // the second paste lies 20 right of the original
+     [](CQuillmarkView* v) {
+         EXPECT_EQ(v->GetModel()->GetCompsCount(), 7);
+         EXPECT_EQ(v->GetCanvas().GetTotalSelect(), 7);
+         std::vector<std::string> names;
+         for (CQZDrawShape* s : v->GetModel()->GetShapes())
+             names.push_back(s->GetObjectName().GetString());
+         std::sort(names.begin(), names.end());
+         EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+     }},
+    {"ViewLinksAndTheShapeCache",
+     "var a = app.FindShapeWithKey1('boxa'), b = app.FindShapeWithKey1('boxb'), t = app.FindShapeWithKey1('tank');\n"
+     "app.InitLinkTypeAndArrow(1, 3); var l = app.ConnectTwoShapes(a, t);\n"
+     "var none = app.ConnectTwoShapes(app.GetShapeCenterPort(a), t) + app.ConnectWithTwoPorts(a, b) + app.AddLinkShapeNoUndo(a, 0, 1, 1);\n"
+     "var n = app.AddLinkShapeNoUndo(t, b, 0, 2);\n"
+     "x.Value = app.GetShapeLinksCount(a) * 10 + app.GetShapeLinksCount(t) + (none == 0 && n != 0 ? 100 : 0);\n"
+     "y.Value = app.GetAllLinkedShapeCount(t); app.Undo();\n"
+     "z.Value = app.GetShapeType(l) * 1000 + (app.AddToCache('Tank') ? 1 : 0) + (app.AddToCache('nosuch') ? 10 : 0) + "
+     "app.GetCacheShapeCount() * 100;\n"
+     "var c = app.GetCacheShapeAt2('TANK'); z.Value += (app.GetCacheShapeAt(0) == c && app.GetCacheShapeAt(1) == 0 && "
+     "app.GetShapeType(c) == 0 && app.AddShapeWithoutUndo(c) == c && app.GetCacheShapeCount() == 0) ? 10000 : 0;\n"
+     "app.MoveShape(c, 200, 0); app.ConnectWithTwoPorts(app.GetShapeCenterPort(b), app.GetShapeCenterPort(c));\n"
+     "app.MPreparePtAry(); app.MAddPtToAry(0, 190); app.MAddPtToAry(40, 190); app.MAddLinkShape(0, app.GetShapeCenterPort(a), t, 1);",
+     "a = app.FindShapeWithKey1(\"boxa\") : b = app.FindShapeWithKey1(\"boxb\") : t = app.FindShapeWithKey1(\"tank\")\n"
+     "app.InitLinkTypeAndArrow 1, 3 : l = app.ConnectTwoShapes(a, t)\n"
+     "none = app.ConnectTwoShapes(app.GetShapeCenterPort(a), t) + app.ConnectWithTwoPorts(a, b) + app.AddLinkShapeNoUndo(a, 0, 1, 1)\n"
+     "n = app.AddLinkShapeNoUndo(t, b, 0, 2)\n"
+     "x.Value = app.GetShapeLinksCount(a) * 10 + app.GetShapeLinksCount(t)\n"
+     "If none = 0 And n <> 0 Then x.Value = x.Value + 100\n"
+     "y.Value = app.GetAllLinkedShapeCount(t) : app.Undo\n"
+     "z.Value = app.GetShapeType(l) * 1000 + app.GetCacheShapeCount() * 100\n"
+     "If app.AddToCache(\"Tank\") Then z.Value = z.Value + 1\n"
+     "If app.AddToCache(\"nosuch\") Then z.Value = z.Value + 10\n"
+     "z.Value = z.Value + app.GetCacheShapeCount() * 100\n"
+     "c = app.GetCacheShapeAt2(\"TANK\")\n"
+     "If app.GetCacheShapeAt(0) = c And app.GetCacheShapeAt(1) = 0 And app.GetShapeType(c) = 0 Then\n"
+     "  If app.AddShapeWithoutUndo(c) = c And app.GetCacheShapeCount() = 0 Then z.Value = z.Value + 10000\n"
+     "End If\n"
+     "app.MoveShape c, 200, 0 : app.ConnectWithTwoPorts app.GetShapeCenterPort(b), app.GetShapeCenterPort(c)\n"
+     "app.MPreparePtAry : app.MAddPtToAry 0, 190 : app.MAddPtToAry 40, 190 : app.MAddLinkShape 0, app.GetShapeCenterPort(a), t, 1",
+     122, 2, 10101,
+     [](CQuillmarkView* v) {
+         // the cached copy placed and linked from b with the view's link settings; the point
+         // link leaves a and is open at its end (the tank is no port)
+         auto* shapes = &v->GetModel()->GetShapes();
+         ASSERT_GE(shapes->size(), 3u);
+         auto* toCopy = dynamic_cast<CQZLinkShape*>((*shapes)[shapes->size() - 2]);
+         auto* along = dynamic_cast<CQZLinkShape*>(shapes->back());
+         ASSERT_NE(toCopy, nullptr);
+         ASSERT_NE(along, nullptr);
+         EXPECT_EQ(toCopy->GetLinkStyle(), 1);
+         EXPECT_EQ(toCopy->GetEndArrowType(), 3);
+         EXPECT_EQ(toCopy->GetToPort()->GetParentComp()->GetDrawRect(), QZPRect(210, 10, 260, 60));
+         EXPECT_EQ(along->GetFromPort()->GetParentComp(), Key(v, "boxa"));
+         EXPECT_EQ(along->GetToPort(), nullptr);
+         EXPECT_EQ(along->GetEndArrowType(), 1);
+         const QImage img = v->RenderPage();
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             img.save(QString(keep) + "/app_view_links.png");
+         EXPECT_EQ(img.pixel(252, 16) & 0xFFFFFFu, 0x00A000u);  // the placed copy of the tank
+     }},
     {"RemovedKeyedShapeIsGoneEverywhere",
      "var h = app.FindShapeWithKey1('tank'), p = app.FindShapeWithKey1('pump1');\n"
      "app.RemoveShapeWithoutUndo(h); app.RemoveShapeWithoutUndo(p);\n"
@@ -354,3 +544,21 @@ TEST_P(AppShapeEntriesRender, MovedShapeShowsAtItsNewPlace)
 
 INSTANTIATE_TEST_SUITE_P(Languages, AppShapeEntriesRender, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "VBScript" : "JScript"); });
+
+// The export command writes the screen's SVG beside its screen file when the file dialog
+// takes its default answer.
+TEST_P(AppShapeEntriesRender, ExportWritesTheScreenAsSvg)
+{
+    CExtDataModel m;
+    CQuillmarkView* v = Open(*BuildScreen(m));
+    ASSERT_NE(v, nullptr);
+    qputenv("QUILLMARK_ANSWER", "default");
+    v->RunShapeScript(1009, "k", nullptr, GetParam() ? "app.Export" : "app.Export();", FALSE);
+    qunsetenv("QUILLMARK_ANSWER");
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    QFile svg(QDir(dir.path()).filePath("YjgFiles/main.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    EXPECT_TRUE(text.startsWith("<?xml"));
+    EXPECT_TRUE(text.contains("<svg width=\"300\" height=\"200\""));
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The scriptable view of the library: the canvas core with what scripts and the editing
+// commands drive on it. It keeps
+// - an undo and a redo stack of the library's actions (shapes added, shapes removed); each
+//   action is carried out once when it is made and then undone and redone as a whole;
+// - a shape clipboard of its own (copies, owned by the view), pasted as new copies each time;
+// - a shape cache: copies of screen shapes filed under a text, owned by the view until one is
+//   taken out to be placed;
+// - the link settings (link type and arrow type) the links it makes get, and the commands that
+//   make links between shapes and between ports.
+// Shapes an undo or redo brings back reach OnShapesRestored, so a view that keeps its own lists
+// of the screen's shapes takes them in again.
+#include "korvane/QZPCanvasCore.h"
+
+#include <memory>
+#include <vector>
+
+class CQZDrawPortsShape;
+class CQZLinkShape;
+class CQZPortShape;
+class CQZScriptView;
+
+// One undoable step of the view. Do also redoes.
+class CQZAction {
+public:
+    virtual ~CQZAction() = default;
+    virtual void Do(CQZScriptView& view) = 0;
+    virtual void Undo(CQZScriptView& view) = 0;
+};
+
+// Shapes that leave the screen together, each from its own place (the model or a composite);
+// a link leaves its ports too. Undo puts each back where it was, links on their ports again. A shape off the screen is alive (the action holds it) but
+// no shape of the screen, so a script's handle to it resolves to nothing until it is back.
+class CQZRemoveCompsAction : public CQZAction {
+public:
+    explicit CQZRemoveCompsAction(const CQZCompList& shapes);
+    ~CQZRemoveCompsAction() override;
+    void Do(CQZScriptView& view) override;
+    void Undo(CQZScriptView& view) override;
+
+private:
+    struct Entry {
+        CQZDrawShape* pShape;
+        CQZDrawShape* pParent = nullptr;  // the composite it was a child of; null for the model
+        int nIndex = -1;
+        // A link leaves its ports while it is off the screen; their owners are held so that
+        // an undo finds them to connect it again
+        CQZPortShape* pFrom = nullptr;
+        CQZPortShape* pTo = nullptr;
+        CQZDrawShape* pFromOwner = nullptr;
+        CQZDrawShape* pToOwner = nullptr;
+    };
+    static void ForgetEnds(Entry& e);
+    std::vector<Entry> m_entries;
+};
+
+// New top-level shapes that enter the screen; undo takes them out again.
+class CQZAddCompsAction : public CQZAction {
+public:
+    explicit CQZAddCompsAction(const CQZCompList& shapes);
+    ~CQZAddCompsAction() override;
+    void Do(CQZScriptView& view) override;
+    void Undo(CQZScriptView& view) override;
+
+private:
+    CQZCompList m_shapes;
+};
+
+class CQZScriptView : public CQZPCanvasCore {
+public:
+    CQZScriptView();
+    ~CQZScriptView() override;
+
+    // Another model forgets every step, the cache and the clipboard stay
+    void SetCurrentModel(CQZDataModel* pModel) override;
+
+    // ---- undo and redo
+    // Carries the action out and files it for undo; the redo stack empties.
+    void Execute(std::unique_ptr<CQZAction> pAction);
+    void Undo();
+    void Redo();
+    BOOL CanUndo() const { return !m_undo.empty(); }
+    BOOL CanRedo() const { return !m_redo.empty(); }
+    int GetMaxUndoActionCount() const { return m_nMaxUndo; }
+    void SetMaxUndoActionCount(int n);
+    // Forgets every step (a screen that was replaced cannot be undone into)
+    void ClearUndoRedo();
+    // Removes the shapes (top level or children of composites) as one undoable step
+    void DoDeleteAction(const CQZCompList& shapes);
+
+    // ---- selection
+    void AddCurShapeToSelection(CQZDrawShape* pShape) { SelectShape(pShape, TRUE); }
+    void RemoveCurShapeToSelection(CQZDrawShape* pShape) { RemoveFromSelection(pShape); }
+    int GetTotalSelect() const { return int(GetSelectShapes().size()); }
+    // The shape becomes the only selected one
+    void SelectNewShape(CQZDrawShape* pShape);
+    void DoSelectAll();
+
+    // ---- clipboard: the selected top-level shapes
+    void Copy();
+    void Cut();
+    // New copies of the clipboard, each paste a further 10 units right and down, with names
+    // of their own, as one undoable step; they become the selection.
+    void Paste();
+    BOOL CanPaste() const { return !m_clipboard.empty(); }
+    // Deletes the selection / every shape of the screen, as one undoable step
+    void Clear();
+    void ClearAll();
+    // The command the view is in: 0 for selecting (the run time has no drawing tools)
+    int GetCommandState() const { return m_nCommandState; }
+
+    // ---- shape cache
+    // Files a copy of the screen's shape whose first key is the text under that text (a text
+    // already filed is filed again with the current shape); FALSE when no shape has the key.
+    BOOL AddToCache(const CString& strKey);
+    int GetCacheShapeCount() const { return int(m_cache.size()); }
+    CQZDrawShape* GetCacheShapeAt(int nIndex) const;
+    CQZDrawShape* GetCacheShapeAt2(const CString& strKey) const;
+    void ClearCacheShapes();
+    // Takes a cached shape out of the cache with the view's reference (to be placed); FALSE
+    // when it is not a cached shape
+    BOOL TakeFromCache(CQZDrawShape* pShape);
+
+    // ---- links
+    void InitLinkTypeAndArrow(int nLinkType, int nArrowType)
+    {
+        m_nLinkType = nLinkType;
+        m_nArrowType = nArrowType;
+    }
+    int GetLinkType() const { return m_nLinkType; }
+    int GetArrowType() const { return m_nArrowType; }
+    // A link between the centre ports of two shapes (made when a shape has none), with the
+    // view's settings, as one undoable step
+    CQZLinkShape* ConnectTwoShapes(CQZDrawPortsShape* pFrom, CQZDrawPortsShape* pTo);
+    // The same between two ports with the given link type and end arrow
+    CQZLinkShape* ConnectWithTwoPorts(CQZPortShape* pFrom, CQZPortShape* pTo, int nLinkType, int nArrowType);
+    // Between two ports with the view's settings, as one undoable step
+    CQZLinkShape* AddLinkShape(CQZPortShape* pFrom, CQZPortShape* pTo);
+    // Between the centre ports of two shapes without an undo step: nStartArrow and nEndArrow
+    // are the arrow types of the two ends
+    CQZLinkShape* AddLinkShapeNoUndo(CQZDrawPortsShape* pFrom, CQZDrawPortsShape* pTo, int nStartArrow, int nEndArrow);
+
+    // ---- ports and export
+    // A port at the fractions (x, y) of the focus shape's rectangle, when it has ports
+    void AddShapePort(double dFracX, double dFracY);
+    // The export command: the hosting view asks where and writes the file (the library has
+    // no file dialog of its own, so alone it does nothing)
+    virtual void DoExportFile() {}
+
+    // ---- what the actions tell the view
+    // Shapes back on the screen after an undo or a redo (top level or children)
+    virtual void OnShapesRestored(const CQZCompList& shapes) {}
+
+private:
+    CQZLinkShape* MakeLink(CQZPortShape* pFrom, CQZPortShape* pTo, int nLinkType, int nStartArrow, int nEndArrow);
+    static CQZPortShape* CenterPortOf(CQZDrawPortsShape* pShape);
+
+    std::vector<std::unique_ptr<CQZAction>> m_undo, m_redo;
+    int m_nMaxUndo = 100;
+    CQZCompList m_clipboard;  // one reference each
+    int m_nPasteCount = 0;
+    struct CacheEntry {
+        CString strKey;
+        CQZDrawShape* pShape;  // one reference
+    };
+    std::vector<CacheEntry> m_cache;
+    int m_nCommandState = 0;
+    int m_nLinkType = 0;
+    int m_nArrowType;
+};
