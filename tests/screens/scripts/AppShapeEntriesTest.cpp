@@ -552,9 +552,13 @@ TEST_P(AppShapeEntriesRender, ExportWritesTheScreenAsSvg)
     CExtDataModel m;
     CQuillmarkView* v = Open(*BuildScreen(m));
     ASSERT_NE(v, nullptr);
+    const QByteArray answer = qgetenv("QUILLMARK_ANSWER");
     qputenv("QUILLMARK_ANSWER", "default");
     v->RunShapeScript(1009, "k", nullptr, GetParam() ? "app.Export" : "app.Export();", FALSE);
-    qunsetenv("QUILLMARK_ANSWER");
+    if (answer.isNull())
+        qunsetenv("QUILLMARK_ANSWER");
+    else
+        qputenv("QUILLMARK_ANSWER", answer);
     ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
     QFile svg(QDir(dir.path()).filePath("YjgFiles/main.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
