@@ -39,6 +39,7 @@ CQZRealTimeWnd::CQZRealTimeWnd()
     m_charts.back()->m_nXTicks = 60;
     m_nSliderMax = int(std::floor(m_nTimeSpan * m_dCycsPerSec + 0.5));
     m_nDemoPeriod = UINT(CRealTimeChart::kIntervals[m_nIntervalIndex]);
+    m_random.Seed(0.1f);
 }
 
 CQZRealTimeWnd::~CQZRealTimeWnd()
@@ -325,6 +326,38 @@ void CQZRealTimeWnd::RefreshFromTags(CString)
             }
         }
     }
+    AdvanceAfterSample(now);
+}
+
+void CQZRealTimeWnd::StartDemo()
+{
+    SetTimer(1, m_nDemoPeriod, nullptr);
+    m_bDemoRunning = TRUE;
+}
+
+void CQZRealTimeWnd::StopDemo()
+{
+    KillTimer(1);
+    m_bDemoRunning = FALSE;
+}
+
+void CQZRealTimeWnd::OnTimer(UINT_PTR nIDEvent)
+{
+    // The demonstration: random values inside each chart's first line's range, sampled like
+    // data changes (the legend's current values stay as they are)
+    if (nIDEvent != 1 || m_charts.empty())
+        return;
+    const RtTime now = Now();
+    for (auto& ch : m_charts) {
+        if (CRealTimeLine* line = ch->GetLine(0))
+            ch->SetLineValue(0, line->m_dMin + double(m_random.Next()) * (line->m_dMax - line->m_dMin));
+        ch->AddTimeStamp(now);
+    }
+    AdvanceAfterSample(now);
+}
+
+void CQZRealTimeWnd::AdvanceAfterSample(RtTime now)
+{
     m_nCurrentTime = now;
     for (auto& ch : m_charts) {
         ch->SetLapseSeconds(m_nCurrentTime - m_nStartTime, false);

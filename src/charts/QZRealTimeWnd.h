@@ -19,6 +19,7 @@
 // the area's bottom; the legend fills the rest below (modes 1 and 2 hide it, mode 2 the slider).
 #include "charts/HMIChartControls.h"
 #include "charts/HMIChartSeriesDef.h"
+#include "app/HMIRandom.h"
 #include "charts/RealTimeChart.h"
 #include "lists/HMIProListCtrl.h"
 #include "platform/win/CWnd.h"
@@ -40,6 +41,9 @@ public:
     // FALSE when a chart refused its range or setting (logged; the rebuild stops there)
     BOOL RebuildSeries(const CString& seriesText);
     void RefreshFromTags(CString text);
+    // A demonstration without variables: timer 1 feeds random values at the demo period
+    void StartDemo();
+    void StopDemo();
     void Print();
 
     void SetChartColours(const COLORREF& axis, const COLORREF& text);
@@ -66,6 +70,7 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     int GetChartCount() const { return int(m_charts.size()); }
@@ -88,6 +93,7 @@ public:
     double m_dCycsPerSec = 1.0;
     int m_nIntervalIndex = 6;
     UINT m_nDemoPeriod = 250;
+    BOOL m_bDemoRunning = FALSE;
     RtTime m_nStartTime = 0;
     DWORD m_nTimeSpan = 30;
     DWORD m_nMaxSeconds = 1200000;
@@ -107,6 +113,8 @@ private:
     void ApplyLayout();
     bool InitChart(CRealTimeChart& ch, double ymin, double ymax);
     void FillLegend();
+    // Everything a new sample moves once the charts hold it: times, slider, scroll bar, plots
+    void AdvanceAfterSample(RtTime now);
     void DrawLegendRow(LPDRAWITEMSTRUCT dis);
     void UpdatePage();
     DWORD HistorySeconds() const;
@@ -118,6 +126,7 @@ private:
     std::unique_ptr<CHMIScrollBar> m_pScrollBar;
     std::unique_ptr<CHMIProListCtrl> m_pLegend;
     CFont m_legendFont;
+    CHMIRandom m_random;
     CStringArray m_arNames;
     CHMIChartSeriesDefArray m_arSeries;
     std::vector<int> m_rowOfSeries;

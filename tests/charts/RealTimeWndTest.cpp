@@ -185,6 +185,41 @@ TEST(RealTimeWnd, OwnerDrawnLegendRowsShowTheSeriesSample)
     EXPECT_NE(wnd->SendMessage(WM_DRAWITEM, 77, LPARAM(&other)), TRUE);
 }
 
+TEST(RealTimeWnd, DemonstrationTimerFeedsRandomValuesInsideEachRange)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    TrendScreen s;
+    CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, FALSE, QZPRect(0, 0, 800, 600));
+    CQZRealTimeWnd* wnd = shape->GetChartWnd();
+    ASSERT_NE(wnd, nullptr);
+    wnd->StartDemo();
+    EXPECT_TRUE(wnd->m_bDemoRunning);
+    EXPECT_EQ(wnd->m_nDemoPeriod, 250u);
+    CHMIRandom expected;
+    expected.Seed(0.1f);
+    for (int k = 0; k < 6; ++k) {
+        wnd->SendMessage(WM_TIMER, 1, 0);  // what the timer delivers
+        clock.Advance(std::chrono::milliseconds(250));
+    }
+    wnd->SendMessage(WM_TIMER, 2, 0);  // not the demonstration's timer
+    for (int k = 0; k < 6; ++k)
+        for (int c = 0; c < 2; ++c) {
+            CRealTimeChart& ch = *wnd->GetChart(c);
+            const CRealTimeLine& line = *ch.GetLine(0);
+            ASSERT_EQ(ch.m_nCount, 6);
+            EXPECT_EQ(ch.TimeAt(k), 250 * k);
+            EXPECT_DOUBLE_EQ(ch.GetLine(0)->m_data[size_t(k)], line.m_dMin + double(expected.Next()) * (line.m_dMax - line.m_dMin))
+                << "sample " << k << " chart " << c;
+        }
+    EXPECT_EQ(wnd->GetSlider().GetPos(), 5) << "the slider follows as with data changes";
+    EXPECT_EQ(wnd->GetLegend()->GetItemText(0, 5), CString("    ")) << "no current values from the demonstration";
+    Grab(*wnd).save(OutputPng("realtime_demo"));
+    wnd->StopDemo();
+    EXPECT_FALSE(wnd->m_bDemoRunning);
+}
+
 TEST(RealTimeWnd, ScrollingAwayAndBackToTheNewest)
 {
     TrendApp a;
