@@ -5,6 +5,7 @@
 #include "platform/win/Cursor.h"
 #include "platform/win/DocView.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/Icon.h"
 #include "platform/win/ModalLoop.h"
 
 #include "platform/win/Res.h"
@@ -185,6 +186,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const
         return nullptr;
     auto* icon = new QIcon(QPixmap::fromImage(res::Icon(nIDResource)));
     icons[nIDResource] = icon;
+    QmRegisterIcon(icon);
     return icon;
 }
 

@@ -112,12 +112,19 @@ COLORREF CImageList::SetBkColor(COLORREF cr)
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const
 {
+    return Draw(pDC, nImage, pt, QRect(0, 0, m_width, m_height), nStyle);
+}
+
+BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, const QRect& source, UINT nStyle) const
+{
     if (!pDC || nImage < 0 || nImage >= GetImageCount())
         return FALSE;
     QPainter* p = pDC->Painter();
     if (!p)
         return TRUE;  // a device context without a surface draws nothing
-    QImage img = m_images[size_t(nImage)];
+    QImage img = m_images[size_t(nImage)].copy(source.intersected(QRect(0, 0, m_width, m_height)));
+    if (img.isNull())
+        return TRUE;
     if (nStyle & (ILD_BLEND50 | ILD_BLEND25)) {
         // The image tinted toward the highlight colour, as a selected image looks
         const QColor hi = ToQColor(GetSysColor(COLOR_HIGHLIGHT));
@@ -137,4 +144,14 @@ BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const
         p->fillRect(QRect(d.x, d.y, img.width(), img.height()), ToQColor(m_crBack));
     p->drawImage(QPoint(d.x, d.y), img);
     return TRUE;
+}
+
+BOOL ImageList_DrawIndirect(IMAGELISTDRAWPARAMS* p)
+{
+    if (!p || !p->himl || !p->hdcDst)
+        return FALSE;
+    const CImageList& list = *p->himl;
+    const int cx = p->cx > 0 ? p->cx : list.GetImageWidth() - p->xBitmap;
+    const int cy = p->cy > 0 ? p->cy : list.GetImageHeight() - p->yBitmap;
+    return list.Draw(p->hdcDst, p->i, POINT{p->x, p->y}, QRect(p->xBitmap, p->yBitmap, cx, cy), p->fStyle);
 }

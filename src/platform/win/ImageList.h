@@ -52,6 +52,8 @@ public:
     // ILD_FOCUS (ILD_BLEND25) blend the image with the system highlight colour. FALSE for an
     // index outside the list.
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const;
+    // The same for the part of the image source (in the image's pixels) only.
+    BOOL Draw(CDC* pDC, int nImage, POINT pt, const QRect& source, UINT nStyle) const;
 
 private:
     std::vector<QImage> m_images;
@@ -63,3 +65,29 @@ private:
     BOOL m_bCreated = FALSE;
 };
 using HIMAGELIST = CImageList*;
+
+// The draw request of ImageList_DrawIndirect: image i of himl at (x, y) on hdcDst, the part cx by
+// cy from (xBitmap, yBitmap) of the image (0 for the whole width or height), in the style
+// fStyle (ILD_*). rgbBk, rgbFg, dwRop, fState, Frame and crEffect are kept for the callers that
+// fill them; the list's own background colour stands for CLR_DEFAULT.
+struct IMAGELISTDRAWPARAMS {
+    DWORD cbSize = 0;
+    HIMAGELIST himl = nullptr;
+    int i = 0;
+    CDC* hdcDst = nullptr;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    int xBitmap = 0;
+    int yBitmap = 0;
+    COLORREF rgbBk = 0;
+    COLORREF rgbFg = 0;
+    UINT fStyle = 0;
+    DWORD dwRop = 0;
+    DWORD fState = 0;
+    DWORD Frame = 0;
+    COLORREF crEffect = 0;
+};
+// FALSE without a list or device context, or for an image outside the list.
+BOOL ImageList_DrawIndirect(IMAGELISTDRAWPARAMS* pimldp);

@@ -9,6 +9,8 @@
 #include "platform/win/CCmdTarget.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Icon.h"
+#include "platform/win/ImageList.h"
 #include "shapes/controls/ExtGridWndShape.h"
 #include "shapes/controls/grid/GridCellEditor.h"
 #include "shapes/controls/grid/QZExtGridCtrl.h"
@@ -46,8 +48,9 @@ QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF000000u;
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // A shown parent window with one grid in it.
-struct GridFixture {
-    explicit GridFixture(int cols, int rows, DWORD gridStyle = 0, CSize size = CSize(500, 230), int width = 60,
+template <class Grid>
+struct GridFixtureOf {
+    explicit GridFixtureOf(int cols, int rows, DWORD gridStyle = 0, CSize size = CSize(500, 230), int width = 60,
                          BYTE kind = 0, BOOL text = TRUE)
     {
         parent.CreateEx(0, nullptr, "grid", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 500), nullptr, 0);
@@ -65,7 +68,7 @@ struct GridFixture {
         grid.UpdateLayout();
         Flush();
     }
-    ~GridFixture()
+    ~GridFixtureOf()
     {
         grid.DestroyWindow();
         parent.DestroyWindow();
@@ -84,7 +87,39 @@ struct GridFixture {
         Flush();
     }
     CWnd parent;
-    CShapeGridCtrl grid;
+    Grid grid;
+};
+using GridFixture = GridFixtureOf<CShapeGridCtrl>;
+
+// A grid whose cells of icon columns show an icon, and of image-list columns image 1 of a list,
+// as a derived grid supplies them; the other kinds keep the shape grid's own cell picture.
+class PictureGrid : public CShapeGridCtrl {
+public:
+    PictureGrid()
+    {
+        QImage red(8, 8, QImage::Format_ARGB32), strip(16, 8, QImage::Format_ARGB32);
+        red.fill(qRgb(220, 0, 0));
+        strip.fill(qRgb(0, 160, 0));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 8; x < 16; ++x)
+                strip.setPixel(x, y, qRgb(0, 0, 200));
+        icon = QmCreateIcon(red);
+        list.Create(strip, 8, 0, RGB(255, 0, 255));
+    }
+    ~PictureGrid() override { DestroyIcon(icon); }
+    HANDLE GetCellImage(int dataCol, int dataRow, BOOL bCurrent) override
+    {
+        return GetCellImageType(dataCol, dataRow) == 2 && giveIcon ? HANDLE(icon)
+                                                                     : CShapeGridCtrl::GetCellImage(dataCol, dataRow, bCurrent);
+    }
+    void GetCellImageList(int, int, IMAGELISTDRAWPARAMS* p, BOOL) override
+    {
+        p->himl = &list;
+        p->i = 1;
+    }
+    HICON icon = nullptr;
+    CImageList list;
+    bool giveIcon = true;
 };
 }  // namespace
 
@@ -346,6 +381,66 @@ TEST(GridEditing, CopyAndPasteGoThroughTheRealClipboard)
     EXPECT_EQ(GetClipboardText(), "kept");
 }
 
+// The editor's own keys (Control held: the grid leaves them to the editor) and the four commands
+// sent to the grid window, with what each leaves in the cell's editor and on the clipboard.
+TEST(GridEditing, ClipboardKeysAndCommandsReachTheEditor)
+{
+    enum class By { Key, Command };
+    struct Case {
+        By by;
+        Qt::Key key;
+        UINT command;
+        const char* clipboardBefore;
+        const char* editAfter;
+        const char* clipboardAfter;
+    } cases[] = {
+        {By::Key, Qt::Key_C, 0, "old", "pump 7", "pump 7"},
+        {By::Key, Qt::Key_X, 0, "old", "", "pump 7"},
+        {By::Key, Qt::Key_V, 0, "12", "12", "12"},
+        {By::Key, Qt::Key_Z, 0, "12", "pump 7", "12"},  // after a paste: the paste is taken back
+        {By::Command, Qt::Key_unknown, ID_EDIT_COPY, "old", "pump 7", "pump 7"},
+        {By::Command, Qt::Key_unknown, ID_EDIT_CUT, "old", "", "pump 7"},
+        {By::Command, Qt::Key_unknown, ID_EDIT_PASTE, "12", "12", "12"},
+        {By::Command, Qt::Key_unknown, ID_EDIT_UNDO, "12", "pump 7", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.by == By::Key ? "Ctrl+key " : "command ") << int(c.key) << " " << c.command);
+        GridFixture f(2, 3, 0, CSize(500, 230), 60, 1);
+        CShapeGridCtrl& g = f.grid;
+        g.SetCellText(1, 0, "pump 7");
+        QTest::mouseClick(f.W(), Qt::LeftButton, {}, f.CellPoint(0, 1));
+        Flush();
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(edit->text(), "pump 7");
+        edit->selectAll();
+        SetClipboardText(c.clipboardBefore);
+        const bool undo = c.key == Qt::Key_Z || c.command == ID_EDIT_UNDO;
+        if (undo) {
+            f.Key(Qt::Key_V, Qt::ControlModifier, edit);
+            ASSERT_EQ(edit->text(), "12");
+        }
+        struct Update : CCmdUI {
+            void Enable(BOOL on) override { enabled = on; }
+            BOOL enabled = FALSE;
+        } ui;
+        ui.m_nID = c.command;
+        if (c.by == By::Key) {
+            f.Key(c.key, Qt::ControlModifier, edit);
+        } else {
+            EXPECT_TRUE(g.OnCmdMsg(c.command, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+            EXPECT_TRUE(ui.enabled) << "the update enables it";
+            g.SendMessage(WM_COMMAND, c.command, 0);
+            Flush();
+        }
+        EXPECT_EQ(edit->text().toStdString(), c.editAfter);
+        EXPECT_EQ(GetClipboardText(), c.clipboardAfter);
+        EXPECT_EQ(g.GetActiveRow(), 1) << "the keys do not move the current cell";
+        f.Key(Qt::Key_Return, Qt::NoModifier, edit);
+        EXPECT_EQ(g.GetCellText(0, 1).strText, c.editAfter) << "and the edit reaches the cell";
+    }
+}
+
 TEST(GridEditors, PlacementAndCheckStates)
 {
     GridFixture f(1, 1);
@@ -483,6 +578,62 @@ TEST(GridPainting, BandsSelectionControlsAndSortArrow)
         dark += qGray(Px(img, x, box.y() - 6)) < 140;
     EXPECT_GT(dark, 8) << "the check box frame";
     EXPECT_NE(Px(img, 419, 229), qRgb(255, 0, 255)) << "nothing is left unpainted";
+}
+
+TEST(GridPainting, CellPicturesOfEachKind)
+{
+    const QRgb white = Rgb(GetSysColor(COLOR_WINDOW)), red = qRgb(220, 0, 0), blue = qRgb(0, 0, 200);
+    struct Case {
+        int type;
+        bool giveIcon;
+        QRgb inside;    // a pixel well inside the picture
+        bool textMoves; // the cell's content starts right of the picture
+    } cases[] = {
+        {1, true, 0, true},       // the shape grid's 7 x 7 bitmap: dark pixels somewhere in it
+        {2, true, red, true},     // the icon, drawn at the column's image size
+        {2, false, white, true},  // a bitmap handed over as an icon draws nothing
+        {4, true, blue, true},    // image 1 of the list, not image 0
+        {3, true, white, true},   // no such kind: nothing drawn, the room kept
+        {0, true, white, false},  // no picture, no room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.type << (c.giveIcon ? "" : ", bitmap as icon"));
+        GridFixtureOf<PictureGrid> f(2, 3, 0, CSize(300, 120), 80, 0);
+        PictureGrid& g = f.grid;
+        g.giveIcon = c.giveIcon;
+        g.SetColumnImage(1, 8, 8, c.type);
+        g.SetActiveCell(0, 2);
+        QImage img(300, 120, QImage::Format_ARGB32);
+        img.fill(Qt::magenta);
+        {
+            CDC dc(&img);
+            g.PaintRegion(&dc, CRect(0, 0, 300, 120));
+        }
+        if (c.type == 4) {
+            ASSERT_TRUE(img.save(QString::fromStdString(OutputDir() + "/grid_pictures.png")));
+        }
+        const int col = g.m_nFixedCols + 1, row = g.m_nFixedRows;
+        const int left = g.GetColLeft(col, -1) + 2, mid = g.GetRowTop(row) + g.m_nRowHeight / 2;
+        if (c.type == 1) {
+            int dark = 0;
+            for (int y = mid - 4; y <= mid + 4; ++y)
+                for (int x = left; x < left + 8; ++x)
+                    dark += qGray(Px(img, x, y)) < 128;
+            EXPECT_GT(dark, 4) << "the cell picture";
+        } else {
+            EXPECT_EQ(Px(img, left + 4, mid), c.inside);
+        }
+        EXPECT_EQ(Px(img, left + 14, mid), white) << "right of the picture";
+        // Room for the picture: the current cell's focus frame starts right of it
+        g.SetActiveCell(1, 0);
+        img.fill(Qt::magenta);
+        {
+            CDC dc(&img);
+            g.PaintRegion(&dc, CRect(0, 0, 300, 120));
+        }
+        const QRgb focus = Rgb(RGB(0, 100, 200));
+        EXPECT_EQ(Px(img, left - 1 + 10, mid) == focus, c.textMoves) << "focus frame beside the picture";
+    }
 }
 
 TEST(GridShape, ColumnsFromTheTextLinesAndTheScreenFile)

@@ -6,6 +6,8 @@
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiBitmaps.h"
 #include "platform/gdiplus/SysColors.h"
+#include "platform/win/Icon.h"
+#include "platform/win/ImageList.h"
 #include "shapes/controls/grid/QZExtGridCore.h"
 
 #include <algorithm>
@@ -351,8 +353,26 @@ void CQZExtGridCore::DrawCellImage(CDC* pDC, int dataCol, int dataRow, const CPo
         if (HANDLE h = GetCellImage(dataCol, dataRow, bCurrent))
             DrawState(pDC->GetSafeHdc(), nullptr, nullptr, LPARAM(h), 0, pt.x, pt.y, size.cx, size.cy, DST_BITMAP);
         break;
+    case 2:
+        if (HANDLE h = GetCellImage(dataCol, dataRow, bCurrent))
+            DrawIconEx(pDC->GetSafeHdc(), pt.x, pt.y, HICON(h), size.cx, size.cy, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+        break;
+    case 4: {
+        IMAGELISTDRAWPARAMS params;
+        params.cbSize = sizeof(params);
+        params.hdcDst = pDC->GetSafeHdc();
+        params.x = pt.x;
+        params.y = pt.y;
+        params.cx = size.cx;
+        params.cy = size.cy;
+        params.rgbBk = params.rgbFg = CLR_DEFAULT;
+        params.fStyle = ILD_TRANSPARENT;
+        GetCellImageList(dataCol, dataRow, &params, bCurrent);
+        if (params.himl)
+            ImageList_DrawIndirect(&params);
+        break;
+    }
     default:
-        // Icons and image lists are not among the grid's cells in the player
         break;
     }
 }
