@@ -193,6 +193,23 @@ protected:
     // The scroll position that shows a cell (the rule of SetCurrentCell and its kin)
     CPoint ScrollPosFor(int col, int row);
 
+    // A move of the current cell to another column or row: what it keeps of the cell it leaves,
+    // and the grid window's DC it redraws on, released when the move is done
+    class CellMove {
+    public:
+        CellMove(CQZExtGridCore& grid, int col, int row);
+        ~CellMove();
+        CellMove(const CellMove&) = delete;
+        CellMove& operator=(const CellMove&) = delete;
+        const int oldCol, oldRow;
+        const bool rowFocus;
+        const CRect oldSel;
+        CDC* pDC = nullptr;
+
+    private:
+        CQZExtGridCore& m_grid;
+    };
+
 private:
     // The last two fonts measured (the cell and the header font), by their font record
     struct FontMetric {

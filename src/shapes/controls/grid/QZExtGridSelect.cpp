@@ -14,6 +14,14 @@ bool Contains(const CRect& sel, int col, int row)
     return sel.left <= col && col <= sel.right && sel.top <= row && row <= sel.bottom;
 }
 bool IsEmptySel(const CRect& sel) { return sel.right < 0 || sel.bottom < 0; }
+
+// A scroll position kept within the scroll range (limit: the last position that still fills the
+// page), 0 below 1
+int ClampScroll(int pos, int limit)
+{
+    pos = std::min(pos, limit);
+    return pos < 1 ? 0 : pos;
+}
 }  // namespace
 
 BOOL CQZExtGridCore::IsValidCell(int col, int row)
@@ -244,85 +252,81 @@ void CQZExtGridCore::DragTo(int x, int y)
     ExtendSelection(col, row);
 }
 
+// Leaving the current cell ends its edit (committed); the new one is selected alone with its
+// editor loaded
+CQZExtGridCore::CellMove::CellMove(CQZExtGridCore& grid, int col, int row)
+    : oldCol(grid.m_nCurCol), oldRow(grid.m_nCurRow), rowFocus((grid.GridStyle() & GRID_STYLE_CURRENT_ROW) != 0),
+      oldSel(grid.m_rcSel), m_grid(grid)
+{
+    grid.EndEdit(TRUE);
+    grid.m_nCurCol = grid.m_nEndCol = col;
+    grid.m_nCurRow = grid.m_nEndRow = row;
+    grid.m_rcSel = CRect(col, row, col, row);
+    const int dc = grid.ToDataCol(col), dr = grid.ToDataRow(row);
+    if (CGridCellEditor* ed = grid.GetCellEditor(dc, dr))
+        grid.LoadCellEditor(dc, dr, ed);
+    pDC = grid.m_pGridWnd ? grid.m_pGridWnd->GetDC() : nullptr;
+}
+
+CQZExtGridCore::CellMove::~CellMove()
+{
+    if (pDC)
+        m_grid.m_pGridWnd->ReleaseDC(pDC);
+}
+
 void CQZExtGridCore::MoveToColumn(int x, int col, BOOL bRedraw)
 {
     if (col < m_nFixedCols || col >= GetTotalCols(-1))
         return;
-    x = std::min<int>(x, m_sizeTotal.cx - m_sizePage.cx + 1);
-    if (x < 1)
-        x = 0;
-    const int oldCol = m_nCurCol, oldRow = m_nCurRow;
-    const bool rowFocus = (GridStyle() & GRID_STYLE_CURRENT_ROW) != 0;
-    const CRect oldSel = m_rcSel;
-    EndEdit(TRUE);
-    m_nCurCol = m_nEndCol = col;
-    m_nEndRow = m_nCurRow;
-    m_rcSel = CRect(m_nCurCol, m_nCurRow, m_nCurCol, m_nCurRow);
-    if (CGridCellEditor* ed = GetCellEditor(ToDataCol(m_nCurCol), ToDataRow(m_nCurRow)))
-        LoadCellEditor(ToDataCol(m_nCurCol), ToDataRow(m_nCurRow), ed);
-    CDC* pDC = m_pGridWnd ? m_pGridWnd->GetDC() : nullptr;
+    x = ClampScroll(x, m_sizeTotal.cx - m_sizePage.cx + 1);
+    const CellMove m(*this, col, m_nCurRow);
     if (bRedraw) {
         if (GridStyle() & GRID_STYLE_RANGE_SELECT)
-            RedrawSelectionCells(pDC, oldSel, &m_rcSel);
-        RedrawCell(pDC, oldCol, oldRow);
+            RedrawSelectionCells(m.pDC, m.oldSel, &m_rcSel);
+        RedrawCell(m.pDC, m.oldCol, m.oldRow);
         if (m_nFixedRows > 0)
-            RedrawCell(pDC, oldCol, m_nFixedRows - 1);
+            RedrawCell(m.pDC, m.oldCol, m_nFixedRows - 1);
     }
     if (x != m_ptScroll.x)
         ScrollToPosition(x, m_ptScroll.y);
     if (bRedraw) {
-        if (rowFocus)
-            RedrawRow(pDC, m_nCurRow);
+        if (m.rowFocus)
+            RedrawRow(m.pDC, m_nCurRow);
         else
-            RedrawCell(pDC, m_nCurCol, m_nCurRow);
+            RedrawCell(m.pDC, m_nCurCol, m_nCurRow);
         if (m_nFixedRows > 0)
-            RedrawCell(pDC, m_nCurCol, m_nFixedRows - 1);
+            RedrawCell(m.pDC, m_nCurCol, m_nFixedRows - 1);
     }
-    if (pDC)
-        m_pGridWnd->ReleaseDC(pDC);
 }
 
 void CQZExtGridCore::MoveToRow(int y, int row, BOOL bRedraw)
 {
     if (row < m_nFixedRows || row >= GetTotalRows())
         return;
-    y = std::min<int>(y, m_sizeTotal.cy - m_sizePage.cy + 1);
-    if (y < 1)
-        y = 0;
-    const int oldCol = m_nCurCol, oldRow = m_nCurRow;
-    const bool rowFocus = (GridStyle() & GRID_STYLE_CURRENT_ROW) != 0;
-    const CRect oldSel = m_rcSel;
-    EndEdit(TRUE);
-    m_nCurRow = m_nEndRow = row;
-    m_nEndCol = m_nCurCol;
-    m_rcSel = CRect(m_nCurCol, m_nCurRow, m_nCurCol, m_nCurRow);
-    if (CGridCellEditor* ed = GetCellEditor(ToDataCol(m_nCurCol), ToDataRow(m_nCurRow)))
-        LoadCellEditor(ToDataCol(m_nCurCol), ToDataRow(m_nCurRow), ed);
-    CDC* pDC = m_pGridWnd ? m_pGridWnd->GetDC() : nullptr;
+    y = ClampScroll(y, m_sizeTotal.cy - m_sizePage.cy + 1);
+    const CellMove m(*this, m_nCurCol, row);
     if (bRedraw) {
-        if (rowFocus) {
-            RedrawRow(pDC, oldRow);
+        if (m.rowFocus) {
+            RedrawRow(m.pDC, m.oldRow);
         } else {
             if (GridStyle() & GRID_STYLE_RANGE_SELECT)
-                RedrawSelectionCells(pDC, oldSel, &m_rcSel);
-            RedrawCell(pDC, oldCol, oldRow);
+                RedrawSelectionCells(m.pDC, m.oldSel, &m_rcSel);
+            RedrawCell(m.pDC, m.oldCol, m.oldRow);
             for (int c = 0; c < m_nFixedCols; ++c)
-                RedrawCell(pDC, c, oldRow);
+                RedrawCell(m.pDC, c, m.oldRow);
         }
     }
     if (y != m_ptScroll.y)
         ScrollToPosition(m_ptScroll.x, y);
     if (bRedraw) {
-        if (rowFocus) {
-            RedrawRow(pDC, m_nCurRow);
+        if (m.rowFocus) {
+            RedrawRow(m.pDC, m_nCurRow);
         } else {
-            RedrawCell(pDC, m_nCurCol, m_nCurRow);
+            RedrawCell(m.pDC, m_nCurCol, m_nCurRow);
             if (m_nFixedCols > 0)
-                RedrawCell(pDC, m_nFixedCols - 1, m_nCurRow);
+                RedrawCell(m.pDC, m_nFixedCols - 1, m_nCurRow);
         }
     }
-    if (pDC)
-        m_pGridWnd->ReleaseDC(pDC);
 }
 
 void CQZExtGridCore::GotoCell(int dataCol, int dataRow, BOOL bRedraw)
