@@ -6,9 +6,12 @@
 #include "ModelBytes.h"
 
 #include "platform/gdiplus/SysColors.h"
+#include "platform/win/CMenu.h"
 #include "shapes/controls/HMIGridList.h"
 #include "shapes/controls/MyListCtrlShape.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -218,5 +221,139 @@ TEST(GridList, CheckBoxesByKeyAndMouse)
     list.SetCheckable(FALSE);
     list.SetCheckable(TRUE);
     EXPECT_EQ(list.GetCheck(0), 0) << "made checkable again, every row starts unchecked";
+    parent.DestroyWindow();
+}
+
+// Cells by rectangle and by point (columns in display order, the first one right of the row's
+// images), a cell scrolled into view, the context-menu request the parent answers first, and the
+// hook for the last row coming into view by keys or scrolling
+TEST(GridList, CellsContextMenuAndLastRow)
+{
+    struct Parent : ListParent {
+        std::vector<CPoint> asked;
+        std::vector<CMenu*> menus;
+        LRESULT answer = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == GLN_CONTEXTMENU) {
+                const auto* nm = reinterpret_cast<NMGRIDLISTCONTEXTMENU*>(lParam);
+                EXPECT_EQ(nm->hdr.idFrom, 100u);
+                asked.push_back(nm->pInfo->point);
+                menus.push_back(nm->pInfo->pMenu);
+                return answer;
+            }
+            return ListParent::WindowProc(message, wParam, lParam);
+        }
+    } parent;
+    struct Counting : CHMIGridList {
+        int lastRowShown = 0;
+        void OnLastRowVisible() override { ++lastRowShown; }
+    };
+    parent.Make();
+    Counting list;
+    ASSERT_TRUE(list.Create(0x50800401, CRect(5, 5, 405, 255), &parent, 100));
+    const int widths[] = {150, 200, 180};
+    for (int c = 0; c < 3; ++c)
+        list.InsertColumn(c, "C", LVCFMT_LEFT, widths[c]);
+    for (int r = 0; r < 3; ++r)
+        list.InsertItem(r, "row");
+    CRect b0;
+    list.GetItemRect(0, &b0, LVIR_BOUNDS);
+
+    // Rectangles: display order 2, 0, 1
+    int order[] = {2, 0, 1};
+    list.SetColumnOrderArray(3, order);
+    const struct {
+        int row, col;
+        BOOL whole;
+        int left, right;  // from the row's left; both 0: empty
+    } rects[] = {{0, 2, TRUE, 0, 180}, {0, 0, TRUE, 180, 330}, {1, 1, FALSE, 330, 530}, {0, 3, TRUE, 0, 0}, {7, 0, TRUE, 0, 0}};
+    for (const auto& c : rects) {
+        const CRect rc = list.GetRectFromSubItem(c.row, c.col, c.whole);
+        if (c.right == 0) {
+            EXPECT_TRUE(rc.IsRectEmpty()) << c.row << "," << c.col;
+            continue;
+        }
+        EXPECT_EQ(rc.left - b0.left, c.left) << c.row << "," << c.col;
+        EXPECT_EQ(rc.right - b0.left, c.right) << c.row << "," << c.col;
+        EXPECT_EQ(rc.Height(), 26);
+    }
+    int item = 0, sub = 0;
+    CRect cell;
+    EXPECT_TRUE(list.GetSubItemFromPoint(CPoint(b0.left + 200, b0.top + 26 + 10), item, sub, cell));
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(sub, 0);
+    EXPECT_EQ(cell, list.GetRectFromSubItem(1, 0, FALSE));
+    EXPECT_FALSE(list.GetSubItemFromPoint(CPoint(b0.left + 10, b0.top + 26 * 3 + 10), item, sub, cell)) << "below the rows";
+    EXPECT_EQ(item, -1);
+    EXPECT_TRUE(cell.IsRectEmpty());
+    int plain[] = {0, 1, 2};
+    list.SetColumnOrderArray(3, plain);
+    list.SetCheckable(TRUE);
+    EXPECT_EQ(list.GetRectFromSubItem(0, 0, FALSE).left - list.GetRectFromSubItem(0, 0, TRUE).left, 13)
+        << "column 0 starts right of the check box";
+    list.SetCheckable(FALSE);
+
+    // Column 2 (350 ... 530) brought in from the right, then column 0 back from the left
+    CRect client;
+    list.GetClientRect(&client);
+    EXPECT_TRUE(list.EnsureSubItemVisible(0, 2, FALSE));
+    CRect shown = list.GetRectFromSubItem(0, 2, TRUE);
+    EXPECT_LE(shown.right, client.right);
+    EXPECT_GE(shown.left, client.left);
+    EXPECT_TRUE(list.EnsureSubItemVisible(0, 1, TRUE));
+    EXPECT_EQ(list.GetRectFromSubItem(0, 2, TRUE), shown) << "partly in view is enough";
+    EXPECT_TRUE(list.EnsureSubItemVisible(0, 0, FALSE));
+    EXPECT_EQ(list.GetRectFromSubItem(0, 0, TRUE).left, client.left);
+    EXPECT_FALSE(list.EnsureSubItemVisible(0, 5, FALSE));
+    EXPECT_FALSE(list.EnsureSubItemVisible(9, 0, FALSE));
+
+    // The context menu: the parent is asked first; answered 0, the list shows its own menu
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 4100, "Details");
+    std::vector<CMenu*> tracked;
+    SetPopupMenuChooser([&tracked](CMenu& m) {
+        tracked.push_back(&m);
+        return UINT(0);
+    });
+    auto rightClick = [&list] {
+        QWidget* w = list.ListView()->client;
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(30, 20), w->mapToGlobal(QPoint(30, 20)));
+        QApplication::sendEvent(w, &e);
+    };
+    rightClick();
+    EXPECT_TRUE(tracked.empty()) << "no menu of its own";
+    list.SetContextMenu(&menu);
+    parent.answer = 1;
+    rightClick();
+    EXPECT_TRUE(tracked.empty()) << "the parent took it";
+    parent.answer = 0;
+    rightClick();
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0], &menu);
+    SetPopupMenuChooser(nullptr);
+    ASSERT_EQ(parent.asked.size(), 3u);
+    EXPECT_EQ(parent.asked[0], CPoint(list.ListView()->client->mapToGlobal(QPoint(30, 20)).x(),
+                                      list.ListView()->client->mapToGlobal(QPoint(30, 20)).y()))
+        << "the screen point";
+    EXPECT_EQ(parent.menus[0], nullptr);
+    EXPECT_EQ(parent.menus[2], &menu);
+
+    // The last row: End brings it into view once (its key-up does not count again); scrolled
+    // back up and down to the bottom, it comes into view again
+    for (int r = 3; r < 40; ++r)
+        list.InsertItem(r, "row");
+    ASSERT_FALSE(list.IsLastRowVisible());
+    list.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    list.SetFocus();
+    QTest::keyClick(list.ListView()->client, Qt::Key_End);
+    EXPECT_TRUE(list.IsLastRowVisible());
+    EXPECT_EQ(list.lastRowShown, 1);
+    QTest::keyClick(list.ListView()->client, Qt::Key_Home);
+    EXPECT_FALSE(list.IsLastRowVisible());
+    list.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_TRUE(list.IsLastRowVisible());
+    EXPECT_EQ(list.lastRowShown, 2);
     parent.DestroyWindow();
 }

@@ -4,6 +4,7 @@
 #include "lists/ListSortKey.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/SysColors.h"
+#include "platform/win/CMenu.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/Res.h"
 #include "lists/ListTrace.h"
@@ -428,7 +429,129 @@ void CHMIGridList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (focused >= 0)
             EditLabel(focused, -1);
     }
+    const BOOL before = IsLastRowVisible();
     CListCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+    m_bLastRowWasVisible = IsLastRowVisible();
+    if (!before && m_bLastRowWasVisible)
+        OnLastRowVisible();
+}
+
+void CHMIGridList::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const BOOL before = IsLastRowVisible();
+    CListCtrl::OnKeyUp(nChar, nRepCnt, nFlags);
+    if ((!before || !m_bLastRowWasVisible) && IsLastRowVisible()) {
+        OnLastRowVisible();
+        m_bLastRowWasVisible = TRUE;
+    }
+}
+
+void CHMIGridList::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
+{
+    const BOOL before = IsLastRowVisible();
+    CListCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
+    if (!before && IsLastRowVisible())
+        OnLastRowVisible();
+}
+
+// ---- cells ------------------------------------------------------------------------------------
+
+CRect CHMIGridList::GetRectFromSubItem(int nItem, int nSubItem, BOOL bWhole) const
+{
+    const int columns = GetColumnCount();
+    CRect bounds;
+    if (nSubItem < 0 || nSubItem >= columns || !GetItemRect(nItem, &bounds, LVIR_BOUNDS)) {
+        ListTrace("CHMIGridList::GetRectFromSubItem : Item : %i and subitem  : %i not found\n", nItem, nSubItem);
+        return CRect(0, 0, 0, 0);
+    }
+    std::vector<int> order(static_cast<size_t>(columns));
+    GetColumnOrderArray(order.data(), columns);
+    int left = bounds.left;
+    for (int i = 0; i < columns && order[size_t(i)] != nSubItem; ++i)
+        left += GetColumnWidth(order[size_t(i)]);
+    CRect rc(left, bounds.top, left + GetColumnWidth(nSubItem), bounds.bottom);
+    if (!bWhole && nSubItem == 0)
+        rc.left = std::min(rc.right, rc.left + RowImagesWidth(nItem));
+    return rc;
+}
+
+int CHMIGridList::RowImagesWidth(int nItem) const
+{
+    // What DrawItemContents puts before the text of column 0: the check box of a row that has a
+    // check state, then the row's image
+    int width = 0;
+    if (m_bCheckable && m_stateImages.GetImageCount() > 0 && GetCheck(nItem) >= 0)
+        width += m_stateImages.GetImageWidth();
+    if (CImageList* images = GetImageList(LVSIL_SMALL)) {
+        LVITEM item;
+        item.mask = LVIF_IMAGE;
+        item.iItem = nItem;
+        if (GetItem(&item) && item.iImage >= 0 && item.iImage < images->GetImageCount())
+            width += images->GetImageWidth();
+    }
+    return width;
+}
+
+BOOL CHMIGridList::GetSubItemFromPoint(CPoint point, int& nItem, int& nSubItem, CRect& rect) const
+{
+    nItem = nSubItem = -1;
+    rect.SetRectEmpty();
+    LVHITTESTINFO ht;
+    ht.pt = point;
+    const int row = const_cast<CHMIGridList*>(this)->HitTest(&ht);
+    if (row < 0) {
+        ListTrace("CHMIGridList::GetSubItemFromPoint : Point outside valid item range\n");
+        return FALSE;
+    }
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        const CRect cell = GetRectFromSubItem(row, c, FALSE);
+        if (cell.PtInRect(point)) {
+            nItem = row;
+            nSubItem = c;
+            rect = cell;
+            return TRUE;
+        }
+    }
+    ListTrace("CHMIGridList::GetSubItemFromPoint : Point outside valid subitem range\n");
+    return FALSE;
+}
+
+BOOL CHMIGridList::EnsureSubItemVisible(int nItem, int nSubItem, BOOL bPartialOK)
+{
+    if (!EnsureVisible(nItem, bPartialOK) || nSubItem < 0 || nSubItem >= GetColumnCount())
+        return FALSE;
+    const CRect cell = GetRectFromSubItem(nItem, nSubItem, TRUE);
+    CRect client;
+    GetClientRect(&client);
+    CRect overlap;
+    if (bPartialOK && overlap.IntersectRect(&cell, &client))
+        return TRUE;
+    int dx = 0;
+    if (cell.right > client.right)
+        dx = cell.right - client.right;
+    if (cell.left - dx < client.left)
+        dx -= client.left - (cell.left - dx);
+    if (dx != 0)
+        Scroll(CSize(dx, 0));
+    return TRUE;
+}
+
+// ---- context menu -----------------------------------------------------------------------------
+
+void CHMIGridList::OnContextMenu(CWnd*, CPoint pos)
+{
+    GridListContextMenu info;
+    info.pMenu = m_pContextMenu;
+    info.point = pos;
+    NMGRIDLISTCONTEXTMENU nm;
+    nm.hdr.hwndFrom = m_hWnd;
+    nm.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
+    nm.hdr.code = GLN_CONTEXTMENU;
+    nm.pInfo = &info;
+    CWnd* parent = GetParent();
+    const LRESULT answer = parent ? parent->SendMessage(WM_NOTIFY, WPARAM(nm.hdr.idFrom), LPARAM(&nm)) : 0;
+    if (answer == 0 && m_pContextMenu && m_pContextMenu->GetSafeHmenu())
+        m_pContextMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, this);
 }
 
 // ---- rows -------------------------------------------------------------------------------------

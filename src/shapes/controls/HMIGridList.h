@@ -11,12 +11,30 @@
 //
 // The header is drawn by CHMIProHeaderCtrl. Label editing edits the cell asked for (the column
 // reaches the edit request and its end notification).
+//
+// The right button (or the menu key) asks the parent first with GLN_CONTEXTMENU; a parent that
+// answers 0 leaves it to the list, which then shows its own context menu when it has one.
 #include "lists/HMIProHeaderCtrl.h"
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/ListCtrl.h"
 
 #include <vector>
+
+class CMenu;
+
+// The notification of a context-menu request, sent to the parent with WM_NOTIFY: the list's
+// window and id in the header, then the list's own menu (may be null) and the screen point. A
+// non-zero answer means the parent dealt with it.
+constexpr UINT GLN_CONTEXTMENU = 32905;
+struct GridListContextMenu {
+    CMenu* pMenu = nullptr;
+    CPoint point;
+};
+struct NMGRIDLISTCONTEXTMENU {
+    NMHDR hdr;
+    GridListContextMenu* pInfo = nullptr;
+};
 
 class CHMIGridList : public CListCtrl {
     DECLARE_DYNAMIC(CHMIGridList)
@@ -80,7 +98,29 @@ public:
     BOOL IsValidItem(int nItem) const { return nItem >= 0 && nItem < GetItemCount(); }
     BOOL SelectItem(int nItem, BOOL bSelect);
     BOOL SetItemFocus(int nItem, BOOL bFocus);
-    BOOL IsLastRowVisible() const;
+    virtual BOOL IsLastRowVisible() const;
+    // Called when keys or scrolling bring the last row into view; does nothing here
+    virtual void OnLastRowVisible() {}
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
+
+    // ---- cells
+    // The cell's rectangle in client coordinates: the row's bounds, across the columns before it
+    // in display order. In column 0, unless bWhole, it starts right of the row's check box and
+    // image. Empty
+    // (and traced) for a row or column that does not exist.
+    CRect GetRectFromSubItem(int nItem, int nSubItem, BOOL bWhole) const;
+    // The cell under a client point: row, column and the cell's rectangle; FALSE, both -1 and an
+    // empty rectangle when the point is on no row or no column.
+    BOOL GetSubItemFromPoint(CPoint point, int& nItem, int& nSubItem, CRect& rect) const;
+    // Scrolls the row into view, then sideways until the cell shows (its left edge when it is
+    // wider than the client area); with bPartialOK a cell partly in view is left where it is.
+    BOOL EnsureSubItemVisible(int nItem, int nSubItem, BOOL bPartialOK);
+
+    // ---- context menu
+    void SetContextMenu(CMenu* pMenu) { m_pContextMenu = pMenu; }
+    CMenu* GetContextMenu() const { return m_pContextMenu; }
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
 
     BOOL OnNotifyReflect(NMHDR* pHeader, LRESULT* pResult) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -103,4 +143,7 @@ protected:
     BOOL m_bCheckable = FALSE;
     int m_nCheckStyle = 3;
     CImageList m_stateImages;
+    CMenu* m_pContextMenu = nullptr;
+    int RowImagesWidth(int nItem) const;
+    BOOL m_bLastRowWasVisible = FALSE;
 };
