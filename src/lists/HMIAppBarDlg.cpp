@@ -4,6 +4,7 @@
 #include "lists/ListTrace.h"
 #include "platform/win/AppBar.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -115,6 +116,7 @@ void CHMIAppBarDlg::SetEdge(int nEdge)
         m_bRemovedFromShell = FALSE;
     }
     const CRect rc = ProposedRect(nEdge);
+    m_bSlidIn = FALSE;
     if (m_hWnd)
         MoveWindow(&rc, TRUE);
     if (IsDocked(nEdge) && m_bAutoHide)
@@ -150,6 +152,7 @@ BOOL CHMIAppBarDlg::SetAutoHide(BOOL bAutoHide)
         ListTrace("Error to unhide appbar\r\n");
         return FALSE;
     }
+    m_bSlidIn = FALSE;
     if (IsDocked(m_nEdge) && m_hWnd) {
         CRect rc;
         GetWindowRect(&rc);
@@ -258,8 +261,8 @@ void CHMIAppBarDlg::OnMove(int x, int y)
         SHAppBarMessage(ABM_WINDOWPOSCHANGED, &abd);
         if (m_nEdge == HMI_EDGE_FLOAT)
             GetWindowRect(&m_rcFloat);
-        else
-            StoreThickness();
+        else if (!m_bSliding && !m_bSlidIn)
+            StoreThickness();  // a slide changes where the bar shows, not its size
     }
     CDialog::OnMove(x, y);
 }
@@ -326,5 +329,46 @@ void CHMIAppBarDlg::OnRButtonDown(UINT nFlags, CPoint point)
     CDialog::OnRButtonDown(nFlags, point);
 }
 
-// Timer 1 keeps the bar's place; an auto-hidden bar does not slide in this player
-void CHMIAppBarDlg::OnTimer(UINT_PTR nIDEvent) { CDialog::OnTimer(nIDEvent); }
+void CHMIAppBarDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != 1) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    if (!m_bRegistered || !IsDocked(m_nEdge) || !m_hWnd)
+        return;
+    APPBARDATA abd;
+    abd.hWnd = m_hWnd;
+    abd.uEdge = UINT(m_nEdge);
+    if (HWND(SHAppBarMessage(ABM_GETAUTOHIDEBAR, &abd)) != m_hWnd) {
+        if (m_bSlidIn)
+            Slide(FALSE);
+        return;
+    }
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    CRect near;
+    GetWindowRect(&near);
+    near.InflateRect(2, 2);
+    const BOOL out = near.PtInRect(cursor) || GetActiveWindow() == this;
+    if (out == m_bSlidIn)
+        Slide(!out);
+}
+
+void CHMIAppBarDlg::Slide(BOOL bIn)
+{
+    CRect rc = ProposedRect(m_nEdge);
+    if (bIn) {
+        const int t = std::max(1, m_nHiddenSize);
+        switch (m_nEdge) {
+        case 0: rc.right = rc.left + t; break;
+        case 1: rc.bottom = rc.top + t; break;
+        case 2: rc.left = rc.right - t; break;
+        default: rc.top = rc.bottom - t; break;
+        }
+    }
+    m_bSliding = TRUE;
+    MoveWindow(&rc, TRUE);
+    m_bSliding = FALSE;
+    m_bSlidIn = bIn;
+}

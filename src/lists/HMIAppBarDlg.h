@@ -9,6 +9,11 @@
 //
 // The bar takes no work area from other windows: it moves to its own rectangle, as the
 // shell would let it without ABM_SETPOS.
+//
+// An auto-hidden bar (the shell's auto-hide bar on its edge) slides on timer 1: in to
+// m_nHiddenSize (at least one pixel, so that the window exists) when the cursor is off it and
+// another window is active, out to its own rectangle when the cursor comes within 2 pixels of it
+// (for a bar hidden to nothing: the screen's last 2 pixels at its edge).
 #include "platform/win/CDialog.h"
 
 constexpr int HMI_EDGE_NONE = 257, HMI_EDGE_FLOAT = 258;
@@ -39,6 +44,7 @@ public:
     BOOL IsRegistered() const { return m_bRegistered; }
     BOOL IsAutoHide() const { return m_bAutoHide; }
     BOOL IsAlwaysOnTop() const { return m_bAlwaysOnTop; }
+    BOOL IsSlidIn() const { return m_bSlidIn; }
     void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
     DWORD GetFlags() const { return m_dwFlags; }
 
@@ -59,6 +65,8 @@ protected:
     void StoreThickness();
     // Moves the window to its edge's rectangle again (once the window is shown)
     void PlaceOnEdge();
+    // Slides an auto-hidden bar in to its hidden thickness or out to its own rectangle
+    void Slide(BOOL bIn);
 
     CRect m_rcFloat;
     CPoint m_ptLastCursor;
@@ -77,4 +85,6 @@ protected:
     int m_nSnapDistance = 40;
     int m_nDragSlack = 10;
     BOOL m_bRemovedFromShell = FALSE;
+    BOOL m_bSlidIn = FALSE;
+    BOOL m_bSliding = FALSE;
 };

@@ -38,6 +38,16 @@ BOOL CHMIWarningBarDlg::OnInitDialog()
     m_editText.SubclassDlgItem(IDC_WARNING_BAR_TEXT, this);
     m_btnClose.SubclassDlgItem(IDOK, this);
     m_btnReport.SubclassDlgItem(IDC_WARNING_BAR_REPORT, this);
+    const struct {
+        CQZImageButton& button;
+        UINT bitmap;
+    } buttons[] = {{m_btnClose, IDB_WARNING_BAR_CLOSE}, {m_btnReport, IDB_WARNING_BAR_REPORT}};
+    for (const auto& b : buttons) {
+        b.button.SetBitmap(b.bitmap);
+        b.button.SetBtnCursor(IDC_WARNING_BAR_BUTTON_CURSOR);
+        b.button.SetBkColor(0xFFFFFF);
+        b.button.SetCoolLook(TRUE);
+    }
     m_bInitialised = TRUE;
     // Its template has a sizing border, but a bar at a screen edge has no frame of the window
     // manager's (it is the desktop's own strip) and takes the size of its edge

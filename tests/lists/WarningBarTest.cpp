@@ -6,8 +6,12 @@
 #include "app/Quillmark.h"
 #include "lists/HMIWarningBarDlg.h"
 #include "platform/win/AppBar.h"
+#include "platform/win/Cursor.h"
+#include "platform/win/Res.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +115,74 @@ TEST(WarningBar, DocksAtTheBottomAndShowsTheWarnings)
     EXPECT_FALSE(IsAppBarRegistered(h)) << "a destroyed bar leaves the shell";
     bar.reset();
     EXPECT_EQ(app.m_pWarningBar, nullptr);
+}
+
+// The bar's two buttons: their bitmaps on white, their own cursor, and the report button's
+// command; an auto-hidden bar slides in when the cursor leaves it and out when it comes to the
+// screen's edge, without taking the hidden thickness as its size
+TEST(WarningBar, ButtonsAndAutoHideSlide)
+{
+    CQuillmarkApp app;
+    auto bar = std::make_unique<CHMIWarningBarDlg>();
+    ASSERT_TRUE(bar->CreateBar());
+    int reports = 0;
+    bar->m_onReport = [&reports] { ++reports; };
+    QCoreApplication::processEvents();
+
+    struct Case {
+        CQZImageButton* button;
+        UINT bitmap;
+    } buttons[] = {{&bar->GetCloseButton(), 22905}, {&bar->GetReportButton(), 22906}};
+    for (const Case& c : buttons) {
+        SCOPED_TRACE(c.bitmap);
+        ASSERT_NE(c.button->GetBitmap().Image(), nullptr);
+        EXPECT_EQ(c.button->GetBitmap().Image()->size(), res::Bitmap(c.bitmap).size());
+        EXPECT_EQ(c.button->GetBkColor(), COLORREF(0xFFFFFF));
+        EXPECT_TRUE(c.button->IsCoolLook());
+        ASSERT_NE(c.button->GetBtnCursor(), nullptr);
+        EXPECT_EQ(c.button->GetBtnCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(28354)));
+        c.button->SendMessage(WM_SETCURSOR, WPARAM(c.button->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), c.button->GetBtnCursor()) << "its own cursor over it";
+        SetCursor(nullptr);
+    }
+    const QImage shot = Grab(*bar);
+    SavePng(shot, "warning-bar-buttons");
+    CRect close;
+    bar->GetCloseButton().GetWindowRect(&close);
+    bar->ScreenToClient(&close);
+    const CPoint mid = close.CenterPoint();
+    EXPECT_EQ(shot.pixel(mid.x, mid.y) & 0xFFFFFF, 0xA00000u) << "the cross of bitmap 22905";
+    EXPECT_EQ(shot.pixel(close.left + 2, close.top + 2) & 0xFFFFFF, 0xFFFFFFu) << "on white";
+    QTest::mouseClick(bar->GetReportButton().GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(reports, 1);
+
+    // Slides: another window is the active one, as when the operator works on a screen
+    CWnd other;
+    other.CreateEx(0, nullptr, "screen", WS_OVERLAPPEDWINDOW, CRect(100, 100, 400, 300), nullptr, 0);
+    other.ShowWindow(SW_SHOWNORMAL);
+    other.SetActiveWindow();
+    QCoreApplication::processEvents();
+    const int screenH = GetSystemMetrics(SM_CYSCREEN);
+    CRect rc;
+    bar->GetWindowRect(&rc);
+    const int full = rc.Height();
+    const struct {
+        QPoint cursor;
+        int height;
+    } steps[] = {{QPoint(300, 200), 1}, {QPoint(300, screenH - 1), full}, {QPoint(300, screenH - 60), 1},
+                 {QPoint(300, screenH - 2), full}};
+    for (const auto& s : steps) {
+        QCursor::setPos(s.cursor);
+        bar->SendMessage(WM_TIMER, 1, 0);
+        bar->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Height(), s.height) << "cursor at " << s.cursor.y();
+        EXPECT_EQ(rc.bottom, screenH) << "on its edge";
+    }
+    QCursor::setPos(300, 200);
+    bar->SendMessage(WM_TIMER, 1, 0);
+    bar->SetAutoHide(FALSE);
+    bar->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Height(), full) << "unhidden it grows to the thickness it had, not the hidden one";
+    other.DestroyWindow();
+    bar->DestroyWindow();
 }

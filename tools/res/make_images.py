@@ -127,14 +127,46 @@ def check_boxes(x, y):
     return (255, 255, 255, 255)
 
 
+def close_glyph(x, y):
+    # The warning bar's close button: a dark red cross on white, 16 x 16 pixels.
+    if 3 <= x <= 12 and 3 <= y <= 12 and (abs(x - y) <= 1 or abs(x + y - 15) <= 1):
+        return (160, 0, 0, 255)
+    return (255, 255, 255, 255)
+
+
+def hand_cursor(x, y):
+    # The warning bar's button cursor: a white hand pointing up with a black outline on a
+    # transparent ground; its hot spot is the tip of the finger (9, 1).
+    def inside(px, py):
+        if 7 <= px <= 11 and 1 <= py <= 16:          # the pointing finger
+            return not (py == 1 and px in (7, 11))
+        if 12 <= px <= 15 and 8 <= py <= 16:         # the folded fingers
+            return True
+        if 16 <= px <= 19 and 9 <= py <= 16:
+            return True
+        if 20 <= px <= 22 and 10 <= py <= 18:
+            return True
+        if 3 <= px <= 6 and 12 <= py <= 17 and px - 3 >= 17 - py - 3:  # the thumb
+            return True
+        if 5 <= px <= 22 and 16 <= py <= 25:         # the palm
+            return not (py == 25 and px in (5, 22))
+        return False
+    if inside(x, y):
+        edge = any(not inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        return (0, 0, 0, 255) if edge else (255, 255, 255, 255)
+    return (0, 0, 0, 0)
+
+
 def main():
     write_png(os.path.join(ROOT, "icon", "128.png"), 32, 32, app_icon)
     write_png(os.path.join(ROOT, "icon", "142.png"), 32, 32, key_icon)
     write_png(os.path.join(ROOT, "bitmap", "22906.png"), 32, 16, small_list(16, (255, 255, 255)))
     write_png(os.path.join(ROOT, "bitmap", "65.png"), 40, 20, small_list(20, (255, 255, 255)))
     write_png(os.path.join(ROOT, "bitmap", "18045.png"), 7, 7, grid_cell_image)
+    write_png(os.path.join(ROOT, "bitmap", "22905.png"), 16, 16, close_glyph)
     write_png(os.path.join(ROOT, "bitmap", "26400.png"), 39, 11, check_boxes)
     write_png(os.path.join(ROOT, "cursor", "29166.png"), 32, 32, column_resize_cursor, {"hotspot": "15,15"})
+    write_png(os.path.join(ROOT, "cursor", "28354.png"), 32, 32, hand_cursor, {"hotspot": "9,1"})
 
 
 if __name__ == "__main__":
