@@ -357,3 +357,47 @@ TEST(GridList, CellsContextMenuAndLastRow)
     EXPECT_EQ(list.lastRowShown, 2);
     parent.DestroyWindow();
 }
+
+// Grid lines: the colour read back, and each direction drawn only when asked for (the lines are
+// dotted, so a run of pixels along each is looked at)
+TEST(GridList, GridLineDirections)
+{
+    ListParent parent;
+    parent.Make();
+    CHMIGridList list;
+    ASSERT_TRUE(list.Create(0x50800401, CRect(5, 5, 405, 205), &parent, 100));
+    list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
+    list.InsertColumn(1, "B", LVCFMT_LEFT, 100);
+    for (int r = 0; r < 3; ++r)
+        list.InsertItem(r, "");
+    list.SetTextBkColor(0xFFFFFF);
+    list.SetGridLines(TRUE, RGB(0, 0, 255), TRUE);
+    BOOL on = FALSE;
+    COLORREF color = 0;
+    list.GetGridLines(on, color);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(color, RGB(0, 0, 255));
+    CRect row1;
+    list.GetItemRect(1, &row1, LVIR_BOUNDS);
+    const struct {
+        BOOL horizontal, vertical;
+    } cases[] = {{TRUE, TRUE}, {TRUE, FALSE}, {FALSE, TRUE}, {FALSE, FALSE}};
+    for (const auto& c : cases) {
+        list.SetGridLineDirections(c.horizontal, c.vertical);
+        BOOL h = !c.horizontal, v = !c.vertical;
+        list.GetGridLineDirections(h, v);
+        EXPECT_EQ(h, c.horizontal);
+        EXPECT_EQ(v, c.vertical);
+        QCoreApplication::processEvents();
+        const QImage img = list.ListView()->client->grab().toImage();
+        auto blueRun = [&img](int x0, int y0, int dx, int dy) {
+            int blue = 0;
+            for (int i = 0; i < 10; ++i)
+                blue += (img.pixel(x0 + i * dx, y0 + i * dy) & 0xFFFFFF) == 0x0000FFu;
+            return blue;
+        };
+        EXPECT_EQ(blueRun(row1.left + 20, row1.bottom - 1, 1, 0) > 0, bool(c.horizontal)) << "below the row";
+        EXPECT_EQ(blueRun(row1.left + 99, row1.top + 8, 0, 1) > 0, bool(c.vertical)) << "right of column 0";
+    }
+    parent.DestroyWindow();
+}

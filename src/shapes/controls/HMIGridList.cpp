@@ -208,14 +208,45 @@ BOOL CHMIGridList::SetGridLines(BOOL bOn, COLORREF color, BOOL bRedraw)
     if (bOn) {
         m_GridPen.DeleteObject();
         LOGBRUSH lb{BS_SOLID, color, 0};
-        if (!m_GridPen.CreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb))
-            m_GridPen.CreatePen(PS_SOLID, 1, color);
+        if (!m_GridPen.CreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb) && !m_GridPen.CreatePen(PS_SOLID, 1, color))
+            ListTrace("CHMIGridList::SetGridLines : Error creating the grid lines Pen\n");
     }
     if (bRedraw && m_hWnd) {
         Invalidate();
         UpdateWindow();
     }
     return TRUE;
+}
+
+void CHMIGridList::GetGridLines(BOOL& bOn, COLORREF& color) const
+{
+    bOn = m_bGridLines;
+    color = 0;
+    EXTLOGPEN ext;
+    LOGPEN plain;
+    if (m_GridPen.GetSafeHandle()) {
+        if (m_GridPen.GetExtLogPen(&ext))
+            color = ext.elpColor;
+        else if (m_GridPen.GetLogPen(&plain))
+            color = plain.lopnColor;
+    }
+}
+
+void CHMIGridList::SetGridLineDirections(BOOL bHorizontal, BOOL bVertical)
+{
+    const bool changed = bool(m_bHorizontalGridLines) != bool(bHorizontal) || bool(m_bVerticalGridLines) != bool(bVertical);
+    m_bHorizontalGridLines = bHorizontal;
+    m_bVerticalGridLines = bVertical;
+    if (changed && m_bGridLines && m_hWnd) {
+        Invalidate();
+        UpdateWindow();
+    }
+}
+
+void CHMIGridList::GetGridLineDirections(BOOL& bHorizontal, BOOL& bVertical) const
+{
+    bHorizontal = m_bHorizontalGridLines;
+    bVertical = m_bVerticalGridLines;
 }
 
 BOOL CHMIGridList::SetTextFont(CFont* pFont, BOOL bRedraw)

@@ -58,7 +58,12 @@ public:
     virtual BOOL SetShowSelectionAlways(BOOL bShow);
     BOOL GetShowSelectionAlways() const { return (GetStyle() & LVS_SHOWSELALWAYS) != 0; }
     void SetShowSelection(BOOL bShow) { m_bShowSelection = bShow; }
+    // Grid lines of alternate pixels in the colour (a solid pen when that cannot be made), below
+    // each row and right of each column unless the directions say otherwise
     virtual BOOL SetGridLines(BOOL bOn, COLORREF color, BOOL bRedraw);
+    virtual void GetGridLines(BOOL& bOn, COLORREF& color) const;
+    virtual void SetGridLineDirections(BOOL bHorizontal, BOOL bVertical);
+    virtual void GetGridLineDirections(BOOL& bHorizontal, BOOL& bVertical) const;
     virtual BOOL SetTextFont(CFont* pFont, BOOL bRedraw);
     virtual int GetColumnCount() const;
     BOOL SizeColumnsToClient();
