@@ -70,11 +70,6 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int n
     return TRUE;
 }
 
-BOOL CPen::CreatePenIndirect(const LOGPEN* lp)
-{
-    return lp ? CreatePen(int(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor) : FALSE;
-}
-
 BOOL CPen::GetLogPen(LOGPEN* p) const
 {
     return GetObject(sizeof(LOGPEN), p) == int(sizeof(LOGPEN));
@@ -434,11 +429,6 @@ int CBitmap::GetBitmap(BITMAP* p) const
     return GetObject(sizeof(BITMAP), p);
 }
 
-CSize CBitmap::GetBitmapDimension() const
-{
-    return m_rec ? CSize(m_rec->image.width(), m_rec->image.height()) : CSize();
-}
-
 int CBitmap::GetObject(int nCount, LPVOID lpObject) const
 {
     if (!m_rec)
@@ -489,11 +479,6 @@ BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
     return TRUE;
 }
 
-BOOL CRgn::CreateRectRgnIndirect(const RECT* r)
-{
-    return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : FALSE;
-}
-
 BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2)
 {
     if (m_hObject)
@@ -503,42 +488,6 @@ BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2)
     path.addEllipse(QRectF(box.left(), box.top(), box.width(), box.height()));
     SetRegion(PathRegion(path, box));
     return TRUE;
-}
-
-BOOL CRgn::CreateEllipticRgnIndirect(const RECT* r)
-{
-    return r ? CreateEllipticRgn(r->left, r->top, r->right, r->bottom) : FALSE;
-}
-
-BOOL CRgn::CreatePolygonRgn(const POINT* pts, int n, int mode)
-{
-    if (m_hObject || !pts || n < 3)
-        return FALSE;
-    QPolygon poly;
-    for (int i = 0; i < n; ++i)
-        poly << QPoint(pts[i].x, pts[i].y);
-    QPainterPath path;
-    path.addPolygon(poly);
-    path.closeSubpath();
-    path.setFillRule(mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    SetRegion(PathRegion(path, poly.boundingRect().adjusted(0, 0, 1, 1)));
-    return TRUE;
-}
-
-BOOL CRgn::CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3)
-{
-    if (m_hObject)
-        return FALSE;
-    const QRect box = RgnRect(x1, y1, x2, y2);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(box.left(), box.top(), box.width(), box.height()), std::abs(x3) / 2.0, std::abs(y3) / 2.0);
-    SetRegion(PathRegion(path, box));
-    return TRUE;
-}
-
-void CRgn::SetRectRgn(int x1, int y1, int x2, int y2)
-{
-    SetRegion(QRegion(RgnRect(x1, y1, x2, y2)));
 }
 
 int CRgn::Complexity() const
@@ -567,33 +516,9 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
     return Complexity();
 }
 
-BOOL CRgn::EqualRgn(const CRgn* p) const
-{
-    return p && m_region == p->m_region;
-}
-
-int CRgn::OffsetRgn(int x, int y)
-{
-    m_region.translate(x, y);
-    return Complexity();
-}
-
 BOOL CRgn::PtInRegion(int x, int y) const
 {
     return m_region.contains(QPoint(x, y));
-}
-
-BOOL CRgn::RectInRegion(const RECT* r) const
-{
-    return r && m_region.intersects(RgnRect(r->left, r->top, r->right, r->bottom));
-}
-
-int CRgn::GetRgnBox(RECT* r) const
-{
-    const QRect b = m_region.boundingRect();
-    if (r)
-        *r = b.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
-    return Complexity();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,7 +42,6 @@ public:
     virtual BOOL DeleteObject();
     // Size of the object's record, or with a buffer the bytes copied; 0 on failure (Win32 GetObject)
     virtual int GetObject(int nCount, LPVOID lpObject) const = 0;
-    bool IsStock() const { return m_bStock; }
     // Our own: a process-wide object that DeleteObject leaves alone (stock and system-colour objects).
     void MakeStock() { m_bStock = true; }
     // Our own: an object made by a Win32-style function that returns a bare handle; the free
@@ -69,7 +68,6 @@ public:
 
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = nullptr);
-    BOOL CreatePenIndirect(const LOGPEN* lpLogPen);
     BOOL GetLogPen(LOGPEN* pLogPen) const;
     BOOL GetExtLogPen(EXTLOGPEN* pLogPen) const;
     int GetObject(int nCount, LPVOID lpObject) const override;
@@ -157,7 +155,6 @@ public:
     // Gives the GDI object up as a new handle-owned object; this one is left empty.
     HBITMAP Detach();
     int GetBitmap(BITMAP* pBitMap) const;
-    CSize GetBitmapDimension() const;
     int GetObject(int nCount, LPVOID lpObject) const override;
 
     // The pixels; a memory device context draws into this very image while the bitmap is selected.
@@ -178,20 +175,10 @@ public:
     operator HRGN() const { return static_cast<HRGN>(const_cast<CGdiObject*>(m_hObject)); }
 
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
-    BOOL CreateRectRgnIndirect(const RECT* lpRect);
     BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);
-    BOOL CreateEllipticRgnIndirect(const RECT* lpRect);
-    BOOL CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode);
-    BOOL CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3);
-    void SetRectRgn(int x1, int y1, int x2, int y2);
     int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode);
-    int CopyRgn(const CRgn* pRgnSrc) { return CombineRgn(pRgnSrc, nullptr, RGN_COPY); }
-    BOOL EqualRgn(const CRgn* pRgn) const;
-    int OffsetRgn(int x, int y);
     BOOL PtInRegion(int x, int y) const;
     BOOL PtInRegion(POINT p) const { return PtInRegion(p.x, p.y); }
-    BOOL RectInRegion(const RECT* lpRect) const;
-    int GetRgnBox(RECT* lpRect) const;
     int GetObject(int nCount, LPVOID lpObject) const override { return 0; }
 
     const QRegion& Region() const { return m_region; }

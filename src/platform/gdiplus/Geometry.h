@@ -69,7 +69,6 @@ public:
     void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
     void SetRect(POINT tl, POINT br) { SetRect(tl.x, tl.y, br.x, br.y); }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    void CopyRect(const RECT* r) { if (r) *this = CRect(*r); }
     void InflateRect(int d) { InflateRect(d, d); }
     void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
     void InflateRect(SIZE s) { InflateRect(s.cx, s.cy); }
@@ -92,7 +91,6 @@ public:
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
     }
-    CRect NormalizedCopy() const { CRect r(*this); r.NormalizeRect(); return r; }
     // Both the framework's results: an empty result is the null rectangle and FALSE.
     BOOL IntersectRect(const RECT* a, const RECT* b)
     {

@@ -2,7 +2,6 @@
 
 #include "platform/win/CMenu.h"
 #include "platform/win/CWnd.h"
-#include "platform/win/Cursor.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -41,14 +40,6 @@ void CCmdTarget::MapUpdateCommandUI(UINT nID, std::function<void(CCmdUI*)> fn)
 {
     m_commands.push_back({nID, nID, CN_UPDATE_COMMAND_UI, nullptr, std::move(fn)});
 }
-void CCmdTarget::MapUpdateCommandUIRange(UINT nFirst, UINT nLast, std::function<void(CCmdUI*)> fn)
-{
-    m_commands.push_back({nFirst, nLast, CN_UPDATE_COMMAND_UI, nullptr, std::move(fn)});
-}
-
-void CCmdTarget::BeginWaitCursor() { AfxBeginWaitCursor(); }
-void CCmdTarget::EndWaitCursor() { AfxEndWaitCursor(); }
-void CCmdTarget::RestoreWaitCursor() { AfxRestoreWaitCursor(); }
 
 // --- command user interface ----------------------------------------------------------------
 

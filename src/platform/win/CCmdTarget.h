@@ -25,11 +25,6 @@ public:
     void MapCommandRange(UINT nFirst, UINT nLast, std::function<void(UINT)> fn);
     void MapNotify(UINT nCode, UINT nID, std::function<void()> fn);
     void MapUpdateCommandUI(UINT nID, std::function<void(CCmdUI*)> fn);
-    void MapUpdateCommandUIRange(UINT nFirst, UINT nLast, std::function<void(CCmdUI*)> fn);
-
-    void BeginWaitCursor();
-    void EndWaitCursor();
-    void RestoreWaitCursor();
 
 private:
     struct CommandEntry {

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -367,37 +366,6 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
         return FALSE;
     }
     return TRUE;
-}
-
-void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
-{
-    if (!pWndCtrl)
-        return;
-    pWndCtrl->SetFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(pWndCtrl->GetWidget()))
-        e->selectAll();
-}
-
-void CDialog::NextDlgCtrl() const
-{
-    if (GetWidget())
-        if (QWidget* f = GetWidget()->focusWidget())
-            f->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-}
-
-void CDialog::SetDefID(UINT nID)
-{
-    for (auto& c : m_controls)
-        if (auto* b = qobject_cast<QPushButton*>(c->GetWidget()))
-            b->setDefault(UINT(c->GetDlgCtrlID()) == nID);
-}
-
-DWORD CDialog::GetDefID() const
-{
-    for (auto& c : m_controls)
-        if (auto* b = qobject_cast<QPushButton*>(c->GetWidget()); b && b->isDefault())
-            return MAKELPARAM(WORD(c->GetDlgCtrlID()), 0x534B); // DC_HASDEFID
-    return 0;
 }
 
 // --- data exchange -------------------------------------------------------------------------

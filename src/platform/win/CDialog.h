@@ -34,7 +34,6 @@ public:
     CWnd* m_pDlgWnd;
     int m_idLastControl = 0;
     CWnd* PrepareCtrl(int nIDC);
-    CWnd* PrepareEditCtrl(int nIDC) { return PrepareCtrl(nIDC); }
     // Puts the focus on the last control and ends the exchange
     [[noreturn]] void Fail();
 };
@@ -74,11 +73,6 @@ public:
     // Pixels per 4 horizontal and 8 vertical dialog units of the dialog's font
     CSize GetBaseUnits() const { return m_baseUnits; }
     static CSize BaseUnitsFor(const CString& face, int points);
-    void GotoDlgCtrl(CWnd* pWndCtrl);
-    void NextDlgCtrl() const;
-    void SetDefID(UINT nID);
-    DWORD GetDefID() const;
-    CFont* GetDialogFont() { return &m_font; }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Escape pressed in the dialog or one of its controls is its Cancel, as the dialog manager

@@ -246,10 +246,3 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu)
     return TRUE;
 }
 
-CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
-{
-    for (CWnd* p = GetParent(); p; p = p->GetParent())
-        if (p->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))
-            return static_cast<CMDIFrameWnd*>(p);
-    return nullptr;
-}

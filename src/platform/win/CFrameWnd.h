@@ -86,6 +86,4 @@ class CMDIFrameWnd : public CFrameWnd {
 
 class CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIChildWnd)
-public:
-    CMDIFrameWnd* GetMDIFrame() const;
 };

@@ -145,23 +145,6 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
         m_templates.emplace_back(pTemplate);
 }
 
-POSITION CWinApp::GetFirstDocTemplatePosition() const
-{
-    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(UINT_PTR(1));
-}
-
-CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
-{
-    UINT_PTR i = reinterpret_cast<UINT_PTR>(pos);
-    if (i == 0 || i > m_templates.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    CDocTemplate* t = m_templates[i - 1].get();
-    pos = i < m_templates.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
-    return t;
-}
-
 CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
     return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(lpszFileName, TRUE);

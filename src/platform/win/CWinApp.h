@@ -37,12 +37,9 @@ public:
     CWnd* m_pMainWnd = nullptr;
     CString m_strAppName;
     LPCTSTR m_pszAppName = nullptr;
-    CString m_strRegistryKey;
     int m_nExitCode = 0;
 
     void AddDocTemplate(CDocTemplate* pTemplate); // owned from here on
-    POSITION GetFirstDocTemplatePosition() const;
-    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
     void CloseAllDocuments(BOOL bEndSession);
 
@@ -50,10 +47,6 @@ public:
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
     HCURSOR LoadCursor(UINT nIDResource) const;
     void DoWaitCursor(int nCode); // 1 begin, -1 end, 0 restore
-
-    void SetRegistryKey(LPCTSTR lpszRegistryKey) { m_strRegistryKey = lpszRegistryKey; }
-    void LoadStdProfileSettings(UINT nMaxMRU = 4) {}
-    void Enable3dControls() {}
 
     void OnFileNew() {}
     void OnFileOpen();

@@ -7,8 +7,6 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/PaintDC.h"
 
-#include "platform/win/Res.h"
-
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CDocument, CCmdTarget)
@@ -76,14 +74,6 @@ CView* CDocument::GetNextView(POSITION& rPosition) const
     }
     rPosition = i < m_viewList.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
     return m_viewList[i - 1];
-}
-
-void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
-{
-    std::vector<CView*> views = m_viewList;
-    for (CView* v : views)
-        if (v != pSender)
-            v->OnUpdate(pSender, lHint, pHint);
 }
 
 BOOL CDocument::OnNewDocument()
@@ -226,12 +216,6 @@ CDocTemplate::~CDocTemplate()
 {
     for (CDocument* d : m_docList)
         d->m_pDocTemplate = nullptr;
-}
-
-BOOL CDocTemplate::GetDocString(CString& rString, int index) const
-{
-    rString = res::StringPart(m_nIDResource, index);
-    return !rString.IsEmpty();
 }
 
 void CDocTemplate::AddDocument(CDocument* pDoc)

@@ -31,7 +31,6 @@ public:
     void RemoveView(CView* pView);
     POSITION GetFirstViewPosition() const;
     CView* GetNextView(POSITION& rPosition) const;
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
 
     virtual BOOL OnNewDocument();
     // Reads the file through an archive into Serialize; FALSE (with a message) on failure
@@ -104,8 +103,6 @@ public:
     POSITION GetFirstDocPosition() const;
     CDocument* GetNextDoc(POSITION& rPos) const;
     void CloseAllDocuments(BOOL bEndSession);
-    // Field n of the template's document string (string resource nIDResource)
-    BOOL GetDocString(CString& rString, int index) const;
 
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;
