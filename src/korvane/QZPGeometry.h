@@ -4,6 +4,8 @@
 // when rectangles are scaled. Rotation angles are in tenths of a degree, clockwise on screen.
 #include "platform/base/Types.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 struct QZPFraction {
@@ -65,8 +67,10 @@ struct QZPRect : RECT {
     QZPRect(LONG l, LONG t, LONG r, LONG b) { left = l; top = t; right = r; bottom = b; }
     QZPRect(const RECT& rc) { left = rc.left; top = rc.top; right = rc.right; bottom = rc.bottom; }
 
-    LONG Width() const { return right - left; }
-    LONG Height() const { return bottom - top; }
+    // Read from files and scripts, the edges can lie anywhere in the int range: a difference
+    // past it saturates rather than wrap round to a size of the other sign.
+    LONG Width() const { return SaturatedSize(right, left); }
+    LONG Height() const { return SaturatedSize(bottom, top); }
     BOOL IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
     BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     void SetRect(LONG l, LONG t, LONG r, LONG b) { left = l; top = t; right = r; bottom = b; }
@@ -107,6 +111,13 @@ struct QZPRect : RECT {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     }
     friend bool operator!=(const QZPRect& a, const QZPRect& b) { return !(a == b); }
+
+private:
+    static LONG SaturatedSize(LONG to, LONG from)
+    {
+        return LONG(std::clamp<LONGLONG>(LONGLONG(to) - from, std::numeric_limits<LONG>::min(),
+                                         std::numeric_limits<LONG>::max()));
+    }
 };
 
 // A line segment between two canvas points.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 struct HitCase {
     const char* what;
@@ -180,4 +183,33 @@ TEST(KorvaneGeometry, LinesTurnTheirPoints)
     EXPECT_EQ(line.GetPointAt(1), QZPPoint(50, 50));
     EXPECT_TRUE(line.HitTest(QZPPoint(51, 0), 1));
     EXPECT_FALSE(line.HitTest(QZPPoint(60, 0), 1));
+}
+
+// Edges come from files and scripts: sizes past the int range saturate instead of wrapping
+// round to the other sign (which turned a huge rectangle empty and an inside-out one solid).
+TEST(KorvaneGeometry, SizesOfHostileRectanglesSaturate)
+{
+    constexpr LONG kMin = std::numeric_limits<LONG>::min(), kMax = std::numeric_limits<LONG>::max();
+    struct Case {
+        const char* what;
+        QZPRect rc;
+        LONG width, height;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"ordinary", {10, 20, 110, 60}, 100, 40, false},
+        {"the whole int range", {kMin, kMin, kMax, kMax}, kMax, kMax, false},
+        {"inside out over the whole range", {kMax, kMax, kMin, kMin}, kMin, kMin, true},
+        {"from far left to just past zero", {-2000000000, 0, 2000000000, 1}, kMax, 1, false},
+        {"exactly the largest width", {-1, 0, kMax - 1, 5}, kMax, 5, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.rc.Width(), c.width) << c.what;
+        EXPECT_EQ(c.rc.Height(), c.height) << c.what;
+        EXPECT_EQ(bool(c.rc.IsRectEmpty()), c.empty) << c.what;
+        // The centre stays between the edges
+        const QZPPoint mid = c.rc.Center();
+        EXPECT_GE(LONGLONG(mid.x), std::min<LONGLONG>(c.rc.left, c.rc.right)) << c.what;
+        EXPECT_LE(LONGLONG(mid.x), std::max<LONGLONG>(c.rc.left, c.rc.right)) << c.what;
+    }
 }
