@@ -10,9 +10,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,16 @@ void CQuillmarkApp::BindVariablesInAllParsers()
         m_parserOfText.clear();
     }
     BindVariablesInto(m_parsers, &m_bindFailures);
+    // The extra parsers too: one keeps the program it compiled last, with the addresses of the
+    // binding before. Bound outside the pool lock, as GetFreeParser binds a new one
+    std::vector<HMICalcParser*> extras;
+    {
+        std::lock_guard g(m_parserPoolLock);
+        for (auto& parser : m_extraParsers)
+            extras.push_back(parser.get());
+    }
+    for (HMICalcParser* parser : extras)
+        BindVariables(*parser);
     // The screens' compiled expressions read the addresses of the binding before: made anew
     m_nBinding = CWorkSpaceObj::NextParamVersion();
 }

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 REGISTER_PROGID(CHMIScriptMethodHost, CHMIScriptMethodHost::kProgID)
 
@@ -199,7 +201,13 @@ BOOL CHMIScriptMethodHost::DeleteTag(CParamObj* p)
     if (p) {
         CHMIVarHost::UnbindAll(p);
         HandleRegistry::Global().Unregister(p);
+        // The scan tick's lists and the expression parsers hold the variable's address: under
+        // the engine lock it leaves them, and the parsers are bound again, before it is freed
+        std::lock_guard g(app->GetVarLock());
+        for (auto* list : {&app->m_simulatedParams, &app->m_deviceParams, &app->m_bitParams, &app->m_opcParams})
+            std::erase(*list, p);
         app->m_pWorkSpace->RemoveParam(p);
+        app->BindVariablesInAllParsers();
     }
     CScriptViewLink* view = m_pView;
     view->CloseScriptEngines();

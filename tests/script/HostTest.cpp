@@ -175,6 +175,47 @@ TEST(AppVariables, ReadsAndTagEntries)
     EXPECT_EQ(Call(a, "GetTagValue", {Variant::I4(h)}).ToDouble(), 0.0);
 }
 
+// A deleted variable's address stays nowhere: expressions that name it (in a member parser or
+// an extra one, made while the members were busy) find no value, and the scan tick no longer
+// steps it as a simulated variable.
+TEST(AppVariables, ADeletedVariableLeavesTheExpressionsAndTheScanTick)
+{
+    Project p(false);
+    CHMIScriptMethodHost& a = p.view->App();
+    p.Var("n3")->ExpTag = TRUE;
+    p.Var("n3")->m_value = QZ_VALUE(41.0);
+    for (const char* name : {"n1", "n2"}) {
+        CParamObj* v = p.Var(name);
+        v->m_bCycle = TRUE;
+        v->m_nEachCycle = 1;
+        v->m_dMax = 100;
+    }
+    p.app.PrepareVariableLists();
+    p.app.BindVariablesInAllParsers();
+
+    auto evaluate = [&](const char* text, bool membersBusy) {
+        std::vector<HMICalcParser*> held;
+        for (HMICalcParser& parser : p.app.m_parsers)
+            if (membersBusy && parser.TryClaim()) held.push_back(&parser);
+        double d = -1.0;
+        const bool ok = p.app.EvaluateExpression(text, &d);
+        for (HMICalcParser* parser : held) parser->Release();
+        return std::pair(ok, d);
+    };
+    EXPECT_EQ(evaluate("n3 + 1", false), std::pair(true, 42.0));
+    EXPECT_EQ(evaluate("n3 * 2", true), std::pair(true, 82.0));
+    ASSERT_EQ(p.app.GetExtraParserCount(), 1u);
+
+    Call(a, "DeleteTagWithName", {Variant("n3")});
+    Call(a, "DeleteTagWithName", {Variant("n2")});
+    EXPECT_EQ(evaluate("n3 + 1", false), evaluate("no_such_name + 1", false));
+    EXPECT_EQ(evaluate("n3 * 2", true), evaluate("no_such_name * 2", true));
+
+    const double before = p.Var("n1")->dCurValue;
+    p.app.ScanTimerTick();
+    EXPECT_EQ(p.Var("n1")->dCurValue, before + 1);
+}
+
 TEST(AppVariables, CountersTimersAndTheUnboundObject)
 {
     Project p(false);
