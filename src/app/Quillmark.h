@@ -295,20 +295,20 @@ public:
     CUserObj* GetCurrentUser() const { return m_pCurrentUser; }
     CString GetCurrentUserName() const;
     BOOL IsBuiltInUser(const CUserObj* user) const { return user && user == m_pBuiltInUser; }
-    // Wrong-password counts per user for the whole run, shared by the login and signature
-    // dialogs: RecordFailedLogin counts one more and answers the new count; a user whose
-    // count has reached the user's attempt limit is locked out until the program restarts.
+    // Wrong-password counts per user for the whole run, shared by every password check:
+    // RecordFailedLogin counts one more and answers the new count; a user whose count has
+    // reached the user's attempt limit is locked out until the program restarts.
     int RecordFailedLogin(const CString& name);
     int GetFailedLogins(const CString& name) const;
     BOOL IsLoginLocked(const CString& name) const;
-    // A password typed for a user, whichever entry asks (the script logins, CheckPassword,
-    // ChangeUserPassEx; the dialogs keep their own steps on the same counts): a locked user is
-    // refused before the password is looked at, a wrong one counts toward the user's lockout,
-    // and a refusal is an event (eventName, failedText, " (locked)" added for a locked user).
+    // A password typed for a user, whichever entry asks (the login and signature dialogs, the
+    // script logins, CheckPassword, ChangeUserPassEx): a locked user is refused before the
+    // password is looked at, a wrong one counts toward the user's lockout, and a refusal is an
+    // event (eventName and eventType, failedText with " (locked)" or " (now locked)" added).
     // A match writes no event: the caller writes its own.
     enum class PasswordCheck { Accepted, NoSuchUser, Locked, Refused };
     PasswordCheck CheckUserPassword(CUserObj* user, const CString& password, const char* eventName,
-                                    const CString& failedText);
+                                    const CString& failedText, UINT eventType = QM_EVENT_OPERATOR);
     // The project user of exactly this name (the login checks compare names exactly)
     CUserObj* FindUserExact(const CString& name) const;
     // What a locked user is told

@@ -1,6 +1,6 @@
 // The current user, rights checks, login and electronic signature. The dialogs belong to the
-// screens; they are reached through the screen host and use the wrong-password counts kept
-// here, per user for the whole run.
+// screens; they are reached through the screen host and check passwords through
+// CheckUserPassword, as the script entries do, on the counts kept here per user for the run.
 #include "app/Quillmark.h"
 
 #include <cstdlib>
@@ -75,23 +75,24 @@ CUserObj* CQuillmarkApp::FindUserExact(const CString& name) const
 }
 
 CQuillmarkApp::PasswordCheck CQuillmarkApp::CheckUserPassword(CUserObj* user, const CString& password,
-                                                              const char* eventName, const CString& failedText)
+                                                              const char* eventName, const CString& failedText,
+                                                              UINT eventType)
 {
     const COleDateTime now = COleDateTime::GetCurrentTime();
     if (!user) {
-        LogEvent(eventName, now, QM_EVENT_OPERATOR, failedText);
+        LogEvent(eventName, now, eventType, failedText);
         return PasswordCheck::NoSuchUser;
     }
     // Counted under the user's own name, however the entry found the user, so that every
     // entry spends the same attempts
     const CString name = user->m_strName;
     if (IsLoginLocked(name)) {
-        LogEvent(eventName, now, QM_EVENT_OPERATOR, failedText + " (locked)");
+        LogEvent(eventName, now, eventType, failedText + " (locked)");
         return PasswordCheck::Locked;
     }
     if (user->m_strPassword != password) {
         RecordFailedLogin(name);
-        LogEvent(eventName, now, QM_EVENT_OPERATOR, IsLoginLocked(name) ? failedText + " (now locked)" : failedText);
+        LogEvent(eventName, now, eventType, IsLoginLocked(name) ? failedText + " (now locked)" : failedText);
         return PasswordCheck::Refused;
     }
     return PasswordCheck::Accepted;

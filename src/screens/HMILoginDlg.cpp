@@ -152,23 +152,28 @@ void CHMIUserCheckDlg::OnOK()
     }
     CUserObj* user = LookUpUser(m_strUser);
     FollowUser(user);
-    if (dlgapp::IsLoginLocked(m_pApp, m_strUser)) {
-        // Refused before the password is looked at, so the limit cannot be probed past
-        LogRefused(CString(m_failedText) + m_strUser + " (too many wrong passwords)");
-        m_nTries = dlgapp::GetFailedLogins(m_pApp, m_strUser);
+    // The application's one check: a locked user is refused before the password is looked at
+    // (so the limit cannot be probed past), and the script entries spend the same attempts
+    const dlgapp::PasswordAnswer answer =
+        dlgapp::CheckPassword(m_pApp, user, m_strPassword, m_eventName, m_eventType, CString(m_failedText) + m_strUser);
+    m_nTries = dlgapp::GetFailedLogins(m_pApp, m_strUser);
+    switch (answer) {
+    case dlgapp::PasswordAnswer::Accepted:
+        break;
+    case dlgapp::PasswordAnswer::Locked:
         AfxMessageBox(kTooManyText, MB_ICONSTOP);
         UpdateOkForLock();
         m_cbUser.SetFocus();
         return;
-    }
-    if (!dlgapp::VerifyUser(m_pApp, m_strUser, m_strPassword)) {
-        m_nTries = dlgapp::RecordFailedLogin(m_pApp, m_strUser);
-        LogRefused(CString(m_failedText) + m_strUser + " (wrong password)");
+    case dlgapp::PasswordAnswer::Refused:
         Refuse(kStringWrongPassword);
         if (m_nTries >= m_nMaxTries) {
             AfxMessageBox(kTooManyText, MB_ICONSTOP);
             UpdateOkForLock();
         }
+        return;
+    case dlgapp::PasswordAnswer::NoSuchUser:
+        Refuse(kStringNoSuchUser);
         return;
     }
     if (user && !dlgapp::UserCanLogin(user)) {

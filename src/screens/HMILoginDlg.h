@@ -4,13 +4,14 @@
 // 28181, HMIElectSignDlg.h).
 //
 // Both accept only users of the project's user list with their own passwords and the log-in
-// right; the application's implicit built-in user is neither offered nor accepted. Wrong
-// passwords are counted per user for the whole run in the application object, which both
-// dialogs share: a user whose count reaches the user's attempt limit is refused by either
-// dialog until the program restarts, whatever other names are typed in between. Every
-// refused attempt is logged as an event (a name that is no project user is not written to the
-// log, since operators type passwords into the name field by mistake); the successful ones are
-// logged by the caller. The password is never shown, logged or kept after the dialog closes.
+// right; the application's implicit built-in user is neither offered nor accepted. The
+// password goes through the application's one check, which the script entries use as well:
+// wrong passwords are counted per user for the whole run, and a user whose count reaches the
+// user's attempt limit is refused by either dialog (and by every script entry) until the
+// program restarts, whatever other names are typed in between. Every refused attempt is
+// logged as an event (a name that is no project user is not written to the log, since
+// operators type passwords into the name field by mistake); the successful ones are logged by
+// the caller. The password is never shown, logged or kept after the dialog closes.
 //
 // The dialogs close only through OK after a successful check, or through Cancel: Escape,
 // Alt+F4 and the close box are ignored.

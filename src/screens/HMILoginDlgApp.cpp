@@ -9,14 +9,21 @@ CQuillmarkApp* Running(CQuillmarkApp* given) { return given ? given : dynamic_ca
 
 BOOL UserExists(CQuillmarkApp* app, const CString& name) { return app && app->UserExists(name); }
 
-BOOL VerifyUser(CQuillmarkApp* app, const CString& name, const CString& password)
+PasswordAnswer CheckPassword(CQuillmarkApp* app, CUserObj* user, const CString& password, const char* eventName,
+                             UINT eventType, const CString& failedText)
 {
-    return app && app->VerifyUser(name, password);
+    if (!app)
+        return PasswordAnswer::NoSuchUser;
+    switch (app->CheckUserPassword(user, password, eventName, failedText, eventType)) {
+    case CQuillmarkApp::PasswordCheck::Accepted: return PasswordAnswer::Accepted;
+    case CQuillmarkApp::PasswordCheck::Locked: return PasswordAnswer::Locked;
+    case CQuillmarkApp::PasswordCheck::Refused: return PasswordAnswer::Refused;
+    case CQuillmarkApp::PasswordCheck::NoSuchUser: break;
+    }
+    return PasswordAnswer::NoSuchUser;
 }
 
-int RecordFailedLogin(CQuillmarkApp* app, const CString& name) { return app ? app->RecordFailedLogin(name) : 0; }
 int GetFailedLogins(CQuillmarkApp* app, const CString& name) { return app ? app->GetFailedLogins(name) : 0; }
-BOOL IsLoginLocked(CQuillmarkApp* app, const CString& name) { return app && app->IsLoginLocked(name); }
 
 CUserObj* LookUpUser(CQuillmarkApp* app, const CString& name)
 {

@@ -30,10 +30,12 @@ namespace dlgapp {
 CQuillmarkApp* Running(CQuillmarkApp* given);
 
 BOOL UserExists(CQuillmarkApp* app, const CString& name);
-BOOL VerifyUser(CQuillmarkApp* app, const CString& name, const CString& password);
-int RecordFailedLogin(CQuillmarkApp* app, const CString& name);
+// The application's one password check (CQuillmarkApp::CheckUserPassword): the lockout, the
+// count of a wrong password and the event of a refusal; no application answers NoSuchUser
+enum class PasswordAnswer { Accepted, NoSuchUser, Locked, Refused };
+PasswordAnswer CheckPassword(CQuillmarkApp* app, CUserObj* user, const CString& password, const char* eventName,
+                             UINT eventType, const CString& failedText);
 int GetFailedLogins(CQuillmarkApp* app, const CString& name);
-BOOL IsLoginLocked(CQuillmarkApp* app, const CString& name);
 // The project user of exactly this name, else the one the workspace finds regardless of case
 CUserObj* LookUpUser(CQuillmarkApp* app, const CString& name);
 CString UserName(const CUserObj* user);

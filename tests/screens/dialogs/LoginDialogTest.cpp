@@ -2,6 +2,7 @@
 // to unknown names and wrong passwords, the per-user attempt limit that survives switching
 // names and dialogs, the log-in right, the closing guards, and what is logged.
 #include "DialogsTestSupport.h"
+#include "screens/HMIElectSignDlg.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -150,6 +151,67 @@ TEST_F(LoginDialog, TheAttemptLimitHoldsWhateverNamesAreTypedInBetween)
     });
     EXPECT_EQ(r, IDOK);
     EXPECT_EQ(again.m_strUser, "Bob");
+}
+
+// The dialogs and the script entries make one password check: they spend the same attempts,
+// refuse a user any of them locked, and write their refusals alike.
+TEST_F(LoginDialog, DialogsAndScriptsShareOneCheck)
+{
+    const size_t before = project.Events().size();
+    for (const char* guess : {"a", "b", "c"})
+        EXPECT_FALSE(project.ScriptChecksPassword("Anna", guess));
+    CHMILoginDlg login(nullptr, app);
+    Run(login, [&](const Operator& op) {
+        op.TypeName("Anna");
+        EXPECT_EQ(login.m_nTries, 3) << "the script's wrong guesses count here";
+        op.Try("Anna", "d");
+        EXPECT_EQ(TakeBoxes(), std::vector<CString>{kWrongPassword});
+        op.Try("Anna", "e"); // the fifth of her five
+        EXPECT_EQ(TakeBoxes(), (std::vector<CString>{kWrongPassword, kTooMany}));
+        EXPECT_FALSE(op.OkEnabled());
+    });
+    EXPECT_FALSE(project.ScriptChecksPassword("Anna", "Secret1")) << "locked by the dialog";
+
+    CHMIElectSignDlg sign(nullptr, app);
+    const INT_PTR r = Run(sign, [&](const Operator& op) {
+        op.TypeName("Anna");
+        EXPECT_FALSE(op.OkEnabled());
+        op.TypePassword("Secret1");
+        sign.OnOK();
+        EXPECT_EQ(TakeBoxes(), std::vector<CString>{kTooMany});
+        op.Try("Bob", "x");
+        op.Try("Bob", "y");
+        EXPECT_EQ(TakeBoxes(), (std::vector<CString>{kWrongPassword, kWrongPassword}));
+    });
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_FALSE(project.ScriptChecksPassword("Bob", "z")) << "the third of Bob's three";
+    EXPECT_TRUE(project.Locked("Bob"));
+
+    struct Expected {
+        const char* name;
+        UINT type;
+        const char* description;
+    };
+    const Expected expected[] = {
+        {"password", 1001, "Password check refused for Anna"},
+        {"password", 1001, "Password check refused for Anna"},
+        {"password", 1001, "Password check refused for Anna"},
+        {"login", 1001, "Login refused withAnna"},
+        {"login", 1001, "Login refused withAnna (now locked)"},
+        {"password", 1001, "Password check refused for Anna (locked)"},
+        {"Electronic Signature", 1003, "Electronic Signature refused withAnna (locked)"},
+        {"Electronic Signature", 1003, "Electronic Signature refused withBob"},
+        {"Electronic Signature", 1003, "Electronic Signature refused withBob"},
+        {"password", 1001, "Password check refused for Bob (now locked)"},
+    };
+    const std::vector<LoggedEvent> events = project.Events();
+    ASSERT_EQ(events.size(), before + std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const LoggedEvent& e = events[before + i];
+        EXPECT_EQ(e.name, expected[i].name) << i;
+        EXPECT_EQ(e.type, expected[i].type) << i;
+        EXPECT_EQ(e.description, expected[i].description) << i;
+    }
 }
 
 TEST_F(LoginDialog, BeforeAnyUserTheLimitIsOneHundred)

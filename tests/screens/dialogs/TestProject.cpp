@@ -59,6 +59,12 @@ CString TestProject::BuiltInUserName() { return CQuillmarkApp::BuiltInUserName()
 int TestProject::FailedLogins(const CString& name) const { return m_app->GetFailedLogins(name); }
 bool TestProject::Locked(const CString& name) const { return m_app->IsLoginLocked(name); }
 
+bool TestProject::ScriptChecksPassword(const CString& name, const CString& password)
+{
+    return m_app->CheckUserPassword(m_app->FindUserExact(name), password, "password",
+                                    "Password check refused for " + name) == CQuillmarkApp::PasswordCheck::Accepted;
+}
+
 std::vector<LoggedEvent> TestProject::Events() const
 {
     std::vector<LoggedEvent> out;

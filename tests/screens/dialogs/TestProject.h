@@ -39,6 +39,8 @@ public:
     static CString BuiltInUserName();
     int FailedLogins(const CString& name) const;
     bool Locked(const CString& name) const;
+    // The password check the script entries make (xmain.CheckPassword's): true when accepted
+    bool ScriptChecksPassword(const CString& name, const CString& password);
     std::vector<LoggedEvent> Events() const;
     void SetCurrentUser(CUserObj* user);
     CUserObj* CurrentUser() const;
