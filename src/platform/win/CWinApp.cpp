@@ -158,17 +158,18 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const
 {
-    // Icons are shared and live as long as the program
+    // Icons are shared and live as long as the program, as the system's do: the map is never
+    // destroyed, so they stay reachable at exit and no pixmap is freed after the application
     static std::mutex mutex;
-    static std::map<UINT, QIcon*> icons;
+    static auto* icons = new std::map<UINT, QIcon*>;
     std::lock_guard<std::mutex> lock(mutex);
-    auto it = icons.find(nIDResource);
-    if (it != icons.end())
+    auto it = icons->find(nIDResource);
+    if (it != icons->end())
         return it->second;
     if (!res::Exists(res::Kind::Icon, nIDResource))
         return nullptr;
     auto* icon = new QIcon(QPixmap::fromImage(res::Icon(nIDResource)));
-    icons[nIDResource] = icon;
+    (*icons)[nIDResource] = icon;
     QmRegisterIcon(icon);
     return icon;
 }
