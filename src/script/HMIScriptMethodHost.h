@@ -15,16 +15,18 @@
 #include "korvane/QZDrawShape.h"
 #include "script/ScriptViewLink.h"
 
+#include <memory>
 #include <vector>
 
 class CQZScriptView;
+class CQZToolBoxPage;
 
 class CHMIScriptMethodHost : public automation::DispatchObject<CHMIScriptMethodHost> {
 public:
     static constexpr const char* kProgID = "Marrowgate.HMIScriptMethodHost";
     static constexpr int kEntryCount = 598;
 
-    CHMIScriptMethodHost() = default;
+    CHMIScriptMethodHost();
     static const automation::DispatchMap<CHMIScriptMethodHost>& Map();
     QString GetTypeName() override { return QStringLiteral("CHMIScriptMethodHost"); }
 
@@ -181,6 +183,12 @@ public:
     LONG ConnectTwoShapes(LONG from, LONG to);
     LONG ConnectWithTwoPorts(LONG from, LONG to);
     void InitLinkTypeAndArrow(int linkType, int arrowType);
+    // ---- 507-508 toolbox page file (HMIScriptMethodHostToolBox.cpp)
+    BOOL LoadNewLmvFile(const CString& path);
+    LONG AddShapeByLmv(LONG x, LONG y, LONG width, LONG height, const CString& key);
+    // A path a script names: absolute as it stands, relative inside the folder; "" for blanks
+    static CString PathForScript(const CString& path, const CString& folder);
+    std::unique_ptr<CQZToolBoxPage> m_pToolBoxPage;
     // ---- 237-265 typed property changes, user data
     void ChangeModelBoolProp(BOOL v, LONG id);
     void ChangeModelStringProp(const CString& v, LONG id);

@@ -25,6 +25,7 @@
 #include "korvane/QZPortShape.h"
 #include "korvane/QZRectShape.h"
 #include "korvane/QZScriptView.h"
+#include "korvane/QZToolBoxPage.h"
 #include "platform/automation/HandleRegistry.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ const bool kForgetHooked = (CQZDrawShape::SetDestroyHook(&ForgetShape), true);
 constexpr LONG kFirstUserPropertyId = 10000;
 
 } // namespace
+
+CHMIScriptMethodHost::CHMIScriptMethodHost() = default;
 
 CHMIScriptMethodHost::~CHMIScriptMethodHost()
 {

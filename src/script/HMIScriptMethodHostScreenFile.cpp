@@ -17,7 +17,9 @@ namespace {
 // What the model's observers hear after a script replaced the screen's content
 constexpr LONG kNotifyContentReplaced = 1000;
 
-CString ScreenFilePath(const CString& path)
+} // namespace
+
+CString CHMIScriptMethodHost::PathForScript(const CString& path, const CString& folder)
 {
     CString p = path;
     p.Trim();
@@ -25,10 +27,13 @@ CString ScreenFilePath(const CString& path)
         return p;
     const char* s = p.GetString();
     const bool absolute = s[0] == '/' || s[0] == '\\' || (p.GetLength() > 1 && s[1] == ':');
-    return absolute ? p : PathJoin(GetProgramFolder() + "YjgFiles", p);
+    return absolute ? p : PathJoin(folder, p);
 }
 
-} // namespace
+static CString ScreenFilePath(const CString& path)
+{
+    return CHMIScriptMethodHost::PathForScript(path, GetProgramFolder() + "YjgFiles");
+}
 
 BOOL CHMIScriptMethodHost::LoadYjgFromFile(const CString& path)
 {

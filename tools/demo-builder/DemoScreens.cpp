@@ -14,6 +14,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"motion.yjg", "Motion", BuildMotionScreen, false},
         {"gauges.yjg", "Gauges", BuildGaugesScreen, false},
         {"trends.yjg", "Trends", BuildTrendScreen, false},
+        {"diagram.yjg", "Diagram", BuildDiagramScreen, false},
         {"symbols.yjg", "Symbols", BuildSymbolsScreen, false},
     };
     return screens;

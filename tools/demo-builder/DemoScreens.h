@@ -31,6 +31,7 @@ void BuildMotionScreen(CExtDataModel& m);
 void BuildAlarmScreen(CExtDataModel& m);
 void BuildRecordsScreen(CExtDataModel& m);
 void BuildGaugesScreen(CExtDataModel& m);
+void BuildDiagramScreen(CExtDataModel& m);
 void BuildTrendScreen(CExtDataModel& m);
 void BuildSymbolsScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.

@@ -10,6 +10,7 @@
 #include "korvane/QZLinkShape.h"
 #include "korvane/QZPortShape.h"
 #include "korvane/QZRectShape.h"
+#include "korvane/QZToolBoxPage.h"
 #include "screens/scripts/ViewScripts.h"
 #include "script/HMIScriptMethodHost.h"
 
@@ -565,4 +566,48 @@ TEST_P(AppShapeEntriesRender, ExportWritesTheScreenAsSvg)
     const QByteArray text = svg.readAll();
     EXPECT_TRUE(text.startsWith("<?xml"));
     EXPECT_TRUE(text.contains("<svg width=\"300\" height=\"200\""));
+}
+
+// A template of a toolbox page file placed by its first key: the empty and the failed load,
+// the key compared without regard to case, the copy drawn where it was put.
+TEST_P(AppShapeEntriesRender, ToolBoxTemplatePlacedByKey)
+{
+    CParamObj* z = AddVar("z");
+    {
+        CQZToolBoxPage page;
+        auto* comp = new CQZCompositeShape;
+        comp->Create(QZPRect(0, 0, 40, 40), "Pump");
+        comp->SetKeyId1("PUMP");
+        auto* r = new CQZRectShape;
+        r->Create(QZPRect(0, 0, 40, 40), "");
+        r->SetBkColor(RGB(220, 0, 0));
+        comp->AddShape(r);
+        page.AddItem("Nothing", nullptr);
+        page.AddItem("Pump", comp);
+        ASSERT_TRUE(page.SaveDocument(QDir(dir.path()).filePath("pumps.tbx").toUtf8().constData()));
+    }
+    CExtDataModel m;
+    CQuillmarkView* v = Open(*BuildScreen(m));
+    ASSERT_NE(v, nullptr);
+    const char* js = "x.Value = (app.LoadNewLmvFile('') ? 1 : 0) + app.AddShapeByLmv(0, 0, 10, 10, 'pump');\n"
+                     "y.Value = (app.LoadNewLmvFile('pumps.tbx') ? 1 : 0) + (app.AddShapeByLmv(0, 0, 9, 9, 'valve') ? 10 : 0);\n"
+                     "var p = app.AddShapeByLmv(200, 150, 60, 40, 'pump'); z.Value = app.GetShapeType(p) ? 1 : 0;\n"
+                     "if (!app.LoadNewLmvFile('missing.tbx') && !app.AddShapeByLmv(0, 0, 9, 9, 'pump')) z.Value += 10;";
+    const char* vb = "x.Value = app.AddShapeByLmv(0, 0, 10, 10, \"pump\")\n"
+                     "If app.LoadNewLmvFile(\"\") Then x.Value = x.Value + 1\n"
+                     "y.Value = 0\n"
+                     "If app.LoadNewLmvFile(\"pumps.tbx\") Then y.Value = 1\n"
+                     "If app.AddShapeByLmv(0, 0, 9, 9, \"valve\") <> 0 Then y.Value = y.Value + 10\n"
+                     "p = app.AddShapeByLmv(200, 150, 60, 40, \"pump\") : z.Value = 0\n"
+                     "If app.GetShapeType(p) <> 0 Then z.Value = 1\n"
+                     "If Not app.LoadNewLmvFile(\"missing.tbx\") And app.AddShapeByLmv(0, 0, 9, 9, \"pump\") = 0 Then z.Value = z.Value + 10";
+    v->RunShapeScript(1009, "k", nullptr, GetParam() ? vb : js, FALSE);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), 0);
+    EXPECT_DOUBLE_EQ(Value(y), 1);
+    EXPECT_DOUBLE_EQ(Value(z), 11);
+    const QImage img = v->RenderPage();
+    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+        img.save(QString(keep) + "/app_toolbox_" + (GetParam() ? "vb" : "js") + ".png");
+    EXPECT_EQ(img.pixel(230, 170) & 0xFFFFFFu, 0xDC0000u);  // the template's red where it was put
 }

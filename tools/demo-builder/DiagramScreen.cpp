@@ -1,0 +1,73 @@
+// Diagram: a small process drawn with the diagram library, which its buttons' scripts build on
+// and rearrange through app: a tank added and linked at each press, the mixer turned and the
+// store moved, the last tank removed with its link, and undo and redo of the removals and links.
+#include "DemoScreens.h"
+#include "korvane/QZLinkShape.h"
+#include "korvane/QZRectShape.h"
+
+#include <tuple>
+
+namespace demo {
+
+using namespace screen_props;
+
+namespace {
+
+void Link(CExtDataModel& m, const char* from, const char* to)
+{
+    auto port = [&m](const char* key) {
+        auto* s = static_cast<CQZDrawPortsShape*>(m.FindShapeWithKey(key));
+        return s->GetCenterPort() ? s->GetCenterPort() : s->CreateDefaultPort(0.5, 0.5);
+    };
+    auto* l = new CQZLinkShape;
+    l->Create(QZPRect(0, 0, 1, 1), "");
+    l->SetLineColor(RGB(0, 0, 160));
+    l->SetLineWidth(2);
+    l->SetEndArrowType(1);
+    l->ConnectPorts(port(from), port(to));
+    m.InsertShape(l);
+}
+
+void Button(CExtDataModel& m, const char* key, int left, const char* caption, const char* script)
+{
+    auto* b = Shape<CQZRectShape>(m, key, QZPRect(left, 330, left + 92, 362), RGB(70, 130, 200));
+    b->SetObjectCaption(caption);
+    b->SetWithLabelShow(TRUE);
+    b->SetFontColor(RGB(255, 255, 255));
+    b->PutPropStringValue(PID_CLICK_SCRIPT, script);
+}
+
+}  // namespace
+
+void BuildDiagramScreen(CExtDataModel& m)
+{
+    PlaceAt(m, "Diagram", 660, 470, 520, 380);
+    Label(m, "title", QZPRect(20, 10, 500, 40), "A diagram the scripts edit", 14, 700);
+    for (auto [key, caption, left] : {std::tuple{"feed", "Feed", 30}, {"mixer", "Mixer", 200}, {"store", "Store", 370}}) {
+        auto* s = Shape<CQZRectShape>(m, key, QZPRect(left, 70, left + 120, 130), RGB(250, 236, 200));
+        s->SetObjectCaption(caption);
+        s->SetWithLabelShow(TRUE);
+    }
+    Link(m, "feed", "mixer");
+    Link(m, "mixer", "store");
+    Label(m, "hint", QZPRect(20, 300, 500, 322), "Tanks hang off the store; Undo takes back a removal or a link.");
+
+    // Tanks go in a row under the diagram, one per press, each linked from the store
+    Button(m, "add_button", 20, "Add tank",
+           "var n = app.GetShapeFromLinksCount(app.FindShapeWithKey1('store'));\n"
+           "var x = 30 + 90 * (n % 5);\n"
+           "var t = app.AddEllipseShape(x, 190, x + 70, 250, 'Tank');\n"
+           "app.InitLinkTypeAndArrow(0, 1);\n"
+           "app.ConnectTwoShapes(app.FindShapeWithKey1('store'), t);");
+    Button(m, "turn_button", 120, "Rearrange",
+           "var mixer = app.FindShapeWithKey1('mixer');\n"
+           "app.RotateFromCenter(mixer, 15);\n"
+           "app.MoveShape(app.FindShapeWithKey1('store'), 0, app.GetSnapYPos(app.FindShapeWithKey1('store')) < 100 ? 30 : -30);");
+    Button(m, "remove_button", 220, "Remove tank",
+           "var store = app.FindShapeWithKey1('store'), n = app.GetShapeFromLinksCount(store);\n"
+           "if (n > 0) app.RemoveShape(app.GetLinkToShape(app.GetShapeFromLinksAtIndex(store, n - 1)));");
+    Button(m, "undo_button", 320, "Undo", "app.Undo();");
+    Button(m, "redo_button", 420, "Redo", "app.Redo();");
+}
+
+}  // namespace demo
