@@ -5,6 +5,7 @@
 // proxy: the full redraw and the redraw of one changed shape. Goals: full redraw <= 16 ms, one
 // shape <= 0.5 ms, and each at most 1.5 times the library page's.
 #include "KorvanePage.h"
+#include "PageBench.h"
 
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZGlobal.h"
@@ -104,18 +105,7 @@ void OneShapeRedraw(benchmark::State& state, bool gauges)
 {
     Page& p = ThePage(gauges);
     gfxData.m_bWithPort = FALSE;
-    CQZDrawShape* shape = p.model.GetShapeAt(500);
-    double v = 0;
-    for (auto _ : state) {
-        shape->SetCurrentValue(v = v >= 99 ? 0 : v + 1);
-        p.canvas.TakeInvalidRect();
-        p.canvas.InvalidateShape(shape);
-        const QZPRect rc = p.canvas.TakeInvalidRect();
-        CDC dc(&p.img);
-        dc.IntersectClipRect(&rc);
-        p.canvas.DrawRect(&dc, rc);
-    }
-    state.counters["goal_ms"] = 0.5;
+    pagebench::RedrawChangedShape(state, p.canvas, p.img, p.model.GetShapeAt(500), 99);
 }
 
 void BM_GaugesFullRedraw(benchmark::State& state) { FullRedraw(state, true); }
@@ -127,38 +117,6 @@ BENCHMARK(BM_LibraryFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GaugesOneShapeRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryOneShapeRedraw)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time (the median when repetitions ask for one) for the summary.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            const bool median = name.size() > 7 && name.compare(name.size() - 7, 7, "_median") == 0;
-            if (r.run_type == Run::RT_Iteration && !medians.count(name))
-                ms[name] = r.GetAdjustedRealTime();
-            if (median) {
-                const std::string base = name.substr(0, name.size() - 7);
-                ms[base] = r.GetAdjustedRealTime();
-                medians[base] = true;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-    std::map<std::string, bool> medians;
-};
-
-void Summary(const Recorder& r, const char* what, const char* ours, const char* reference, double goal)
-{
-    const auto a = r.ms.find(ours), b = r.ms.find(reference);
-    if (a == r.ms.end() || b == r.ms.end())
-        return;
-    const double ratio = b->second > 0 ? a->second / b->second : 0;
-    std::printf("bench_gauges: %s: gauges %.3f ms, library page %.3f ms, ratio %.2f (goals: <= %.1f ms, ratio <= 1.5)%s\n",
-                what, a->second, b->second, ratio, goal, a->second <= goal && ratio <= 1.5 ? "" : "  GOAL MISSED");
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -168,10 +126,10 @@ int main(int argc, char** argv)
     std::printf("bench_gauges: goals: full redraw of 1920x1080 with 1000 gauges <= 16 ms, one changed shape <= 0.5 ms, "
                 "each <= 1.5 x the library page\n");
     benchmark::Initialize(&argc, argv);
-    Recorder recorder;
+    pagebench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    Summary(recorder, "full redraw", "BM_GaugesFullRedraw", "BM_LibraryFullRedraw", 16.0);
-    Summary(recorder, "one shape", "BM_GaugesOneShapeRedraw", "BM_LibraryOneShapeRedraw", 0.5);
+    pagebench::Summary(recorder, "bench_gauges", "gauges", "full redraw", "BM_GaugesFullRedraw", "BM_LibraryFullRedraw", 16.0);
+    pagebench::Summary(recorder, "bench_gauges", "gauges", "one shape", "BM_GaugesOneShapeRedraw", "BM_LibraryOneShapeRedraw", 0.5);
     benchmark::Shutdown();
     return 0;
 }

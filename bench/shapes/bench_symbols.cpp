@@ -4,6 +4,7 @@
 // through the player's GDI+ proxy: the full redraw and the redraw of one changed shape. Goals:
 // full redraw <= 16 ms, one shape <= 0.5 ms, and each at most 1.5 times the library page's.
 #include "KorvanePage.h"
+#include "PageBench.h"
 
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZGlobal.h"
@@ -117,18 +118,7 @@ void OneShapeRedraw(benchmark::State& state, bool symbols)
     Page& p = ThePage(symbols);
     gfxData.m_bWithPort = FALSE;
     // A four-image box on our page: its picture changes with the value
-    CQZDrawShape* shape = p.model.GetShapeAt(503);
-    double v = 0;
-    for (auto _ : state) {
-        shape->SetCurrentValue(v = v >= 3 ? 0 : v + 1);
-        p.canvas.TakeInvalidRect();
-        p.canvas.InvalidateShape(shape);
-        const QZPRect rc = p.canvas.TakeInvalidRect();
-        CDC dc(&p.img);
-        dc.IntersectClipRect(&rc);
-        p.canvas.DrawRect(&dc, rc);
-    }
-    state.counters["goal_ms"] = 0.5;
+    pagebench::RedrawChangedShape(state, p.canvas, p.img, p.model.GetShapeAt(503), 3);
 }
 
 void BM_SymbolsFullRedraw(benchmark::State& state) { FullRedraw(state, true); }
@@ -139,29 +129,6 @@ BENCHMARK(BM_SymbolsFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SymbolsOneShapeRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryOneShapeRedraw)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time for the summary.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
-void Summary(const Recorder& r, const char* what, const char* ours, const char* reference, double goal)
-{
-    const auto a = r.ms.find(ours), b = r.ms.find(reference);
-    if (a == r.ms.end() || b == r.ms.end())
-        return;
-    const double ratio = b->second > 0 ? a->second / b->second : 0;
-    std::printf("bench_symbols: %s: symbols %.3f ms, library page %.3f ms, ratio %.2f (goals: <= %.1f ms, ratio <= 1.5)%s\n",
-                what, a->second, b->second, ratio, goal, a->second <= goal && ratio <= 1.5 ? "" : "  GOAL MISSED");
-}
 
 }  // namespace
 
@@ -175,10 +142,10 @@ int main(int argc, char** argv)
     std::printf("bench_symbols: goals: full redraw of 1920x1080 with 1000 symbols, lamps, displays and image boxes "
                 "<= 16 ms, one changed shape <= 0.5 ms, each <= 1.5 x the library page\n");
     benchmark::Initialize(&argc, argv);
-    Recorder recorder;
+    pagebench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    Summary(recorder, "full redraw", "BM_SymbolsFullRedraw", "BM_LibraryFullRedraw", 16.0);
-    Summary(recorder, "one shape", "BM_SymbolsOneShapeRedraw", "BM_LibraryOneShapeRedraw", 0.5);
+    pagebench::Summary(recorder, "bench_symbols", "symbols", "full redraw", "BM_SymbolsFullRedraw", "BM_LibraryFullRedraw", 16.0);
+    pagebench::Summary(recorder, "bench_symbols", "symbols", "one shape", "BM_SymbolsOneShapeRedraw", "BM_LibraryOneShapeRedraw", 0.5);
     benchmark::Shutdown();
     return 0;
 }
