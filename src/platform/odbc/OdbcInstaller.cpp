@@ -584,4 +584,17 @@ BOOL DataSourceExists(const char* dsn)
     return FALSE;
 }
 
+std::vector<CString> InstalledDrivers()
+{
+    // The API's list: names each ending with a NUL, the list with a second NUL
+    std::vector<char> buf(2000, '\0');
+    WORD used = 0;
+    std::vector<CString> names;
+    if (!SQLGetInstalledDrivers(buf.data(), WORD(buf.size() - 1), &used))
+        return names;
+    for (const char* p = buf.data(); *p && p < buf.data() + buf.size(); p += std::strlen(p) + 1)
+        names.emplace_back(p);
+    return names;
+}
+
 } // namespace odbc

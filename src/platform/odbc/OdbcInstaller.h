@@ -92,6 +92,8 @@ struct DataSourceInfo {
 std::vector<DataSourceInfo> ListDataSources(bool* ok = nullptr);
 // Whether the driver manager lists a source of that name, compared without regard to case
 BOOL DataSourceExists(const char* dsn);
+// The driver names of SQLGetInstalledDrivers, in its order; empty when it fails
+std::vector<CString> InstalledDrivers();
 
 // The attributes of a data source in the user's or the system's odbc.ini (an empty map when
 // there is none)

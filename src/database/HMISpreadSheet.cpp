@@ -1,0 +1,344 @@
+// The spreadsheet file: a table in memory, written whole to a workbook or a delimited file.
+#include "database/HMISpreadSheet.h"
+
+#include "platform/codepage/iconv/ProjectCodePage.h"
+#include "platform/odbc/OdbcInstaller.h"
+#include "platform/odbc/WorkbookWriter.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool EndsWithNoCase(const CString& s, const char* tail)
+{
+    const int n = int(std::char_traits<char>::length(tail));
+    return s.GetLength() >= n && s.Right(n).CompareNoCase(tail) == 0;
+}
+
+// The path with its extension (after the last dot of the last component) replaced
+CString WithExtension(const CString& path, const char* ext)
+{
+    const int dot = path.ReverseFind('.');
+    const int slash = path.ReverseFind('/');
+    return (dot > slash ? path.Left(dot) : path) + ext;
+}
+
+} // namespace
+
+CString CHMISpreadSheet::WrittenPath(const CString& path)
+{
+    return EndsWithNoCase(path, ".xls") ? path + "x" : path;
+}
+
+CHMISpreadSheet::CHMISpreadSheet(const CString& path, const CString& sheetOrSeparator, bool bBackup)
+    : m_bKeepBackup(bBackup), m_strPath(path)
+{
+    if (EndsWithNoCase(path, ".xls") || EndsWithNoCase(path, ".xlsx")) {
+        m_bIsWorkbook = true;
+        m_strSheet = sheetOrSeparator;
+        m_strSeparator = ",;.?";
+        m_strPath = WrittenPath(path);
+        FindExcelDriver();
+        // Never read: there is no workbook driver, so nothing to back up either
+        Load();
+        m_nCurrentRow = 1;
+        return;
+    }
+    m_strSeparator = sheetOrSeparator.IsEmpty() ? CString(",") : sheetOrSeparator;
+    if (Load() && m_bKeepBackup && m_bHasHeader) {
+        std::string error;
+        if (!odbc::WriteDelimitedFile(m_strPath + ".bak", m_rows, m_strSeparator.GetString(), error))
+            m_bKeepBackup = false;
+    }
+}
+
+CHMISpreadSheet::~CHMISpreadSheet() = default;
+
+void CHMISpreadSheet::FindExcelDriver()
+{
+    for (const CString& name : odbc::InstalledDrivers())
+        if (name.Find("Excel") >= 0) {
+            m_strDriver = name;
+            return;
+        }
+}
+
+bool CHMISpreadSheet::Load()
+{
+    if (m_bIsWorkbook) {
+        m_rows.clear();
+        m_headers.clear();
+        m_nColumnCount = 0;
+        m_nCurrentRow = 1;
+        return Fail("A workbook cannot be read: no Excel ODBC driver\n");
+    }
+    std::ifstream in(FileSystemName(m_strPath.GetString()), std::ios::binary);
+    if (!in)
+        return Fail("Error in opening file\n");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return Fail("Error in opening file\n");
+    std::vector<csv::Row> rows;
+    std::string error;
+    if (!csv::Parse(text.str(), m_strSeparator.GetString(), rows, error))
+        return Fail(m_strPath + ": " + CString(error) + "\n");
+    m_rows = std::move(rows);
+    m_headers = m_rows.empty() ? CStringArray() : m_rows.front();
+    size_t widest = 0;
+    for (const csv::Row& r : m_rows)
+        widest = std::max(widest, r.size());
+    m_nColumnCount = short(std::min<size_t>(widest, 0x7FFF));
+    m_bHasHeader = m_nColumnCount != 0;
+    m_nCurrentRow = 1;
+    return true;
+}
+
+bool CHMISpreadSheet::Restore()
+{
+    m_bInBatch = false;
+    if (!Load())
+        return Fail("Error in returning to previous state\n");
+    return true;
+}
+
+bool CHMISpreadSheet::HasDuplicate(const CStringArray& names, CString& which) const
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t k = i + 1; k < names.size(); ++k)
+            if (names[i] == names[k]) {
+                which = names[i];
+                return true;
+            }
+    return false;
+}
+
+bool CHMISpreadSheet::PutRow(CStringArray values, int nRow, bool bReplace)
+{
+    if (nRow < 0)
+        return Fail("Row cannot be negative\n");
+    if (nRow == 1) {
+        if (m_bIsWorkbook) {
+            CString dup;
+            if (HasDuplicate(values, dup)) {
+                CString msg;
+                msg.Format("Duplicate header row field:%s\n", dup.GetString());
+                return Fail(msg);
+            }
+            if (int(values.size()) < m_nColumnCount)
+                return Fail("Number of columns in new header row cannot be less than the number of columns in previous "
+                            "header row");
+            m_nColumnCount = short(values.size());
+        } else {
+            m_nColumnCount = short(std::max<size_t>(size_t(m_nColumnCount), values.size()));
+        }
+        m_headers = values;
+    } else if (m_bIsWorkbook) {
+        if (m_headers.empty())
+            return Fail("No header row. Add header row first\n");
+        if (values.size() > m_headers.size())
+            return Fail("Number of columns to be added cannot be greater than the number of fields\n");
+    } else if (values.size() > size_t(m_nColumnCount)) {
+        m_nColumnCount = short(std::min<size_t>(values.size(), 0x7FFF));
+    }
+    const size_t count = m_rows.size();
+    if (nRow == 0) {
+        m_rows.push_back(std::move(values));
+    } else if (size_t(nRow) <= count) {
+        if (bReplace)
+            m_rows[size_t(nRow) - 1] = std::move(values);
+        else
+            m_rows.insert(m_rows.begin() + (nRow - 1), std::move(values));
+    } else {
+        m_rows.resize(size_t(nRow) - 1);
+        m_rows.push_back(std::move(values));
+    }
+    return Changed();
+}
+
+bool CHMISpreadSheet::AppendHeaders(const CStringArray& names, bool bReplace)
+{
+    bool ok;
+    if (m_headers.empty() && m_rows.empty()) {
+        m_nColumnCount = short(names.size());
+        ok = PutRow(names, 1, true);
+    } else if (bReplace) {
+        ok = PutRow(names, 1, true);
+    } else {
+        CStringArray all = m_headers;
+        for (const CString& n : names) {
+            if (m_bIsWorkbook && std::find(all.begin(), all.end(), n) != all.end()) {
+                CString msg;
+                msg.Format("Duplicate header row field:%s\n", n.GetString());
+                return Fail(msg);
+            }
+            all.push_back(n);
+        }
+        ok = PutRow(std::move(all), 1, true);
+    }
+    if (!ok && m_strLastError.IsEmpty())
+        m_strLastError = "Problems with adding headers\n";
+    return ok;
+}
+
+bool CHMISpreadSheet::GetRow(CStringArray& fields, int nRow)
+{
+    if (nRow > int(m_rows.size()))
+        return Fail("Desired row is greater than total number of rows in spreadsheet\n");
+    if (nRow <= 0)
+        nRow = m_nCurrentRow;
+    if (nRow > int(m_rows.size()))
+        return Fail("Desired row is greater than total number of rows in spreadsheet\n");
+    fields = m_rows[size_t(nRow) - 1];
+    m_nCurrentRow = nRow + 1;
+    return true;
+}
+
+bool CHMISpreadSheet::SaveAs(const CString& path, bool bWorkbook, const CString& sheetOrSeparator)
+{
+    std::string error;
+    const bool ok = bWorkbook ? odbc::WriteWorkbook(path, sheetOrSeparator, m_rows, error, m_pStop)
+                              : odbc::WriteDelimitedFile(path, m_rows, sheetOrSeparator.GetString(), error);
+    if (!ok)
+        return Fail((bWorkbook ? CString() : CString("Error writing file: ")) + CString(error) + "\n");
+    return true;
+}
+
+bool CHMISpreadSheet::Save()
+{
+    const bool ok = SaveAs(m_strPath, m_bIsWorkbook, m_bIsWorkbook ? m_strSheet : m_strSeparator);
+    if (ok && m_bIsWorkbook && !m_headers.empty()) {
+        m_bHasHeader = true;
+        m_nColumnCount = short(m_headers.size());
+    }
+    if (ok)
+        m_bInBatch = false;
+    return ok;
+}
+
+short CHMISpreadSheet::ColumnIndex(const CString& column)
+{
+    for (size_t i = 0; i < m_headers.size(); ++i)
+        if (m_headers[i] == column)
+            return short(i + 1);
+    CString up = column;
+    up.MakeUpper();
+    auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (up.GetLength() == 1 && letter(up[0]))
+        return short(up[0] - 'A' + 1);
+    if (up.GetLength() == 2 && letter(up[0]) && letter(up[1]))
+        return short((up[0] - 'A' + 1) * 26 + (up[1] - 'A' + 1));
+    m_strLastError = "Invalid field name or column alphabet\n";
+    return 0;
+}
+
+bool CHMISpreadSheet::PutCellAt(const CString& value, int nColumn, int nRow)
+{
+    if (nColumn <= 0)
+        return Fail("Column cannot be zero\n");
+    if (nRow <= 0)
+        return Fail("Row cannot be zero\n");
+    if (m_bIsWorkbook && nColumn > int(m_headers.size()) + 1)
+        return Fail("Cell column to be added cannot be greater than the number of fields\n");
+    if (m_bIsWorkbook && nRow == 1 && std::find(m_headers.begin(), m_headers.end(), value) != m_headers.end()) {
+        CString msg;
+        msg.Format("Duplicate header row field:%s\n", value.GetString());
+        return Fail(msg);
+    }
+    if (size_t(nRow) > m_rows.size())
+        m_rows.resize(size_t(nRow));
+    csv::Row& row = m_rows[size_t(nRow) - 1];
+    if (size_t(nColumn) > row.size())
+        row.resize(size_t(nColumn));
+    row[size_t(nColumn) - 1] = value;
+    if (nRow == 1)
+        m_headers = row;
+    m_nColumnCount = short(std::max<int>(m_nColumnCount, nColumn));
+    return Changed();
+}
+
+bool CHMISpreadSheet::PutCellByName(const CString& value, const CString& column, int nRow)
+{
+    const short c = ColumnIndex(column);
+    return c ? PutCellAt(value, c, nRow) : false;
+}
+
+bool CHMISpreadSheet::GetCellAt(CString& value, int nColumn, int nRow)
+{
+    if (nColumn <= 0)
+        return Fail("Column cannot be zero\n");
+    if (nRow <= 0 || nRow > int(m_rows.size()))
+        return Fail("Desired row is greater than total number of rows in spreadsheet\n");
+    const csv::Row& row = m_rows[size_t(nRow) - 1];
+    value = size_t(nColumn) <= row.size() ? row[size_t(nColumn) - 1] : CString();
+    return true;
+}
+
+bool CHMISpreadSheet::GetCellByName(CString& value, const CString& column, int nRow)
+{
+    const short c = ColumnIndex(column);
+    return c ? GetCellAt(value, c, nRow) : false;
+}
+
+bool CHMISpreadSheet::GetColumnAt(CStringArray& values, int nColumn)
+{
+    if (nColumn <= 0)
+        return Fail("Column cannot be zero\n");
+    values.clear();
+    for (const csv::Row& row : m_rows)
+        values.push_back(size_t(nColumn) <= row.size() ? row[size_t(nColumn) - 1] : CString());
+    return true;
+}
+
+bool CHMISpreadSheet::GetColumnByName(CStringArray& values, const CString& column)
+{
+    const short c = ColumnIndex(column);
+    return c ? GetColumnAt(values, c) : false;
+}
+
+bool CHMISpreadSheet::UpdateRows(const CStringArray& newValues, const CStringArray& oldValues)
+{
+    if (!m_bIsWorkbook)
+        return Fail("Function not available for text delimited file\n");
+    for (size_t r = 1; r < m_rows.size(); ++r) {
+        csv::Row cells = m_rows[r];
+        cells.resize(std::max(cells.size(), oldValues.size()));
+        if (std::equal(oldValues.begin(), oldValues.end(), cells.begin()))
+            for (size_t c = 0; c < newValues.size() && c < m_headers.size(); ++c) {
+                if (m_rows[r].size() <= c)
+                    m_rows[r].resize(c + 1);
+                m_rows[r][c] = newValues[c];
+            }
+    }
+    return Changed();
+}
+
+bool CHMISpreadSheet::DropSheet()
+{
+    m_rows.clear();
+    m_headers.clear();
+    m_nColumnCount = 0;
+    m_bHasHeader = false;
+    m_nCurrentRow = 1;
+    return true;
+}
+
+bool CHMISpreadSheet::ClearSheet()
+{
+    DropSheet();
+    return m_bIsWorkbook ? true : Save();
+}
+
+bool CHMISpreadSheet::ConvertFile(const CString& sheetOrSeparator)
+{
+    if (m_bIsWorkbook)
+        return SaveAs(WithExtension(m_strPath, ".csv"), false, sheetOrSeparator.IsEmpty() ? CString(",") : sheetOrSeparator);
+    CString dup;
+    if (HasDuplicate(m_headers, dup)) {
+        CString msg;
+        msg.Format("Duplicate header row field:%s\n", dup.GetString());
+        return Fail(msg);
+    }
+    return SaveAs(WithExtension(m_strPath, ".xlsx"), true, sheetOrSeparator);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Workbooks written whole, in place of the ODBC Excel driver: one sheet of text cells, written
+// as an Office Open XML workbook (.xlsx) through libxlsxwriter. There is no reader: a workbook
+// is never read back by the player.
+//
+// The file appears complete or not at all: the workbook is written to a temporary file beside
+// the target and renamed over it at the end, so a failure, a stop or a crash midway leaves no
+// partial workbook and an existing file untouched.
+#include "platform/odbc/CsvText.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace odbc {
+
+// The limits of an .xlsx sheet (Excel's own): a larger table is refused, never cut
+constexpr int kWorkbookMaxRows = 1048576;
+constexpr int kWorkbookMaxColumns = 16384;
+constexpr int kWorkbookMaxCellChars = 32767;
+
+// Writes rows (the first usually being the header) as sheet `sheet` of a new workbook at
+// `path` (a CString path in the project code page; cells are converted from it to UTF-8).
+// Empty cells are left blank. False with the reason in `error` when the table exceeds the
+// limits, the sheet name is not one a workbook takes, the file cannot be written, or *stop
+// became true while the cells were being written (error "stopped"); nothing is left at path
+// then, beyond what was there before.
+bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<csv::Row>& rows, std::string& error,
+                   const std::atomic<bool>* stop = nullptr);
+
+// The same table as the text of a delimited file, written the same way (temporary file, then
+// renamed); lines end in CRLF
+bool WriteDelimitedFile(const CString& path, const std::vector<csv::Row>& rows, std::string_view separator,
+                        std::string& error);
+
+} // namespace odbc

@@ -1,0 +1,80 @@
+// Delimited text: what the writer makes of awkward values, what the reader makes of texts
+// written by hand, and that every value survives the round trip.
+#include "platform/odbc/CsvText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using csv::Row;
+
+TEST(CsvText, WriterQuotesEveryFieldAndDoublesQuotes)
+{
+    struct Case {
+        Row fields;
+        const char* sep;
+        const char* text;
+    } cases[] = {
+        {{"a", "b"}, ",", "\"a\",\"b\""},
+        {{"", ""}, ",", "\"\",\"\""},
+        {{"O'Brien", "say \"hi\""}, ",", "\"O'Brien\",\"say \"\"hi\"\"\""},
+        {{"a,b", "x\r\ny"}, ",", "\"a,b\",\"x\r\ny\""},
+        {{"1", "2"}, ";", "\"1\";\"2\""},
+        {{"\""}, ",", "\"\"\"\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(csv::FormatRow(c.fields, c.sep), c.text) << c.text;
+}
+
+TEST(CsvText, ReaderTakesQuotedBareAndHandWrittenForms)
+{
+    struct Case {
+        const char* text;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"\"a,b\",\"c\"\"d\"\r\n", {{"a,b", "c\"d"}}},
+        {"\"line\r\nbreak\",x\r\n", {{"line\r\nbreak", "x"}}},
+        {"a,,\r\n", {{"a", "", ""}}},
+        {"\r\n", {{""}}},
+        {"5\" pipe,x\r\n", {{"5\" pipe", "x"}}},
+        {"\"\",\"\"\r\n", {{"", ""}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Row> rows;
+        std::string error;
+        ASSERT_TRUE(csv::Parse(c.text, ",", rows, error)) << c.text << ": " << error;
+        EXPECT_EQ(rows, c.rows) << c.text;
+    }
+}
+
+TEST(CsvText, UnclosedQuoteIsAnErrorNamingItsLine)
+{
+    std::vector<Row> rows;
+    std::string error;
+    EXPECT_FALSE(csv::Parse("a,b\r\nc,d\r\n\"never\r\ncloses,x\r\n", ",", rows, error));
+    EXPECT_EQ(error, "line 3: a quoted field does not close");
+    EXPECT_EQ(rows.size(), 2u);
+}
+
+TEST(CsvText, EveryValueSurvivesTheRoundTrip)
+{
+    const std::vector<Row> table = {{"ID", "TagName", "Note"},
+                                    {"1", "O'Brien", "say \"hi\", then leave"},
+                                    {"2", "a]b", "\"\",\""},
+                                    {"3", "", "two\r\nlines\nand\rreturns"},
+                                    {"4", "\xe9t\xe9", "; ,"}};
+    for (const char* sep : {",", ";", "\t", "||"}) {
+        std::string text;
+        for (const Row& r : table)
+            csv::AppendRow(text, r, sep);
+        std::vector<Row> back;
+        std::string error;
+        ASSERT_TRUE(csv::Parse(text, sep, back, error)) << error;
+        EXPECT_EQ(back, table) << "separator " << sep;
+    }
+}
+
+} // namespace

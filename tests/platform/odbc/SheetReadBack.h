@@ -1,0 +1,82 @@
+#pragma once
+// Reading a written workbook back through readers that are not ours: openpyxl (in Debian's own
+// python3, where its package installs it) and LibreOffice's headless converter. Both hand the
+// cells over as UTF-8 CSV text, parsed with csv::Parse (whose own test checks it against
+// hand-written texts).
+#include "platform/odbc/CsvText.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+using Sheet = std::vector<std::vector<std::string>>;
+
+inline Sheet FromCsv(const std::string& text)
+{
+    std::vector<csv::Row> rows;
+    std::string error;
+    csv::Parse(text, ",", rows, error);
+    Sheet out;
+    for (const csv::Row& r : rows) {
+        out.emplace_back();
+        for (const CString& f : r)
+            out.back().emplace_back(f.GetString());
+    }
+    return out;
+}
+
+inline std::string RunCapture(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+inline bool HaveOpenpyxl() { return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0; }
+inline bool HaveLibreOffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
+
+// The sheet's names, then its cells (an empty cell as ""), one row per line
+inline Sheet ReadWithOpenpyxl(const std::string& path, const std::string& sheet)
+{
+    const std::string script =
+        "import sys, csv, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+        "w = csv.writer(sys.stdout, lineterminator='\\r\\n')\n"
+        "w.writerow(wb.sheetnames)\n"
+        "for row in wb[sys.argv[2]].iter_rows(values_only=True):\n"
+        "    w.writerow(['' if v is None else v for v in row])\n";
+    std::ofstream(path + ".read.py") << script;
+    Sheet s = FromCsv(RunCapture("/usr/bin/python3 '" + path + ".read.py' '" + path + "' '" + sheet + "' 2>&1"));
+    std::filesystem::remove(path + ".read.py");
+    return s;
+}
+
+// LibreOffice's CSV of the first sheet (filter options: comma, double quote, UTF-8)
+inline Sheet ReadWithLibreOffice(const std::string& path, const std::string& workDir)
+{
+    const std::string out = workDir + "/lo-out";
+    std::filesystem::create_directories(out);
+    const std::string cmd = "libreoffice -env:UserInstallation=file://" + workDir +
+                            "/lo-profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir '" + out + "' '" + path + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    const std::string csvPath = out + "/" + std::filesystem::path(path).stem().string() + ".csv";
+    std::ifstream in(csvPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return FromCsv(text.str());
+}
+
+} // namespace qmtest
