@@ -1,6 +1,7 @@
 // The live charts in the screens' refresh pass: each takes its sample through its own refresh
 // when its series definition is not empty (the pass checks that); the push chart is then
 // redrawn with the shapes the pass changed.
+#include "charts/HMIExtendChartShape.h"
 #include "charts/HMIPlotChartShape.h"
 #include "charts/MyPushChartShape.h"
 #include "charts/MyRealTimeChartShape.h"
@@ -20,6 +21,12 @@ BOOL RefreshPush(CQZDrawShape* s)
     return FALSE;
 }
 
+BOOL RefreshExtend(CQZDrawShape* s)
+{
+    static_cast<CHMIExtendChartShape*>(s)->RefreshFromTags();
+    return FALSE;
+}
+
 BOOL RefreshPlot(CQZDrawShape* s)
 {
     static_cast<CHMIPlotChartShape*>(s)->UpdatePlotData();
@@ -31,6 +38,7 @@ const CBindingKind* Resolve(CQZDrawShape* s)
     static const CBindingKind realTime{CBindingKind::RealTimeChart, &RefreshRealTime};
     static const CBindingKind push{CBindingKind::PushChart, &RefreshPush};
     static const CBindingKind plot{CBindingKind::PlotChart, &RefreshPlot};
+    static const CBindingKind series{CBindingKind::SeriesChart, &RefreshExtend};
     if (!s)
         return nullptr;
     if (s->IsKindOf(RUNTIME_CLASS(CMyRealTimeChartShape)))
@@ -39,6 +47,8 @@ const CBindingKind* Resolve(CQZDrawShape* s)
         return &push;
     if (s->IsKindOf(RUNTIME_CLASS(CHMIPlotChartShape)))
         return &plot;
+    if (s->IsKindOf(RUNTIME_CLASS(CHMIExtendChartShape)))
+        return &series;
     return nullptr;
 }
 
