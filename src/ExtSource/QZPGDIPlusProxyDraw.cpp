@@ -496,27 +496,40 @@ void CQZPGDIPlusProxy::DoDrawBitmap(CDC* pDC, CQZBitmap* pBitmap, CRect rcDest, 
             }
         }
     }
-    // The GDI+ bitmap is made from the picture's device-independent form, as GDI+ reads it.
-    const BITMAPINFO* pInfo = pBitmap->GetDIBInfo();
-    if (!pInfo)
-        return;
-    Bitmap bitmap(pInfo, const_cast<void*>(pBitmap->GetDIBBits()));
+    // The GDI+ bitmap is made from the picture's device-independent form, as GDI+ reads it, with
+    // the colour key applied; the picture keeps that form per key colour, so a picture drawn at
+    // every paint is converted once.
+    const COLORREF formKey = keyOn == 1 ? (key & 0x00FFFFFF) : CLR_INVALID;
+    const QImage* pForm = pBitmap->FindDrawForm(formKey);
+    if (!pForm) {
+        const BITMAPINFO* pInfo = pBitmap->GetDIBInfo();
+        if (!pInfo)
+            return;
+        Bitmap dib(pInfo, const_cast<void*>(pBitmap->GetDIBBits()));
+        if (dib.GetLastStatus() != Ok)
+            return;
+        ImageAttributes keyAttrs;
+        if (keyOn == 1) {
+            auto lo = [](int v) { return BYTE(std::clamp(v - 1, 0, 255)); };
+            auto hi = [](int v) { return BYTE(std::clamp(v + 1, 0, 255)); };
+            const int r = GetRValue(key), gr = GetGValue(key), b = GetBValue(key);
+            keyAttrs.SetColorKey(Color(255, lo(r), lo(gr), lo(b)), Color(255, hi(r), hi(gr), hi(b)));
+        }
+        pForm = &pBitmap->KeepDrawForm(formKey, keyAttrs.Apply(dib.Q()));
+    }
+    Bitmap bitmap(*pForm);
     if (bitmap.GetLastStatus() != Ok)
         return;
+    // Only the proxy's own transparency is left to apply at the paint (an identity matrix
+    // changes no pixel, so it is not applied at all).
     ImageAttributes attrs;
-    if (keyOn == 1) {
-        attrs.Reset();
-        attrs.ClearColorKey();
-        auto lo = [](int v) { return BYTE(std::clamp(v - 1, 0, 255)); };
-        auto hi = [](int v) { return BYTE(std::clamp(v + 1, 0, 255)); };
-        const int r = GetRValue(key), gr = GetGValue(key), b = GetBValue(key);
-        attrs.SetColorKey(Color(255, lo(r), lo(gr), lo(b)), Color(255, hi(r), hi(gr), hi(b)));
+    if (m_byAlpha != 255) {
+        ColorMatrix cm{};
+        for (int i = 0; i < 5; ++i)
+            cm.m[i][i] = 1.0f;
+        cm.m[3][3] = REAL(m_byAlpha) / 255.0f;
+        attrs.SetColorMatrix(&cm);
     }
-    ColorMatrix cm{};
-    for (int i = 0; i < 5; ++i)
-        cm.m[i][i] = 1.0f;
-    cm.m[3][3] = REAL(m_byAlpha) / 255.0f;
-    attrs.SetColorMatrix(&cm);
 
     Graphics g(pDC->GetSafeHdc());
     PrepareGraphics(g);

@@ -29,8 +29,33 @@ void CQZBitmap::SetImage(const QImage& img)
     m_image = img.convertToFormat(QImage::Format_ARGB32);
     m_bAlpha = img.hasAlphaChannel();
     m_backup = QImage();
+    DropDerived();
+}
+
+void CQZBitmap::DropDerived()
+{
     m_pInfo.reset();
     m_pAlphaBitmap.reset();
+    m_pDrawForms.reset();
+}
+
+const QImage* CQZBitmap::FindDrawForm(COLORREF crKey) const
+{
+    if (m_pDrawForms)
+        for (const DrawForm& f : *m_pDrawForms)
+            if (f.crKey == crKey)
+                return &f.image;
+    return nullptr;
+}
+
+const QImage& CQZBitmap::KeepDrawForm(COLORREF crKey, QImage form)
+{
+    // A handful of colours at most in practice; a picture asked for ever new ones starts over
+    constexpr size_t kMaxForms = 4;
+    if (!m_pDrawForms || m_pDrawForms->size() >= kMaxForms)
+        m_pDrawForms = std::make_shared<std::vector<DrawForm>>();
+    m_pDrawForms->push_back(DrawForm{crKey, std::move(form)});
+    return m_pDrawForms->back().image;
 }
 
 const BITMAPINFO* CQZBitmap::GetDIBInfo()
@@ -62,8 +87,7 @@ CBitmap* CQZBitmap::GetAlphaBitmap()
 
 void CQZBitmap::Clear()
 {
-    m_pInfo.reset();
-    m_pAlphaBitmap.reset();
+    DropDerived();
     m_image = QImage();
     m_backup = QImage();
     m_bAlpha = FALSE;
@@ -166,8 +190,7 @@ BOOL CQZBitmap::Stretch(int cx, int cy)
     if (m_backup.isNull())
         m_backup = m_image;
     m_image = src.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_pInfo.reset();
-    m_pAlphaBitmap.reset();
+    DropDerived();
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GdiDefs.h"
 
 #include <memory>
+#include <vector>
 
 #include <QImage>
 
@@ -58,6 +59,14 @@ public:
 
     const QImage& GetImage() const { return m_image; }
     void SetImage(const QImage& img);
+
+    // The forms a visual proxy draws the picture in (the picture with one colour keyed out, or
+    // none: CLR_INVALID), kept per colour until the picture changes, so that a picture drawn at
+    // every paint is converted once per colour and not once per paint. The proxy makes a form;
+    // the picture only keeps it.
+    const QImage* FindDrawForm(COLORREF crKey) const;
+    const QImage& KeepDrawForm(COLORREF crKey, QImage form);
+    size_t GetDrawFormCount() const { return m_pDrawForms ? m_pDrawForms->size() : 0; }
     const CString& GetFileName() const { return m_strFile; }
 
 protected:
@@ -68,10 +77,19 @@ protected:
     static int OpenPictureFile(const CString& strPath);
 
 private:
+    struct DrawForm {
+        COLORREF crKey;
+        QImage image;
+    };
+    // Forgets everything derived from the picture, after it changed.
+    void DropDerived();
+
     QImage m_image;
     QImage m_backup;
     std::shared_ptr<BITMAPINFO> m_pInfo;
     std::shared_ptr<CBitmap> m_pAlphaBitmap;
+    // Copies share the forms of the picture they share; a change gives the changed one new forms.
+    std::shared_ptr<std::vector<DrawForm>> m_pDrawForms;
     BOOL m_bAlpha = FALSE;
     CString m_strFile;
 };

@@ -251,6 +251,36 @@ TEST(Bitmaps, KeyRangeIsClampedAtTheChannelLimits)
     EXPECT_NE(canvas.At(35, 5), QColor(Qt::white));
 }
 
+TEST(Bitmaps, KeyedFormIsMadeOncePerColourAndDroppedWithThePicture)
+{
+    auto proxy = MakeProxy();
+    CQZBitmap bmp;
+    bmp.SetImage(KeyPicture());
+    auto draw = [&](COLORREF key) {
+        Canvas canvas(60, 40, qRgb(255, 255, 255));
+        proxy->DoDrawBitmap(canvas.dc.get(), &bmp, CRect(10, 10, 50, 30), 0, 0, 40, 20, 1, key, 0);
+        canvas.Finish();
+        return canvas.img;
+    };
+    const QImage first = draw(RGB(10, 20, 30));
+    EXPECT_EQ(bmp.GetDrawFormCount(), 1u);
+    EXPECT_EQ(draw(RGB(10, 20, 30)), first) << "the kept form draws the same pixels";
+    EXPECT_EQ(bmp.GetDrawFormCount(), 1u) << "no second conversion for the same colour";
+    const QImage red = draw(RGB(255, 0, 0));
+    EXPECT_EQ(bmp.GetDrawFormCount(), 2u);
+    EXPECT_EQ(QColor(red.pixel(45, 20)), QColor(Qt::white)) << "red keyed out";
+    EXPECT_EQ(QColor(red.pixel(15, 20)), QColor(10, 20, 30));
+
+    // A new picture must not be drawn from the old one's forms
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    bmp.SetImage(blue);
+    EXPECT_EQ(bmp.GetDrawFormCount(), 0u);
+    EXPECT_EQ(QColor(draw(RGB(10, 20, 30)).pixel(15, 20)), QColor(0, 0, 255));
+    ASSERT_TRUE(bmp.Stretch(20, 10));
+    EXPECT_EQ(bmp.GetDrawFormCount(), 0u) << "a stretch changes the picture";
+}
+
 TEST(Bitmaps, ProxyAlphaScalesThePicture)
 {
     auto proxy = MakeProxy(128);

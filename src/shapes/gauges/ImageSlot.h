@@ -9,7 +9,9 @@
 //
 // Drawing goes through the registered visual proxy when it draws with GDI+: the picture is
 // stretched with the transparent colour keyed out, whatever the owner's transparent flag says
-// (screens drawn by the designer rely on that look). Without GDI+ it draws with plain GDI: opaque
+// (screens drawn by the designer rely on that look); the proxy keeps the keyed form with the
+// picture, so a picture is converted once per transparent colour, not at every paint, and the
+// form goes with the picture when the slot is loaded again or freed. Without GDI+ it draws with plain GDI: opaque
 // while the flag is 0, otherwise through a monochrome mask (white where the picture has the
 // transparent colour) ANDed onto the device and the picture with those pixels turned black ORed
 // over it. The two caches are built at the first such paint and kept until the picture or the
