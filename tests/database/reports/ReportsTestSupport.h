@@ -1,0 +1,102 @@
+#pragma once
+// Helpers of the report tests: the application object with a few variables and its project
+// database (SQLite through the driver manager) holding real Alarm, Events and RealData rows;
+// a dialog run modally and handed to the test once it is up; offscreen grabs as PNG files.
+#include "../DbTestEnv.h"
+
+#include "app/Quillmark.h"
+#include "database/HMIDatabaseSchema.h"
+#include "platform/sys/Paths.h"
+#include "platform/win/CDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace reports_test {
+
+inline const COleDateTime kDay(2024, 3, 5, 0, 0, 0);
+
+inline QString OutputPath(const char* name)
+{
+    QDir().mkpath(QM_TEST_OUTPUT_DIR "/reports");
+    return QStringLiteral(QM_TEST_OUTPUT_DIR "/reports/%1").arg(name);
+}
+
+inline QImage Grab(CWnd& w)
+{
+    QCoreApplication::processEvents();
+    return w.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+inline void SavePng(CWnd& w, const char* name) { Grab(w).save(OutputPath(name) + ".png"); }
+
+// The rows every report test finds: alarms of Boiler1 (group 3) and O'Brien (group 5), events,
+// and history of "a]b" and O'Brien, all on kDay
+inline void FillRecords(CODBCDatabase& db, int nHistory = 40)
+{
+    for (int i = 0; i < 4; ++i) {
+        const bool boiler = i % 2 == 0;
+        ASSERT_TRUE(db.ExecuteSQL(hmidb::AlarmInsert(boiler ? "Boiler1" : "O'Brien", kDay + COleDateTimeSpan(0, 8, i, 0),
+                                                     1, 81 + i, 80, "too hot", false, boiler ? 3 : 5, 1, "")));
+        ASSERT_TRUE(db.ExecuteSQL(hmidb::EventInsert(boiler ? "Start" : "O'Brien", kDay + COleDateTimeSpan(0, 9, i, 0),
+                                                     1000 + i, "by operator")));
+    }
+    std::vector<odbc::SqlLiteral> values;
+    for (int i = 0; i < nHistory; ++i)
+        hmidb::RealDataValues({i % 2 ? "a]b" : "O'Brien", kDay + COleDateTimeSpan(0, 10, 0, i), i % 2 ? 7 : 8,
+                               (i % 20) * 5.0, 1},
+                              values);
+    ASSERT_TRUE(db.InsertRows("RealData", hmidb::RealDataColumns(), values)) << db.GetDriverError().GetString();
+}
+
+// The application with variables Boiler1, O'Brien and a]b, and a hidden one (the application
+// keeps variable names in lower case); its database open, in the program folder
+struct ReportApp {
+    CQuillmarkApp app;
+    explicit ReportApp(const char* tag, bool bFill = true)
+    {
+        static int n = 0;
+        const std::string dir = qmtest::OdbcTestDir() + "/" + tag + std::to_string(++n);
+        std::filesystem::create_directories(dir);
+        SetProgramFolder(QString::fromStdString(dir));
+        int id = 1500;
+        for (const char* name : {"Boiler1", "O'Brien", "a]b", "Hidden"}) {
+            auto* v = new CParamObj;
+            v->strName = name;
+            v->m_nUniqueID = ++id;
+            v->m_varType = CString(name) == "Hidden" ? PARAM_TYPE_HIDDEN : PARAM_TYPE_DEVICE;
+            v->m_value = QZ_VALUE(0);
+            app.m_pWorkSpace->AddParam(v);
+        }
+        app.PrepareVariableLists();
+        app.m_strProjectFile = (std::string(tag) + std::to_string(n) + ".qmp").c_str();
+        EXPECT_TRUE(app.OpenProjectDatabase()) << app.m_database.GetErrorMessage().GetString();
+        if (bFill)
+            FillRecords(app.m_database);
+    }
+};
+
+// Runs a dialog modally and hands it to the test once it is up
+template <class Dlg>
+class Driven : public Dlg {
+public:
+    using Dlg::Dlg;
+    std::function<void(Driven&)> onShow;
+    BOOL OnInitDialog() override
+    {
+        const BOOL r = Dlg::OnInitDialog();
+        if (onShow)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { onShow(*this); }, Qt::QueuedConnection);
+        return r;
+    }
+};
+
+} // namespace reports_test
