@@ -83,9 +83,9 @@ void BuildSymbolsScreen(CExtDataModel& m)
     // A lamp keeps no form or colour in the screen file: every lamp shows as a red circle
     Symbol<CHMIDynamicLEDShape>(m, "lamp2", QZPRect(120, 170, 150, 200), "Demo.Ramp6>50", "Run");
     auto* display = Symbol<CHMILabelLedShape>(m, "display", QZPRect(220, 160, 420, 210), "Demo.Ramp7", "Level");
-    display->SetFontColor(RGB(255, 40, 40));
-    display->SetBkColor(RGB(70, 0, 0));
-    display->SetPatternColor(RGB(20, 20, 20));
+    display->SetFontColor(RGB(255, 60, 30));
+    display->SetBkColor(RGB(84, 80, 80));
+    display->SetPatternColor(RGB(36, 36, 36));
     Box<CHMITwoImageBox>(m, "box2", QZPRect(40, 260, 100, 320), 2, "Demo.Ramp1>50", "Two pictures");
     Box<CHMIThirdImageBox>(m, "box3", QZPRect(180, 260, 240, 320), 3, "Demo.Ramp2>66+(Demo.Ramp2>33)", "Three");
     auto* four = Box<CHMIFourImageBox>(m, "box4", QZPRect(320, 260, 380, 320), 4, "Demo.Ramp3>75", "Four, stepping");
