@@ -38,8 +38,8 @@ HRESULT Fail(ExcepInfo* ex, HRESULT hr, const QString& description)
 } // namespace
 
 HRESULT InvokeEntry(const QString& entryName, MemberKind kind, VARTYPE result, const std::vector<VARTYPE>& params,
-                    bool hasSetter, const std::function<Variant(const Variant*)>& call,
-                    const std::function<Variant(const Variant*)>& put, std::uint16_t flags, const Variant* args,
+                    bool hasSetter, FunctionRef<Variant(const Variant*)> call,
+                    FunctionRef<Variant(const Variant*)> put, std::uint16_t flags, const Variant* args,
                     int nArgs, Variant* out, ExcepInfo* ex)
 {
     try {

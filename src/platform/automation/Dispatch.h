@@ -216,12 +216,30 @@ private:
     QHash<QString, DISPID> m_index;
 };
 
+// A callable passed down without being owned or copied: every script call goes through
+// InvokeEntry, and building a std::function for it on each call costs more than the call.
+template <class Sig> class FunctionRef;
+template <class R, class... A> class FunctionRef<R(A...)> {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef>>>
+    FunctionRef(F&& f) // NOLINT: converts like std::function
+        : m_obj(const_cast<void*>(static_cast<const void*>(&f))),
+          m_call([](void* o, A... a) -> R { return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...); })
+    {
+    }
+    R operator()(A... a) const { return m_call(m_obj, std::forward<A>(a)...); }
+
+private:
+    void* m_obj;
+    R (*m_call)(void*, A...);
+};
+
 // Coerces the arguments of one call to the declared types and runs it; shared by every map.
 // Fails with DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH, DISP_E_OVERFLOW, DISP_E_MEMBERNOTFOUND
 // (put on a read-only property, described in ex), or DISP_E_EXCEPTION from a DispatchError.
 HRESULT InvokeEntry(const QString& entryName, MemberKind kind, VARTYPE result, const std::vector<VARTYPE>& params,
-                    bool hasSetter, const std::function<Variant(const Variant*)>& call,
-                    const std::function<Variant(const Variant*)>& put, std::uint16_t flags, const Variant* args,
+                    bool hasSetter, FunctionRef<Variant(const Variant*)> call,
+                    FunctionRef<Variant(const Variant*)> put, std::uint16_t flags, const Variant* args,
                     int nArgs, Variant* out, ExcepInfo* ex);
 
 // Base of a host class with a DispatchMap: T must have `static const DispatchMap<T>& Map();`.

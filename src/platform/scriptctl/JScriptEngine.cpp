@@ -21,24 +21,26 @@ const char* kPrelude = R"JS(
     var OP = Object.prototype;
     var ids = new WeakMap();
     var resolvers = [];
-    // Method references taken once: looking a method up on the bridge costs more than calling it.
-    var lookup = bridge.lookup, bget = bridge.get, bput = bridge.put, unknown = bridge.unknown;
-    var call0 = bridge.call0, call1 = bridge.call1, call2 = bridge.call2, call3 = bridge.call3, callN = bridge.callN;
+    // Method references taken once: looking a method up on a bridge object costs more than
+    // calling it. Each member has a bridge object of its own (the object and DISPID stay in
+    // C++), so a call crosses only its own arguments.
+    var lookup = bridge.lookup, member = bridge.member, unknown = bridge.unknown;
     // A member function: positional parameters, one more than the declared count, so that the
     // usual call reaches the bridge without an arguments object; any other count goes the slow
     // way (trailing undefined arguments count as missing) and gets the host's own count check.
-    function slow(id, d, a) {
+    function slow(callN, a) {
         var n = a.length;
         while (n > 0 && a[n - 1] === undefined) --n;
-        return callN(id, d, a.slice(0, n));
+        return callN(a.slice(0, n));
     }
-    function caller(id, d, k) {
+    function caller(m, k) {
+        var cN = m.callN;
         switch (k) {
-        case 0: return function (x) { return x === undefined ? call0(id, d) : slow(id, d, [x]); };
-        case 1: return function (a, x) { return x === undefined && a !== undefined ? call1(id, d, a) : slow(id, d, [a, x]); };
-        case 2: return function (a, b, x) { return x === undefined && b !== undefined ? call2(id, d, a, b) : slow(id, d, [a, b, x]); };
-        case 3: return function (a, b, c, x) { return x === undefined && c !== undefined ? call3(id, d, a, b, c) : slow(id, d, [a, b, c, x]); };
-        default: return function (a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x) { return slow(id, d, [a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x]); };
+        case 0: var c0 = m.call0; return function (x) { return x === undefined ? c0() : slow(cN, [x]); };
+        case 1: var c1 = m.call1; return function (a, x) { return x === undefined && a !== undefined ? c1(a) : slow(cN, [a, x]); };
+        case 2: var c2 = m.call2; return function (a, b, x) { return x === undefined && b !== undefined ? c2(a, b) : slow(cN, [a, b, x]); };
+        case 3: var c3 = m.call3; return function (a, b, c, x) { return x === undefined && c !== undefined ? c3(a, b, c) : slow(cN, [a, b, c, x]); };
+        default: return function (a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x) { return slow(cN, [a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x]); };
         }
     }
     function makeProxy(id) {
@@ -49,9 +51,9 @@ const char* kPrelude = R"JS(
             if (e !== undefined) return e;
             var info = lookup(id, k);
             if (info < 0) { cache[k] = null; return null; }
-            var d = info >> 6, n = (info >> 2) & 15;
-            if ((info & 3) === 2) e = { d: d, p: true, f: null };
-            else e = { d: d, p: false, f: caller(id, d, n) };
+            var m = member(id, info >> 6), n = (info >> 2) & 15;
+            if ((info & 3) === 2) e = { p: true, f: null, g: m.get, s: m.put };
+            else e = { p: false, f: caller(m, n), g: null, s: m.put };
             cache[k] = e;
             return e;
         }
@@ -64,10 +66,9 @@ const char* kPrelude = R"JS(
         // host, which refuses it as before.
         var plain;
         function settle(n, e) {
-            var d = e.d;
             Object.defineProperty(plain, n, e.p
-                ? { get: bget.bind(null, id, d), set: bput.bind(null, id, d), enumerable: false, configurable: true }
-                : { get: Object.bind(null, e.f), set: function (v) { bput(id, d, v); }, enumerable: false, configurable: true });
+                ? { get: e.g, set: e.s, enumerable: false, configurable: true }
+                : { get: Object.bind(null, e.f), set: e.s, enumerable: false, configurable: true });
         }
         var p = new Proxy({}, {
             get: function (t, n) {
@@ -82,13 +83,13 @@ const char* kPrelude = R"JS(
                     return n in OP ? OP[n] : undefined;
                 }
                 settle(n, e);
-                return e.p ? bget(id, e.d) : e.f;
+                return e.p ? e.g() : e.f;
             },
             set: function (t, n, v) {
                 if (typeof n !== 'string') return false;
                 var e = entry(n.toLowerCase());
                 if (e === null) { unknown(id, n); return true; }
-                bput(id, e.d, v);
+                e.s(v);
                 return true;
             },
             has: function (t, n) { return typeof n === 'string' && entry(n.toLowerCase()) !== null; }
@@ -123,16 +124,16 @@ const char* kPrelude = R"JS(
         },
         get: function (t, n) {
             var o = ownersExact[n];
-            if (o) return o.e.p ? bget(o.id, o.e.d) : o.e.f;
+            if (o) return o.e.p ? o.e.g() : o.e.f;
             if (typeof n !== 'string') return undefined;
             o = owner(n);
             if (o === null) return undefined;
-            return o.e.p ? bget(o.id, o.e.d) : o.e.f;
+            return o.e.p ? o.e.g() : o.e.f;
         },
         set: function (t, n, v) {
             var o = typeof n === 'string' ? owner(n) : null;
             if (o === null) G[n] = v;
-            else if (o.e.p) bput(o.id, o.e.d, v);
+            else if (o.e.p) o.e.s(v);
             else unknown(o.id, n);
             return true;
         }
@@ -193,36 +194,44 @@ int JsBridge::lookup(int obj, const QString& lowerName)
     const int params = n < 0 || n > 15 ? 15 : n;
     return (id * 16 + params) * 4 + (k == automation::MemberKind::Property ? 2 : k == automation::MemberKind::Method ? 1 : 0);
 }
-QVariant JsBridge::get(int obj, int dispid) { return m_e->Invoke(obj, dispid, DISPATCH_PROPERTYGET, nullptr, 0); }
-void JsBridge::put(int obj, int dispid, const QVariant& v)
+QObject* JsBridge::member(int obj, int dispid)
+{
+    const qint64 key = (static_cast<qint64>(obj) << 32) | static_cast<quint32>(dispid);
+    JsMember*& m = m_e->m_members[key];
+    if (!m) {
+        m = new JsMember(m_e, obj, dispid);
+        QJSEngine::setObjectOwnership(m, QJSEngine::CppOwnership);
+    }
+    return m;
+}
+
+QVariant JsMember::get() { return m_e->Invoke(m_obj, m_dispid, DISPATCH_PROPERTYGET, nullptr, 0); }
+void JsMember::put(const QVariant& v)
 {
     const Variant a = m_e->FromQt(v);
-    m_e->Invoke(obj, dispid, DISPATCH_PROPERTYPUT, &a, 1);
+    m_e->Invoke(m_obj, m_dispid, DISPATCH_PROPERTYPUT, &a, 1);
 }
-QVariant JsBridge::call0(int obj, int dispid)
-{
-    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, nullptr, 0);
-}
-QVariant JsBridge::call1(int obj, int dispid, const QVariant& a)
+QVariant JsMember::call0() { return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, nullptr, 0); }
+QVariant JsMember::call1(const QVariant& a)
 {
     const Variant v = m_e->FromQt(a);
-    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &v, 1);
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &v, 1);
 }
-QVariant JsBridge::call2(int obj, int dispid, const QVariant& a, const QVariant& b)
+QVariant JsMember::call2(const QVariant& a, const QVariant& b)
 {
     const Variant v[2] = {m_e->FromQt(a), m_e->FromQt(b)};
-    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 2);
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 2);
 }
-QVariant JsBridge::call3(int obj, int dispid, const QVariant& a, const QVariant& b, const QVariant& c)
+QVariant JsMember::call3(const QVariant& a, const QVariant& b, const QVariant& c)
 {
     const Variant v[3] = {m_e->FromQt(a), m_e->FromQt(b), m_e->FromQt(c)};
-    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 3);
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 3);
 }
-QVariant JsBridge::callN(int obj, int dispid, const QVariantList& args)
+QVariant JsMember::callN(const QVariantList& args)
 {
     std::vector<Variant> v;
     for (int i = 0; i < args.size() && i < 1024; ++i) v.push_back(m_e->FromQt(args[i]));
-    return m_e->Invoke(obj, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v.data(), static_cast<int>(v.size()));
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v.data(), static_cast<int>(v.size()));
 }
 QVariant JsBridge::unknown(int obj, const QString& name)
 {
@@ -262,6 +271,7 @@ JScriptEngine::~JScriptEngine()
     m_proxies.clear();
     m_api = QJSValue();
     m_js.reset();
+    qDeleteAll(m_members);
 }
 
 int JScriptEngine::ObjectId(const DispatchPtr& p)
@@ -373,10 +383,11 @@ Variant JScriptEngine::FromQt(const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::UnknownType: return Variant();
     case QMetaType::Nullptr: return Variant::Null();
-    case QMetaType::Bool: return Variant::Bool(v.toBool());
-    case QMetaType::Int: return Variant::I4(v.toInt());
+    // the value read in place: the generic conversions cost more than the rest of the call
+    case QMetaType::Bool: return Variant::Bool(*static_cast<const bool*>(v.constData()));
+    case QMetaType::Int: return Variant::I4(*static_cast<const int*>(v.constData()));
     case QMetaType::Double: {
-        const double d = v.toDouble();
+        const double d = *static_cast<const double*>(v.constData());
         if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d)))
             return Variant::I4(static_cast<std::int32_t>(d));
         return Variant::R8(d);

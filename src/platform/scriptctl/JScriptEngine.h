@@ -26,18 +26,32 @@ public:
     // QVariant parameters and results: much cheaper to cross than QJSValue ones; JS objects and
     // arrays arrive as a QJSValue inside the QVariant, so proxies keep their identity.
     Q_INVOKABLE int lookup(int obj, const QString& lowerName);
-    Q_INVOKABLE QVariant get(int obj, int dispid);
-    Q_INVOKABLE void put(int obj, int dispid, const QVariant& v);
-    Q_INVOKABLE QVariant call0(int obj, int dispid);
-    Q_INVOKABLE QVariant call1(int obj, int dispid, const QVariant& a);
-    Q_INVOKABLE QVariant call2(int obj, int dispid, const QVariant& a, const QVariant& b);
-    Q_INVOKABLE QVariant call3(int obj, int dispid, const QVariant& a, const QVariant& b, const QVariant& c);
-    Q_INVOKABLE QVariant callN(int obj, int dispid, const QVariantList& args);
+    Q_INVOKABLE QObject* member(int obj, int dispid);
     Q_INVOKABLE QVariant unknown(int obj, const QString& name);
     Q_INVOKABLE QVariant create(const QString& progId);
 
 private:
     JScriptEngine* m_e;
+};
+
+// One member of one named object, as the proxies call it: a call from script costs a good deal
+// per parameter it crosses, so the object and the DISPID live here instead of in every call.
+class JsMember : public QObject {
+    Q_OBJECT
+public:
+    JsMember(JScriptEngine* e, int obj, int dispid) : m_e(e), m_obj(obj), m_dispid(dispid) {}
+    Q_INVOKABLE QVariant get();
+    Q_INVOKABLE void put(const QVariant& v);
+    Q_INVOKABLE QVariant call0();
+    Q_INVOKABLE QVariant call1(const QVariant& a);
+    Q_INVOKABLE QVariant call2(const QVariant& a, const QVariant& b);
+    Q_INVOKABLE QVariant call3(const QVariant& a, const QVariant& b, const QVariant& c);
+    Q_INVOKABLE QVariant callN(const QVariantList& args);
+
+private:
+    JScriptEngine* m_e;
+    int m_obj;
+    int m_dispid;
 };
 
 class JScriptEngine : public ScriptEngine {
@@ -75,6 +89,8 @@ private:
     std::unique_ptr<JsBridge> m_bridge;
     QJSValue m_api;      // makeProxy, scope, addMembers, idOf
     std::vector<automation::DispatchPtr> m_objects;
+    QHash<qint64, JsMember*> m_members; // by object and DISPID; owned here
+    friend class JsBridge;
     std::vector<QJSValue> m_proxies;
     QHash<automation::IDispatch*, int> m_ids;
     QSet<QString> m_baseline;
