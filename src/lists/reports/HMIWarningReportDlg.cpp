@@ -3,8 +3,8 @@
 
 #include "app/Quillmark.h"
 #include "database/reports/HMIQueryDlg.h"
+#include "database/reports/ReportViews.h"
 #include "lists/HMIReportPrinter.h"
-#include "platform/gdiplus/CDC.h"
 #include "platform/win/HeaderCtrl.h"
 
 namespace {
@@ -62,24 +62,11 @@ BOOL CHMIDbReportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return CDialog::OnCommand(wParam, lParam);
 }
 
-int CHMIDbReportDlg::HeadingWidth(const char* heading, int factor)
-{
-    CDC* pDC = GetDC();
-    int w = 8 * int(std::strlen(heading));
-    if (pDC) {
-        CFont* old = pDC->SelectObject(GetFont());
-        w = pDC->GetTextExtent(heading).cx;
-        pDC->SelectObject(old);
-        ReleaseDC(pDC);
-    }
-    return w * factor;
-}
+int CHMIDbReportDlg::HeadingWidth(const char* heading, int factor) { return ReportTextWidth(this, heading) * factor; }
 
 void CHMIDbReportDlg::LoadQuery(const CString& strSQL)
 {
-    m_list.DeleteAllItems();
-    for (int c = m_list.GetColumnCount() - 1; c >= 0; --c)
-        m_list.DeleteColumn(c);
+    ClearReportList(m_list);
     CQuillmarkApp* app = GetQuillmarkApp();
     if (!UpdateData(TRUE) || !app || !app->m_database.IsConnected())
         return;

@@ -1,6 +1,8 @@
 // Delimited text, RFC 4180 (layout in CsvText.h).
 #include "platform/odbc/CsvText.h"
 
+#include <cstring>
+
 namespace csv {
 
 void AppendRow(std::string& out, const Row& fields, std::string_view separator)
@@ -10,16 +12,14 @@ void AppendRow(std::string& out, const Row& fields, std::string_view separator)
             out.append(separator);
         out.push_back('"');
         const char* p = fields[i].GetString();
-        const size_t n = size_t(fields[i].GetLength());
+        const char* const end = p + fields[i].GetLength();
         // Runs without a quote are copied whole; a quote is written twice
-        size_t start = 0;
-        for (size_t k = 0; k < n; ++k)
-            if (p[k] == '"') {
-                out.append(p + start, k + 1 - start);
-                out.push_back('"');
-                start = k + 1;
-            }
-        out.append(p + start, n - start);
+        while (const char* q = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)))) {
+            out.append(p, size_t(q - p) + 1);
+            out.push_back('"');
+            p = q + 1;
+        }
+        out.append(p, size_t(end - p));
         out.push_back('"');
     }
     out.append("\r\n");

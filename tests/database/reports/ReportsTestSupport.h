@@ -7,7 +7,9 @@
 #include "app/Quillmark.h"
 #include "database/HMIDatabaseSchema.h"
 #include "platform/sys/Paths.h"
+#include "database/reports/HMIQueryDlg.h"
 #include "platform/win/CDialog.h"
+#include "platform/win/ModalLoop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +85,21 @@ struct ReportApp {
             FillRecords(app.m_database);
     }
 };
+
+// Answers the query dialog of the next modal loop: all of kDay, the tag text given, the group
+// (-1: none), then OK
+inline void QueryNext(const char* tag, int group = -1)
+{
+    win::OnNextModal([tag, group](CWnd* w) {
+        auto* q = static_cast<CHMIQueryDlg*>(w);
+        static_cast<CDateTimeCtrl*>(q->GetDlgItem(2018))->SetTime(kDay);
+        static_cast<CDateTimeCtrl*>(q->GetDlgItem(2020))->SetTime(kDay + COleDateTimeSpan(1, 0, 0, 0));
+        if (group >= 0)
+            q->m_comboGroup.ChooseItem(group);
+        q->m_comboTag.TypeText(tag);
+        q->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+}
 
 // Runs a dialog modally and hands it to the test once it is up
 template <class Dlg>

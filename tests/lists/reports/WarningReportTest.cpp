@@ -72,14 +72,7 @@ TEST(WarningReport, OpensOnTheWholeTableTheQueryNarrowsItAndPrintGivesAPdf)
         tags = Column(d.m_list, 1);
         SavePng(d, "warning-report");
         // The query dialog, driven in its own modal loop: group 3, both tags
-        win::OnNextModal([](CWnd* w) {
-            auto* q = static_cast<CHMIQueryDlg*>(w);
-            static_cast<CDateTimeCtrl*>(q->GetDlgItem(2018))->SetTime(kDay);
-            static_cast<CDateTimeCtrl*>(q->GetDlgItem(2020))->SetTime(kDay + COleDateTimeSpan(1, 0, 0, 0));
-            q->m_comboGroup.ChooseItem(3);
-            q->m_comboTag.TypeText("Boiler1;O'Brien");
-            q->SendMessage(WM_COMMAND, IDOK, 0);
-        });
+        QueryNext("Boiler1;O'Brien", 3);
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
         narrowed = Column(d.m_list, 1);
         d.SendMessage(WM_COMMAND, MAKEWPARAM(1053, BN_CLICKED), 0);
@@ -120,13 +113,7 @@ TEST(EventsReport, EmptyTableShowsTheDefaultHeadingsAndRowsShowTheirTimes)
         headings = Headings(d.m_list);
         times = Column(d.m_list, 1);
         SavePng(d, "events-report");
-        win::OnNextModal([](CWnd* w) {
-            auto* q = static_cast<CHMIQueryDlg*>(w);
-            static_cast<CDateTimeCtrl*>(q->GetDlgItem(2018))->SetTime(kDay);
-            static_cast<CDateTimeCtrl*>(q->GetDlgItem(2020))->SetTime(kDay + COleDateTimeSpan(1, 0, 0, 0));
-            q->m_comboTag.TypeText("O'Brien");
-            q->SendMessage(WM_COMMAND, IDOK, 0);
-        });
+        QueryNext("O'Brien");
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
         names = Column(d.m_list, 2);
         d.SendMessage(WM_COMMAND, IDOK, 0);

@@ -1,0 +1,286 @@
+// The History Report dialogs.
+#include "database/reports/HMIHistoryQueryDlg.h"
+
+#include "app/Quillmark.h"
+#include "database/reports/HMIQueryDlg.h"
+#include "database/reports/ReportViews.h"
+#include "lists/HMIReportPrinter.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/sys/Shell.h"
+#include "platform/win/FileDialog.h"
+#include "shapes/controls/grid/QZExtGridCtrl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+constexpr int IDC_LIST = 1050, IDC_PRINT = 1053, IDC_QUERY = 2009, IDC_EXPORT = 2015, IDC_GRID_FRAME = 2031;
+constexpr int IDC_DAY = 1094, IDC_MONTH = 1085, IDC_YEAR = 1088;
+
+} // namespace
+
+CHMIHistoryReportBase::CHMIHistoryReportBase(UINT nIDTemplate, CWnd* pParent, const int (&factors)[6])
+    : CDialog(nIDTemplate, pParent)
+{
+    std::copy(std::begin(factors), std::end(factors), m_factors);
+}
+
+BOOL CHMIHistoryReportBase::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IDC_PRINT: OnPrintCommand(); return TRUE;
+        case IDC_QUERY: OnQueryCommand(); return TRUE;
+        case IDC_EXPORT: OnExportCommand(); return TRUE;
+        default: break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CHMIHistoryReportBase::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (CWnd* v = View(); v && v->GetSafeHwnd()) {
+        v->MoveWindow(12, 36, cx - 24, cy - 48);
+        v->Invalidate();
+    }
+}
+
+CString CHMIHistoryReportBase::AskQuery()
+{
+    CHMIQueryDlg dlg(this);
+    dlg.m_strTable = "RealData";
+    dlg.m_bHistory = TRUE;
+    return dlg.DoModal() == IDOK ? dlg.m_strSQL : CString();
+}
+
+int CHMIHistoryReportBase::HeadingWidth(const char* heading) { return ReportTextWidth(this, heading); }
+
+void CHMIHistoryReportBase::FillFromQuery(const CString& strSQL)
+{
+    ClearView();
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!UpdateData(TRUE) || !app || !app->m_database.IsConnected())
+        return;
+    CODBCDatabase& db = app->m_database;
+    auto lock = db.Lock();
+    const int n = db.ExecuteQuery(strSQL);
+    const CODBCRow* first = n > 0 ? db.GetRow(0) : nullptr;
+    if (!first || first->GetCount() != 6)
+        return;
+    // The rows' own spelling of the six names, matched case-blind
+    std::vector<CString> names;
+    for (const char* want : CExportWorker::kColumns) {
+        CString found;
+        first->ForEach([&](const CString& name, const CDBVariant&) {
+            if (found.IsEmpty() && name.CompareNoCase(want) == 0)
+                found = name;
+        });
+        if (found.IsEmpty())
+            return;
+        names.push_back(found);
+    }
+    for (int c = 0; c < 6; ++c)
+        AddViewColumn(c, names[size_t(c)], HeadingWidth(names[size_t(c)]) * m_factors[c]);
+    BeginRows(n);
+    std::vector<CString> values(6);
+    int shown = 0;
+    for (int k = 0; k < n; ++k) {
+        const CODBCRow* row = db.GetRow(k);
+        if (!row || row->GetCount() != 6)
+            continue;
+        for (int c = 0; c < 6; ++c) {
+            values[size_t(c)].Empty();
+            if (const CDBVariant* v = row->Lookup(names[size_t(c)]))
+                CODBCDatabase::DBVariantToString(*v, values[size_t(c)]);
+        }
+        AddViewRow(shown++, values);
+    }
+    EndRows();
+}
+
+void CHMIHistoryReportBase::OnQueryCommand()
+{
+    const CString sql = AskQuery();
+    if (!sql.IsEmpty())
+        FillFromQuery(sql);
+}
+
+void CHMIHistoryReportBase::OnExportCommand()
+{
+    const CString sql = AskQuery();
+    if (sql.IsEmpty())
+        return;
+    CQuillmarkApp* app = GetQuillmarkApp();
+    QString folder = ToQString(m_strExportFolder);
+    if (folder.isEmpty() && app)
+        folder = ToQString(app->GetAppDirectory());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const CString initial = FromQString(QDir(folder).filePath("report.xlsx"));
+    // A path ending in ".csv" is written as CSV; any other is a workbook (.xls is written as .xlsx)
+    CFileDialog save(FALSE, "xlsx", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "Excel workbook (*.xlsx)|*.xlsx|CSV file (*.csv)|*.csv||", this);
+    if (save.DoModal() != IDOK)
+        return;
+    if (!app || !app->m_database.IsConnected())
+        return;
+    auto lock = app->m_database.Lock();
+    app->m_database.ExecuteQuery(sql);
+    CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
+    r->StartExport(save.GetPathName(), this, "HMI Report");
+    CExportTaskRegistry::Release(r);
+}
+
+LRESULT CHMIHistoryReportBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_EXPORT_FINISHED) {
+        auto* dlg = reinterpret_cast<CExportThreadDlg*>(wParam);
+        // Only a finished file is opened: the folder, then the file, each by its path
+        if (dlg->GetWorker().GetResult() == CExportWorker::Result::Done) {
+            const QString file = ToQString(dlg->GetWorker().GetWrittenPath());
+            GetShellSink().OpenUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+            GetShellSink().OpenUrl(QUrl::fromLocalFile(file));
+        }
+        CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
+        r->RemoveFinished(dlg);
+        CExportTaskRegistry::Release(r);
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+// ---- dialog 190
+
+namespace {
+constexpr int kListFactors[6] = {4, 2, 4, 2, 2, 4};
+constexpr int kGridFactors[6] = {4, 2, 4, 4, 4, 4};
+} // namespace
+
+CHMIHistoryQueryDlg::CHMIHistoryQueryDlg(CWnd* pParent) : CHMIHistoryReportBase(IDD, pParent, kListFactors) {}
+
+void CHMIHistoryQueryDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LIST, m_list);
+    DDX_Text(pDX, IDC_DAY, m_nDay);
+    DDX_Text(pDX, IDC_MONTH, m_nMonth);
+    DDX_Text(pDX, IDC_YEAR, m_nYear);
+}
+
+BOOL CHMIHistoryQueryDlg::OnInitDialog()
+{
+    // Today by the run-time library's two-digit year, as the hidden date fields take it
+    const CTime now = CTime::GetCurrentTime();
+    m_nYear = FullYear(now.GetYear() % 100);
+    m_nMonth = now.GetMonth();
+    m_nDay = now.GetDay();
+    CDialog::OnInitDialog();
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    if (CQuillmarkApp* app = GetQuillmarkApp()) {
+        m_list.SetImageList(&app->m_imageListSmall, LVSIL_SMALL);
+        if (app->m_fontDefault.GetSafeHandle())
+            m_list.SetTextFont(&app->m_fontDefault, TRUE);
+    }
+    m_list.SetTextBkColor(RGB(62, 62, 62));
+    m_list.SetShowSelectionAlways(TRUE);
+    CRect rc;
+    GetClientRect(&rc);
+    OnSize(0, rc.Width(), rc.Height());
+    return TRUE;
+}
+
+void CHMIHistoryQueryDlg::ClearView()
+{
+    ClearReportList(m_list);
+}
+
+void CHMIHistoryQueryDlg::AddViewColumn(int nCol, const char* heading, int nWidth)
+{
+    m_list.InsertColumn(nCol, heading, LVCFMT_LEFT, nWidth);
+}
+
+void CHMIHistoryQueryDlg::AddViewRow(int nRow, const std::vector<CString>& values)
+{
+    const int item = m_list.InsertItem(nRow, values[0], 1);
+    for (int c = 1; c < 6; ++c)
+        m_list.SetItemText(item, c, values[size_t(c)]);
+    m_list.SetItemData(item, DWORD_PTR(std::atoi(values[3])));
+}
+
+void CHMIHistoryQueryDlg::OnPrintCommand()
+{
+    CHMIReportPrinter printer;
+    printer.Print(&m_list, "History Data Records");
+    m_nLastPrint = printer.GetLastResult();
+}
+
+// ---- dialog 28180
+
+CHMIChartSetDlg::CHMIChartSetDlg(CWnd* pParent) : CHMIHistoryReportBase(IDD, pParent, kGridFactors) {}
+
+CHMIChartSetDlg::~CHMIChartSetDlg() = default;
+
+CWnd* CHMIChartSetDlg::View() { return m_pGrid.get(); }
+
+BOOL CHMIChartSetDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CRect rc(12, 36, 600, 400);
+    if (CWnd* frame = GetDlgItem(IDC_GRID_FRAME)) {
+        frame->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+    }
+    m_pGrid = std::make_unique<CShapeGridCtrl>();
+    if (!m_pGrid->Create(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | 0x30, rc, this,
+                         0)) {
+        qWarning("Failed to create grid control");
+        m_pGrid.reset();
+    }
+    CRect client;
+    GetClientRect(&client);
+    OnSize(0, client.Width(), client.Height());
+    return TRUE;
+}
+
+void CHMIChartSetDlg::ClearView()
+{
+    if (m_pGrid) {
+        m_pGrid->DeleteAllColumns();
+        m_pGrid->InitRowCol(0, 0);
+        m_pGrid->SetRowCount(0, FALSE);
+    }
+}
+
+void CHMIChartSetDlg::AddViewColumn(int nCol, const char* heading, int nWidth)
+{
+    if (!m_pGrid)
+        return;
+    m_pGrid->AddColumn(nWidth, heading, 0x8024, 0x804, 0, 0, 0);
+    m_pGrid->SetColumnEditor(nCol, 0, WS_CHILD | ES_AUTOHSCROLL, 0);
+}
+
+void CHMIChartSetDlg::BeginRows(int nRows)
+{
+    // Text cells: a tag name shows as itself, not as the number it does not start with
+    if (m_pGrid)
+        m_pGrid->InitRowCol(6, nRows);
+}
+
+void CHMIChartSetDlg::EndRows()
+{
+    if (m_pGrid)
+        m_pGrid->Invalidate();
+}
+
+void CHMIChartSetDlg::AddViewRow(int nRow, const std::vector<CString>& values)
+{
+    if (!m_pGrid)
+        return;
+    m_pGrid->InsertDataRow(m_pGrid->GetRowCount(), std::atof(values[0]));
+    for (int c = 0; c < 6; ++c)
+        m_pGrid->SetCellText(nRow, c, values[size_t(c)]);
+}

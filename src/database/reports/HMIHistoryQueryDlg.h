@@ -1,0 +1,93 @@
+#pragma once
+// The two "History Report" dialogs over the RealData rows a query selects: dialog 190 lists
+// them in a report list and prints them, dialog 28180 shows them in a grid and does not print.
+// Both export the rows of a query to a workbook or a CSV file through an export worker, and
+// open the file and its folder through the desktop once the export has finished (not before:
+// the file exists only then).
+//
+// Both show the six columns ID, TagName, EventTime, UniqueID, Quality, CurrentValue, taken from
+// each row by name (a result without them shows nothing), as the export writes them.
+#include "database/reports/ExportThreadDlg.h"
+#include "platform/win/CDialog.h"
+#include "shapes/controls/HMIGridList.h"
+
+#include <memory>
+
+class CShapeGridCtrl;
+
+class CHMIHistoryReportBase : public CDialog {
+public:
+    // Where the save dialog starts (the program folder when empty)
+    CString m_strExportFolder;
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    // Runs the statement and shows its rows
+    void FillFromQuery(const CString& strSQL);
+    void OnQueryCommand();
+    void OnExportCommand();
+    virtual void OnPrintCommand() {}
+
+protected:
+    CHMIHistoryReportBase(UINT nIDTemplate, CWnd* pParent, const int (&factors)[6]);
+    // The view's side of FillFromQuery
+    virtual CWnd* View() = 0;
+    virtual void ClearView() = 0;
+    virtual void AddViewColumn(int nCol, const char* heading, int nWidth) = 0;
+    virtual void AddViewRow(int nRow, const std::vector<CString>& values) = 0;
+    virtual void BeginRows(int nRows) {}
+    virtual void EndRows() {}
+
+private:
+    // The query dialog on RealData; the statement, or "" when cancelled
+    CString AskQuery();
+    int HeadingWidth(const char* heading);
+    int m_factors[6];
+};
+
+class CHMIHistoryQueryDlg : public CHMIHistoryReportBase {
+public:
+    enum { IDD = 190 };
+    explicit CHMIHistoryQueryDlg(CWnd* pParent = nullptr);
+
+    CHMIGridList m_list;
+    int m_nDay = 0;
+    int m_nMonth = 0;
+    int m_nYear = 0;
+
+    BOOL OnInitDialog() override;
+    void OnPrintCommand() override;
+    // The year of a two-digit year as this dialog reads it (below 97: 2000 + it)
+    static int FullYear(int twoDigits) { return twoDigits < 97 ? 2000 + twoDigits : 1900 + twoDigits; }
+    int GetLastPrintResult() const { return m_nLastPrint; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    CWnd* View() override { return &m_list; }
+    void ClearView() override;
+    void AddViewColumn(int nCol, const char* heading, int nWidth) override;
+    void AddViewRow(int nRow, const std::vector<CString>& values) override;
+
+private:
+    int m_nLastPrint = -1;
+};
+
+class CHMIChartSetDlg : public CHMIHistoryReportBase {
+public:
+    enum { IDD = 28180 };
+    explicit CHMIChartSetDlg(CWnd* pParent = nullptr);
+    ~CHMIChartSetDlg() override;
+
+    std::unique_ptr<CShapeGridCtrl> m_pGrid;
+
+    BOOL OnInitDialog() override;
+
+protected:
+    CWnd* View() override;
+    void ClearView() override;
+    void AddViewColumn(int nCol, const char* heading, int nWidth) override;
+    void AddViewRow(int nRow, const std::vector<CString>& values) override;
+    void BeginRows(int nRows) override;
+    void EndRows() override;
+};
