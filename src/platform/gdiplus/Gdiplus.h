@@ -411,6 +411,9 @@ private:
 class GradientBrush : public TransformableBrush {
 public:
     Status SetBlend(const REAL* factors, const REAL* positions, INT count);
+    // A blend rising along a normal distribution's cumulative curve (two standard deviations
+    // either side) from 0 to scale at focus and falling back to 0 at the end.
+    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
     Status SetInterpolationColors(const Color* colors, const REAL* positions, INT count);
     Status SetGammaCorrection(BOOL on) { m_gamma = on; return Ok; }
 
@@ -700,6 +703,7 @@ public:
     Status SetSmoothingMode(SmoothingMode m);
     Status SetPixelOffsetMode(PixelOffsetMode m);
     Status SetInterpolationMode(InterpolationMode m) { m_interpolation = m; return Ok; }
+    Status SetTextRenderingHint(TextRenderingHint h) { m_textHint = h; return Ok; }
     Status SetPageUnit(Unit u);
     REAL GetDpiY() const;
 

@@ -434,6 +434,35 @@ Status GradientBrush::SetBlend(const REAL* factors, const REAL* positions, INT c
     return Ok;
 }
 
+Status GradientBrush::SetBlendBellShape(REAL focus, REAL scale)
+{
+    if (!(focus >= 0 && focus <= 1) || !(scale >= 0 && scale <= 1))
+        return InvalidParameter;
+    // Sixteen steps up to the focus and sixteen down from it, as GDI+ lays the curve out
+    constexpr int kSteps = 16;
+    const double range = 2.0 / std::sqrt(2.0), low = std::erf(-range), norm = scale / (-2.0 * low);
+    std::vector<REAL> factors, positions;
+    if (focus != 0) {
+        factors.push_back(0);
+        positions.push_back(0);
+        for (int i = 1; i < kSteps; ++i) {
+            positions.push_back(REAL(focus * i / kSteps));
+            factors.push_back(REAL(norm * (std::erf(2 * range * i / kSteps - range) - low)));
+        }
+    }
+    positions.push_back(focus);
+    factors.push_back(scale);
+    if (focus != 1) {
+        for (int i = 1; i < kSteps; ++i) {
+            positions.push_back(REAL(focus + (1.0 - focus) * i / kSteps));
+            factors.push_back(REAL(norm * (std::erf(range - 2 * range * i / kSteps) - low)));
+        }
+        positions.push_back(1);
+        factors.push_back(0);
+    }
+    return SetBlend(factors.data(), positions.data(), INT(factors.size()));
+}
+
 Status GradientBrush::SetInterpolationColors(const Color* colors, const REAL* positions, INT count)
 {
     if (!colors || !ValidPositions(positions, count))

@@ -8,6 +8,10 @@
 
 namespace hmidrawn {
 
+// The index of the option picked from a shape's option list (the options of its state string,
+// separated by "@").
+constexpr int P_ID_MENU_OPTION = 1354;
+
 // A shape is in run mode when it belongs to a model that is not in design mode.
 BOOL IsRunMode(const CQZDrawShape& shape);
 
