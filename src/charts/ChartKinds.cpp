@@ -2,6 +2,7 @@
 // when its series definition is not empty (the pass checks that); the push chart is then
 // redrawn with the shapes the pass changed.
 #include "charts/HMIExtendChartShape.h"
+#include "charts/HMINewPlotShape.h"
 #include "charts/HMIPlotChartShape.h"
 #include "charts/MyPushChartShape.h"
 #include "charts/MyRealTimeChartShape.h"
@@ -27,6 +28,12 @@ BOOL RefreshExtend(CQZDrawShape* s)
     return FALSE;
 }
 
+BOOL RefreshXYPlot(CQZDrawShape* s)
+{
+    static_cast<CHMINewPlotShape*>(s)->RefreshFromTags();
+    return FALSE;
+}
+
 BOOL RefreshPlot(CQZDrawShape* s)
 {
     static_cast<CHMIPlotChartShape*>(s)->UpdatePlotData();
@@ -39,6 +46,7 @@ const CBindingKind* Resolve(CQZDrawShape* s)
     static const CBindingKind push{CBindingKind::PushChart, &RefreshPush};
     static const CBindingKind plot{CBindingKind::PlotChart, &RefreshPlot};
     static const CBindingKind series{CBindingKind::SeriesChart, &RefreshExtend};
+    static const CBindingKind xyPlot{CBindingKind::SeriesChart, &RefreshXYPlot};
     if (!s)
         return nullptr;
     if (s->IsKindOf(RUNTIME_CLASS(CMyRealTimeChartShape)))
@@ -49,6 +57,8 @@ const CBindingKind* Resolve(CQZDrawShape* s)
         return &plot;
     if (s->IsKindOf(RUNTIME_CLASS(CHMIExtendChartShape)))
         return &series;
+    if (s->IsKindOf(RUNTIME_CLASS(CHMINewPlotShape)))
+        return &xyPlot;
     return nullptr;
 }
 

@@ -157,6 +157,16 @@ def hand_cursor(x, y):
     return (0, 0, 0, 0)
 
 
+def graph_backdrop(x, y):
+    """The XY graph's default picture, 320 x 240: a light steel-blue wash, brighter towards the
+    middle, opaque (the graph stretches it over the whole control)."""
+    t = abs(y - 120) / 120.0
+    r = int(236 - 40 * t)
+    g = int(240 - 34 * t)
+    b = int(248 - 20 * t)
+    return (r, g, b, 255)
+
+
 def main():
     write_png(os.path.join(ROOT, "icon", "128.png"), 32, 32, app_icon)
     write_png(os.path.join(ROOT, "icon", "142.png"), 32, 32, key_icon)
@@ -165,6 +175,7 @@ def main():
     write_png(os.path.join(ROOT, "bitmap", "18045.png"), 7, 7, grid_cell_image)
     write_png(os.path.join(ROOT, "bitmap", "22905.png"), 16, 16, close_glyph)
     write_png(os.path.join(ROOT, "bitmap", "26400.png"), 39, 11, check_boxes)
+    write_png(os.path.join(ROOT, "bitmap", "221.png"), 320, 240, graph_backdrop)
     write_png(os.path.join(ROOT, "cursor", "29166.png"), 32, 32, column_resize_cursor, {"hotspot": "15,15"})
     write_png(os.path.join(ROOT, "cursor", "28354.png"), 32, 32, hand_cursor, {"hotspot": "9,1"})
 

@@ -28,3 +28,19 @@ BOOL IsClipboardTextAvailable()
     const QMimeData* d = QGuiApplication::clipboard()->mimeData();
     return d && d->hasText();
 }
+
+BOOL SetClipboardBitmap(const QImage& image)
+{
+    if (!qApp || !QGuiApplication::clipboard() || image.isNull())
+        return FALSE;
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->setImage(image.convertToFormat(QImage::Format_RGB32));
+    return TRUE;
+}
+
+QImage GetClipboardBitmap()
+{
+    if (!qApp || !QGuiApplication::clipboard())
+        return QImage();
+    return QGuiApplication::clipboard()->image();
+}

@@ -1580,5 +1580,7 @@ BOOL CToolTipCtrl::DestroyWindow()
         if (CWnd* w = CWnd::FromHandle(ti.hwnd); w && w->GetWidget())
             w->GetWidget()->setToolTip(QString());
     m_tools.clear();
+    delete m_pTrackTip;
+    m_bTracking = FALSE;
     return CWnd::DestroyWindow();
 }

@@ -196,11 +196,24 @@ public:
     void Activate(BOOL bActivate);
     void RelayEvent(MSG* pMsg) {}
     BOOL DestroyWindow() override;
+    // A tracking tool (ToolTipTracking.cpp): its text shown at a screen position of the caller's
+    // choosing while tracking is on, whatever the mouse does.
+    void TrackActivate(BOOL bActivate, CWnd* pWnd, UINT_PTR nIDTool);
+    void TrackPosition(int xScreen, int yScreen);
+    BOOL IsTracking() const { return m_bTracking; }
+    // The text the tracking tip shows now (empty while it is not tracking)
+    CString GetTrackingText() const;
 
 private:
     void Apply(const TOOLINFO& ti) const;
+    void ShowTracking() const;
     std::vector<TOOLINFO> m_tools;
     BOOL m_bActive = TRUE;
+    BOOL m_bTracking = FALSE;
+    HWND m_hTrackWnd = nullptr;
+    UINT_PTR m_nTrackTool = 0;
+    QPoint m_ptTrack;
+    QPointer<QWidget> m_pTrackTip;
 };
 
 class CListBox : public CWnd {
