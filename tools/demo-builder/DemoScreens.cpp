@@ -16,6 +16,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"trends.yjg", "Trends", BuildTrendScreen, false},
         {"diagram.yjg", "Diagram", BuildDiagramScreen, false},
         {"symbols.yjg", "Symbols", BuildSymbolsScreen, false},
+        {"charts.yjg", "Charts", BuildChartsScreen, false},
     };
     return screens;
 }

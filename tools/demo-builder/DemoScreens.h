@@ -34,6 +34,7 @@ void BuildGaugesScreen(CExtDataModel& m);
 void BuildDiagramScreen(CExtDataModel& m);
 void BuildTrendScreen(CExtDataModel& m);
 void BuildSymbolsScreen(CExtDataModel& m);
+void BuildChartsScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 
