@@ -566,3 +566,84 @@ TEST(ExtendChartShape, ScreenRoundTripsByteForByte)
     EXPECT_EQ(text, CString("FF0000,0,100,a,Ramp@00FF00,0,100,b,Wave"));
     EXPECT_EQ(kvtest::SaveModel(loaded), bytes);
 }
+
+// The animation kinds, which nothing in the player switches on: their steps, and that every
+// kind draws (the fading kinds through the blended copies) without leaving the chart's area.
+TEST(ChartAnimation, StepsAndDrawsEveryKind)
+{
+    CHMIBarChart bar(10, 10, 300, 200);
+    bar.AddSegment("a");
+    bar.AddSegment("b");
+    bar.AddSeries("x", RGB(255, 0, 0));
+    bar.AddSeries("y", RGB(0, 0, 255));
+    bar.SetValue(1, 1, 50);
+    bar.SetValue(2, 2, 100);
+    bar.SetWindowSize(420, 260);
+    // Type 20: up to 100 one step at a time, then a pause of 21 steps, then from 0 again
+    bar.SetAnimation(TRUE, 20);
+    for (int i = 0; i < 100; ++i)
+        bar.StepAnimation();
+    EXPECT_EQ(bar.GetAnimationProgress(), 100);
+    for (int i = 0; i < 21; ++i)
+        bar.StepAnimation();
+    EXPECT_EQ(bar.GetAnimationProgress(), 100) << "paused";
+    bar.StepAnimation();
+    EXPECT_EQ(bar.GetAnimationProgress(), 1) << "and again from the start";
+    // At half way every bar is half its height
+    bar.SetAnimation(TRUE, 20);
+    for (int i = 0; i < 50; ++i)
+        bar.StepAnimation();
+    QImage half = Render(420, 260, [&](CDC& dc) { bar.Draw(&dc); });
+    bar.SetAnimation(FALSE, 20);
+    QImage full = Render(420, 260, [&](CDC& dc) { bar.Draw(&dc); });
+    const int blueHalf = CountNear(half, QRect(0, 0, 420, 260), qRgb(0, 0, 255), 30);
+    const int blueFull = CountNear(full, QRect(0, 0, 420, 260), qRgb(0, 0, 255), 30);
+    EXPECT_NEAR(double(blueHalf) / blueFull, 0.5, 0.05);
+
+    for (int type : {21, 22, 25, 26, 99}) {
+        bar.SetAnimation(TRUE, type);
+        for (int i = 0; i < 75; ++i)
+            bar.StepAnimation();
+        const QImage img = Render(420, 260, [&](CDC& dc) { bar.Draw(&dc); });
+        EXPECT_EQ(CountNear(img, QRect(0, 230, 420, 30), qRgb(255, 0, 0), 30), 0) << type;
+        if (type == 25)
+            img.save(OutputPng("bar_fading"));
+    }
+
+    CHMIPieChart pie(10, 10, 200, 200);
+    pie.AddPieSegment(50, RGB(255, 0, 0), "a");
+    pie.AddPieSegment(50, RGB(0, 0, 255), "b");
+    pie.SetWindowSize(260, 260);
+    for (int type : {10, 11, 20}) {
+        pie.SetAnimation(TRUE, type);
+        for (int i = 0; i < 60; ++i)
+            pie.StepAnimation();
+        const QImage img = Render(260, 260, [&](CDC& dc) { pie.Draw(&dc); });
+        img.save(OutputPng(("pie_animation_" + std::to_string(type)).c_str()));
+        if (type == 10) {
+            EXPECT_TRUE(Near(img.pixel(150, 60), qRgb(255, 0, 0))) << "the first half swept whole";
+            EXPECT_FALSE(Near(img.pixel(110, 200), qRgb(0, 0, 255))) << "the second not yet to six o'clock";
+        }
+        if (type == 20)
+            EXPECT_TRUE(Near(img.pixel(110, 180), qRgb(0, 0, 255))) << "a kind the pie does not know: drawn whole";
+    }
+
+    CHMILineChart line(10, 10, 300, 200);
+    for (const char* s : {"a", "b", "c"})
+        line.AddSegment(s);
+    line.AddSeries("x", RGB(0, 160, 0));
+    line.SetValue(1, 1, 10);
+    line.SetValue(2, 1, 40);
+    line.SetValue(3, 1, 20);
+    for (int type : {30, 31}) {
+        line.SetAnimation(TRUE, type);
+        // Type 31 steps by 2: both half way to the last point
+        for (int i = 0; i < (type == 30 ? 40 : 20); ++i)
+            line.StepAnimation();
+        const QImage img = Render(420, 260, [&](CDC& dc) { line.Draw(&dc); });
+        const CPoint end = line.PointOf(2, 20);
+        EXPECT_EQ(CountNear(img, QRect(end.x - 3, end.y - 3, 7, 7), qRgb(0, 160, 0), 40), 0)
+            << type << ": the line has not reached its last point";
+        EXPECT_GT(CountNear(img, QRect(0, 0, 420, 260), qRgb(0, 160, 0), 40), 20) << type;
+    }
+}
