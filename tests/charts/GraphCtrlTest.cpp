@@ -269,6 +269,14 @@ TEST(GraphCtrl, RendersElementsLogGridSymbolsAnnotationsAndCrosshairs)
     g.SetAnnotationX(6);
     g.SetAnnotationY(9);
     g.SetAnnotationBackColor(RGB(0, 0, 200));
+    g.AppendAnnotation();
+    g.SetAnnotationText("Rising");
+    g.SetAnnotationHorizontal(FALSE);
+    g.SetAnnotationX(9);
+    g.SetAnnotationY(3);
+    g.SetAnnotationBackColor(RGB(0, 140, 0));
+    g.SetXCaption("Time");
+    g.SetYCaption("Level");
     g.AppendCrosshair();
     g.SetCrosshairColor(RGB(255, 255, 0));
     g.SetCrosshairX(3);
@@ -291,6 +299,12 @@ TEST(GraphCtrl, RendersElementsLogGridSymbolsAnnotationsAndCrosshairs)
     EXPECT_TRUE(Near(img.pixel(at(3, 2)), qRgb(255, 255, 0))) << "the vertical cross-hair";
     EXPECT_GT(CountNear(img, QRect(at(6, 9) - QPoint(0, 14), QSize(30, 14)), qRgb(0, 0, 200), 30), 40) << "the box";
     EXPECT_TRUE(Near(img.pixel(plot.left(), plot.center().y() + 7), qRgb(200, 0, 0), 60)) << "the flat border";
+    // The upward annotation's box stands above its anchor, taller than wide
+    const QRect up = QRect(at(9, 3) - QPoint(8, 40), QSize(16, 40));
+    EXPECT_GT(CountNear(img, up, qRgb(0, 140, 0), 30), 150) << "the upward box";
+    // The captions: "Time" under the x axis, "Level" turned left of the y axis
+    EXPECT_GT(CountNear(img, QRect(plot.center().x() - 20, plot.bottom() + 18, 40, 22), qRgb(0, 0, 0), 60), 10);
+    EXPECT_GT(CountNear(img, QRect(0, plot.center().y() - 20, plot.left() - 22, 40), qRgb(0, 0, 0), 60), 10);
 
     // Log axes: decades from 10^0, labels 1E0 .. 1E5, points at log10 of their values
     g.ClearGraph();
