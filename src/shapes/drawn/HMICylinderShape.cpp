@@ -20,79 +20,27 @@ IMPLEMENT_SERIAL(CHMICylinderShape, CQZRectShape, VERSIONABLE_SCHEMA | 1)
 namespace {
 constexpr int kCap = 10;  // thickness of the end ellipses
 
-Color Opaque(COLORREF cr) { return Color(255, GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
 int Trunc(double d) { return hmidrawn::ValueToInt(d); }
 // a * b / c rounded half away from zero, as the Windows helper does
 int MulDivRound(int a, int b, int c) { return c == 0 ? -1 : int(std::lround(double(a) * b / c)); }
 }  // namespace
 
-CHMICylinderShape::CHMICylinderShape()
-{
-    SetType(kTypeId);
-    SetBkColor(RGB(225, 225, 225));
-    SetFontColor(RGB(192, 0, 0));
-    SetPatternColor(RGB(255, 215, 0));
-    SetLineColor(RGB(195, 195, 195));
-    SetPointSize(20);
-    SetPolyObject(FALSE);
-    SetRotateProtect(TRUE);
-    SetAspectRatio(FALSE);
-    SetWithLabelEditing(FALSE);
-    SetStateString("From bottom to up@From left to right");
-    // The library keeps the chosen option as a number: its index
-    SetStateType(0);
-}
+CHMICylinderShape::CHMICylinderShape() : CHMIFillBodyShape(kTypeId, 20) {}
 
-CHMICylinderShape::CHMICylinderShape(const CHMICylinderShape& src) : CQZRectShape()
+CHMICylinderShape::CHMICylinderShape(const CHMICylinderShape& src) : CHMIFillBodyShape(kTypeId, 20)
 {
     *this = src;
 }
 
 CHMICylinderShape& CHMICylinderShape::operator=(const CHMICylinderShape& src)
 {
-    CQZRectShape::operator=(src);
+    CHMIFillBodyShape::operator=(src);
     return *this;
 }
 
 CQZDrawShape* CHMICylinderShape::Copy()
 {
     return new CHMICylinderShape(*this);
-}
-
-void CHMICylinderShape::Serialize(CArchive& ar)
-{
-    CQZRectShape::Serialize(ar);
-    if (ar.IsStoring())
-        ar << m_dCurrentValue;
-    else
-        ar >> m_dCurrentValue;
-}
-
-BOOL CHMICylinderShape::Create(const QZPRect& rc, CString strCaption)
-{
-    const BOOL r = CQZRectShape::Create(rc, strCaption);
-    RemoveAllPorts();
-    m_dCurrentValue = 20.0;
-    return r;
-}
-
-void CHMICylinderShape::DoSubMenuChange(const int& nIndex, const CString&)
-{
-    SetStateType(nIndex);
-    PutPropIntValue(hmidrawn::P_ID_MENU_OPTION, nIndex);
-}
-
-void CHMICylinderShape::DoAddCustProp()
-{
-    CQZRectShape::DoAddCustProp();
-    m_custProps.push_back({hmidrawn::P_ID_MENU_OPTION, QZMakeIntValue(0), CString()});
-}
-
-BOOL CHMICylinderShape::IsLying() const
-{
-    int option = 0;
-    const_cast<CHMICylinderShape*>(this)->GetPropIntValue(option, hmidrawn::P_ID_MENU_OPTION);
-    return option != 0;
 }
 
 double CHMICylinderShape::FillPercent() const
@@ -104,29 +52,6 @@ double CHMICylinderShape::FillPercent() const
     if (range == 0)
         return 0.0;
     return std::clamp(Trunc(GetCurrentValue() - GetMinValue()) * (100.0 / range), 0.0, 100.0);
-}
-
-void CHMICylinderShape::OnDraw(CDC* pDC)
-{
-    if (!IsVisible())
-        return;
-    // The shadow, the ports and the edit box go through plain GDI while the cylinder draws
-    CQZPVisualProxy* proxy = CQZPVisualProxy::GetInstance();
-    const BOOL gdiPlus = proxy->GetGDIPlus();
-    if (gdiPlus)
-        proxy->Create(0);
-    ApplyPendingUpdates();
-    if (GetShadow() && gfxData.m_bWithShadow)
-        OnDrawShadow(pDC);
-    PrepareDC(pDC);
-    if (IsFlat())
-        OnDrawFlat(pDC);
-    else
-        OnDraw3d(pDC);
-    ClearDC(pDC);
-    OnDrawPorts(pDC);
-    if (gdiPlus)
-        proxy->Create(gdiPlus);
 }
 
 void CHMICylinderShape::OnDraw3d(CDC* pDC)
@@ -242,11 +167,11 @@ int CHMICylinderShape::DrawPercentText(Graphics& g, double dPercent, const Rect&
     SolidBrush brush(Opaque(GetFontColor()));
     const RectF layout(REAL(rcWhole.X), REAL(rcWhole.Y), REAL(rcWhole.Width), REAL(rcWhole.Height));
     const REAL points = REAL(-MulDivRound(lf.lfHeight, 72, int(g.GetDpiY())));
-    const std::u16string family = QString::fromStdString(GetFaceName().str()).toStdU16String();
+    const std::u16string family = Wide(GetFaceName());
     Font font(family.c_str(), points, FontStyleRegular, UnitPoint);
     CString text;
     text.Format("%.1f", dPercent);
-    const std::u16string wide = QString::fromLatin1(text.GetString()).toStdU16String();
+    const std::u16string wide = Wide(text);
     g.SetTextRenderingHint(TextRenderingHintAntiAlias);
     g.DrawString(wide.c_str(), INT(wide.size()), &font, layout, &format, &brush);
     return 0;

@@ -3,8 +3,8 @@
 // standing and filling upwards or lying and filling to the right (option 1354), liquid in the
 // pattern colour, the empty part in the background colour, the percentage printed across it.
 // Drawn with GDI+; made from screen files by class name only. Its one field after the base's is
-// the current value, so a loaded cylinder shows its saved level.
-#include "korvane/QZRectShape.h"
+// the current value (HMIFillBodyShape.h), so a loaded cylinder shows its saved level.
+#include "shapes/drawn/HMIFillBodyShape.h"
 
 namespace Gdiplus {
 class Graphics;
@@ -13,7 +13,7 @@ class Color;
 class Rect;
 }  // namespace Gdiplus
 
-class CHMICylinderShape : public CQZRectShape {
+class CHMICylinderShape : public CHMIFillBodyShape {
     DECLARE_SERIAL(CHMICylinderShape)
 public:
     static constexpr UINT kTypeId = 7762;
@@ -23,21 +23,12 @@ public:
     CHMICylinderShape& operator=(const CHMICylinderShape& src);
     CQZDrawShape* Copy() override;
 
-    void Serialize(CArchive& ar) override;
-    BOOL Create(const QZPRect& rc, CString strCaption) override;
-    // The option picked from the list: its index into option 1354.
-    void DoSubMenuChange(const int& nIndex, const CString& strText);
-    void DoAddCustProp() override;
-    void OnCancelMode() override {}
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
-    void OnDraw(CDC* pDC) override;
-    void OnDrawFlat(CDC* pDC) override { OnDraw3d(pDC); }
     void OnDraw3d(CDC* pDC) override;
 
     // The fill in per cent: whole value units above the minimum over the whole range, held to
     // 0 ... 100; 0 for a range narrower than one unit.
     double FillPercent() const;
-    BOOL IsLying() const;
 
     virtual int DrawPercentText(Gdiplus::Graphics& g, double dPercent, const Gdiplus::Rect& rcWhole,
                                 const Gdiplus::Rect& rcEmpty, const Gdiplus::Rect& rcLiquid, BOOL bLying);
