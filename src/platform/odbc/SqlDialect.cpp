@@ -1,6 +1,7 @@
 #include "platform/odbc/SqlDialect.h"
 
 #include "platform/base/CNumber.h"
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -25,10 +26,26 @@ Dialect DialectFromDbmsName(const char* dbms)
 
 namespace {
 
+// Character classes of the tokenizer, ASCII only whatever the process locale: a statement
+// reads the same on every machine, and the history flush reads many
+enum : unsigned char { kSpace = 1, kIdentStart = 2, kDigit = 4, kIdentChar = kIdentStart | kDigit };
+constexpr std::array<unsigned char, 256> kCharClass = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[size_t(c)] = t[size_t(c - 'a' + 'A')] = kIdentStart;
+    t['_'] = kIdentStart;
+    for (int c = '0'; c <= '9'; ++c)
+        t[size_t(c)] = kDigit;
+    for (char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        t[size_t(c)] = kSpace;
+    return t;
+}();
+inline bool Is(char c, unsigned char cls) { return (kCharClass[static_cast<unsigned char>(c)] & cls) != 0; }
 inline bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsIdentStart(char c) { return IsAlpha(c) || c == '_'; }
-inline bool IsIdentChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
+inline bool IsDigit(char c) { return Is(c, kDigit); }
+inline bool IsIdentStart(char c) { return Is(c, kIdentStart); }
+inline bool IsIdentChar(char c) { return Is(c, kIdentChar); }
+inline bool IsSpace(char c) { return Is(c, kSpace); }
 
 // Whether a statement holds anything AdaptSql would change: most do not, and the history
 // flush sends many
@@ -65,16 +82,16 @@ bool LooksLikeDateLiteral(std::string_view s)
     if (s.empty())
         return false;
     for (char c : s)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '/' || c == ':' || c == ' ' || c == '.'))
+        if (!(IsDigit(c) || c == '-' || c == '/' || c == ':' || c == ' ' || c == '.'))
             return false;
-    return std::isdigit(static_cast<unsigned char>(s.front()));
+    return IsDigit(s.front());
 }
 
 // The last character written that is not white space
 char LastSignificant(const std::string& out)
 {
     for (size_t i = out.size(); i-- > 0;)
-        if (!std::isspace(static_cast<unsigned char>(out[i])))
+        if (!IsSpace(out[i]))
             return out[i];
     return '\0';
 }
@@ -91,7 +108,7 @@ bool IsInfWord(std::string_view w) { return EqualsNoCase(w, "inf") || EqualsNoCa
 // Whether a statement defines a table (where type names are rewritten)
 bool IsDefinition(const char* sql)
 {
-    while (*sql && std::isspace(static_cast<unsigned char>(*sql)))
+    while (*sql && IsSpace(*sql))
         ++sql;
     std::string_view v(sql);
     auto starts = [&](const char* kw) {
@@ -120,65 +137,69 @@ std::string QuoteIdentifier(std::string_view name)
     return out;
 }
 
-SqlToken NextSqlToken(std::string_view in, size_t& pos)
+namespace {
+// The tokenizer itself, inlined into the readers of the history flush's statements
+[[gnu::always_inline]] inline SqlToken ReadToken(std::string_view in, size_t& pos)
 {
     const size_t n = in.size();
     const size_t i = pos;
-    auto take = [&](SqlToken::Kind kind, size_t end) {
-        pos = end < n ? end : n;
-        return SqlToken{kind, in.substr(i, pos - i)};
-    };
     if (i >= n)
         return SqlToken{SqlToken::End, std::string_view()};
     const char c = in[i];
-    if (c == '\'' || c == '"') {
-        size_t j = i + 1;
-        while (j < n) {
-            if (in[j] == c) {
-                if (j + 1 < n && in[j + 1] == c) {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            ++j;
-        }
-        return take(c == '"' ? SqlToken::QuotedName : SqlToken::Text, j + 1);
-    }
-    if (c == '[') {
-        const size_t j = in.find(']', i + 1);
-        return take(SqlToken::QuotedName, j == std::string_view::npos ? n : j + 1);
-    }
-    if (c == '-' && i + 1 < n && in[i + 1] == '-') {
-        const size_t j = in.find('\n', i);
-        return take(SqlToken::Comment, j == std::string_view::npos ? n : j);
-    }
-    if (c == '/' && i + 1 < n && in[i + 1] == '*') {
-        const size_t j = in.find("*/", i + 2);
-        return take(SqlToken::Comment, j == std::string_view::npos ? n : j + 2);
-    }
-    if (std::isspace(static_cast<unsigned char>(c))) {
-        size_t j = i + 1;
-        while (j < n && std::isspace(static_cast<unsigned char>(in[j])))
-            ++j;
-        return take(SqlToken::Space, j);
-    }
+    SqlToken::Kind kind = SqlToken::Symbol;
+    size_t j = i + 1;
+    bool open = false;
+    // the common kinds first
     if (IsIdentStart(c)) {
-        size_t j = i + 1;
+        kind = SqlToken::Word;
         while (j < n && IsIdentChar(in[j]))
             ++j;
-        return take(SqlToken::Word, j);
-    }
-    if (IsDigit(c)) {
+    } else if (IsSpace(c)) {
+        kind = SqlToken::Space;
+        while (j < n && IsSpace(in[j]))
+            ++j;
+    } else if (IsDigit(c)) {
         // so that the letters of 1e5 are not taken for a word
-        size_t j = i + 1;
+        kind = SqlToken::Number;
         while (j < n && (IsIdentChar(in[j]) || in[j] == '.' ||
                          ((in[j] == '+' || in[j] == '-') && (in[j - 1] == 'e' || in[j - 1] == 'E'))))
             ++j;
-        return take(SqlToken::Number, j);
+    } else if (c == '\'' || c == '"') {
+        kind = c == '"' ? SqlToken::QuotedName : SqlToken::Text;
+        for (;; j += 2) { // past a doubled quote, which stands for one
+            j = in.find(c, j);
+            if (j == std::string_view::npos) {
+                j = n;
+                open = true;
+                break;
+            }
+            if (j + 1 >= n || in[j + 1] != c) {
+                ++j;
+                break;
+            }
+        }
+    } else if (c == '[') {
+        kind = SqlToken::QuotedName;
+        j = in.find(']', j);
+        open = j == std::string_view::npos;
+        j = open ? n : j + 1;
+    } else if (c == '-' && j < n && in[j] == '-') {
+        kind = SqlToken::Comment;
+        j = in.find('\n', j);
+        if (j == std::string_view::npos)
+            j = n;
+    } else if (c == '/' && j < n && in[j] == '*') {
+        kind = SqlToken::Comment;
+        j = in.find("*/", j + 1);
+        open = j == std::string_view::npos;
+        j = open ? n : j + 2;
     }
-    return take(SqlToken::Symbol, i + 1);
+    pos = j;
+    return SqlToken{kind, in.substr(i, j - i), open};
 }
+} // namespace
+
+SqlToken NextSqlToken(std::string_view in, size_t& pos) { return ReadToken(in, pos); }
 
 std::string SelectedTable(std::string_view sql)
 {
@@ -209,7 +230,7 @@ std::string SelectedTable(std::string_view sql)
     std::string table;
     SqlToken t = next();
     if (t.kind == SqlToken::QuotedName) {
-        if (t.text.size() < 3 || t.text.back() != (t.text.front() == '[' ? ']' : '"'))
+        if (t.open || t.text.size() < 3)
             return std::string();
         table = std::string(t.text.substr(1, t.text.size() - 2));
         t = next();
@@ -254,7 +275,7 @@ CString AdaptSql(Dialect dialect, const char* sql)
         if (t.kind == SqlToken::End)
             break;
         if (t.kind == SqlToken::QuotedName && t.text.front() == '[') {
-            if (dialect == Dialect::PostgreSQL && t.text.back() == ']' && t.text.size() >= 2)
+            if (dialect == Dialect::PostgreSQL && !t.open)
                 out += QuoteIdentifier(t.text.substr(1, t.text.size() - 2));
             else
                 out.append(t.text);
@@ -271,7 +292,7 @@ CString AdaptSql(Dialect dialect, const char* sql)
         } else if (t.kind == SqlToken::Symbol && (t.text == "-" || t.text == "+") && InValuePosition(out)) {
             // a signed nan or inf as printf writes it
             size_t j = pos;
-            while (j < n && std::isspace(static_cast<unsigned char>(in[j])))
+            while (j < n && IsSpace(in[j]))
                 ++j;
             size_t k = j;
             while (k < n && IsIdentChar(in[k]))
@@ -310,6 +331,145 @@ CString AdaptSql(Dialect dialect, const char* sql)
     return CString(std::move(out));
 }
 
+namespace {
+
+// "INSERT ... VALUES" at the start of a statement: names, space, comments and the column
+// list's symbols. The head from INSERT through VALUES, pos past it; empty for any other
+// statement (a text or a '#' date in the head, a parameter, a second statement, a sub-select,
+// DEFAULT VALUES).
+std::string_view InsertHead(std::string_view sql, size_t& pos)
+{
+    pos = 0;
+    SqlToken t = ReadToken(sql, pos);
+    if (t.kind == SqlToken::Space)
+        t = ReadToken(sql, pos);
+    if (t.kind != SqlToken::Word || !EqualsNoCase(t.text, "INSERT"))
+        return std::string_view();
+    const size_t start = pos - t.text.size();
+    for (;;) {
+        t = ReadToken(sql, pos);
+        switch (t.kind) {
+        case SqlToken::Word:
+            switch (t.text[0] | 0x20) { // most names are none of these three
+            case 'v':
+                if (EqualsNoCase(t.text, "VALUES"))
+                    return sql.substr(start, pos - start);
+                break;
+            case 's':
+            case 'd':
+                if (EqualsNoCase(t.text, "SELECT") || EqualsNoCase(t.text, "DEFAULT"))
+                    return std::string_view();
+                break;
+            }
+            break;
+        case SqlToken::QuotedName:
+        case SqlToken::Comment:
+            if (t.open)
+                return std::string_view();
+            break;
+        case SqlToken::Symbol:
+            if (t.text[0] == '#' || t.text[0] == '?' || t.text[0] == ';')
+                return std::string_view();
+            break;
+        case SqlToken::Space:
+            break;
+        default: // End, Text, a number
+            return std::string_view();
+        }
+    }
+}
+
+// Whether a plain decimal: [sign] digits [. digits] [e [sign] digits], with a digit before the
+// exponent. What strtod would read whole, without its hex, inf and nan forms.
+bool IsDecimalNumber(std::string_view s)
+{
+    size_t i = 0;
+    const size_t n = s.size();
+    if (i < n && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    size_t digits = 0;
+    for (; i < n && IsDigit(s[i]); ++i)
+        ++digits;
+    if (i < n && s[i] == '.')
+        for (++i; i < n && IsDigit(s[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        if (i >= n || !IsDigit(s[i]))
+            return false;
+        while (i < n && IsDigit(s[i]))
+            ++i;
+    }
+    return i == n;
+}
+
+// The number that starts at pos, with the sign and the '.' of ".5" that the tokenizer gives as
+// symbols of their own; pos moves past it. Empty when no plain decimal starts there.
+std::string_view NumberAt(std::string_view sql, size_t& pos)
+{
+    const size_t start = pos;
+    if (pos < sql.size() && (sql[pos] == '-' || sql[pos] == '+'))
+        ++pos;
+    if (pos < sql.size() && sql[pos] == '.')
+        ++pos;
+    if (ReadToken(sql, pos).kind != SqlToken::Number)
+        return std::string_view();
+    const std::string_view num = sql.substr(start, pos - start);
+    return IsDecimalNumber(num) ? num : std::string_view();
+}
+
+// Whether nothing but space and semicolons is left
+bool OnlyEndFollows(std::string_view sql, size_t pos)
+{
+    for (;;) {
+        const SqlToken t = ReadToken(sql, pos);
+        if (t.kind == SqlToken::End)
+            return true;
+        if (t.kind != SqlToken::Space && !(t.kind == SqlToken::Symbol && t.text[0] == ';'))
+            return false;
+    }
+}
+
+// A text literal's value: the quotes undone, a doubled quote read as one
+void AppendUnquoted(std::string_view quoted, std::string& out)
+{
+    const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    for (size_t i = 0; i < inner.size(); ++i) {
+        out.push_back(inner[i]);
+        if (inner[i] == '\'')
+            ++i;
+    }
+}
+
+bool AppendNumber(std::string_view text, std::vector<SqlLiteral>& literals)
+{
+    const std::string num(text);
+    SqlLiteral lit;
+    char* end = nullptr;
+    if (num.find_first_of(".eE") == std::string::npos) {
+        errno = 0;
+        lit.kind = SqlLiteral::Integer;
+        lit.i = std::strtoll(num.c_str(), &end, 10);
+        if (errno == ERANGE)
+            return false;
+    } else {
+        lit.kind = SqlLiteral::Real;
+        lit.d = CStrToD(num.c_str(), &end);
+        if (!std::isfinite(lit.d))
+            return false;
+    }
+    if (!end || *end)
+        return false;
+    literals.push_back(std::move(lit));
+    return true;
+}
+
+} // namespace
+
 bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLiteral>& literals)
 {
     templ.clear();
@@ -317,232 +477,127 @@ bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLite
     if (!sql)
         return false;
     const std::string_view in(sql);
+    size_t pos = 0;
+    const std::string_view head = InsertHead(in, pos);
+    if (head.empty())
+        return false;
     templ.reserve(in.size());
-    size_t i = 0;
-    const size_t n = in.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(in[i])))
-        ++i;
-    if (n - i < 6 || !EqualsNoCase(in.substr(i, 6), "INSERT"))
-        return false;
-    // Up to VALUES: names only, copied as they are
-    bool values = false;
-    while (i < n && !values) {
-        char c = in[i];
-        if (c == '\'' || c == '#' || c == ';')
-            return false;
-        if (c == '"' || c == '[') {
-            size_t j = in.find(c == '"' ? '"' : ']', i + 1);
-            if (j == std::string_view::npos)
+    templ.assign(head);
+    // The text between literals goes into the template as it stands, a run at a time
+    size_t copied = pos;
+    auto copyTo = [&](size_t end) {
+        templ.append(in.substr(copied, end - copied));
+        copied = end;
+    };
+    for (;;) {
+        const size_t at = pos;
+        const SqlToken t = ReadToken(in, pos);
+        switch (t.kind) {
+        case SqlToken::End:
+            copyTo(at);
+            break;
+        case SqlToken::Text:
+            if (t.open)
                 return false;
-            templ.append(in.substr(i, j + 1 - i));
-            i = j + 1;
-        } else if (IsIdentStart(c)) {
-            size_t j = i;
-            while (j < n && IsIdentChar(in[j]))
-                ++j;
-            std::string_view w = in.substr(i, j - i);
-            if (EqualsNoCase(w, "SELECT"))
+            copyTo(at);
+            literals.emplace_back();
+            AppendUnquoted(t.text, literals.back().text);
+            templ.push_back('?');
+            copied = pos;
+            continue;
+        case SqlToken::Word:
+            if (EqualsNoCase(t.text, "SELECT"))
                 return false;
-            values = EqualsNoCase(w, "VALUES");
-            templ.append(w);
-            i = j;
-        } else {
-            size_t j = i + 1;
-            while (j < n && !IsIdentStart(in[j]) && in[j] != '\'' && in[j] != '"' && in[j] != '[' && in[j] != '#' &&
-                   in[j] != ';')
-                ++j;
-            templ.append(in.substr(i, j - i));
-            i = j;
-        }
-    }
-    if (!values)
-        return false;
-    while (i < n) {
-        char c = in[i];
-        if (c == '\'') {
-            SqlLiteral lit;
-            size_t j = i + 1;
-            for (;;) {
-                size_t q = in.find('\'', j);
-                if (q == std::string_view::npos)
+            continue;
+        case SqlToken::Space:
+            continue;
+        case SqlToken::Number:
+        case SqlToken::Symbol: {
+            const char sym = t.kind == SqlToken::Symbol ? t.text[0] : '\0';
+            if (sym == '#' || sym == '?')
+                return false;
+            if (sym == ';') {
+                if (!OnlyEndFollows(in, pos))
                     return false;
-                lit.text.append(in.substr(j, q - j));
-                if (q + 1 < n && in[q + 1] == '\'') { // a doubled quote stands for one
-                    lit.text.push_back('\'');
-                    j = q + 2;
-                    continue;
-                }
-                j = q;
+                copyTo(at);
                 break;
             }
-            literals.push_back(std::move(lit));
-            templ.push_back('?');
-            i = j + 1;
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
-                   ((c == '-' || c == '+') && InValuePosition(templ) && i + 1 < n &&
-                    (std::isdigit(static_cast<unsigned char>(in[i + 1])) || in[i + 1] == '.'))) {
-            size_t j = i + 1;
-            bool real = c == '.';
-            while (j < n) {
-                char d = in[j];
-                if (std::isdigit(static_cast<unsigned char>(d))) {
-                } else if (d == '.' || d == 'e' || d == 'E') {
-                    real = true;
-                    if ((d == 'e' || d == 'E') && j + 1 < n && (in[j + 1] == '+' || in[j + 1] == '-'))
-                        ++j;
-                } else {
-                    break;
-                }
-                ++j;
+            if (sym == '-' || sym == '+') {
+                if (pos >= in.size() || !(IsDigit(in[pos]) || in[pos] == '.'))
+                    continue;
+                copyTo(at);
+                if (!InValuePosition(templ))
+                    continue;
+            } else if (sym != '.' && t.kind != SqlToken::Number) {
+                continue;
             }
-            if (j < n && IsIdentChar(in[j]))
-                return false; // not a plain number
-            std::string num(in.substr(i, j - i));
-            SqlLiteral lit;
-            char* end = nullptr;
-            if (!real) {
-                errno = 0;
-                lit.kind = SqlLiteral::Integer;
-                lit.i = std::strtoll(num.c_str(), &end, 10);
-                if (errno == ERANGE)
-                    return false;
-            } else {
-                lit.kind = SqlLiteral::Real;
-                lit.d = CStrToD(num.c_str(), &end);
-                if (!std::isfinite(lit.d))
-                    return false;
-            }
-            if (!end || *end)
+            copyTo(at);
+            pos = at;
+            const std::string_view num = NumberAt(in, pos);
+            if (num.empty() || !AppendNumber(num, literals))
                 return false;
-            literals.push_back(std::move(lit));
             templ.push_back('?');
-            i = j;
-        } else if (c == '"' || c == '[' || c == '#' || c == '?' || (c == '-' && i + 1 < n && in[i + 1] == '-') ||
-                   (c == '/' && i + 1 < n && in[i + 1] == '*')) {
-            return false;
-        } else if (IsIdentStart(c)) {
-            size_t j = i;
-            while (j < n && IsIdentChar(in[j]))
-                ++j;
-            std::string_view w = in.substr(i, j - i);
-            if (EqualsNoCase(w, "SELECT"))
-                return false;
-            templ.append(w);
-            i = j;
-        } else if (c == '-' || c == '+' || c == '/') {
-            templ.push_back(c);
-            ++i;
-        } else {
-            size_t j = i + 1;
-            while (j < n) {
-                char d = in[j];
-                if (IsIdentChar(d) || d == '\'' || d == '.' || d == '-' || d == '+' || d == '/' || d == '"' || d == '[' ||
-                    d == '#' || d == '?')
-                    break;
-                ++j;
-            }
-            templ.append(in.substr(i, j - i));
-            i = j;
+            copied = pos;
+            continue;
         }
+        default: // a name or a comment among the values
+            return false;
+        }
+        break;
     }
-    while (!templ.empty() && (templ.back() == ';' || std::isspace(static_cast<unsigned char>(templ.back()))))
+    while (!templ.empty() && IsSpace(templ.back()))
         templ.pop_back();
-    return templ.find(';') == std::string::npos;
+    return true;
 }
 
 bool SplitInsertTuple(std::string_view in, std::string_view& head, std::string_view& tuple, bool& hasNull)
 {
     hasNull = false;
-    const size_t n = in.size();
-    size_t i = 0;
-    while (i < n && std::isspace(static_cast<unsigned char>(in[i])))
-        ++i;
-    const size_t start = i;
-    if (n - i < 6 || !EqualsNoCase(in.substr(i, 6), "INSERT"))
+    size_t pos = 0;
+    const std::string_view h = InsertHead(in, pos);
+    if (h.empty())
         return false;
-    size_t valuesEnd = std::string_view::npos;
-    while (i < n) {
-        char c = in[i];
-        if (c == '\'' || c == '#' || c == ';' || c == '?' || c == '-' || c == '/')
-            return false;
-        if (c == '"' || c == '[') {
-            size_t j = in.find(c == '"' ? '"' : ']', i + 1);
-            if (j == std::string_view::npos)
-                return false;
-            i = j + 1;
-        } else if (IsIdentStart(c)) {
-            size_t j = i;
-            while (j < n && IsIdentChar(in[j]))
-                ++j;
-            std::string_view w = in.substr(i, j - i);
-            if (EqualsNoCase(w, "SELECT") || EqualsNoCase(w, "DEFAULT"))
-                return false;
-            i = j;
-            if (EqualsNoCase(w, "VALUES")) {
-                valuesEnd = j;
-                break;
-            }
-        } else {
-            ++i;
-        }
-    }
-    if (valuesEnd == std::string_view::npos)
+    SqlToken t = ReadToken(in, pos);
+    if (t.kind == SqlToken::Space)
+        t = ReadToken(in, pos);
+    if (t.kind != SqlToken::Symbol || t.text[0] != '(')
         return false;
-    while (i < n && std::isspace(static_cast<unsigned char>(in[i])))
-        ++i;
-    if (i >= n || in[i] != '(')
-        return false;
-    const size_t tupleBegin = i++;
-    bool closed = false;
-    while (i < n && !closed) {
-        char c = in[i];
-        if (c == '\'') {
-            for (++i;; ++i) {
-                if (i >= n)
-                    return false;
-                if (in[i] == '\'') {
-                    if (i + 1 < n && in[i + 1] == '\'') {
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            ++i;
-        } else if (IsDigit(c) || c == '.') {
-            while (i < n && (IsDigit(in[i]) || in[i] == '.' || in[i] == 'e' || in[i] == 'E' ||
-                             ((in[i] == '+' || in[i] == '-') && (in[i - 1] == 'e' || in[i - 1] == 'E'))))
-                ++i;
-            if (i < n && IsIdentChar(in[i]))
+    const size_t tupleBegin = pos - 1;
+    for (bool closed = false; !closed;) {
+        const size_t at = pos;
+        t = ReadToken(in, pos);
+        switch (t.kind) {
+        case SqlToken::Text:
+            if (t.open)
                 return false;
-        } else if (IsIdentStart(c)) {
-            size_t j = i;
-            while (j < n && IsIdentChar(in[j]))
-                ++j;
-            if (!EqualsNoCase(in.substr(i, j - i), "NULL"))
+            break;
+        case SqlToken::Space:
+            break;
+        case SqlToken::Word:
+            if (!EqualsNoCase(t.text, "NULL"))
                 return false; // a name or a function: not a plain value
             hasNull = true;
-            i = j;
-        } else if (c == ')') {
-            closed = true;
-            ++i;
-        } else if (c == ',' || c == '+' || c == '-' || std::isspace(static_cast<unsigned char>(c))) {
-            if (c == '-' && i + 1 < n && in[i + 1] == '-')
+            break;
+        case SqlToken::Number:
+        case SqlToken::Symbol:
+            if (t.kind == SqlToken::Number || t.text[0] == '.') {
+                pos = at;
+                if (NumberAt(in, pos).empty())
+                    return false;
+            } else if (t.text[0] == ')') {
+                closed = true;
+            } else if (t.text[0] != ',' && t.text[0] != '+' && t.text[0] != '-') {
                 return false;
-            ++i;
-        } else {
+            }
+            break;
+        default: // End, a quoted name, a comment
             return false;
         }
     }
-    if (!closed)
+    if (!OnlyEndFollows(in, pos))
         return false;
-    const size_t tupleEnd = i;
-    while (i < n && (std::isspace(static_cast<unsigned char>(in[i])) || in[i] == ';'))
-        ++i;
-    if (i != n)
-        return false;
-    head = in.substr(start, valuesEnd - start);
-    tuple = in.substr(tupleBegin, tupleEnd - tupleBegin);
+    head = h;
+    tuple = in.substr(tupleBegin, pos - tupleBegin);
     return true;
 }
 

@@ -31,7 +31,8 @@ Dialect DialectFromDbmsName(const char* dbms);
 
 CString AdaptSql(Dialect dialect, const char* sql);
 
-// One token of a statement, as this layer reads SQL (AdaptSql, the recordset's table):
+// One token of a statement, as this layer reads SQL (AdaptSql, the recordset's table, the
+// INSERT splitters below):
 //   Word        a letter or '_', then letters, digits and '_'
 //   Number      a digit, then letters, digits, '.' and an exponent's sign ("1e-5", "0x1F")
 //   Text        '...' with '' inside
@@ -39,11 +40,12 @@ CString AdaptSql(Dialect dialect, const char* sql);
 //   Comment     -- to the end of the line, or /* ... */
 //   Space       a run of white space
 //   Symbol      any other one character ('#', '(', ',', ';', '-', ...)
-// A quote, bracket or comment left open runs to the end of the statement. No recursion and no
-// backtracking: a statement of any length is read in one pass.
+// A quote, bracket or /* comment left open runs to the end of the statement and is marked open.
+// No recursion and no backtracking: a statement of any length is read in one pass.
 struct SqlToken {
     enum Kind { End, Word, Number, Text, QuotedName, Comment, Space, Symbol } kind = End;
     std::string_view text;  // as written, quotes and brackets included
+    bool open = false;      // a Text, QuotedName or Comment whose end the statement lacks
 };
 // The token that starts at pos; pos moves past it
 SqlToken NextSqlToken(std::string_view sql, size_t& pos);
@@ -58,7 +60,9 @@ std::string QuoteIdentifier(std::string_view name);
 
 // An INSERT ... VALUES(...) whose values are literals, split into a text with a '?' for each
 // literal and the literals themselves, so that a connection can keep the statement prepared
-// across the many INSERTs of a history flush. False for any other statement.
+// across the many INSERTs of a history flush. False for any other statement. The head up to
+// VALUES holds names, space, comments and the column list's symbols only (no text, no '#',
+// '?' or ';', no SELECT or DEFAULT); numbers are plain decimals ("-12", ".5", "1e-5").
 struct SqlLiteral {
     enum Kind { Text, Integer, Real, Null } kind = Text;
     std::string text;   // Text: the value, quotes undone
@@ -68,8 +72,9 @@ struct SqlLiteral {
 bool ParameterizeInsert(const char* sql, std::string& templ, std::vector<SqlLiteral>& literals);
 
 // An INSERT ... VALUES(<literals>) split into its head (through VALUES) and its one tuple, so
-// that INSERTs of one head can be joined into one multi-row INSERT. The tuple holds only
-// texts, numbers and NULLs (hasNull tells). False for any other statement.
+// that INSERTs of one head can be joined into one multi-row INSERT. The head is read as
+// ParameterizeInsert reads it; the tuple holds only texts, plain decimal numbers, signs and
+// NULLs (hasNull tells). False for any other statement.
 bool SplitInsertTuple(std::string_view sql, std::string_view& head, std::string_view& tuple, bool& hasNull);
 
 // Column names as the player's statements spell them. Drivers that fold case (PostgreSQL

@@ -79,6 +79,83 @@ TEST(ParameterizeInsert, SplitsLiteralsFromTheShape)
         EXPECT_FALSE(ParameterizeInsert(sql, templ, lits)) << sql;
 }
 
+// Names and comments are read by the dialect's one tokenizer, so what is inside them is never
+// taken for a literal, a second statement or the VALUES of the statement
+TEST(ParameterizeInsert, QuotedNamesAndCommentsAreReadWhole)
+{
+    const struct {
+        const char* sql;
+        const char* templ; // nullptr: refused
+    } cases[] = {
+        {"INSERT INTO [a;b] ([c,d], \"e\"\"f\") VALUES(1, 'x')", "INSERT INTO [a;b] ([c,d], \"e\"\"f\") VALUES(?, ?)"},
+        {"INSERT INTO R /* it's VALUES */ (A) VALUES(1);", "INSERT INTO R /* it's VALUES */ (A) VALUES(?)"},
+        {"INSERT INTO R -- SELECT #1#\n(A) VALUES(2)", "INSERT INTO R -- SELECT #1#\n(A) VALUES(?)"},
+        {"INSERT INTO R (\"a\"\") VALUES(1)", nullptr},        // the name is never closed
+        {"INSERT INTO R (A) /* VALUES(1)", nullptr},             // nor the comment
+        {"INSERT INTO R (A) VALUES(1) /* ; */", nullptr},        // a comment among the values
+        {"INSERT INTO R (A) VALUES('a;b''; DROP TABLE R; --')", "INSERT INTO R (A) VALUES(?)"},
+    };
+    std::string templ;
+    std::vector<SqlLiteral> lits;
+    for (const auto& c : cases) {
+        const bool ok = ParameterizeInsert(c.sql, templ, lits);
+        EXPECT_EQ(ok, c.templ != nullptr) << c.sql;
+        if (ok && c.templ) {
+            EXPECT_EQ(templ, c.templ) << c.sql;
+        }
+    }
+    ASSERT_TRUE(ParameterizeInsert("INSERT INTO R (A) VALUES('a;b''; DROP TABLE R; --')", templ, lits));
+    ASSERT_EQ(lits.size(), 1u);
+    EXPECT_EQ(lits[0].text, "a;b'; DROP TABLE R; --");
+}
+
+TEST(SplitInsertTuple, SplitsTheHeadFromItsOneTupleOfValues)
+{
+    const struct {
+        const char* sql;
+        const char* head; // nullptr: refused
+        const char* tuple;
+        bool hasNull;
+    } cases[] = {
+        {"  INSERT INTO R (A, B, C) VALUES ('O''Brien', -1.5e-3, .5);", "INSERT INTO R (A, B, C) VALUES",
+         "('O''Brien', -1.5e-3, .5)", false},
+        {"INSERT INTO R (A, B) VALUES(NULL, 9e999)", "INSERT INTO R (A, B) VALUES", "(NULL, 9e999)", true},
+        // names and comments are read whole
+        {"INSERT INTO [a;b] ([c,d], \"e\"\"f\") VALUES(1, 2)", "INSERT INTO [a;b] ([c,d], \"e\"\"f\") VALUES", "(1, 2)", false},
+        {"INSERT INTO R /* it's */ (A) VALUES(1)", "INSERT INTO R /* it's */ (A) VALUES", "(1)", false},
+        {"INSERT INTO R (A) VALUES('a), (b'); ;", "INSERT INTO R (A) VALUES", "('a), (b')", false},
+        {"INSERT INTO R (\"a\"\") VALUES(1)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(1) -- c", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(1 /* c */)", nullptr, nullptr, false},
+        // what is not a literal, or not one statement
+        {"INSERT INTO R (A) VALUES(X)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(?)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(#2024-01-01#)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(1), (2)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(1); DELETE FROM R", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES('open)", nullptr, nullptr, false},
+        {"INSERT INTO R SELECT * FROM S", nullptr, nullptr, false},
+        {"INSERT INTO R DEFAULT VALUES", nullptr, nullptr, false},
+        {"UPDATE R SET A = 1", nullptr, nullptr, false},
+        // numbers that are no numbers: they would fail the whole joined INSERT
+        {"INSERT INTO R (A) VALUES(1.2.3)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(1e)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(.)", nullptr, nullptr, false},
+        {"INSERT INTO R (A) VALUES(0x10)", nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        std::string_view head, tuple;
+        bool hasNull = false;
+        const bool ok = SplitInsertTuple(c.sql, head, tuple, hasNull);
+        EXPECT_EQ(ok, c.head != nullptr) << c.sql;
+        if (ok && c.head) {
+            EXPECT_EQ(head, c.head) << c.sql;
+            EXPECT_EQ(tuple, c.tuple) << c.sql;
+            EXPECT_EQ(hasNull, c.hasNull) << c.sql;
+        }
+    }
+}
+
 TEST(ConnectValues, QuotedSoTheyCannotAddAttributes)
 {
     struct {
@@ -139,6 +216,7 @@ TEST(SelectedTable, OnlyAPlainSelectOfOneTableNamesIt)
         {"UPDATE T SET a = 1", ""},
         {"SELECT 1", ""},
         {"SELECT * FROM [open", ""},
+        {"SELECT * FROM \"open\"\"", ""},
         {"", ""},
     };
     for (const auto& c : cases)
