@@ -17,6 +17,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"diagram.yjg", "Diagram", BuildDiagramScreen, false},
         {"symbols.yjg", "Symbols", BuildSymbolsScreen, false},
         {"charts.yjg", "Charts", BuildChartsScreen, false},
+        {"levels.yjg", "Levels", BuildLevelsScreen, false},
     };
     return screens;
 }

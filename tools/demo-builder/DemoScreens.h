@@ -35,6 +35,7 @@ void BuildDiagramScreen(CExtDataModel& m);
 void BuildTrendScreen(CExtDataModel& m);
 void BuildSymbolsScreen(CExtDataModel& m);
 void BuildChartsScreen(CExtDataModel& m);
+void BuildLevelsScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 

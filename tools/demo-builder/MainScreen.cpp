@@ -9,6 +9,7 @@
 #include "screens/HMINewButtonShape1.h"
 #include "screens/MotionShapes.h"
 
+#include <algorithm>
 #include <string>
 
 namespace demo {
@@ -114,19 +115,23 @@ void BuildMainScreen(CExtDataModel& m)
     Label(m, "setpoint_value", QZPRect(180, 402, 300, 426), "10.00");
     Bind(m.GetShapes().back(), "Setpoint1");
 
-    // One link per screen not opened at start, each showing its screen as a popup
+    // One link per screen not opened at start, each showing its screen as a popup; the row
+    // shares the screen's width out among them, so that every link stays on the screen
+    const int links = int(std::count_if(DemoScreens().begin(), DemoScreens().end(),
+                                        [](const DemoScreen& s) { return !s.openAtStart; }));
+    const int step = std::min(118, 580 / std::max(links, 1));
     int left = 20;
     for (const DemoScreen& screen : DemoScreens()) {
         if (screen.openAtStart)
             continue;
         const std::string file = screen.file;
         const std::string key = file.substr(0, file.find('.')) + "_link";
-        auto* link = Shape<CHMIHyLinkShape>(m, key.c_str(), QZPRect(left, 442, left + 110, 470), RGB(255, 255, 255));
+        auto* link = Shape<CHMIHyLinkShape>(m, key.c_str(), QZPRect(left, 442, left + step - 8, 470), RGB(255, 255, 255));
         link->SetObjectCaption(screen.caption);
         link->SetWithLabelShow(TRUE);
         link->SetEventType(8);
         link->SetEventString(screen.file);
-        left += 118;
+        left += step;
     }
 }
 
