@@ -186,6 +186,9 @@ constexpr UINT TTS_ALWAYSTIP = 0x1, TTS_NOPREFIX = 0x2;
 class CToolTipCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolTipCtrl)
 public:
+    CToolTipCtrl() = default;
+    // The tracking tip goes with the control
+    ~CToolTipCtrl() override;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
     BOOL AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool);
     void DelTool(CWnd* pWnd, UINT_PTR nIDTool);

@@ -5,6 +5,11 @@
 
 #include <QLabel>
 
+CToolTipCtrl::~CToolTipCtrl()
+{
+    delete m_pTrackTip;
+}
+
 void CToolTipCtrl::TrackActivate(BOOL bActivate, CWnd* pWnd, UINT_PTR nIDTool)
 {
     m_bTracking = bActivate && pWnd;
