@@ -109,6 +109,25 @@ CQZDrawShape* QZFindShapeDeep(const CQZCompList& list, const std::function<bool(
     return nullptr;
 }
 
+void CQZCompositeShape::ForGroup(const std::function<void(CQZDrawShape*)>& fn)
+{
+    fn(this);
+    QZForEachShapeDeep(m_children, fn);
+}
+
+void CQZCompositeShape::SetGroupLineColor(const COLORREF& cr) { ForGroup([&](CQZDrawShape* s) { s->SetLineColor(cr); }); }
+void CQZCompositeShape::SetGroupNullPen(const BOOL& b) { ForGroup([&](CQZDrawShape* s) { s->SetNullPen(b); }); }
+void CQZCompositeShape::SetGroupPenStyle(const int& n) { ForGroup([&](CQZDrawShape* s) { s->SetPenStyle(n); }); }
+void CQZCompositeShape::SetGroupFontColor(const COLORREF& cr) { ForGroup([&](CQZDrawShape* s) { s->SetFontColor(cr); }); }
+void CQZCompositeShape::SetGroupBkColor(const COLORREF& cr) { ForGroup([&](CQZDrawShape* s) { s->SetBkColor(cr); }); }
+void CQZCompositeShape::SetGroupTransparent(const BOOL& b) { ForGroup([&](CQZDrawShape* s) { s->SetTransparent(b); }); }
+void CQZCompositeShape::SetGroupBrushType(const UINT& n) { ForGroup([&](CQZDrawShape* s) { s->SetBrushType(n); }); }
+void CQZCompositeShape::SetGroupPatternColor(const COLORREF& cr)
+{
+    ForGroup([&](CQZDrawShape* s) { s->SetPatternColor(cr); });
+}
+void CQZCompositeShape::SetGroupShadow(const BOOL& b) { ForGroup([&](CQZDrawShape* s) { s->SetShadow(b); }); }
+
 void QZForEachShapeDeep(const CQZCompList& list, const std::function<void(CQZDrawShape*)>& fn)
 {
     QZFindShapeDeep(list, [&fn](CQZDrawShape* s) {

@@ -36,6 +36,17 @@ public:
     // The composite's rectangle becomes the union of its children's rectangles.
     void RecalcRect();
 
+    // Group styles: the value goes to the composite and to every shape below it
+    void SetGroupLineColor(const COLORREF& cr);
+    void SetGroupNullPen(const BOOL& b);
+    void SetGroupPenStyle(const int& n);
+    void SetGroupFontColor(const COLORREF& cr);
+    void SetGroupBkColor(const COLORREF& cr);
+    void SetGroupTransparent(const BOOL& b);
+    void SetGroupBrushType(const UINT& n);
+    void SetGroupPatternColor(const COLORREF& cr);
+    void SetGroupShadow(const BOOL& b);
+
     // Builds the children from a template resource (see QZSetCompositeResourceLoader) and fits
     // them into the composite's rectangle; FALSE when the resource is missing or damaged.
     BOOL LoadFromResource(UINT nID, const char* lpszType, BOOL bKeepRect);
@@ -55,6 +66,8 @@ public:
     BOOL SVG_DrawsFigure() const override;
 
 private:
+    // Applies a style setter to this composite and every shape below it
+    void ForGroup(const std::function<void(CQZDrawShape*)>& fn);
     void TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget);
     CQZCompList m_children;
 };

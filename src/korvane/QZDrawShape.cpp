@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CQZBaseShape, CObject)
@@ -34,7 +35,10 @@ enum : int {
     kFlagLocked = 1 << 5,
     kFlagNullPen = 1 << 6,
     kFlagLabelShow = 1 << 7,
+    kFlagItalic = 1 << 8,
+    kFlagUnderline = 1 << 9,
 };
+constexpr int kPidValueChangeScript = -101;
 }
 
 // ---------------------------------------------------------------- QZIUnknown
@@ -147,6 +151,8 @@ CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
     m_strFace = src.m_strFace;
     m_nFontSize = src.m_nFontSize;
     m_nFontWeight = src.m_nFontWeight;
+    m_bItalic = src.m_bItalic;
+    m_bUnderline = src.m_bUnderline;
     m_bLabelShow = src.m_bLabelShow;
     m_bVisible = src.m_bVisible;
     m_bShown = src.m_bShown;
@@ -214,7 +220,8 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
         int flags = (m_bVisible ? kFlagVisible : 0) | (m_bFlat ? kFlagFlat : 0) | (m_bShadow ? kFlagShadow : 0) |
                     (m_bRotateProtect ? kFlagRotateProtect : 0) | (m_bResizeProtect ? kFlagResizeProtect : 0) |
                     (m_bLocked ? kFlagLocked : 0) | (m_bNullPen ? kFlagNullPen : 0) |
-                    (m_bLabelShow ? kFlagLabelShow : 0);
+                    (m_bLabelShow ? kFlagLabelShow : 0) | (m_bItalic ? kFlagItalic : 0) |
+                    (m_bUnderline ? kFlagUnderline : 0);
         ar << int(QZ_LIBRARY_FORMAT_VERSION) << UINT(m_nType);
         ar << m_strKey1 << m_strCaption << m_strKey2 << m_strKey3;
         ar << int(m_rcPosition.left) << int(m_rcPosition.top) << int(m_rcPosition.right) << int(m_rcPosition.bottom);
@@ -258,6 +265,8 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
     m_bLocked = (flags & kFlagLocked) != 0;
     m_bNullPen = (flags & kFlagNullPen) != 0;
     m_bLabelShow = (flags & kFlagLabelShow) != 0;
+    m_bItalic = (flags & kFlagItalic) != 0;
+    m_bUnderline = (flags & kFlagUnderline) != 0;
     UINT crLine, crFill, crPattern, crFont, brush;
     ar >> crLine >> crFill >> crPattern >> crFont;
     m_crLine = crLine;
@@ -462,6 +471,74 @@ void CQZDrawShape::MoveCenterTo(const POINT& pt)
 {
     const QZPPoint c = m_rcPosition.Center();
     MoveShape(pt.x - c.x, pt.y - c.y);
+}
+
+void CQZDrawShape::SetW(int cx) { SetDimensions(cx, m_rcPosition.Height()); }
+void CQZDrawShape::SetH(int cy) { SetDimensions(m_rcPosition.Width(), cy); }
+void CQZDrawShape::SetX(int x) { MoveTo(x, m_rcPosition.top); }
+void CQZDrawShape::SetY(int y) { MoveTo(m_rcPosition.left, y); }
+
+void CQZDrawShape::ScaleShape(double dScaleX, double dScaleY, double dOriginX, double dOriginY)
+{
+    const QZPRect rcOld = m_rcPosition;
+    auto x = [&](double v) { return LONG(std::lround(dOriginX + (v - dOriginX) * dScaleX)); };
+    auto y = [&](double v) { return LONG(std::lround(dOriginY + (v - dOriginY) * dScaleY)); };
+    QZPRect rcNew(x(rcOld.left), y(rcOld.top), x(rcOld.right), y(rcOld.bottom));
+    rcNew.NormalizeRect();
+    ScaleShape(rcOld, rcNew);
+}
+
+void CQZDrawShape::ScaleFromCenter(double dScaleX, double dScaleY)
+{
+    const QZPPoint c = m_rcPosition.Center();
+    ScaleShape(dScaleX, dScaleY, double(c.x), double(c.y));
+}
+
+void CQZDrawShape::RotateShape(double dAngle, double x, double y)
+{
+    RotateShapeAbout(int(std::lround(dAngle * 10.0)), POINT{LONG(std::lround(x)), LONG(std::lround(y))});
+}
+
+void CQZDrawShape::RotateFromCenter(int nAngle) { RotateShape(nAngle * 10); }
+
+void CQZDrawShape::SetHeight(int nHeight, CDC*)
+{
+    const int px = nHeight < 0 ? -nHeight : nHeight;
+    SetPointSize((px * 72 + 48) / 96);
+}
+
+void CQZDrawShape::SetTransparent(BOOL b)
+{
+    if (b)
+        m_nTransparent = 0;
+    else if (m_nTransparent == 0)
+        m_nTransparent = 255;
+}
+
+CString CQZDrawShape::GetStateTypeText() const
+{
+    CString s;
+    s.Format("%d", m_nStateType);
+    return s;
+}
+
+void CQZDrawShape::SetStateTypeText(const CString& s) { m_nStateType = std::atoi(s.GetString()); }
+
+CString CQZDrawShape::GetValueChangeScript() const
+{
+    const QZ_VALUE* v = m_props.Find(kPidValueChangeScript);
+    CString s;
+    if (v)
+        QZValueAsString(*v, s);
+    return s;
+}
+
+void CQZDrawShape::SetValueChangeScript(const CString& s)
+{
+    if (s.IsEmpty())
+        m_props.Remove(kPidValueChangeScript);
+    else
+        m_props.Put(kPidValueChangeScript, QZMakeStringValue(s));
 }
 
 void CQZDrawShape::SetDimensions(int cx, int cy)
@@ -1250,12 +1327,15 @@ void CQZDrawShape::OnDrawTextAndEdit(CDC* pDC, const QZPRect& rc, int)
 CFont* CQZDrawShape::GetFont(CDC*)
 {
     CString key;
-    key.Format("%s|%d|%d|%d", m_strFace.GetString(), m_nFontSize, m_nFontWeight, m_nRotate);
+    key.Format("%s|%d|%d|%d|%d%d", m_strFace.GetString(), m_nFontSize, m_nFontWeight, m_nRotate, m_bItalic ? 1 : 0,
+               m_bUnderline ? 1 : 0);
     if (!m_pFont || key != m_strFontKey) {
         LOGFONT lf;
         // A negative height is a pixel size; points at 96 dots per inch.
         lf.lfHeight = -GetFontPixelSize();
         lf.lfWeight = m_nFontWeight;
+        lf.lfItalic = m_bItalic ? 1 : 0;
+        lf.lfUnderline = m_bUnderline ? 1 : 0;
         lf.lfOrientation = lf.lfEscapement = -m_nRotate;
         const int n = std::min(m_strFace.GetLength(), int(LF_FACESIZE) - 1);
         std::copy(m_strFace.GetString(), m_strFace.GetString() + n, lf.lfFaceName);

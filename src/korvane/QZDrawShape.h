@@ -155,6 +155,12 @@ public:
     // The library's state kind and state text that shape classes stamp in their constructors.
     int GetStateType() const { return m_nStateType; }
     void SetStateType(int n) { m_nStateType = n; }
+    // The state type as text: the number, unless a shape class keeps a text of its own
+    virtual CString GetStateTypeText() const;
+    virtual void SetStateTypeText(const CString& s);
+    // The script run when the shape's value changes (kept among the custom properties)
+    CString GetValueChangeScript() const;
+    void SetValueChangeScript(const CString& s);
     const CString& GetStateString() const { return m_strStateString; }
     void SetStateString(const CString& s) { m_strStateString = s; }
     UINT GetShapeID() const { return m_nShapeID; }
@@ -179,6 +185,24 @@ public:
     void MoveCenterTo(const POINT& pt);
     // Moves the shape so that its position rectangle's top-left corner is at the point.
     void MoveTo(int x, int y) { MoveShape(x - m_rcPosition.left, y - m_rcPosition.top); }
+    void MoveCenterTo(int x, int y) { MoveCenterTo(POINT{x, y}); }
+    // Every point of the shape, and the shape with them, moves by the offset
+    virtual void OffsetAllPoints(const POINT& ptOffset) { MoveShape(ptOffset.x, ptOffset.y); }
+    // One side of the size or one coordinate of the top left corner; the rest stays
+    virtual void SetW(int cx);
+    virtual void SetH(int cy);
+    virtual void SetX(int x);
+    virtual void SetY(int y);
+    // Moves the shape's origin (its top left corner) by the offset
+    virtual void OffsetOrigin(int dx, int dy) { MoveShape(dx, dy); }
+    // Scales by the factors about the point (dOriginX, dOriginY)
+    virtual void ScaleShape(double dScaleX, double dScaleY, double dOriginX, double dOriginY);
+    // Scales by the factors about the centre (each factor relative to the size it has now)
+    virtual void ScaleFromCenter(double dScaleX, double dScaleY);
+    // Rotates by dAngle degrees about the point (x, y)
+    virtual void RotateShape(double dAngle, double x, double y);
+    // Rotates by nAngle degrees about the centre
+    virtual void RotateFromCenter(int nAngle);
     // Sizes the shape to cx by cy keeping its top-left corner (negative sizes count as 0).
     virtual void SetDimensions(int cx, int cy);
     // Scale factors against the size the shape had at factor 1: setting them scales the
@@ -319,6 +343,24 @@ public:
     void SetPointSize(int n) { m_nFontSize = n; }
     int GetWeight() const { return m_nFontWeight; }
     void SetWeight(int n) { m_nFontWeight = n; }
+    BOOL GetItalic() const { return m_bItalic; }
+    void SetItalic(BOOL b) { m_bItalic = b; }
+    BOOL GetUnderline() const { return m_bUnderline; }
+    void SetUnderline(BOOL b) { m_bUnderline = b; }
+    // The font's height as a logical-font height: negative, the pixel size at 96 dots per inch
+    int GetHeight() const { return -GetFontPixelSize(); }
+    // A height of either sign is a pixel size; the point size follows (the device context is
+    // not needed: screens are 96 dots per inch)
+    void SetHeight(int nHeight, CDC* pDC = nullptr);
+    void SetPointSize(int n, CDC*) { SetPointSize(n); }
+    // No fill at all (a fully transparent fill); clearing it makes the fill opaque again
+    BOOL GetTransparent() const { return m_nTransparent == 0; }
+    void SetTransparent(BOOL b);
+    // Arrow ends of the shapes that draw them (lines and links); 0 and nothing for the others
+    virtual int GetStartArrowType() const { return 0; }
+    virtual void SetStartArrowType2(const int&) {}
+    virtual int GetEndArrowType() const { return 0; }
+    virtual void SetEndArrowType2(const int&) {}
     BOOL GetWithLabelShow() const { return m_bLabelShow; }
     void SetWithLabelShow(BOOL b) { m_bLabelShow = b; }
     BOOL GetWithLabelEditing() const { return m_bLabelEditing; }
@@ -611,6 +653,8 @@ protected:
     CString m_strFace = "Arial";
     int m_nFontSize = 9;
     int m_nFontWeight = 400;
+    BOOL m_bItalic = FALSE;
+    BOOL m_bUnderline = FALSE;
     BOOL m_bLabelShow = TRUE;
     BOOL m_bLabelEditing = FALSE;
     BOOL m_bLabelAtFirst = FALSE;

@@ -25,7 +25,7 @@
 //   int      position left, top, right, bottom (unrotated rectangle)
 //   int      rotation in tenths of a degree (0 ... 3599)
 //   int      flags: bit 0 visible, 1 flat, 2 shadow, 3 rotate protected, 4 resize protected,
-//            5 locked, 6 null pen, 7 label shown
+//            5 locked, 6 null pen, 7 label shown, 8 italic font, 9 underlined font
 //   COLORREF line, fill (background), pattern, font colour
 //   int      line width, pen style, brush (fill) type, transparency (0 ... 255)
 //   CString  font face;  int font size (points), font weight
@@ -33,7 +33,8 @@
 //   int      state type;  CString state text
 //   double   current value
 //   CString  current text value
-//   props    the shape's custom properties
+//   props    the shape's custom properties (ids below 0 are the library's own: -101 the
+//            value-change script)
 //   count    number of points m, then m x (int x, int y): the shape's own points (lines and
 //            paths; 0 for the others)
 //

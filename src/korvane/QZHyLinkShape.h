@@ -29,8 +29,8 @@ public:
     void SetHot(BOOL b);
 
     // ---- state menu
-    const CString& GetStateTypeText() const { return m_strStateTypeText; }
-    void SetStateTypeText(const CString& s) { m_strStateTypeText = s; }
+    CString GetStateTypeText() const override { return m_strStateTypeText; }
+    void SetStateTypeText(const CString& s) override { m_strStateTypeText = s; }
     // The entries of the state string in order (none for an empty string); returns the count.
     int GetStateMenuItems(CStringArray& items) const;
     // Picks entry nIndex: FALSE, and nothing changes, when there is no such entry.

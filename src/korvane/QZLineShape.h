@@ -26,10 +26,12 @@ public:
     void OnDrawFlat(CDC* pDC) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
     BOOL SVG_DrawsFigure() const override;
-    int GetStartArrowType() const { return m_nStartArrow; }
+    int GetStartArrowType() const override { return m_nStartArrow; }
     void SetStartArrowType(int n) { m_nStartArrow = n; }
-    int GetEndArrowType() const { return m_nEndArrow; }
+    void SetStartArrowType2(const int& n) override { SetStartArrowType(n); }
+    int GetEndArrowType() const override { return m_nEndArrow; }
     void SetEndArrowType(int n) { m_nEndArrow = n; }
+    void SetEndArrowType2(const int& n) override { SetEndArrowType(n); }
 
 protected:
     int m_nStartArrow = 0;

@@ -38,10 +38,12 @@ public:
     BOOL IsOldLayoutStyle() const { return m_nLinkStyle == 0; }
     int GetLinkStyle() const { return m_nLinkStyle; }
     void SetLinkStyle(int n) { m_nLinkStyle = n; }
-    int GetStartArrowType() const { return m_nStartArrow; }
+    int GetStartArrowType() const override { return m_nStartArrow; }
     void SetStartArrowType(int n) { m_nStartArrow = n; }
-    int GetEndArrowType() const { return m_nEndArrow; }
+    void SetStartArrowType2(const int& n) override { SetStartArrowType(n); }
+    int GetEndArrowType() const override { return m_nEndArrow; }
     void SetEndArrowType(int n) { m_nEndArrow = n; }
+    void SetEndArrowType2(const int& n) override { SetEndArrowType(n); }
 
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;

@@ -2,6 +2,14 @@
 
 namespace automation {
 
+namespace {
+std::atomic<long> g_appLocks{0};
+}
+
+void LockApp() { ++g_appLocks; }
+void UnlockApp() { --g_appLocks; }
+long AppLockCount() { return g_appLocks.load(); }
+
 long IDispatch::Release()
 {
     const long n = --m_refs;

@@ -171,8 +171,28 @@ public:
     DispatchMap& Add(const char* name, MemberKind kind, VARTYPE type, std::vector<VARTYPE> params, Call call,
                      Call put = nullptr)
     {
-        AddEntry(name, kind, type, std::move(params), std::move(call), std::move(put));
+        AddEntry(QString::fromUtf8(name), kind, type, std::move(params), std::move(call), std::move(put));
         return *this;
+    }
+    // The entries of another map after this one's, in their order
+    DispatchMap& Append(const DispatchMap& other)
+    {
+        for (const Entry& e : other.m_entries) AddEntry(e.name, e.kind, e.result, e.params, e.call, e.setter);
+        return *this;
+    }
+    // The map of a derived object D over this map's entries; D is a T (checked at compile time)
+    template <class B> static DispatchMap Of(const DispatchMap<B>& base)
+    {
+        static_assert(std::is_base_of_v<B, T> || std::is_base_of_v<T, B>);
+        DispatchMap m;
+        for (const auto& e : base.Entries()) {
+            auto wrap = [](const typename DispatchMap<B>::Call& c) -> Call {
+                if (!c) return nullptr;
+                return [c](T& self, const Variant* a) { return c(static_cast<B&>(self), a); };
+            };
+            m.AddEntry(e.name, e.kind, e.result, e.params, wrap(e.call), wrap(e.setter));
+        }
+        return m;
     }
 
     const std::vector<Entry>& Entries() const { return m_entries; }
@@ -201,8 +221,12 @@ private:
     }
     void AddEntry(const char* name, MemberKind kind, VARTYPE result, std::vector<VARTYPE> params, Call fn, Call put)
     {
+        AddEntry(QString::fromUtf8(name), kind, result, std::move(params), std::move(fn), std::move(put));
+    }
+    void AddEntry(const QString& name, MemberKind kind, VARTYPE result, std::vector<VARTYPE> params, Call fn, Call put)
+    {
         Entry e;
-        e.name = QString::fromUtf8(name);
+        e.name = name;
         e.kind = kind;
         e.result = result;
         e.params = std::move(params);
@@ -283,6 +307,74 @@ public:
     }
 
 };
+
+// Base of an object whose members are found along a chain of tables: its own table first, then
+// each base class's. A member's DISPID is its position in the table that holds it (from 1) with
+// that table's depth in the chain in the upper 16 bits, so a name of a base table keeps one id
+// in every class derived from it. T is the type every table's calls take (the chain's root
+// class); Chain() is the most derived class's.
+template <class T> class ChainedDispatchObject : public IDispatch {
+public:
+    using Map = DispatchMap<T>;
+    using Levels = std::vector<const Map*>;
+    static constexpr DISPID Id(std::size_t depth, DISPID position) { return DISPID(depth << 16) | position; }
+
+    virtual const Levels& Chain() const = 0;
+
+    HRESULT GetIDsOfNames(const QString& name, DISPID& id) override
+    {
+        const Levels& levels = Chain();
+        for (std::size_t d = 0; d < levels.size(); ++d) {
+            if (const DISPID pos = levels[d]->Find(name)) {
+                id = Id(d, pos);
+                return S_OK;
+            }
+        }
+        id = DISPID_UNKNOWN;
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT Invoke(DISPID id, std::uint16_t flags, const Variant* args, int nArgs, Variant* result,
+                   ExcepInfo* ex) override
+    {
+        const auto* e = At(id);
+        if (!e) return DISP_E_MEMBERNOTFOUND;
+        T& self = static_cast<T&>(*this);
+        return InvokeEntry(
+            e->name, e->kind, e->result, e->params, static_cast<bool>(e->setter),
+            [&](const Variant* a) { return e->call(self, a); },
+            [&](const Variant* a) { return e->setter(self, a); }, flags, args, nArgs, result, ex);
+    }
+    MemberKind GetMemberKind(DISPID id) override
+    {
+        const auto* e = At(id);
+        return e ? e->kind : MemberKind::Unknown;
+    }
+    int GetParamCount(DISPID id) override
+    {
+        const auto* e = At(id);
+        return e ? static_cast<int>(e->params.size()) : -1;
+    }
+    // Every table's names, own table first; a name that a nearer table holds too is found there
+    std::vector<QString> GetMemberNames() override
+    {
+        std::vector<QString> names;
+        for (const Map* m : Chain())
+            for (const auto& e : m->Entries()) names.push_back(e.name);
+        return names;
+    }
+    const typename Map::Entry* At(DISPID id) const
+    {
+        const Levels& levels = Chain();
+        const auto depth = static_cast<std::size_t>(static_cast<std::uint32_t>(id) >> 16);
+        return id > 0 && depth < levels.size() ? levels[depth]->At(id & 0xFFFF) : nullptr;
+    }
+};
+
+// The count of live automation objects that keeps the application from ending (the hosts take
+// one lock each while they live, per class level for the factory-only ones).
+void LockApp();
+void UnlockApp();
+long AppLockCount();
 
 // Convenience for engines and tests: name lookup plus invoke with error detail.
 HRESULT CallByName(IDispatch* obj, const QString& name, std::uint16_t flags, const std::vector<Variant>& args,

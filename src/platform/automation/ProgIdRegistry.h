@@ -1,12 +1,15 @@
 #pragma once
 // Class factories by ProgID ("Quillmark.HMIVarHost" -> a new unbound host). A host class
 // registers itself beside its definition, from a static initialiser:
-//     REGISTER_PROGID(CHMIVarHost, CHMIVarHost::kProgID)    a ProgID of its own
-//     REGISTER_SHAPE_HOST(CHMIShapeLinkHost)                "Quillmark.HMIShapeLinkHost"
+//     REGISTER_PROGID(CHMIVarHost, CHMIVarHost::kProgID)
+//     REGISTER_SHAPE_HOST(CHMIShapeLinkHost, "Probex.HMIShapeLinkHost", "{AB27...}", "{38FA...}")
+// A shape host is also known by its class name, with its class id and the id of its dispatch
+// interface, so that the view asks for "CHMIShapeLinkHost" whatever prefix its ProgID has.
 // Programs link their libraries as whole archives, so a linked host class is always there.
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/automation/Dispatch.h"
 
@@ -23,8 +26,23 @@ public:
     // null when no factory has the name or the factory fails
     DispatchPtr Create(const QString& progId) const;
 
+    // What a class registered under its class name declares of itself
+    struct ClassIdentity {
+        QString className; // "CHMIShapeLinkHost"
+        QString progId;
+        QString clsid;     // "{AB2758FF-...}"
+        QString iid;       // its dispatch interface
+    };
+    // false when the class name (exact) or the ProgID is already taken
+    bool RegisterClass(const ClassIdentity& identity, Factory f);
+    // null when no class of that name is registered
+    const ClassIdentity* FindClass(const QString& className) const;
+    DispatchPtr CreateByClass(const QString& className) const;
+    std::vector<ClassIdentity> Classes() const;
+
 private:
     QHash<QString, Factory> m_map;
+    QHash<QString, ClassIdentity> m_classes;
 };
 
 struct ProgIdRegistration {
@@ -38,8 +56,14 @@ struct ProgIdRegistration {
     }
 };
 
-// The ProgID of a shape's host class: "Quillmark." and the class name without its leading C
-// ("CHMIShapeNewHost" -> "Quillmark.HMIShapeNewHost").
+struct ClassRegistration {
+    ClassRegistration(ProgIdRegistry::ClassIdentity identity, ProgIdRegistry::Factory f)
+    {
+        ProgIdRegistry::Global().RegisterClass(identity, std::move(f));
+    }
+};
+
+// The ProgID a host class is registered under; empty when the class is not registered.
 QString ShapeHostProgId(const char* hostClass);
 
 } // namespace automation
@@ -47,4 +71,7 @@ QString ShapeHostProgId(const char* hostClass);
 #define REGISTER_PROGID(cls, progId)                                                               \
     static const automation::ProgIdRegistration g_progIdOf##cls(                                   \
         (progId), [] { return automation::MakeDispatch<cls>(); });
-#define REGISTER_SHAPE_HOST(cls) REGISTER_PROGID(cls, automation::ShapeHostProgId(#cls))
+#define REGISTER_SHAPE_HOST(cls, progId, clsid, iid)                                               \
+    static const automation::ClassRegistration g_classOf##cls(                                     \
+        {QStringLiteral(#cls), QStringLiteral(progId), QStringLiteral(clsid), QStringLiteral(iid)}, \
+        [] { return automation::MakeDispatch<cls>(); });

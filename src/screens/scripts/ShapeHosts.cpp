@@ -65,7 +65,7 @@ automation::DispatchPtr CreateHostOfClass(const char* hostClass, CQZDrawShape* p
 {
     if (!hostClass || !pShape)
         return nullptr;
-    automation::DispatchPtr obj = automation::ProgIdRegistry::Global().Create(ShapeHostProgId(hostClass));
+    automation::DispatchPtr obj = automation::ProgIdRegistry::Global().CreateByClass(QString::fromLatin1(hostClass));
     auto* host = dynamic_cast<IShapeScriptHost*>(obj.get());
     if (!host)
         return nullptr;

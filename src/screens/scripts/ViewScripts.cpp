@@ -48,6 +48,15 @@ CViewScripts::~CViewScripts()
     m_engines.clear();
     App().Bind(nullptr);
     Xmain().SetAppLink(nullptr);
+    UnbindShapeHosts();
+}
+
+void CViewScripts::UnbindShapeHosts()
+{
+    // An engine that still holds a host finds it without a shape; the view drops its reference
+    for (NamedHost& h : m_hosts)
+        if (auto* host = dynamic_cast<IShapeScriptHost*>(h.pObject.get()))
+            host->Unbind();
     m_hosts.clear();
 }
 
@@ -145,7 +154,7 @@ void CViewScripts::CloseScriptEngines() { m_engines.clear(); }
 
 void CViewScripts::BuildScriptObjects()
 {
-    m_hosts.clear();
+    UnbindShapeHosts();
     // One name, one object: the first variable or shape that takes a name keeps it
     std::vector<CString> names;
     auto taken = [&names](const CString& name) {

@@ -63,6 +63,7 @@ public:
     BOOL FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& accessList) override;
 
 private:
+    void UnbindShapeHosts();
     CQuillmarkView* m_pView;
     automation::DispatchPtr m_app, m_xmain;
     // The named objects every engine of the view knows besides app and xmain: variables, then

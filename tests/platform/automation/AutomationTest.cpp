@@ -228,17 +228,100 @@ TEST(ProgIds, FactoriesByNameCaseBlind)
     EXPECT_FALSE(reg.Create("Broken.Factory"));
 }
 
-// A shape host class as the later host folders write one: registered beside itself
+// A shape host class as the host folder writes one: registered beside itself, by class name
 class CHMIShapeProbeHost : public Host {};
-REGISTER_SHAPE_HOST(CHMIShapeProbeHost)
+REGISTER_SHAPE_HOST(CHMIShapeProbeHost, "Probex.HMIShapeProbeHost", "{00000000-0000-0000-0000-000000000001}",
+                    "{00000000-0000-0000-0000-000000000002}")
 
-TEST(ProgIds, HostClassesRegisterThemselvesUnderTheirClassName)
+TEST(ProgIds, HostClassesRegisterThemselvesByClassNameUnderTheirOwnProgId)
 {
-    EXPECT_EQ(ShapeHostProgId("CHMIShapeProbeHost"), QStringLiteral("Quillmark.HMIShapeProbeHost"));
-    EXPECT_EQ(ShapeHostProgId("HMIShapeProbeHost"), QStringLiteral("Quillmark.HMIShapeProbeHost"));
-    DispatchPtr p = ProgIdRegistry::Global().Create(QStringLiteral("Quillmark.HMIShapeProbeHost"));
-    ASSERT_TRUE(p);
-    EXPECT_NE(dynamic_cast<CHMIShapeProbeHost*>(p.get()), nullptr);
+    EXPECT_EQ(ShapeHostProgId("CHMIShapeProbeHost"), QStringLiteral("Probex.HMIShapeProbeHost"));
+    EXPECT_EQ(ShapeHostProgId("HMIShapeProbeHost"), QString());
+    const ProgIdRegistry::ClassIdentity* c = ProgIdRegistry::Global().FindClass("CHMIShapeProbeHost");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->clsid, QStringLiteral("{00000000-0000-0000-0000-000000000001}"));
+    EXPECT_EQ(c->iid, QStringLiteral("{00000000-0000-0000-0000-000000000002}"));
+    for (DispatchPtr p : {ProgIdRegistry::Global().Create(QStringLiteral("probex.hmishapeprobehost")),
+                          ProgIdRegistry::Global().CreateByClass(QStringLiteral("CHMIShapeProbeHost"))}) {
+        ASSERT_TRUE(p);
+        EXPECT_NE(dynamic_cast<CHMIShapeProbeHost*>(p.get()), nullptr);
+    }
+    EXPECT_FALSE(ProgIdRegistry::Global().CreateByClass(QStringLiteral("CHMIShapeNoSuchHost")));
+    // A class name or ProgID is taken once
+    EXPECT_FALSE(ProgIdRegistry::Global().RegisterClass({"CHMIShapeProbeHost", "Other.Probe", "", ""},
+                                                        [] { return MakeDispatch<Host>(); }));
+    EXPECT_FALSE(ProgIdRegistry::Global().RegisterClass({"COtherProbe", "PROBEX.HMISHAPEPROBEHOST", "", ""},
+                                                        [] { return MakeDispatch<Host>(); }));
+}
+
+// ---- chained tables ----
+struct Root : ChainedDispatchObject<Root> {
+    int calls = 0;
+    const Levels& Chain() const override
+    {
+        static const Map base = Map().Method("Left", VT_I4, {}, [](Root& r, const Variant*) {
+            ++r.calls;
+            return Variant::I4(7);
+        });
+        static const Map own = Map()
+                                   .Method("Extra", VT_I4, {VT_I2}, [](Root&, const Variant* a) { return a[0]; })
+                                   .Method("left", VT_I4, {}, [](Root&, const Variant*) { return Variant::I4(1); });
+        static const Levels levels = {&own, &base};
+        return levels;
+    }
+};
+struct Derived : Root {
+    const Levels& Chain() const override
+    {
+        static const Map own = Map().Method("Only", VT_BOOL, {}, [](Root&, const Variant*) { return Variant::Bool(true); });
+        static const Levels levels = [&] {
+            Levels l{&own};
+            for (const Map* m : Root::Chain()) l.push_back(m);
+            return l;
+        }();
+        return levels;
+    }
+};
+
+TEST(ChainedTables, OwnTableFirstThenEachBaseWithTheDepthInTheUpperBits)
+{
+    DispatchPtr p = MakeDispatch<Derived>();
+    struct Case {
+        const char* name;
+        HRESULT hr;
+        DISPID id;
+    } cases[] = {
+        {"ONLY", S_OK, 1},
+        {"extra", S_OK, 0x10001},
+        {"Left", S_OK, 0x10002},  // the nearer table's entry wins
+        {"nothing", DISP_E_UNKNOWNNAME, DISPID_UNKNOWN},
+    };
+    for (const Case& c : cases) {
+        DISPID id = 0;
+        EXPECT_EQ(p->GetIDsOfNames(c.name, id), c.hr) << c.name;
+        EXPECT_EQ(id, c.id) << c.name;
+    }
+    Variant r;
+    ExcepInfo ex;
+    EXPECT_EQ(p->Invoke(0x20001, DISPATCH_METHOD, nullptr, 0, &r, &ex), S_OK); // the base's own Left
+    EXPECT_EQ(r.ToLong(), 7);
+    EXPECT_EQ(static_cast<Root*>(p.get())->calls, 1);
+    const Variant big = Variant::I4(40000);
+    EXPECT_EQ(p->Invoke(0x10001, DISPATCH_METHOD, &big, 1, &r, &ex), DISP_E_OVERFLOW);
+    for (DISPID bad : {DISPID(0), DISPID(0x30001), DISPID(0x10009), DISPID(-1)})
+        EXPECT_EQ(p->Invoke(bad, DISPATCH_METHOD, nullptr, 0, &r, &ex), DISP_E_MEMBERNOTFOUND) << bad;
+    EXPECT_EQ(p->GetMemberNames().size(), 4u);
+}
+
+TEST(AppLock, CountsLocksTakenAndReleased)
+{
+    const long before = AppLockCount();
+    LockApp();
+    LockApp();
+    EXPECT_EQ(AppLockCount(), before + 2);
+    UnlockApp();
+    UnlockApp();
+    EXPECT_EQ(AppLockCount(), before);
 }
 
 } // namespace

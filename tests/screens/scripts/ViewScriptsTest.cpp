@@ -361,7 +361,7 @@ public:
     static const automation::DispatchMap<KeyHost>& Map()
     {
         static const automation::DispatchMap<KeyHost> map =
-            automation::DispatchMap<KeyHost>().Property("key", VT_BSTR, &KeyHost::GetKey);
+            automation::DispatchMap<KeyHost>().Property("KeyId1", VT_BSTR, &KeyHost::GetKey);
         return map;
     }
     QString GetTypeName() override { return QStringLiteral("KeyHost"); }
@@ -371,20 +371,25 @@ private:
     CQZDrawShape* m_pShape = nullptr;
 };
 
+// The stand-in serves the host classes that are not part of the player yet; a real one answers
+// the same KeyId1
 struct HostClasses {
     HostClasses()
     {
         for (const char* cls : kClasses)
-            automation::ProgIdRegistry::Global().Register(ShapeHostProgId(cls),
-                                                          [] { return automation::MakeDispatch<KeyHost>(); });
+            if (automation::ProgIdRegistry::Global().RegisterClass(
+                    {cls, QStringLiteral("Test.") + cls, QString(), QString()},
+                    [] { return automation::MakeDispatch<KeyHost>(); }))
+                mine.push_back(QStringLiteral("Test.") + cls);
     }
     ~HostClasses()
     {
-        for (const char* cls : kClasses)
-            automation::ProgIdRegistry::Global().Unregister(ShapeHostProgId(cls));
+        for (const QString& progId : mine)
+            automation::ProgIdRegistry::Global().Unregister(progId);
     }
     // Rectangles carry ports, so they are served by the ports host
-    static constexpr const char* kClasses[] = {"CHMIShapeNewHost", "CHMIShapeCompHost", "CHMIShapePortsHost"};
+    static constexpr const char* kClasses[] = {"CHMIShapeCompHost", "CHMIShapePortsHost"};
+    std::vector<QString> mine;
 };
 
 } // namespace
@@ -407,6 +412,7 @@ TEST(ShapeHostTable, FirstMatchingClassDecides)
     }
     EXPECT_EQ(ShapeHostClassName(nullptr), nullptr);
     EXPECT_EQ(ShapeHostProgId("CHMIShapeNewHost"), QStringLiteral("Quillmark.HMIShapeNewHost"));
+    EXPECT_EQ(ShapeHostProgId("CHMIShapeDateHost"), QStringLiteral("Probex.HMIShapeDateHost"));
 }
 
 TEST_P(ViewScripts, KeyedShapesAndCompositesBecomeScriptObjectsOfTheirHostClass)
@@ -431,15 +437,15 @@ TEST_P(ViewScripts, KeyedShapesAndCompositesBecomeScriptObjectsOfTheirHostClass)
     m.InsertShape(group);
     const bool vb = GetParam().vb;
     m.PutPropStringValue(PID_PAGE_OPEN_SCRIPT,
-                         vb ? "If PUMP.Key = \" Pump \" Then y.Value = 1\r\nx.Value = Len(x.Name)"
-                            : "if (pump.key == \" Pump \") y.Value = 1;\r\nx.Value = x.Name.length;");
+                         vb ? "If PUMP.KeyId1 = \" Pump \" Then y.Value = 1\r\nx.Value = Len(x.Name)"
+                            : "if (pump.keyid1 == \" Pump \") y.Value = 1;\r\nx.Value = x.Name.length;");
     CQuillmarkView* v = Open(m);
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
     EXPECT_DOUBLE_EQ(Value(y), 1.0);
     EXPECT_DOUBLE_EQ(Value(x), 1.0); // "x" is still the variable's object
     // The keyless composite holds the empty name; its members get no object
-    const CString probe = vb ? "y.Value = 5\r\ninner.Key" : "y.Value = 5;\r\ninner.key;";
+    const CString probe = vb ? "y.Value = 5\r\ninner.KeyId1" : "y.Value = 5;\r\ninner.keyid1;";
     v->RunShapeScript(1009, "", nullptr, probe, FALSE);
     EXPECT_DOUBLE_EQ(Value(y), 5.0);
     ASSERT_EQ(host.messages.size(), 1u);

@@ -1,0 +1,198 @@
+// The shape hosts driven by real JScript and VBScript on a real run-time view whose screen comes
+// from a file: one table of scripts, each written in both languages, that must leave the
+// screen and the variables x, y and z in the same state. A host whose shape was removed, or
+// whose view built its script objects again, acts as a host without a shape.
+#include "korvane/QZLineShape.h"
+#include "korvane/QZRectShape.h"
+#include "screens/scripts/ViewScripts.h"
+
+#include "../screens/scripts/ScreenScriptFixture.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* js;
+    const char* vb;
+    double x, y, z;
+    std::function<void(CQuillmarkView*)> check;
+};
+
+// "pipe" and "duct": two lines (fallback hosts); "tank": a rectangle
+void BuildScreen(CExtDataModel& m)
+{
+    auto* pipe = new CQZLineShape;
+    pipe->Create(QZPRect(10, 100, 200, 100), "Pipe");
+    pipe->SetKeyId1(" Pipe ");
+    m.InsertShape(pipe);
+    auto* duct = new CQZLineShape;
+    duct->Create(QZPRect(10, 150, 100, 190), "Duct");
+    duct->SetKeyId1("duct");
+    m.InsertShape(duct);
+    auto* tank = new CQZRectShape;
+    tank->Create(QZPRect(220, 20, 280, 80), "Tank");
+    tank->SetKeyId1("tank");
+    m.InsertShape(tank);
+}
+
+CQZDrawShape* Key(CQuillmarkView* v, const char* key) { return v->GetModel()->FindRuntimeShape(key); }
+
+const Case kCases[] = {
+    {"EdgesAndReadOnlyNames",
+     "pipe.Right = pipe.Right + 10; x.Value = pipe.GetWidth() * 1000 + pipe.LEFT;\n"
+     "y.Value = pipe.Type; pipe.Caption = 'Main pipe'; pipe.KeyId2 = 'P-2';\n"
+     "try { pipe.ObjType = 5; z.Value = 1; } catch (e) { z.Value = (pipe.ObjType == app.FindShapeWithKey1('pipe')) ? 2 : 3; }",
+     "pipe.Right = pipe.Right + 10 : x.Value = pipe.GetWidth() * 1000 + pipe.LEFT\n"
+     "y.Value = pipe.Type : pipe.Caption = \"Main pipe\" : pipe.KeyId2 = \"P-2\"\n"
+     "On Error Resume Next\n"
+     "pipe.ObjType = 5\n"
+     "If Err.Number <> 0 Then\n"
+     "  If pipe.ObjType = app.FindShapeWithKey1(\"pipe\") Then z.Value = 2 Else z.Value = 3\n"
+     "Else\n"
+     "  z.Value = 1\n"
+     "End If",
+     200010, QZ_TYPE_LINE, 2,
+     [](CQuillmarkView* v) {
+         EXPECT_EQ(Key(v, "pipe")->GetSnapRect(), QZPRect(10, 100, 210, 100));
+         EXPECT_EQ(Key(v, "pipe")->GetObjectCaption(), "Main pipe");
+         EXPECT_EQ(Key(v, "pipe")->GetKeyId2(), "P-2");
+     }},
+    {"MovesScalesAndRotations",
+     "duct.MoveTo(20, 120); x.Value = duct.Left * 1000 + duct.Top;\n"
+     "duct.Move(5, 5); duct.MoveShape(-5, -5); duct.ScaleFromCenter(2, 1);\n"
+     "y.Value = duct.GetWidth(); duct.RotateFromCenter(90); z.Value = duct.GetHeight();\n"
+     "duct.SetW(30); duct.SetX(0);",
+     "duct.MoveTo 20, 120 : x.Value = duct.Left * 1000 + duct.Top\n"
+     "duct.Move 5, 5 : duct.MoveShape -5, -5 : duct.ScaleFromCenter 2, 1\n"
+     "y.Value = duct.GetWidth() : duct.RotateFromCenter 90 : z.Value = duct.GetHeight()\n"
+     "duct.SetW 30 : duct.SetX 0",
+     20120, 180, 180,
+     [](CQuillmarkView* v) {
+         EXPECT_EQ(Key(v, "duct")->GetSnapRect().left, 0);
+         EXPECT_EQ(Key(v, "duct")->GetSnapRect().Width(), 30);
+     }},
+    {"UserPropertiesOfAllEightTypes",
+     "duct.AddBoolUserProperty(10001, true, 'b'); duct.AddStringUserProperty(10002, 'abc', 's');\n"
+     "duct.AddIntUserProperty(10003, -7, 'i'); duct.AddFloatUserProperty(10004, 0.5, 'f');\n"
+     "duct.AddDoubleUserProperty(10005, 0.001, 'd'); duct.AddColorUserProperty(10007, 255, 'c');\n"
+     "duct.AddDWordUserProperty(10008, 70000, 'w'); duct.AddDateUserProperty(10006, 46000.5, 't');\n"
+     "x.Value = (duct.GetPropBoolValue(10001) ? 1 : 0) + duct.GetPropStringValue(10002).length * 10 + duct.GetPropIntValue(10003);\n"
+     "y.Value = duct.GetPropFloatValue(10004) + duct.GetPropDoubleValue(10005) * 1000 + duct.GetPropColorValue(10007) + duct.GetPropDWordValue(10008);\n"
+     "z.Value = duct.GetPropIntValue(4242) + duct.GetPropStringValue(4242).length + (duct.PutPropIntValue(10003, 9) ? 100 : 0) + duct.GetPropIntValue(10003);",
+     "duct.AddBoolUserProperty 10001, True, \"b\" : duct.AddStringUserProperty 10002, \"abc\", \"s\"\n"
+     "duct.AddIntUserProperty 10003, -7, \"i\" : duct.AddFloatUserProperty 10004, 0.5, \"f\"\n"
+     "duct.AddDoubleUserProperty 10005, 0.001, \"d\" : duct.AddColorUserProperty 10007, 255, \"c\"\n"
+     "duct.AddDWordUserProperty 10008, 70000, \"w\" : duct.AddDateUserProperty 10006, CDate(46000.5), \"t\"\n"
+     "x.Value = Len(duct.GetPropStringValue(10002)) * 10 + duct.GetPropIntValue(10003)\n"
+     "If duct.GetPropBoolValue(10001) Then x.Value = x.Value + 1\n"
+     "y.Value = duct.GetPropFloatValue(10004) + duct.GetPropDoubleValue(10005) * 1000 + duct.GetPropColorValue(10007) + duct.GetPropDWordValue(10008)\n"
+     "z.Value = duct.GetPropIntValue(4242) + Len(duct.GetPropStringValue(4242)) + duct.GetPropIntValue(10003)\n"
+     "If duct.PutPropIntValue(10003, 9) Then z.Value = z.Value + 100 + 9 + 7",
+     24, 0.5 + 1 + 255 + 70000, 109,
+     [](CQuillmarkView* v) {
+         COleDateTime dt;
+         EXPECT_TRUE(Key(v, "duct")->GetPropDateValue(dt, 10006));
+         EXPECT_DOUBLE_EQ(DATE(dt), 46000.5);
+     }},
+    {"RemovedShapeActsAsMissing",
+     "var h = pipe.ObjType; app.RemoveShapeWithoutUndo(h);\n"
+     "x.Value = pipe.ObjType + pipe.Left + pipe.GetWidth(); pipe.Left = 99; pipe.MoveTo(1, 1);\n"
+     "y.Value = pipe.KeyId1.length + (pipe.IsLinkShape() ? 1 : 0); z.Value = duct.Left;",
+     "h = pipe.ObjType : app.RemoveShapeWithoutUndo h\n"
+     "x.Value = pipe.ObjType + pipe.Left + pipe.GetWidth() : pipe.Left = 99 : pipe.MoveTo 1, 1\n"
+     "y.Value = Len(pipe.KeyId1) : If pipe.IsLinkShape() Then y.Value = 1\n"
+     "z.Value = duct.Left",
+     0, 0, 10,
+     [](CQuillmarkView* v) { EXPECT_EQ(Key(v, "pipe"), nullptr); }},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ShapeHostScripts : public ::testing::TestWithParam<std::tuple<Case, bool>>,
+                         protected screentest::ScreenScriptFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpScreens(std::get<1>(GetParam()));
+        z = AddVar("z");
+    }
+    void TearDown() override { TearDownScreens(); }
+    CParamObj* z = nullptr;
+};
+
+} // namespace
+
+TEST_P(ShapeHostScripts, ScriptLeavesTheScreenInItsState)
+{
+    const Case& c = std::get<0>(GetParam());
+    const bool vb = std::get<1>(GetParam());
+    CExtDataModel m;
+    BuildScreen(m);
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    v->RunShapeScript(1009, "k", nullptr, vb ? c.vb : c.js, FALSE);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), c.x);
+    EXPECT_DOUBLE_EQ(Value(y), c.y);
+    EXPECT_DOUBLE_EQ(Value(z), c.z);
+    if (c.check)
+        c.check(v);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ShapeHostScripts,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_VBScript" : "_JScript");
+                         });
+
+class ShapeHostViews : public ::testing::TestWithParam<bool>, protected screentest::ScreenScriptFixture {
+protected:
+    void SetUp() override { SetUpScreens(GetParam()); }
+    void TearDown() override { TearDownScreens(); }
+};
+
+// What a script changes through a host shows on the next paint
+TEST_P(ShapeHostViews, ChangedLookShowsOnThePage)
+{
+    CExtDataModel m;
+    BuildScreen(m);
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    const char* script = GetParam() ? "pipe.LineColor = 255 : pipe.LineWidth = 5 : pipe.Top = 60 : pipe.Bottom = 60"
+                                    : "pipe.LineColor = 255; pipe.LineWidth = 5; pipe.Top = 60; pipe.Bottom = 60;";
+    v->RunShapeScript(1009, "k", nullptr, script, FALSE);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    const QImage img = v->RenderPage();
+    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+        img.save(QString(keep) + "/host_pipe_" + (GetParam() ? "vb" : "js") + ".png");
+    EXPECT_EQ(img.pixel(100, 60) & 0xFFFFFFu, 0xFF0000u); // red, where it went
+    EXPECT_NE(img.pixel(100, 100) & 0xFFFFFFu, 0xFF0000u);
+}
+
+// Rebuilding the script objects unbinds the hosts an engine still holds; a new engine gets
+// the new ones
+TEST_P(ShapeHostViews, RebuiltScriptObjectsLeaveOldHostsUnbound)
+{
+    CExtDataModel m;
+    BuildScreen(m);
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    const bool vb = GetParam();
+    v->RunShapeScript(1009, "k", nullptr, vb ? "x.Value = pipe.Left" : "x.Value = pipe.Left;", FALSE);
+    EXPECT_DOUBLE_EQ(Value(x), 10.0);
+    CViewScripts::Of(v).BuildScriptObjects();
+    v->RunShapeScript(1009, "k", nullptr, vb ? "y.Value = pipe.Left + 1" : "y.Value = pipe.Left + 1;", FALSE);
+    EXPECT_DOUBLE_EQ(Value(y), 1.0);
+    v->RunShapeScript(1010, "k", nullptr, vb ? "y.Value = pipe.Left + 2" : "y.Value = pipe.Left + 2;", FALSE);
+    EXPECT_DOUBLE_EQ(Value(y), 12.0);
+    EXPECT_EQ(Key(v, "pipe")->GetSnapRect(), QZPRect(10, 100, 200, 100)); // the shape stays as it was
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShapeHostViews, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "VBScript" : "JScript"); });
