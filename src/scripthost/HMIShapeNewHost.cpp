@@ -1,5 +1,6 @@
 #include "scripthost/HMIShapeNewHost.h"
 
+#include "charts/HMIExtendChartShape.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZPChartData.h"
 #include "korvane/QZPChartShape.h"
@@ -34,10 +35,14 @@ void CHMIShapeNewHost::SetChartData(short nRow, short nCol, double dValue)
         m_pChartData->SetData(nCol, nRow, dValue);
 }
 
-void CHMIShapeNewHost::UpdateSimpleChart(const CString&, short)
+void CHMIShapeNewHost::UpdateSimpleChart(const CString&, short nKind)
 {
-    // The bar and pie chart shape takes the table here once the chart library offers it; the
-    // table serves one update whatever the shape is
+    CQZDrawShape* s = GetShape();
+    if (s && m_pChartData && s->IsKindOf(RUNTIME_CLASS(CHMIExtendChartShape))) {
+        static_cast<CHMIExtendChartShape*>(s)->UpdateChartData(m_pChartData.get(), BOOL(nKind));
+        s->UpdateControl();
+    }
+    // The table serves one update, whatever the shape is
     m_pChartData.reset();
 }
 

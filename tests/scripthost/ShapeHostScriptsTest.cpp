@@ -2,6 +2,9 @@
 // from a file: one table of scripts, each written in both languages, that must leave the
 // screen and the variables x, y and z in the same state. A host whose shape was removed, or
 // whose view built its script objects again, acts as a host without a shape.
+#include "charts/HMIBarChart.h"
+#include "charts/HMIChartWnd.h"
+#include "charts/HMIExtendChartShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZRectShape.h"
 #include "screens/scripts/ViewScripts.h"
@@ -23,9 +26,14 @@ struct Case {
     std::function<void(CQuillmarkView*)> check;
 };
 
-// "pipe" and "duct": two lines (fallback hosts); "tank": a rectangle
+// "pipe" and "duct": two lines (fallback hosts); "tank": a rectangle; "chart": the bar and
+// pie chart (a fallback host too)
 void BuildScreen(CExtDataModel& m)
 {
+    auto* chart = new CHMIExtendChartShape;
+    chart->Create(QZPRect(110, 120, 290, 198), "Chart");
+    chart->SetKeyId1("chart");
+    m.InsertShape(chart);
     auto* pipe = new CQZLineShape;
     pipe->Create(QZPRect(10, 100, 200, 100), "Pipe");
     pipe->SetKeyId1(" Pipe ");
@@ -98,6 +106,29 @@ const Case kCases[] = {
          COleDateTime dt;
          EXPECT_TRUE(Key(v, "duct")->GetPropDateValue(dt, 10006));
          EXPECT_DOUBLE_EQ(DATE(dt), 46000.5);
+     }},
+    {"ChartTablePushedIntoTheBarChart",
+     "chart.SetChartData(0, 0, 7); chart.DefineChartData(2, 3); chart.SetChartData(1, 2, 40); chart.SetChartData(0, 0, 15);\n"
+     "chart.SetChartData(5, 0, 99); chart.SetChartRowText(1, 'second'); chart.SetChartColText(2, 'third');\n"
+     "chart.UpdateChartData(); chart.UpdateSimpleChart('unused', 0); chart.SetChartData(0, 0, 1); chart.UpdateSimpleChart('', 1);\n"
+     "x.Value = 1; pipe.UpdateSimpleChart('', 0);",
+     "chart.SetChartData 0, 0, 7 : chart.DefineChartData 2, 3 : chart.SetChartData 1, 2, 40 : chart.SetChartData 0, 0, 15\n"
+     "chart.SetChartData 5, 0, 99 : chart.SetChartRowText 1, \"second\" : chart.SetChartColText 2, \"third\"\n"
+     "chart.UpdateChartData : chart.UpdateSimpleChart \"unused\", 0 : chart.SetChartData 0, 0, 1 : chart.UpdateSimpleChart \"\", 1\n"
+     "x.Value = 1 : pipe.UpdateSimpleChart \"\", 0",
+     1, 0, 0,
+     [](CQuillmarkView* v) {
+         // Bars: a series per row, a segment per column; the second update found no table
+         auto* chart = static_cast<CHMIExtendChartShape*>(Key(v, "chart"));
+         ASSERT_NE(chart->GetChartWnd(), nullptr);
+         CHMIBarChart* bars = chart->GetChartWnd()->GetBarChart();
+         ASSERT_NE(bars, nullptr);
+         EXPECT_EQ(bars->GetSeriesCount(), 2);
+         EXPECT_EQ(bars->GetSegmentCount(), 3);
+         EXPECT_EQ(chart->GetChartWnd()->GetPieChart(), nullptr);
+         const QImage img = v->RenderPage();
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             img.save(QString(keep) + "/host_chart.png");
      }},
     {"RemovedShapeActsAsMissing",
      "var h = pipe.ObjType; app.RemoveShapeWithoutUndo(h);\n"
