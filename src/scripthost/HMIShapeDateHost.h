@@ -3,8 +3,5 @@
 #include "scripthost/HMIShapeHostBase.h"
 
 class CHMIShapeDateHost : public CHMIShapeHostBase {
-public:
-    static const Levels& StaticChain();
-    const Levels& Chain() const override { return StaticChain(); }
-    QString GetTypeName() override { return QStringLiteral("HMIShapeDateHost"); }
+    DECLARE_HOST_TABLES("HMIShapeDateHost")
 };

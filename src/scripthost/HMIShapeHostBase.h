@@ -11,6 +11,7 @@
 // handle that names no live shape of its screen: it then calls nothing and returns 0, FALSE,
 // 0.0 or an empty text. The bound shape is checked on each call: a shape that died since the
 // binding (a script deleted it) or left its screen reads as no shape.
+#include "korvane/QZDrawShape.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -20,13 +21,19 @@
 #include <vector>
 
 class CQZDataModel;
-class CQZDrawShape;
 class CQZDrawPortsShape;
 class CQZCompositeShape;
 class CQZLinkShape;
 class CQZPortShape;
 class CQZPOstrelBaseShape;
 class CScriptViewLink;
+
+// The table accessors every host class declares: its chain of tables and its name in messages
+#define DECLARE_HOST_TABLES(typeName)                                                              \
+public:                                                                                            \
+    static const Levels& StaticChain();                                                            \
+    const Levels& Chain() const override { return StaticChain(); }                                 \
+    QString GetTypeName() override { return QStringLiteral(typeName); }
 
 class CHMIShapeHostBase : public automation::ChainedDispatchObject<CHMIShapeHostBase>, public IShapeScriptHost {
 public:
@@ -45,6 +52,13 @@ public:
     CQZLinkShape* AsLinkShape() const;
     CQZPortShape* AsPortShape() const;
     CQZPOstrelBaseShape* AsOstrelShape() const;
+    // The same for any shape class K (the class test of the language, which answers as the
+    // class records do: the class or one derived from it)
+    template <class K>
+    static K* ShapeAs(const CHMIShapeHostBase& host)
+    {
+        return dynamic_cast<K*>(host.GetShape());
+    }
 
     // Handles: the same ids the app object hands out; a handle resolves only to a live shape
     // of the bound shape's screen (0 and everything else give null)

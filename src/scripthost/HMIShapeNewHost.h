@@ -14,9 +14,7 @@ public:
     CHMIShapeNewHost();
     ~CHMIShapeNewHost() override;
 
-    static const Levels& StaticChain();
-    const Levels& Chain() const override { return StaticChain(); }
-    QString GetTypeName() override { return QStringLiteral("HMIShapeNewHost"); }
+    DECLARE_HOST_TABLES("HMIShapeNewHost")
 
     // The table held, null before DefineChartData and after an update
     const CQZPChartData* GetChartData() const { return m_pChartData.get(); }

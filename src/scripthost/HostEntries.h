@@ -1,7 +1,7 @@
 #pragma once
 // Rows of a host's entry table that act on its bound shape, or on the bound shape seen as one
-// kind (a downcast of the host): the row's call takes the shape and the arguments already
-// coerced to the declared types. Without a shape of that kind the call is skipped and the
+// kind (a downcast: a member of the host or a function of it): the row's call takes the shape
+// and the arguments already coerced to the declared types. Without a shape of that kind the call is skipped and the
 // row's empty value comes back (0, FALSE, 0.0, an empty text or no result).
 //
 //     hostentries::Table<CHMIShapeHostBase> t;
@@ -14,6 +14,7 @@
 #include "platform/automation/Dispatch.h"
 #include "script/DispatchTable.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -42,19 +43,19 @@ public:
     using Map = automation::DispatchMap<H>;
     using Call = typename Map::Call;
 
-    template <class S, class R, class... P>
-    static Call OnShape(S* (H::*find)() const, R (*fn)(S&, P...), VARTYPE result)
+    template <class Find, class S, class R, class... P>
+    static Call OnShape(Find find, R (*fn)(S&, P...), VARTYPE result)
     {
         return [find, fn, result](H& h, const Variant* a) -> Variant {
-            S* s = (h.*find)();
+            S* s = std::invoke(find, static_cast<const H&>(h));
             if (!s)
                 return Empty(result);
             return Apply(*s, fn, result, a, std::index_sequence_for<P...>{});
         };
     }
 
-    template <class S, class R, class... P>
-    Table& Method(const char* name, VARTYPE result, std::initializer_list<VARTYPE> params, S* (H::*find)() const,
+    template <class Find, class S, class R, class... P>
+    Table& Method(const char* name, VARTYPE result, std::initializer_list<VARTYPE> params, Find find,
                   R (*fn)(S&, P...))
     {
         dispatchtable::detail::CheckArity(name, params.size(), sizeof...(P));
@@ -67,14 +68,14 @@ public:
         m_map.Method(name, result, params, std::move(call));
         return *this;
     }
-    template <class S, class R>
-    Table& Property(const char* name, VARTYPE type, S* (H::*find)() const, R (*get)(S&))
+    template <class Find, class S, class R>
+    Table& Property(const char* name, VARTYPE type, Find find, R (*get)(S&))
     {
         m_map.Property(name, type, OnShape(find, get, type));
         return *this;
     }
-    template <class S, class R, class P>
-    Table& Property(const char* name, VARTYPE type, S* (H::*find)() const, R (*get)(S&), void (*put)(S&, P))
+    template <class Find, class S, class R, class P>
+    Table& Property(const char* name, VARTYPE type, Find find, R (*get)(S&), void (*put)(S&, P))
     {
         m_map.Property(name, type, OnShape(find, get, type), OnShape(find, put, VT_EMPTY));
         return *this;

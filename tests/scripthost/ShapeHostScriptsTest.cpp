@@ -6,6 +6,8 @@
 #include "charts/HMIChartWnd.h"
 #include "charts/HMIExtendChartShape.h"
 #include "korvane/QZLineShape.h"
+#include "korvane/QZPOstrelBaseShape.h"
+#include "korvane/QZTabShape.h"
 #include "korvane/QZRectShape.h"
 #include "screens/scripts/ViewScripts.h"
 
@@ -28,24 +30,24 @@ struct Case {
 
 // "pipe" and "duct": two lines (fallback hosts); "tank": a rectangle; "chart": the bar and
 // pie chart (a fallback host too)
+template <class S>
+S* Place(CExtDataModel& m, const QZPRect& rc, const char* caption, const char* key)
+{
+    auto* s = new S;
+    s->Create(rc, caption);
+    s->SetKeyId1(key);
+    m.InsertShape(s);
+    return s;
+}
+
 void BuildScreen(CExtDataModel& m)
 {
-    auto* chart = new CHMIExtendChartShape;
-    chart->Create(QZPRect(110, 120, 290, 198), "Chart");
-    chart->SetKeyId1("chart");
-    m.InsertShape(chart);
-    auto* pipe = new CQZLineShape;
-    pipe->Create(QZPRect(10, 100, 200, 100), "Pipe");
-    pipe->SetKeyId1(" Pipe ");
-    m.InsertShape(pipe);
-    auto* duct = new CQZLineShape;
-    duct->Create(QZPRect(10, 150, 100, 190), "Duct");
-    duct->SetKeyId1("duct");
-    m.InsertShape(duct);
-    auto* tank = new CQZRectShape;
-    tank->Create(QZPRect(220, 20, 280, 80), "Tank");
-    tank->SetKeyId1("tank");
-    m.InsertShape(tank);
+    Place<CHMIExtendChartShape>(m, QZPRect(110, 120, 290, 198), "Chart", "chart");
+    Place<CQZLineShape>(m, QZPRect(10, 100, 200, 100), "Pipe", " Pipe ");
+    Place<CQZLineShape>(m, QZPRect(10, 150, 100, 190), "Duct", "duct");
+    Place<CQZTabShape>(m, QZPRect(220, 90, 290, 110), "Tabs", "tabs")->AddTab("Main");
+    Place<CQZPOstrelBaseShape>(m, QZPRect(10, 10, 90, 30), "Form", "form");
+    Place<CQZRectShape>(m, QZPRect(220, 20, 280, 80), "Tank", "tank");
 }
 
 CQZDrawShape* Key(CQuillmarkView* v, const char* key) { return v->GetModel()->FindRuntimeShape(key); }
@@ -129,6 +131,25 @@ const Case kCases[] = {
          const QImage img = v->RenderPage();
          if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
              img.save(QString(keep) + "/host_chart.png");
+     }},
+    {"TabsSwitchedAndFormTextsRead",
+     "tabs.AddTab('Trend'); tabs.AddTab('Alarms'); tabs.RemoveTab('MAIN'); tabs.RemoveTab('none'); tabs.SetActiveTabPage(1);\n"
+     "tabs.SetActiveTabPage(7); x.Value = tabs.GetTabCount();\n"
+     "form.SetChoiceList('low;high'); form.SetCurrentText('high'); form.SetEditText('typed');\n"
+     "y.Value = form.GetCurrentText().length * 100 + form.GetChoiceList().length;\n"
+     "z.Value = (form.IsOstrelShape() ? 1 : 0) + (tabs.IsOstrelShape() ? 10 : 0);",
+     "tabs.AddTab \"Trend\" : tabs.AddTab \"Alarms\" : tabs.RemoveTab \"MAIN\" : tabs.RemoveTab \"none\" : tabs.SetActiveTabPage 1\n"
+     "tabs.SetActiveTabPage 7 : x.Value = tabs.GetTabCount()\n"
+     "form.SetChoiceList \"low;high\" : form.SetCurrentText \"high\" : form.SetEditText \"typed\"\n"
+     "y.Value = Len(form.GetCurrentText()) * 100 + Len(form.GetChoiceList())\n"
+     "z.Value = 0 : If form.IsOstrelShape() Then z.Value = 1\n"
+     "If tabs.IsOstrelShape() Then z.Value = z.Value + 10",
+     2, 408, 1,
+     [](CQuillmarkView* v) {
+         auto* tabs = static_cast<CQZTabShape*>(Key(v, "tabs"));
+         EXPECT_EQ(tabs->GetActiveTabPage(), 1);
+         EXPECT_EQ(tabs->GetTabText(1), "Alarms");
+         EXPECT_EQ(static_cast<CQZPOstrelBaseShape*>(Key(v, "form"))->GetEditText(), "typed");
      }},
     {"RemovedShapeActsAsMissing",
      "var h = pipe.ObjType; app.RemoveShapeWithoutUndo(h);\n"

@@ -24,7 +24,7 @@ using automation::Variant;
 namespace {
 
 // The hosts of this library, by class name
-const char* const kHostClasses[] = {"CHMIShapeNewHost", "CHMIShapeDateHost"};
+const char* const kHostClasses[] = {"CHMIShapeNewHost", "CHMIShapeDateHost", "CHMIShapeTabHost", "CHMIShapeOstrelHost"};
 
 Variant Get(automation::IDispatch* h, const char* name, HRESULT* hr = nullptr)
 {
