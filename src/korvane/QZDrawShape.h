@@ -400,8 +400,10 @@ public:
     virtual QZPRect CalcLabelPosition(CDC* pDC, int& nAlign);
     // The text the label editing shows (the caption unless a class says otherwise).
     virtual CString GenEditingLabel() { return m_strCaption; }
-    const CString& GetCurrentEditText() const { return m_strEditText; }
-    void SetCurrentEditText(const CString& s) { m_strEditText = s; }
+    // The moment or text an editing shape holds; a shape with a window reads and sets its
+    // window's (without a window the text argument is left as it was).
+    virtual void GetCurrentEditText(CString& s) const { s = m_strEditText; }
+    virtual void SetCurrentEditText(const CString& s) { m_strEditText = s; }
 
     // Blink support the run-time view keeps on every shape.
     BOOL m_bBlinking = FALSE;
@@ -418,7 +420,8 @@ public:
     void SetShown(BOOL b) { m_bShown = b; }
 
     // ---- value
-    double GetCurrentValue() const { return m_dCurrentValue; }
+    // A shape whose value is its window's state (a list's selection) answers from the window.
+    virtual double GetCurrentValue() const { return m_dCurrentValue; }
     virtual void SetCurrentValue(const double& d);
     // Stores the value without any reaction, then tells the canvas (list boxes and the like).
     virtual void SetSimpleValue(const double& d);

@@ -330,9 +330,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (!topLevel && !pParentWnd)
         return FALSE;
     QWidget* parentWidget = !pParentWnd ? nullptr : topLevel ? pParentWnd->GetWidget() : pParentWnd->ChildParentWidget();
-    QWidget* w = CreateWidget(parentWidget, topLevel);
+    // The style is the window's before its widget is made: a control's widget is built from it
     m_dwStyle = style & ~WS_VISIBLE;
     m_dwExStyle = cs.dwExStyle;
+    QWidget* w = CreateWidget(parentWidget, topLevel);
     m_nID = topLevel ? 0 : int(nID);
     BindWidget(w, true);
     SyncScrollBars();

@@ -20,6 +20,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
@@ -118,9 +119,15 @@ void Notify(QWidget* w, UINT code)
     CWnd* ctrl = CWnd::FromWidget(w);
     if (!ctrl)
         return;
+    const WPARAM wp = MAKEWPARAM(WORD(ctrl->GetDlgCtrlID()), WORD(code));
+    // Offered to the control itself first (the framework's reflection): a class that handles
+    // its own notification consumes it
+    HWND self = ctrl->m_hWnd;
+    if (ctrl->Dispatch(OCM_COMMAND, wp, LPARAM(self)) || !IsWindow(self))
+        return;
     CWnd* parent = ctrl->GetParent();
     if (parent)
-        parent->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(ctrl->GetDlgCtrlID()), WORD(code)), LPARAM(ctrl->m_hWnd));
+        parent->SendMessage(WM_COMMAND, wp, LPARAM(ctrl->m_hWnd));
 }
 
 // Hands the painting and sizing of an owner-drawn list box's items to its CListBox
@@ -166,6 +173,10 @@ public:
         auto* box = dynamic_cast<CListBox*>(CWnd::FromWidget(m_list));
         if (!box)
             return QStyledItemDelegate::sizeHint(option, index);
+        // A height the owner set with SetItemHeight stands until the entry goes
+        const QVariant set = index.data(Qt::SizeHintRole);
+        if (set.isValid())
+            return set.toSize();
         MEASUREITEMSTRUCT mis;
         mis.CtlType = ODT_LISTBOX;
         mis.CtlID = UINT(box->GetDlgCtrlID());
@@ -180,6 +191,31 @@ public:
 private:
     QListWidget* m_list;
     bool m_variable;
+};
+
+// Hands the wheel over a list box to its CWnd first (WM_MOUSEWHEEL, one message per wheel event
+// whatever its distance); Qt scrolls only when the handler leaves it unhandled.
+class ListWheelFilter : public QObject {
+public:
+    ListWheelFilter(QListWidget* list) : QObject(list), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* e = static_cast<QWheelEvent*>(event);
+        const int delta = e->angleDelta().y();
+        CWnd* w = CWnd::FromWidget(m_list);
+        if (!w || delta == 0)
+            return false;
+        const QPoint g = e->globalPosition().toPoint();
+        const WPARAM wp = MAKEWPARAM(WORD(QtMouseFlags(e->buttons(), e->modifiers())), WORD(short(delta)));
+        return w->SendMessage(WM_MOUSEWHEEL, wp, MAKELPARAM(WORD(short(g.x())), WORD(short(g.y())))) != 0;
+    }
+
+private:
+    QListWidget* m_list;
 };
 
 } // namespace
@@ -487,7 +523,10 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
             l->setItemDelegate(new OwnerDrawDelegate(l, style & LBS_OWNERDRAWVARIABLE));
             l->setUniformItemSizes(!(style & LBS_OWNERDRAWVARIABLE));
         }
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [l, style](int) {
+        l->viewport()->installEventFilter(new ListWheelFilter(l));
+        // On the selection, not the current row: a click makes the row current before it
+        // selects it, and the list's handler reads the selection
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [l, style] {
             if (!Quiet(l) && (style & LBS_NOTIFY))
                 Notify(l, LBN_SELCHANGE);
         });
@@ -528,6 +567,21 @@ QWidget* QmCreateControlWidget(const char* cls, DWORD style, QWidget* parent)
         d->setDisplayFormat(time ? QStringLiteral("HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(!time && !(style & DTS_UPDOWN));
         d->setDateTime(QDateTime::currentDateTime());
+        QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d, [d](const QDateTime& v) {
+            CWnd* ctrl = CWnd::FromWidget(d);
+            if (Quiet(d) || !ctrl)
+                return;
+            NMDATETIMECHANGE n;
+            n.hdr.code = DTN_DATETIMECHANGE;
+            n.st.wYear = WORD(v.date().year());
+            n.st.wMonth = WORD(v.date().month());
+            n.st.wDayOfWeek = WORD(v.date().dayOfWeek() % 7);
+            n.st.wDay = WORD(v.date().day());
+            n.st.wHour = WORD(v.time().hour());
+            n.st.wMinute = WORD(v.time().minute());
+            n.st.wSecond = WORD(v.time().second());
+            QmSendNotify(ctrl, &n.hdr);
+        });
         return d;
     }
     if (c == "MSCTLS_PROGRESS32") {
@@ -1070,6 +1124,45 @@ void CListBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
     // The item height stays the font's line, the default Windows asks for
 }
 
+int CListBox::SetItemHeight(int nIndex, UINT cyItemHeight)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || nIndex < 0 || nIndex >= l->count() || cyItemHeight == 0 || cyItemHeight > 255)
+        return LB_ERR;
+    l->item(nIndex)->setSizeHint(QSize(l->viewport()->width(), int(cyItemHeight)));
+    return 0;
+}
+
+int CListBox::GetTopIndex() const
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || l->count() == 0)
+        return l ? 0 : LB_ERR;
+    const QModelIndex top = l->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+int CListBox::SetTopIndex(int nIndex)
+{
+    QListWidget* l = ListOf(GetWidget());
+    if (!l || nIndex < 0 || nIndex >= l->count())
+        return LB_ERR;
+    l->scrollToItem(l->item(nIndex), QAbstractItemView::PositionAtTop);
+    return 0;
+}
+
+void CListBox::SetBackgroundColor(COLORREF cr)
+{
+    if (QListWidget* l = ListOf(GetWidget())) {
+        QPalette pal = l->palette();
+        const QColor c(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+        pal.setColor(QPalette::Base, c);
+        pal.setColor(QPalette::Window, c);
+        l->setPalette(pal);
+        l->viewport()->update();
+    }
+}
+
 int CListBox::GetItemHeight(int nIndex) const
 {
     QListWidget* l = ListOf(GetWidget());
@@ -1464,7 +1557,26 @@ BOOL CDateTimeCtrl::SetTime(const COleDateTime& t)
     QDateTime v(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
     if (!v.isValid())
         return FALSE;
+    QuietScope q(d);
+    // Qt ties the date (or the time) of a value to the format: a time-only format holds the
+    // date where it was. The control's moment has both whatever it shows.
+    d->clearMinimumDateTime();
+    d->clearMaximumDateTime();
     d->setDateTime(v);
+    return TRUE;
+}
+
+BOOL CDateTimeCtrl::SetFormat(LPCTSTR pstrFormat)
+{
+    QDateTimeEdit* d = PickerOf(GetWidget());
+    if (!d || !pstrFormat)
+        return FALSE;
+    QuietScope q(d);
+    const QDateTime keep = d->dateTime();
+    d->setDisplayFormat(ToQString(pstrFormat));
+    d->clearMinimumDateTime();
+    d->clearMaximumDateTime();
+    d->setDateTime(keep);
     return TRUE;
 }
 

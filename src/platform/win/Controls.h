@@ -3,10 +3,15 @@
 // boxes and combo boxes, each a CWnd on its Qt widget. Notifications reach the parent as
 // WM_COMMAND with the control's id and the notification code (BN_CLICKED, EN_CHANGE,
 // LBN_SELCHANGE, LBN_DBLCLK, CBN_SELCHANGE, CBN_EDITCHANGE, ...), for the operator's actions
-// as under Windows: setting a selection from code sends no selection notification.
+// as under Windows: setting a selection from code sends no selection notification. Each is
+// offered to the control itself first as OCM_COMMAND (same parameters); a non-zero answer
+// consumes it, as a reflected handler does.
 #include "platform/base/COleDateTime.h"
 #include "platform/gdiplus/GdiDefs.h"
 #include "platform/win/CWnd.h"
+#include "platform/win/CommonControls.h"
+
+constexpr UINT OCM_COMMAND = 0x2000 + WM_COMMAND;
 
 class QLabel;
 class QAbstractButton;
@@ -248,6 +253,13 @@ public:
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     int GetItemHeight(int nIndex) const;
+    // The height of one entry of a variable-height list (LBS_OWNERDRAWVARIABLE), 1 to 255
+    int SetItemHeight(int nIndex, UINT cyItemHeight);
+    int GetTopIndex() const;
+    int SetTopIndex(int nIndex);
+    // The colour of the client area that no entry covers, which the owner of a Windows list
+    // box paints when the list erases its background
+    void SetBackgroundColor(COLORREF cr);
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
@@ -329,8 +341,23 @@ private:
 
 // Date and time pickers: a date shown as yyyy-MM-dd, a time (DTS_TIMEFORMAT) as HH:mm:ss
 constexpr DWORD DTS_SHORTDATEFORMAT = 0x0, DTS_UPDOWN = 0x1, DTS_SHOWNONE = 0x2, DTS_LONGDATEFORMAT = 0x4,
-                DTS_TIMEFORMAT = 0x9;
+                DTS_TIMEFORMAT = 0x9, DTS_RIGHTALIGN = 0x20;
 constexpr DWORD GDT_VALID = 0, GDT_NONE = 1, GDT_ERROR = DWORD(-1);
+
+// The picker's notifications (WM_NOTIFY, reflected to the control first: QmSendNotify).
+// DTN_DATETIMECHANGE comes for every change the operator makes, never for SetTime.
+constexpr UINT DTN_FIRST = UINT(-740);
+constexpr UINT DTN_DATETIMECHANGE = DTN_FIRST - 6, DTN_DROPDOWN = DTN_FIRST - 13, DTN_CLOSEUP = DTN_FIRST - 14;
+
+struct SYSTEMTIME {
+    WORD wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0, wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
+};
+struct NMDATETIMECHANGE {
+    NMHDR hdr;
+    DWORD dwFlags = GDT_VALID;
+    SYSTEMTIME st;
+};
+using LPNMDATETIMECHANGE = NMDATETIMECHANGE*;
 
 class CDateTimeCtrl : public CWnd {
     DECLARE_DYNAMIC(CDateTimeCtrl)
@@ -340,6 +367,8 @@ public:
     BOOL SetTime(const CTime* pTimeNew);
     DWORD GetTime(COleDateTime& timeDest) const;
     DWORD GetTime(CTime& timeDest) const;
+    // A display format in the control's codes (yyyy, MM, dd, HH, mm, ss and literal text)
+    BOOL SetFormat(LPCTSTR pstrFormat);
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
