@@ -2,9 +2,13 @@
 
 #include "korvane/QZDataModel.h"
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZGlobal.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/win/CWnd.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 
 IMPLEMENT_DYNAMIC(CHMIWndControlShape, CQZWndControlShape)
@@ -39,7 +43,7 @@ int CHMIWndControlShape::CreateWnd(CWnd* pParent)
         return FALSE;
     // Asked again while a window exists (the canvas's window changed): start from a fresh one.
     DestroyWnd();
-    CWnd* pWnd = MakeWindow(pParent, GetDrawRect());
+    CWnd* pWnd = MakeWindow(pParent, GetWindowRect());
     if (!pWnd)
         return FALSE;
     pWnd->EnableWindow(FALSE);
@@ -79,7 +83,7 @@ void CHMIWndControlShape::OnGeometryChanged()
 {
     CQZWndControlShape::OnGeometryChanged();
     if (CWnd* pWnd = GetWnd()) {
-        const QZPRect& rc = GetDrawRect();
+        const QZPRect rc = GetWindowRect();
         pWnd->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
     }
 }
@@ -119,4 +123,25 @@ void CHMIWndControlShape::GetItemLines(std::vector<CString>& items) const
     CString text;
     GetPropStringValue(text, P_ID_TEXT_LINES);
     SplitItemLines(text, items);
+}
+
+CString CHMIWndControlShape::ResolveMediaName(const CString& strName)
+{
+    CString name(strName);
+    name.Trim();
+    const bool absolute = !name.IsEmpty() && (name[0] == '/' || name[0] == '\\' || name.Find(':') >= 0);
+    if (name.IsEmpty() || absolute)
+        return CString();
+    const CString path = gfxData.ResolveMediaFile(name);
+    if (path.IsEmpty())
+        return CString();
+    // A link inside the folder may point anywhere: what it leads to must lie inside too.
+    const QFileInfo file(ToQString(path));
+    if (file.exists()) {
+        const QString folder = QFileInfo(ToQString(gfxData.m_strMediaPath)).canonicalFilePath();
+        const QString target = file.canonicalFilePath();
+        if (folder.isEmpty() || !target.startsWith(folder + QLatin1Char('/')))
+            return CString();
+    }
+    return path;
 }

@@ -17,6 +17,13 @@
 
 #include <vector>
 
+// Custom properties of the window-hosting shapes beyond the library's own.
+enum : int {
+    P_ID_MENU_OPTION = 1354,     // int: the option picked from the shape's option list
+    P_ID_TREE_IMAGE = 1732,      // int: the image of every tree item
+    P_ID_SLIDE_INTERVAL = 1934,  // int: ms between two pictures of a slide show started by script
+};
+
 class CHMIWndControlShape : public CQZWndControlShape {
     DECLARE_DYNAMIC(CHMIWndControlShape)
 public:
@@ -43,6 +50,12 @@ public:
     // The item lines of the shape's P_ID_TEXT_LINES.
     void GetItemLines(std::vector<CString>& items) const;
 
+    // The full path of a media file named by a screen or a property, inside the media folder
+    // only: empty for an empty name, an absolute one, one with a ".." or "." component, or one
+    // that leads out of the folder through a link. "\" separates folders as "/" does, and a
+    // name that differs only in letter case from a file on disk resolves to it.
+    static CString ResolveMediaName(const CString& strName);
+
 protected:
     // Allocates the window, creates it as a child of pParent over rc with the class's style and
     // GetCtrlID(), and sets it up; null (nothing kept) when creation fails.
@@ -55,4 +68,6 @@ protected:
     virtual int GetCreateResult() const { return FALSE; }
     // A class whose window only shows (the canvas takes its mouse input) keeps it disabled.
     virtual BOOL KeepsWindowDisabled() const { return FALSE; }
+    // Where the window sits: the drawing rectangle, or a class's inset of it.
+    virtual QZPRect GetWindowRect() const { return GetDrawRect(); }
 };

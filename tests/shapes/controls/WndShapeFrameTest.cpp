@@ -1,6 +1,7 @@
 // The window-hosting shape frame, told on a list shape written the way the player's window
 // shapes are: its window exists only in run mode on a canvas with a window, sits over the
 // shape's rectangle, follows it, and goes with it.
+#include "ControlsTestSupport.h"
 #include "ModelBytes.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZPCanvasCore.h"
@@ -17,23 +18,8 @@
 
 #include <memory>
 
-namespace {
-// Runs the queued calls and the deferred deletions of destroyed widgets.
-void Flush()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-std::string OutputDir()
-{
-    const char* env = std::getenv("QM_TEST_OUTPUT_DIR");
-    std::string dir = env && *env ? env : QM_TEST_OUTPUT_DIR;
-    dir += "/shapes";
-    QDir().mkpath(QString::fromStdString(dir));
-    return dir;
-}
-}
+using ctltest::Flush;
+using ctltest::OutputDir;
 
 // A list shape: a list box filled with the item lines.
 class CTestListShape : public CHMIWndControlShape {

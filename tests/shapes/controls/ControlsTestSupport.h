@@ -1,0 +1,80 @@
+#pragma once
+// A running screen for the control shapes' tests: a model on a canvas with a real window, and a
+// test view that records what the shapes report to the canvas, as the run-time view receives it.
+#include "ModelBytes.h"
+#include "korvane/QZDataModel.h"
+#include "korvane/QZPCanvasCore.h"
+#include "platform/win/CWnd.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace ctltest {
+
+// Runs the queued calls and the deferred deletions of destroyed widgets.
+inline void Flush()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline std::string OutputDir()
+{
+    const char* env = std::getenv("QM_TEST_OUTPUT_DIR");
+    std::string dir = env && *env ? env : QM_TEST_OUTPUT_DIR;
+    dir += "/shapes";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+// One report of a shape to the canvas: "value 2" (SetSimpleValue) or "item Pump 2".
+class RecordingCanvas : public CQZPCanvasCore {
+public:
+    void DoClickSelItem(CQZDrawShape* pShape, const CString& strItem) override
+    {
+        reports.push_back("item " + std::string(strItem.GetString()));
+    }
+    void DoEventDragSlider(CQZDrawShape* pShape, const double& dValue) override
+    {
+        CString s;
+        s.Format("value %g", dValue);
+        reports.push_back(s.GetString());
+    }
+    std::vector<std::string> reports;
+};
+
+struct Screen {
+    explicit Screen(int w = 640, int h = 480)
+    {
+        parent.CreateEx(0, nullptr, "canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, w, h), nullptr, 0);
+        parent.ShowWindow(SW_SHOWNORMAL);
+        canvas.SetCanvasWnd(&parent);
+        canvas.SetCurrentModel(&model);
+    }
+    ~Screen()
+    {
+        canvas.SetCurrentModel(nullptr);
+        parent.DestroyWindow();
+        Flush();
+    }
+    template <class T>
+    T* Add(const QZPRect& rc)
+    {
+        auto* s = new T;
+        s->Create(rc, "");
+        model.InsertShape(s);
+        return s;
+    }
+    QImage Grab() { return parent.GetWidget()->grab().toImage(); }
+    void Save(const QImage& img, const char* name) { img.save(QString::fromStdString(OutputDir() + "/" + name)); }
+
+    CWnd parent;
+    CQZDataModel model;
+    RecordingCanvas canvas;
+};
+
+}  // namespace ctltest
