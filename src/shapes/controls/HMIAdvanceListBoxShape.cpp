@@ -81,8 +81,7 @@ void CHMIAdvanceListBoxShape::SetCurrentValue(const double& d)
 {
     if (!IsRunMode())
         return;
-    const bool bothNaN = std::isnan(d) && std::isnan(m_dCurrentValue);
-    if (d == m_dCurrentValue || bothNaN)
+    if (IsStoredValue(d))
         return;
     m_dCurrentValue = d;
     if (CHMILISTBOXEx* list = GetListBox())

@@ -146,8 +146,7 @@ void CHMIGifShape::SetCurrentValue(const double& d)
 {
     if (!IsRunMode())
         return;
-    const bool same = d == m_dCurrentValue || (std::isnan(d) && std::isnan(m_dCurrentValue));
-    if (m_bValueSeen && same)
+    if (m_bValueSeen && IsStoredValue(d))
         return;
     m_bValueSeen = TRUE;
     m_dCurrentValue = d;
@@ -167,13 +166,7 @@ void CHMIGifShape::SetCurrentValue(const double& d)
 
 void CHMIGifShape::SetFrameValue(const double& d)
 {
-    const double lo = GetMinValue(), hi = GetMaxValue();
-    double v = d;
-    if (v < lo)
-        v = lo;
-    if (v > hi)
-        v = hi;
-    m_dFrameValue = std::trunc(v);
+    m_dFrameValue = ClampToValueRange(d);
     if (CHMIGifWnd* wnd = GetGifWnd()) {
         wnd->SetCurrentFrame(int(m_dFrameValue));
         NotifyValueChange(d);

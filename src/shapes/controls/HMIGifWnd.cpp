@@ -5,38 +5,16 @@
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/gdiplus/SysColors.h"
 #include "platform/win/PaintDC.h"
+#include "shapes/controls/HMIPictureFile.h"
 #include "shapes/controls/gif/HMIGifScanner.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
 QColor ColorOf(COLORREF cr) { return QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
 
-bool SizeAllowed(int w, int h)
-{
-    return w > 0 && h > 0 && w <= CHMIGifWnd::kMaxSide && h <= CHMIGifWnd::kMaxSide &&
-           (long long)w * h <= CHMIGifWnd::kMaxPixels;
-}
-
-// Decodes a picture, refusing one whose size is out of bounds before its pixels are read.
-QImage Decode(const BYTE* pData, size_t nSize)
-{
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pData), qsizetype(nSize));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && !SizeAllowed(size.width(), size.height()))
-        return QImage();
-    QImage image = reader.read();
-    if (image.isNull() || !SizeAllowed(image.width(), image.height()))
-        return QImage();
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
 }  // namespace
 
 CHMIGifWnd::CHMIGifWnd() = default;
@@ -77,9 +55,7 @@ BOOL CHMIGifWnd::Load(LPCTSTR lpszPath)
         qDebug("Load (file): Error opening file %s\n", lpszPath ? lpszPath : "");
         return FALSE;
     }
-    // The file's size bounds what is read; a picture file beyond that is refused outright.
-    constexpr qint64 kMaxFile = 256LL * 1024 * 1024;
-    if (file.size() > kMaxFile) {
+    if (file.size() > kMaxPictureFile) {
         qDebug("Load (file): Error allocating memory\n");
         return FALSE;
     }
@@ -93,7 +69,7 @@ BOOL CHMIGifWnd::Load(LPCTSTR lpszPath)
 
 BOOL CHMIGifWnd::LoadStill(const BYTE* pData, size_t nSize)
 {
-    m_still = Decode(pData, nSize);
+    m_still = HMIDecodePicture(pData, nSize);
     return !m_still.isNull();
 }
 
@@ -120,7 +96,7 @@ BOOL CHMIGifWnd::LoadData(const BYTE* pData, size_t nSize)
         return PrepareCanvas(m_nWidth, m_nHeight);
     }
     CHMIGifScanner scan(pData, nSize);
-    if (!scan.IsGif() || !SizeAllowed(scan.GetScreenWidth(), scan.GetScreenHeight()))
+    if (!scan.IsGif() || !HMIPictureSizeAllowed(scan.GetScreenWidth(), scan.GetScreenHeight()))
         return FALSE;
     m_bGif = TRUE;
     m_nWidth = scan.GetScreenWidth();
@@ -140,7 +116,7 @@ BOOL CHMIGifWnd::LoadData(const BYTE* pData, size_t nSize)
     scan.Rewind();
     HMIGifFrameBlock block;
     while (int(m_frames.size()) < kMaxFrames && scan.ExtractFrame(block)) {
-        const QImage whole = Decode(block.data.data(), block.data.size());
+        const QImage whole = HMIDecodePicture(block.data.data(), block.data.size());
         if (whole.isNull())
             continue;  // a frame that does not decode is dropped; the others keep their order
         HMIGifFrame f;

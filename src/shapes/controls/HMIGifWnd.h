@@ -17,8 +17,8 @@
 // any other leaves it drawn. After the last frame the animation goes on with frame 0 over what
 // the last one left. One animation thread at a time: Draw while it runs changes nothing.
 //
-// Sizes are bounded: a picture (or GIF screen) above kMaxSide pixels a side or kMaxPixels in
-// all is refused, and frames beyond kMaxFrames are dropped.
+// Sizes are bounded: a picture (or GIF screen) beyond the bounds of HMIPictureFile.h is refused,
+// and frames beyond kMaxFrames are dropped.
 #include "platform/sys/Threads.h"
 #include "platform/win/CWnd.h"
 
@@ -31,8 +31,6 @@
 
 class CHMIGifWnd : public CWnd {
 public:
-    static constexpr int kMaxSide = 8192;
-    static constexpr long long kMaxPixels = 16LL * 1024 * 1024;
     static constexpr int kMaxFrames = 1024;
 
     struct HMIGifFrame {

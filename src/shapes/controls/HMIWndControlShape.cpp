@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <cmath>
+
 IMPLEMENT_DYNAMIC(CHMIWndControlShape, CQZWndControlShape)
 
 CHMIWndControlShape::CHMIWndControlShape() = default;
@@ -144,4 +146,19 @@ CString CHMIWndControlShape::ResolveMediaName(const CString& strName)
             return CString();
     }
     return path;
+}
+
+double CHMIWndControlShape::ClampToValueRange(double d) const
+{
+    double v = d;
+    if (v < GetMinValue())
+        v = GetMinValue();
+    if (v > GetMaxValue())
+        v = GetMaxValue();
+    return std::trunc(v);
+}
+
+BOOL CHMIWndControlShape::IsStoredValue(double d) const
+{
+    return d == m_dCurrentValue || (std::isnan(d) && std::isnan(m_dCurrentValue));
 }

@@ -50,6 +50,12 @@ public:
     // The item lines of the shape's P_ID_TEXT_LINES.
     void GetItemLines(std::vector<CString>& items) const;
 
+    // A value clamped to the shape's value range (P_ID_MIN_VALUE, P_ID_MAX_VALUE) and truncated
+    // toward zero: a frame or second value.
+    double ClampToValueRange(double d) const;
+    // The value is the stored one (two values that are not numbers count as the same).
+    BOOL IsStoredValue(double d) const;
+
     // The full path of a media file named by a screen or a property, inside the media folder
     // only: empty for an empty name, an absolute one, one with a ".." or "." component, or one
     // that leads out of the folder through a link. "\" separates folders as "/" does, and a

@@ -3,13 +3,18 @@
 // test view that records what the shapes report to the canvas, as the run-time view receives it.
 #include "ModelBytes.h"
 #include "korvane/QZDataModel.h"
+#include "korvane/QZGlobal.h"
 #include "korvane/QZPCanvasCore.h"
 #include "platform/win/CWnd.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QImage>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,4 +82,30 @@ struct Screen {
     RecordingCanvas canvas;
 };
 
+// A media folder of the test's own, with the files it writes.
+struct MediaFolder {
+    MediaFolder()
+    {
+        saved = gfxData.m_strMediaPath;
+        gfxData.m_strMediaPath = CString(dir.path().toLocal8Bit().constData());
+    }
+    ~MediaFolder() { gfxData.m_strMediaPath = saved; }
+    void Write(const char* name, const std::vector<uint8_t>& bytes) const
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    QTemporaryDir dir;
+    CString saved;
+};
+
+inline std::vector<uint8_t> Encoded(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
 }  // namespace ctltest

@@ -9,10 +9,7 @@
 #include "shapes/controls/HMIGifWnd.h"
 #include "shapes/controls/gif/HMIGifScanner.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -55,32 +52,6 @@ protected:
     }
 };
 
-// A media folder of the test's own, with the files it writes.
-struct MediaFolder {
-    MediaFolder()
-    {
-        saved = gfxData.m_strMediaPath;
-        gfxData.m_strMediaPath = CString(dir.path().toLocal8Bit().constData());
-    }
-    ~MediaFolder() { gfxData.m_strMediaPath = saved; }
-    void Write(const char* name, const std::vector<uint8_t>& bytes)
-    {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
-    QTemporaryDir dir;
-    CString saved;
-};
-
-std::vector<uint8_t> Encoded(const QImage& img, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 }  // namespace
 
 TEST(HMIGifScanner, FramesDelaysAndDisposal)
