@@ -404,6 +404,12 @@ public:
     // window's (without a window the text argument is left as it was).
     virtual void GetCurrentEditText(CString& s) const { s = m_strEditText; }
     virtual void SetCurrentEditText(const CString& s) { m_strEditText = s; }
+    CString GetCurrentEditText() const
+    {
+        CString s;
+        GetCurrentEditText(s);
+        return s;
+    }
 
     // Blink support the run-time view keeps on every shape.
     BOOL m_bBlinking = FALSE;

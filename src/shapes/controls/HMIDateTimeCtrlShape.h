@@ -42,6 +42,7 @@ public:
     // Takes effect on an existing window; a later change of the property waits for the next one.
     void SetDisplayMode(int nMode);
     // The control's moment as "%Y-%m_%d %H-%M-%S"; without a window the text is left as it was.
+    using CHMIWndControlShape::GetCurrentEditText;
     void GetCurrentEditText(CString& s) const override;
     // A text the date parser cannot read is refused: the control keeps its moment.
     void SetCurrentEditText(const CString& s) override;
