@@ -212,7 +212,11 @@ hostentries::Table<H> MakeCommonEntries()
                 +[](S& s, LONG l, LONG t, LONG r, LONG b) { s.PositionShape(QZPRect(l, t, r, b)); })
         .Method("SetShapeID", VT_EMPTY, {VT_I4}, shape, +[](S& s, LONG id) { s.SetShapeID(UINT(id)); })
         .Method("UpdateControl", VT_EMPTY, {}, shape, +[](S& s) { s.UpdateControl(); })
-        .Method("GetCurrentEditText", VT_BSTR, {VT_BSTR}, shape, +[](S& s, CString) { return s.GetCurrentEditText(); })
+        .Method("GetCurrentEditText", VT_BSTR, {VT_BSTR}, shape, +[](S& s, CString) {
+                    CString text;
+                    s.GetCurrentEditText(text);
+                    return text;
+                })
         .Method("SetCurrentEditText", VT_EMPTY, {VT_BSTR}, shape, +[](S& s, CString v) { s.SetCurrentEditText(v); })
         .Method("GetValueChangeScript", VT_BSTR, {}, shape, +[](S& s) { return s.GetValueChangeScript(); })
         .Method("SetValueChangeScript", VT_EMPTY, {VT_BSTR}, shape, +[](S& s, CString v) { s.SetValueChangeScript(v); })
