@@ -373,9 +373,7 @@ void CDC::ApplyIsotropic()
 }
 
 CPoint CDC::SetWindowOrg(int x, int y) { CPoint o = m_s.windowOrg; m_s.windowOrg = CPoint(x, y); return o; }
-CPoint CDC::OffsetWindowOrg(int dx, int dy) { CPoint o = m_s.windowOrg; m_s.windowOrg.Offset(dx, dy); return o; }
 CPoint CDC::SetViewportOrg(int x, int y) { CPoint o = m_s.viewportOrg; m_s.viewportOrg = CPoint(x, y); return o; }
-CPoint CDC::OffsetViewportOrg(int dx, int dy) { CPoint o = m_s.viewportOrg; m_s.viewportOrg.Offset(dx, dy); return o; }
 
 CSize CDC::SetWindowExt(int cx, int cy)
 {
@@ -570,14 +568,6 @@ BOOL CDC::PtVisible(int x, int y) const
     if (const std::optional<QRegion> clip = EffectiveClip())
         return clip->contains(p);
     return m_pDevice && QRect(0, 0, m_pDevice->width(), m_pDevice->height()).contains(p);
-}
-
-BOOL CDC::RectVisible(const RECT* r) const
-{
-    const QRect d = DevRect(r->left, r->top, r->right, r->bottom);
-    if (const std::optional<QRegion> clip = EffectiveClip())
-        return clip->intersects(d);
-    return m_pDevice && QRect(0, 0, m_pDevice->width(), m_pDevice->height()).intersects(d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -815,19 +805,6 @@ BOOL CDC::Polyline(const POINT* pts, int n)
     return TRUE;
 }
 
-BOOL CDC::PolylineTo(const POINT* pts, int n)
-{
-    if (!pts || n < 1)
-        return FALSE;
-    QPainterPath path(DevI(m_s.current.x, m_s.current.y));
-    for (int i = 0; i < n; ++i)
-        path.lineTo(DevI(pts[i].x, pts[i].y));
-    m_s.current = pts[n - 1];
-    SetupPainter(true);
-    StrokeDevice(path);
-    return TRUE;
-}
-
 BOOL CDC::PolyBezier(const POINT* pts, int n)
 {
     if (!pts || n < 4 || (n - 1) % 3 != 0)
@@ -835,19 +812,6 @@ BOOL CDC::PolyBezier(const POINT* pts, int n)
     QPainterPath path(DevI(pts[0].x, pts[0].y));
     for (int i = 1; i + 2 < n; i += 3)
         path.cubicTo(Dev(pts[i].x, pts[i].y), Dev(pts[i + 1].x, pts[i + 1].y), DevI(pts[i + 2].x, pts[i + 2].y));
-    SetupPainter(true);
-    StrokeDevice(path);
-    return TRUE;
-}
-
-BOOL CDC::PolyBezierTo(const POINT* pts, int n)
-{
-    if (!pts || n < 3 || n % 3 != 0)
-        return FALSE;
-    QPainterPath path(DevI(m_s.current.x, m_s.current.y));
-    for (int i = 0; i + 2 < n; i += 3)
-        path.cubicTo(Dev(pts[i].x, pts[i].y), Dev(pts[i + 1].x, pts[i + 1].y), DevI(pts[i + 2].x, pts[i + 2].y));
-    m_s.current = pts[n - 1];
     SetupPainter(true);
     StrokeDevice(path);
     return TRUE;

@@ -87,7 +87,6 @@ public:
     CPen* GetCurrentPen() const { return m_s.penObj; }
     CBrush* GetCurrentBrush() const { return m_s.brushObj; }
     CFont* GetCurrentFont() const { return m_s.fontObj; }
-    CBitmap* GetCurrentBitmap() const { return m_s.bitmapObj; }
 
     // Attributes
     COLORREF SetTextColor(COLORREF crColor);
@@ -97,30 +96,23 @@ public:
     int SetBkMode(int nBkMode);
     int GetBkMode() const { return m_s.bkMode; }
     UINT SetTextAlign(UINT nFlags);
-    UINT GetTextAlign() const { return m_s.textAlign; }
     int SetROP2(int nDrawMode);
     int GetROP2() const { return m_s.rop2; }
     int SetPolyFillMode(int nPolyFillMode);
     int GetPolyFillMode() const { return m_s.polyFillMode; }
     int SetArcDirection(int nArcDirection);
-    int GetArcDirection() const { return m_s.arcDirection; }
     int SetStretchBltMode(int nStretchMode);
-    int GetStretchBltMode() const { return m_s.stretchMode; }
     CPoint SetBrushOrg(int x, int y);
     CPoint SetBrushOrg(POINT p) { return SetBrushOrg(p.x, p.y); }
-    CPoint GetBrushOrg() const { return m_s.brushOrg; }
 
     // Mapping
     int SetMapMode(int nMapMode);
     int GetMapMode() const { return m_s.mapMode; }
     CPoint SetWindowOrg(int x, int y);
     CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
-    CPoint GetWindowOrg() const { return m_s.windowOrg; }
-    CPoint OffsetWindowOrg(int dx, int dy);
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
     CPoint GetViewportOrg() const { return m_s.viewportOrg; }
-    CPoint OffsetViewportOrg(int dx, int dy);
     CSize SetWindowExt(int cx, int cy);
     CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
     CSize GetWindowExt() const { return m_s.windowExt; }
@@ -148,7 +140,6 @@ public:
     int GetClipBox(RECT* lpRect) const;
     BOOL PtVisible(int x, int y) const;
     BOOL PtVisible(POINT p) const { return PtVisible(p.x, p.y); }
-    BOOL RectVisible(const RECT* lpRect) const;
 
     // Lines
     CPoint MoveTo(int x, int y);
@@ -157,9 +148,7 @@ public:
     BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
     CPoint GetCurrentPosition() const { return m_s.current; }
     BOOL Polyline(const POINT* lpPoints, int nCount);
-    BOOL PolylineTo(const POINT* lpPoints, int nCount);
     BOOL PolyBezier(const POINT* lpPoints, int nCount);
-    BOOL PolyBezierTo(const POINT* lpPoints, int nCount);
     BOOL PolyDraw(const POINT* lpPoints, const BYTE* lpTypes, int nCount);
     BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     BOOL Arc(const RECT* r, POINT ptStart, POINT ptEnd);
@@ -209,10 +198,7 @@ public:
     int DrawText(const CString& str, RECT* lpRect, UINT nFormat) { return DrawText(str.GetString(), str.GetLength(), lpRect, nFormat); }
     CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const { return GetTextExtent(str.GetString(), str.GetLength()); }
-    CSize GetOutputTextExtent(LPCTSTR lpszString, int nCount) const { return GetTextExtent(lpszString, nCount); }
-    CSize GetOutputTextExtent(const CString& str) const { return GetTextExtent(str); }
     BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
-    int GetTextFace(int nCount, LPTSTR lpszFacename) const;
 
     // Blits (coordinates logical; ROP3 codes evaluated bit by bit on each colour channel)
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);

@@ -326,16 +326,3 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
     tm->tmDigitizedAspectY = DeviceDpiY();
     return TRUE;
 }
-
-int CDC::GetTextFace(int nCount, LPTSTR face) const
-{
-    const LOGFONT* lf = nullptr;
-    DeviceFont(&lf);
-    const int len = int(strnlen(lf->lfFaceName, LF_FACESIZE));
-    if (!face || nCount <= 0)
-        return len + 1;
-    const int copy = std::min(len, nCount - 1);
-    std::memcpy(face, lf->lfFaceName, size_t(copy));
-    face[copy] = 0;
-    return copy;
-}

@@ -573,7 +573,6 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 
 BOOL CWnd::IsWindowVisible() const { return m_pWidget && m_pWidget->isVisible(); }
 BOOL CWnd::IsIconic() const { return m_pWidget && m_pWidget->isMinimized(); }
-BOOL CWnd::IsZoomed() const { return m_pWidget && m_pWidget->isMaximized(); }
 
 CRect CWnd::NonClientMargins() const
 {
@@ -922,7 +921,6 @@ BOOL GetCursorPos(LPPOINT lpPoint)
     return TRUE;
 }
 
-HINSTANCE AfxGetInstanceHandle() { return nullptr; }
 HINSTANCE AfxGetResourceHandle() { return nullptr; }
 LPCTSTR AfxGetAppName() { return AfxGetApp() ? AfxGetApp()->m_pszAppName : "Quillmark"; }
 
@@ -1024,19 +1022,6 @@ void CWnd::ApplyWindowFlags()
 // --- family --------------------------------------------------------------------------------
 
 CWnd* CWnd::GetParent() const { return m_pWidget ? FromWidget(m_pWidget->parentWidget(), true) : nullptr; }
-
-CWnd* CWnd::SetParent(CWnd* pWndNewParent)
-{
-    CWnd* old = GetParent();
-    if (m_pWidget) {
-        Qt::WindowFlags f = m_pWidget->windowFlags();
-        bool visible = m_pWidget->isVisible();
-        m_pWidget->setParent(pWndNewParent ? pWndNewParent->GetWidget() : nullptr, f);
-        if (visible)
-            m_pWidget->show();
-    }
-    return old;
-}
 
 CWnd* CWnd::GetTopLevelParent() const
 {
@@ -1214,8 +1199,6 @@ BOOL CWnd::SetMenu(CMenu* pMenu)
     return TRUE;
 }
 
-void CWnd::DrawMenuBar() { SetMenu(m_pMenu); }
-
 LPCTSTR AfxRegisterWndClass(UINT, HCURSOR, void*, HICON) { return "QmWnd"; }
 
 BOOL IsWindow(HWND hWnd) { return CWnd::FromHandle(hWnd) != nullptr; }
@@ -1281,8 +1264,6 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         Qt::BlockingQueuedConnection);
     return result;
 }
-
-HWND GetDesktopWindow() { return nullptr; }
 
 void AfxPostQuitMessage(int nExitCode)
 {

@@ -50,7 +50,6 @@ public:
     operator HWND() const { return m_hWnd; }
     // The CWnd of a handle, or null when no such window exists any more
     static CWnd* FromHandle(HWND hWnd);
-    static CWnd* FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
     // The CWnd last attached to a widget (or to its nearest ancestor with one when walk is set)
     static CWnd* FromWidget(const QWidget* w, bool walkUp = false);
     QWidget* GetWidget() const { return m_pWidget.data(); }
@@ -119,7 +118,6 @@ public:
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
-    BOOL IsZoomed() const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
@@ -168,7 +166,6 @@ public:
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
     int GetScrollPos(int nBar) const;
     void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
-    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
     void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
     // A separate scroll-bar control that stands for the window's own bar (a splitter's); none here
     virtual CScrollBar* GetScrollBarCtrl(int nBar) const { return nullptr; }
@@ -195,7 +192,6 @@ public:
 
     // Family
     CWnd* GetParent() const;
-    CWnd* SetParent(CWnd* pWndNewParent);
     CWnd* GetOwner() const { return GetParent(); }
     CWnd* GetTopLevelParent() const;
     CFrameWnd* GetParentFrame() const;
@@ -223,7 +219,6 @@ public:
 
     CMenu* GetMenu() const { return m_pMenu; }
     virtual BOOL SetMenu(CMenu* pMenu);
-    void DrawMenuBar();
 
 
 protected:
@@ -239,7 +234,6 @@ protected:
     BOOL AttachOwned(QWidget* pWidget);
     void SetStyleBits(DWORD dwStyle, DWORD dwExStyle) { m_dwStyle = dwStyle; m_dwExStyle = dwExStyle; }
     void DestroyTimers();
-    bool OwnsWidget() const { return m_bOwnsWidget; }
     // The window keeps its pixels between paints, as a Windows window does: WM_PAINT paints only
     // what was invalidated, GetDC draws on the kept pixels and ScrollWindow moves them. For a
     // plain window, called once it exists (WindowSurface.cpp).
@@ -283,13 +277,10 @@ BOOL ReleaseCapture();
 BOOL GetCursorPos(LPPOINT lpPoint);
 // The screen position of the last mouse message a window received (x in the low word, y in the
 // high word), as a handler of it reads where the mouse was
-DWORD GetMessagePos();
-HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 LPCTSTR AfxGetAppName();
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void (*lpTimerFunc)(HWND, UINT, UINT_PTR, DWORD));
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-HWND GetDesktopWindow();
 void AfxPostQuitMessage(int nExitCode);

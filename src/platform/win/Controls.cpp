@@ -734,12 +734,6 @@ void CEdit::GetSel(int& nStartChar, int& nEndChar) const
     }
 }
 
-void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL)
-{
-    if (QLineEdit* e = LineEditOf(GetWidget()))
-        e->insert(ToQString(lpszNewText ? lpszNewText : ""));
-}
-
 BOOL CEdit::SetReadOnly(BOOL bReadOnly)
 {
     QLineEdit* e = LineEditOf(GetWidget());
@@ -1027,12 +1021,6 @@ int CListBox::GetText(int nIndex, CString& rString) const
     return rString.GetLength();
 }
 
-int CListBox::GetTextLen(int nIndex) const
-{
-    CString s;
-    return GetText(nIndex, s);
-}
-
 static int FindIn(int count, int nStartAfter, const std::function<QString(int)>& text, const QString& what, bool exact)
 {
     if (count <= 0)
@@ -1301,12 +1289,6 @@ void CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const
         std::strcpy(lpszText, s.GetString());
 }
 
-int CComboBox::GetLBTextLen(int nIndex) const
-{
-    CString s;
-    return GetLBText(nIndex, s);
-}
-
 int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const
 {
     QComboBox* b = ComboOf(GetWidget());
@@ -1346,23 +1328,6 @@ int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
         return CB_ERR;
     b->setItemData(nIndex, QVariant::fromValue(quintptr(dwItemData)));
     return CB_OKAY;
-}
-
-BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
-{
-    QComboBox* b = ComboOf(GetWidget());
-    if (!b || !b->lineEdit())
-        return FALSE;
-    QLineEdit* e = b->lineEdit();
-    int len = int(e->text().size());
-    if (nStartChar < 0) {
-        e->deselect();
-        return TRUE;
-    }
-    if (nEndChar < 0 || nEndChar > len)
-        nEndChar = len;
-    e->setSelection(std::min(nStartChar, len), nEndChar - std::min(nStartChar, len));
-    return TRUE;
 }
 
 void CComboBox::ShowDropDown(BOOL bShowIt)

@@ -77,7 +77,6 @@ class CStatic : public CWnd {
 public:
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
     HICON SetIcon(HICON hIcon);
-    HICON GetIcon() const { return m_hIcon; }
 
 protected:
     QWidget* CreateWidget(QWidget* parent, bool topLevel) override;
@@ -145,12 +144,10 @@ public:
     virtual HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) { return nullptr; }
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
     void GetSel(int& nStartChar, int& nEndChar) const;
-    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
     BOOL SetReadOnly(BOOL bReadOnly = TRUE);
     void SetPasswordChar(char ch);
     char GetPasswordChar() const;
     void LimitText(int nChars = 0);
-    void SetLimitText(int nMax) { LimitText(nMax); }
     void Clear();
     // Types the text as the operator does: the parent gets EN_UPDATE and EN_CHANGE
     void TypeText(LPCTSTR lpszText);
@@ -200,7 +197,6 @@ public:
     void UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool);
     void SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect);
     BOOL GetToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const;
-    int GetToolCount() const { return int(m_tools.size()); }
     void Activate(BOOL bActivate);
     void RelayEvent(MSG* pMsg) {}
     BOOL DestroyWindow() override;
@@ -236,7 +232,6 @@ public:
     int GetCurSel() const;
     int SetCurSel(int nSelect);
     int GetText(int nIndex, CString& rString) const;
-    int GetTextLen(int nIndex) const;
     // The first item from nStartAfter + 1 that begins with the text, not regarding case
     int FindString(int nStartAfter, LPCTSTR lpszItem) const;
     int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
@@ -278,13 +273,11 @@ public:
     int SetCurSel(int nSelect);
     int GetLBText(int nIndex, CString& rString) const;
     void GetLBText(int nIndex, LPTSTR lpszText) const;
-    int GetLBTextLen(int nIndex) const;
     int FindString(int nStartAfter, LPCTSTR lpszString) const;
     int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
     int SelectString(int nStartAfter, LPCTSTR lpszString);
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
-    BOOL SetEditSel(int nStartChar, int nEndChar);
     void ShowDropDown(BOOL bShowIt = TRUE);
     // Whether the list is dropped down (CB_GETDROPPEDSTATE)
     BOOL GetDroppedState() const;

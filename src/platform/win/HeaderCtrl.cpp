@@ -108,11 +108,6 @@ BOOL CHeaderCtrl::SetOrderArray(int iCount, int* piArray)
     return BOOL(Dispatch(HDM_SETORDERARRAY, WPARAM(iCount), LPARAM(piArray)));
 }
 
-int CHeaderCtrl::OrderToIndex(int nOrder) const
-{
-    return int(const_cast<CHeaderCtrl*>(this)->Dispatch(HDM_ORDERTOINDEX, WPARAM(nOrder), 0));
-}
-
 int CHeaderCtrl::HitTest(HDHITTESTINFO* pInfo) const
 {
     return int(const_cast<CHeaderCtrl*>(this)->Dispatch(HDM_HITTEST, 0, LPARAM(pInfo)));

@@ -66,7 +66,6 @@ public:
     BOOL GetItemRect(int nIndex, LPRECT lpRect) const;
     BOOL GetOrderArray(int* piArray, int iCount = -1) const;
     BOOL SetOrderArray(int iCount, int* piArray);
-    int OrderToIndex(int nOrder) const;
     int HitTest(HDHITTESTINFO* pInfo) const;
     CImageList* SetImageList(CImageList* pImageList);
     CImageList* GetImageList() const;

@@ -236,7 +236,6 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
 
 BOOL CListCtrl::DeleteColumn(int nCol) { return BOOL(Send(LVM_DELETECOLUMN, WPARAM(nCol))); }
 BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* p) const { return BOOL(Send(LVM_GETCOLUMN, WPARAM(nCol), LPARAM(p))); }
-BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* p) { return BOOL(Send(LVM_SETCOLUMN, WPARAM(nCol), LPARAM(p))); }
 int CListCtrl::GetColumnWidth(int nCol) const { return int(Send(LVM_GETCOLUMNWIDTH, WPARAM(nCol))); }
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) { return BOOL(Send(LVM_SETCOLUMNWIDTH, WPARAM(nCol), LPARAM(cx))); }
 BOOL CListCtrl::GetColumnOrderArray(int* a, int n) const
@@ -438,7 +437,6 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK) { return BOOL(Send(LVM
 int CListCtrl::GetTopIndex() const { return int(Send(LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return int(Send(LVM_GETCOUNTPERPAGE)); }
 BOOL CListCtrl::Scroll(CSize size) { return BOOL(Send(LVM_SCROLL, WPARAM(size.cx), LPARAM(size.cy))); }
-BOOL CListCtrl::RedrawItems(int nFirst, int nLast) { return BOOL(Send(LVM_REDRAWITEMS, WPARAM(nFirst), LPARAM(nLast))); }
 BOOL CListCtrl::Update(int nItem) { return BOOL(Send(LVM_UPDATE, WPARAM(nItem))); }
 
 CEdit* CListCtrl::EditLabel(int nItem, int nSubItem)

@@ -163,7 +163,6 @@ public:
                      int nSubItem = -1);
     BOOL DeleteColumn(int nCol);
     BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const;
-    BOOL SetColumn(int nCol, const LVCOLUMN* pColumn);
     int GetColumnWidth(int nCol) const;
     BOOL SetColumnWidth(int nCol, int cx);
     BOOL GetColumnOrderArray(int* piArray, int iCount = -1) const;
@@ -213,7 +212,6 @@ public:
     int GetTopIndex() const;
     int GetCountPerPage() const;
     BOOL Scroll(CSize size);
-    BOOL RedrawItems(int nFirst, int nLast);
     BOOL Update(int nItem);
 
     // Label editing (see the top of this file); the edit, or null when none was opened

@@ -291,15 +291,6 @@ void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
     SetScrollInfo(nBar, &si, bRedraw);
 }
 
-void CWnd::GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const
-{
-    QmWndScrollBar* bar = BarOf(this, nBar);
-    if (lpMinPos)
-        *lpMinPos = bar ? bar->m_nMin : 0;
-    if (lpMaxPos)
-        *lpMaxPos = bar ? bar->m_nMax : 0;
-}
-
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT)
 {
     if (uiAction != SPI_GETWHEELSCROLLLINES || !pvParam)

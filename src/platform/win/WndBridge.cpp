@@ -61,11 +61,8 @@ UINT QtMouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m)
 static LPARAM PointParam(const QPointF& p) { return MAKELPARAM(WORD(short(p.x())), WORD(short(p.y()))); }
 
 namespace {
-QPoint g_messagePos;  // of the last mouse message
 HWND g_focusLost = nullptr;  // the window that lost the focus last
 }
-
-DWORD GetMessagePos() { return DWORD(MAKELPARAM(WORD(short(g_messagePos.x())), WORD(short(g_messagePos.y())))); }
 
 HWND QmWndBridge::LastFocusLost() { return IsWindow(g_focusLost) ? g_focusLost : nullptr; }
 
@@ -97,7 +94,6 @@ void QmWndHost::paintEvent(QPaintEvent* e)
 
 static void SendMouse(QWidget* self, UINT msg, QMouseEvent* e)
 {
-    g_messagePos = e->globalPosition().toPoint();
     if (CWnd* w = CWnd::FromWidget(self))
         SendMessage(w->m_hWnd, msg, QtMouseFlags(e->buttons() | e->button(), e->modifiers()), PointParam(e->position()));
 }
@@ -120,7 +116,6 @@ void QmWndHost::mousePressEvent(QMouseEvent* e)
 }
 void QmWndHost::mouseReleaseEvent(QMouseEvent* e)
 {
-    g_messagePos = e->globalPosition().toPoint();
     if (e->button() == Qt::LeftButton && SendToCapture(this, WM_LBUTTONUP, e, e->buttons()))
         return;
     if (CWnd* w = CWnd::FromWidget(this)) {
@@ -140,7 +135,6 @@ void QmWndHost::mouseDoubleClickEvent(QMouseEvent* e)
 void QmWndHost::mouseMoveEvent(QMouseEvent* e)
 {
     // The window sets the cursor for the point first, as Windows asks before every move
-    g_messagePos = e->globalPosition().toPoint();
     if (CWnd* w = CWnd::FromWidget(this)) {
         HWND h = w->m_hWnd;
         SendMessage(h, WM_SETCURSOR, WPARAM(h), MAKELPARAM(WORD(HTCLIENT), WORD(WM_MOUSEMOVE)));
