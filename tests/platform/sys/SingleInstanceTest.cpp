@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
 #include <QUuid>
@@ -74,7 +76,10 @@ TEST(SingleInstanceChild, TriesToStart)
         GTEST_SKIP() << "child process only";
     qmtest::EnsureQtApp();
     SingleInstanceGuard guard(QString::fromUtf8(name));
-    std::exit(guard.Acquire() ? 10 : 20);
+    const bool ran = guard.Acquire();
+    // exit() destroys no local, so the guard lets its socket file go first
+    guard.Release();
+    std::exit(ran ? 10 : 20);
 }
 
 TEST(SingleInstance, TwoProcesses)
@@ -101,6 +106,8 @@ TEST(SingleInstance, TwoProcesses)
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceChild.*"});
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitCode(), 10); // alone, it runs
+    // and, having ended, leaves no socket file behind
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + "/" + SingleInstanceGuard::ServerNameFor(name)));
 }
 
 } // namespace
