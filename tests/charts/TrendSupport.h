@@ -28,7 +28,25 @@ inline QString OutputPng(const char* name)
     return QString(QM_TEST_OUTPUT_DIR) + "/" + name + ".png";
 }
 
+// A program folder of its own, removed when the test is done with it
+struct TrendFolder {
+    std::string path;
+    TrendFolder()
+    {
+        static int n = 0;
+        path = std::filesystem::temp_directory_path().string() + "/qm-trend-" + std::to_string(::getpid()) + "-" +
+               std::to_string(++n);
+        std::filesystem::create_directories(path);
+    }
+    ~TrendFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 struct TrendApp {
+    TrendFolder folder;  // first, so it goes after the application that writes into it
     CQuillmarkApp app;
     CParamObj* ramp = nullptr;
     CParamObj* wave = nullptr;
@@ -36,11 +54,7 @@ struct TrendApp {
 
     TrendApp()
     {
-        static int n = 0;
-        const std::string dir = std::filesystem::temp_directory_path().string() + "/qm-trend-" +
-                                std::to_string(::getpid()) + "-" + std::to_string(++n);
-        std::filesystem::create_directories(dir);
-        SetProgramFolder(QString::fromStdString(dir));
+        SetProgramFolder(QString::fromStdString(folder.path));
         ramp = Add("Ramp", 1601);
         wave = Add("Wave", 1602);
         level = Add("Level", 1603);
