@@ -80,6 +80,13 @@ public:
         // Players run side by side: each keeps its data source in an odbc.ini of its own (the
         // driver manager's writes of one file are not safe between processes)
         env["ODBCINI"] = dir + "/odbc.ini";
+        // Its runtime and temporary folders (the single-instance lock and socket) are inside
+        // the program folder too, so that what a killed player leaves goes with the folder
+        std::filesystem::create_directories(RuntimeDir());
+        std::filesystem::permissions(RuntimeDir(), std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(TempDir());
+        env["XDG_RUNTIME_DIR"] = RuntimeDir();
+        env["TMPDIR"] = TempDir();
     }
     ~Player()
     {
@@ -189,6 +196,18 @@ public:
         return -1;
     }
     bool Running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    std::string RuntimeDir() const { return dir + "/run"; }
+    std::string TempDir() const { return dir + "/tmp"; }
+    // What the player left in its runtime and temporary folders (nothing, after a normal end)
+    std::vector<std::string> LeftBehind() const
+    {
+        std::vector<std::string> left;
+        for (const std::string& d : {RuntimeDir(), TempDir()})
+            for (const auto& e : std::filesystem::directory_iterator(d))
+                left.push_back(e.path().string());
+        return left;
+    }
 
     // Values the plug-in handed out so far (lines of its record), of one variable or of all
     int Handed(const char* name = nullptr) const

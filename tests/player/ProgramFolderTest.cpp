@@ -24,8 +24,10 @@ TEST(ProgramFolder, EveryRecordIsKeptWhateverTheFolderIsNamed)
         ASSERT_TRUE(p->Start());
         players.push_back(std::move(p));
     }
-    for (auto& p : players)
+    for (auto& p : players) {
         ASSERT_TRUE(p->WaitHanded(12, 20s)) << p->Err();
+        EXPECT_EQ(p->LeftBehind().size(), 2u) << "a running player holds its lock and socket";
+    }
     for (auto& p : players)
         ::kill(p->pid, SIGTERM);
     for (auto& p : players) {
@@ -37,6 +39,8 @@ TEST(ProgramFolder, EveryRecordIsKeptWhateverTheFolderIsNamed)
         EXPECT_EQ(rows.samples, handed / 11) << p->Err();
         EXPECT_EQ(rows.events, 2) << p->Err();
         EXPECT_EQ(p->ErrLines("could not be written"), 0) << p->Err();
+        // The single-instance lock and socket went with the player
+        EXPECT_EQ(p->LeftBehind(), std::vector<std::string>{});
     }
 }
 
