@@ -19,8 +19,10 @@ grep -q '^ExecStart=/.*/bin/quillmark$' "$tmp/prefix/lib/systemd/system/quillmar
   || { echo "the service does not start the player by its full path"; exit 1; }
 cp -r "$tmp/prefix/share/quillmark/examples/demo" "$tmp/plant"
 status=0
+# Its temporary and runtime folders (the export's preview page, the single-instance lock) too
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QUILLMARK_OFFSCREEN_SECONDS=2 \
     QUILLMARK_ANSWER=default ODBCINI="$tmp/odbc.ini" XDG_CONFIG_HOME="$tmp/config" \
+    TMPDIR="$tmp" XDG_RUNTIME_DIR="$tmp" \
     timeout 60 "$tmp/prefix/bin/quillmark" --home "$tmp/plant" >"$tmp/out.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ] || [ ! -s "$tmp/plant/export/main.png" ] || [ ! -s "$tmp/plant/Demo.mdb" ]; then
   echo "the installed player did not run the demo (status $status)"

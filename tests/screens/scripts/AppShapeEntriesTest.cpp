@@ -555,7 +555,10 @@ TEST_P(AppShapeEntriesRender, ExportWritesTheScreenAsSvg)
     ASSERT_NE(v, nullptr);
     const QByteArray answer = qgetenv("QUILLMARK_ANSWER");
     qputenv("QUILLMARK_ANSWER", "default");
+    // The preview page goes into the test's folder, not the system's temporary one
+    CExtDataModel::SetPreviewFolder(dir.path().toUtf8().constData());
     v->RunShapeScript(1009, "k", nullptr, GetParam() ? "app.Export" : "app.Export();", FALSE);
+    CExtDataModel::SetPreviewFolder("");
     if (answer.isNull())
         qunsetenv("QUILLMARK_ANSWER");
     else

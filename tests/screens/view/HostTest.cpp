@@ -47,7 +47,10 @@ TEST_F(Host, ExportWritesSvgHtmlAndPngOfEachShownScreen)
     ASSERT_NE(hidden, nullptr);
     hidden->ClosePage();
     const CString out = FromNativePath(QDir(dir.path()).filePath("export"));
+    // The preview page goes into the test's folder, not the system's temporary one
+    CExtDataModel::SetPreviewFolder(FromNativePath(dir.path()));
     const std::vector<CString> files = host.ExportOpenScreens(out);
+    CExtDataModel::SetPreviewFolder("");
     ASSERT_EQ(files.size(), 3u);  // the hidden screen is not exported
     EXPECT_TRUE(files[0].Right(7) == "one.svg");
     EXPECT_TRUE(files[1].Right(8) == "one.html");
