@@ -157,9 +157,8 @@ void CHMIGraphCtrl::DrawGraph(CDC* pDC, const CRect& rect)
 
 void CHMIGraphCtrl::CalcLayout(CDC* pDC, const CRect& rect)
 {
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetWindowOrg(0, 0);
-    pDC->SetViewportOrg(0, 0);
+    // The caller's mapping stays: a window's memory surface is in pixels, the printer maps
+    // screen-sized logical units onto the page.
     m_rcBounds = rect;
     CreateVerticalFonts(pDC);
     CalcPlotArea(pDC);

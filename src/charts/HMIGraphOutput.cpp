@@ -3,6 +3,7 @@
 
 #include "platform/gdiplus/BmpWriter.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/FontMap.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/PrintDialog.h"
@@ -26,12 +27,19 @@ BOOL CHMIGraphCtrl::PrintToPrinter()
     if (dc->StartDoc("Graph2D") <= 0)
         return FALSE;
     dc->StartPage();
-    dc->TextOut(100, 10, CString("Quillmark XY graph"));
+    // The graph is laid out in screen pixels, as in its window; the mapping carries that layout
+    // onto the page at the printer's resolution, so text, pens and symbols keep the size they
+    // have on screen relative to the page instead of shrinking to printer dots.
     const int W = dc->GetDeviceCaps(HORZRES), H = dc->GetDeviceCaps(VERTRES);
     const bool landscape = W > H;
-    const CRect page(100, 100, int(0.9 * W), landscape ? int(0.9 * H) : int(0.33 * H));
-    dc->SetViewportExt(page.right, page.bottom);
-    dc->SetViewportOrg(50, 50);
+    CRect header(100, 10, 100, 10);
+    CRect page(100, 100, int(0.9 * W), landscape ? int(0.9 * H) : int(0.33 * H));
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(kScreenDpi, kScreenDpi);
+    dc->SetViewportExt(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
+    dc->DPtoLP(&header);
+    dc->DPtoLP(&page);
+    dc->TextOut(header.left, header.top, CString("Quillmark XY graph"));
     DrawGraph(dc.get(), page);
     dc->EndPage();
     dc->EndDoc();

@@ -47,6 +47,26 @@ struct GraphWindow {
     }
 };
 
+// The height in pixels of the dark text in the middle third of the band above the black plot
+// area (the graph's title), or 0 when no text is found there.
+int TitleTextHeight(const QImage& img)
+{
+    const int x0 = img.width() / 3, x1 = 2 * img.width() / 3;
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        int dark = 0;
+        for (int x = x0; x < x1; ++x)
+            dark += qGray(img.pixel(x, y)) < 100;
+        if (dark > 9 * (x1 - x0) / 10)
+            break;  // the plot area
+        if (dark > 0) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 void Ranges(const CHMIGraphCtrl& g, double (&r)[4], bool data)
 {
     if (data)
@@ -387,13 +407,18 @@ TEST(GraphCtrl, BitmapFileClipboardAndPrinting)
     const QString pdf = QDir(dir).filePath("Graph2D.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess pdftoppm;
-    pdftoppm.start("pdftoppm", {"-png", "-r", "40", "-singlefile", pdf, QDir(dir).filePath("page")});
+    // At the screen's 96 dpi a page pixel is as large as a screen pixel
+    pdftoppm.start("pdftoppm", {"-png", "-r", "96", "-singlefile", pdf, QDir(dir).filePath("page")});
     ASSERT_TRUE(pdftoppm.waitForFinished(60000));
     ASSERT_EQ(pdftoppm.exitCode(), 0);
     QImage page(QDir(dir).filePath("page.png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(CountNear(page, QRect(0, 0, page.width(), page.height() / 2), qRgb(0, 0, 0), 40), 500)
         << "the black plot area on the upper third of the page";
+    const int onScreen = TitleTextHeight(shown);
+    ASSERT_GT(onScreen, 8);
+    EXPECT_NEAR(TitleTextHeight(page), onScreen, 3)
+        << "the printed title is as tall as on screen (" << onScreen << " of a " << page.height() << "-pixel page)";
 }
 
 TEST(GraphCtrl, ZoomAndPanByMouseDrags)
