@@ -1,9 +1,11 @@
-// Levels: a cylinder and a thermometer on the demo's ramps, and the clock as text and as
-// seven-segment digits.
+// Levels: a cylinder and a thermometer on the demo's ramps, the clock as text and as
+// seven-segment digits, and a blade that a rotating indicator turns while its condition holds.
 #include "DemoScreens.h"
 #include "shapes/drawn/DrawnShapeFrame.h"
 #include "shapes/drawn/HMICylinderShape.h"
+#include "korvane/QZRectShape.h"
 #include "shapes/drawn/HMIDateTimeShape.h"
+#include "shapes/drawn/HMIRotateRefShape.h"
 #include "shapes/drawn/HMIThermometerShape.h"
 
 namespace demo {
@@ -57,6 +59,12 @@ void BuildLevelsScreen(CExtDataModel& m)
     Clock(m, "time", QZPRect(232, 50, 385, 100), 1, FALSE);
     Clock(m, "date", QZPRect(232, 120, 385, 150), 4, TRUE)->SetPointSize(9);
     Clock(m, "day", QZPRect(232, 160, 385, 190), 5, TRUE)->SetPointSize(12);
+    // The indicator draws nothing at run time; it turns the blade 30 degrees every 0.4 s.
+    auto* blade = Place<CQZRectShape>(m, "blade", QZPRect(315, 211, 355, 219));
+    blade->SetBkColor(RGB(40, 90, 200));
+    auto* turner = Place<CHMIRotateRefShape>(m, "turner", QZPRect(240, 200, 264, 224));
+    turner->PutPropStringValue(CHMIRotateRefShape::P_ID_REF_KEY, "blade");
+    Bind(turner, "Demo.Ramp2 >= 0");
 }
 
 }  // namespace demo
