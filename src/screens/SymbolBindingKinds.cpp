@@ -1,10 +1,12 @@
-// The image boxes take their second value through their own operations. The electrical
+// The image boxes and the rotating indicator take their second value through their own
+// operations. The electrical
 // symbols in the screens' refresh pass and the view's blink handling: the first
 // three take the blink expression's value as their state; the value label is a label whose
 // second value is its state, always asked about blinking, and flashing for a while after each
 // change of value; the blink timers write the symbols' colour.
 #include "screens/ShapeBinding.h"
 #include "shapes/gauges/HMIElectShape1.h"
+#include "shapes/drawn/HMIRotateRefShape.h"
 #include "shapes/gauges/HMIImageBox.h"
 #include "shapes/gauges/ValueToInt.h"
 
@@ -63,8 +65,27 @@ void SetBoxSecond(CQZDrawShape* s, double v)
     static_cast<CHMIImageBox*>(s)->SetSecondValue(v);
 }
 
+double GetTurnSecond(CQZDrawShape* s)
+{
+    return static_cast<CHMIRotateRefShape*>(s)->GetSecondValue();
+}
+
+void SetTurnSecond(CQZDrawShape* s, double v)
+{
+    static_cast<CHMIRotateRefShape*>(s)->SetSecondValue(v);
+}
+
 const CBindingKind* Resolve(CQZDrawShape* s)
 {
+    static const CBindingKind turn = [] {
+        CBindingKind k;
+        k.kind = CBindingKind::SecondValue;
+        k.pfnGetSecond = &GetTurnSecond;
+        k.pfnSetSecond = &SetTurnSecond;
+        return k;
+    }();
+    if (dynamic_cast<CHMIRotateRefShape*>(s))
+        return &turn;
     static const CBindingKind box = [] {
         CBindingKind k;
         k.kind = CBindingKind::SecondValue;

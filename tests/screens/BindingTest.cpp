@@ -6,6 +6,7 @@
 #include "korvane/QZRectShape.h"
 #include "screens/PropIds.h"
 #include "screens/ShapeBinding.h"
+#include "shapes/drawn/HMIRotateRefShape.h"
 
 using namespace screens_test;
 using namespace screen_props;
@@ -398,4 +399,30 @@ TEST_F(Binding, DirectValuesByNameAndRotationAnchors)
     }
     EXPECT_EQ(CExtDataModel::TextToDouble("12.5abc"), 12.5);
     EXPECT_EQ(CExtDataModel::TextToDouble("abc"), 0.0);
+}
+
+TEST_F(Binding, RotatingIndicatorTakesItsDirectionFromTheSecondValue)
+{
+    m.SetDesignMode(FALSE);
+    auto* blade = Add("Blade", "Level");
+    auto* turner = Add<CHMIRotateRefShape>("Turner", "Alarm", "Level");
+    turner->PutPropStringValue(CHMIRotateRefShape::P_ID_REF_KEY, "blade");
+    Pass();
+    // The second value goes over at the first pass: 42 is held to the maximum, 12 steps a turn.
+    EXPECT_EQ(turner->GetSecondValue(), 12.0);
+    BOOL reverse = TRUE;
+    turner->GetPropBoolValue(reverse, CHMIRotateRefShape::P_ID_ROTATE_REVERSE);
+    EXPECT_FALSE(reverse);
+    SetVar(level, 1);
+    Pass();
+    EXPECT_EQ(turner->GetSecondValue(), 1.0);
+    turner->GetPropBoolValue(reverse, CHMIRotateRefShape::P_ID_ROTATE_REVERSE);
+    EXPECT_TRUE(reverse) << "a second value of 1 turns it backwards";
+    SetVar(alarm, 1);
+    Pass();
+    EXPECT_EQ(turner->GetCurrentValue(), 1.0);
+    EXPECT_EQ(turner->GetRefShape(), blade);
+    BOOL on = FALSE;
+    turner->GetPropBoolValue(on, P_ID_ANIMATE_ON);
+    EXPECT_TRUE(on);
 }
