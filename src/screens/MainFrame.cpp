@@ -6,6 +6,7 @@
 #include "devices/core/WriteDispatch.h"
 #include "devices/opc/COPCClient.h"
 #include "lists/HMITagViewerDlg.h"
+#include "lists/reports/ReportDialogs.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/MessageBox.h"
@@ -50,6 +51,10 @@ CMainFrame::CMainFrame()
         CHMITagViewerDlg dlg(nullptr);
         dlg.DoModal();
     });
+    MapCommand(QM_ID_WARNING_REPORT, [] { reports::ShowWarningReport(); });
+    MapCommand(QM_ID_HISTORY_REPORT, [] { reports::ShowHistoryReport(); });
+    MapCommand(QM_ID_CHART_REPORT, [] { reports::ShowChartReport(); });
+    MapCommand(QM_ID_EVENTS_REPORT, [] { reports::ShowEventsReport(); });
 }
 
 CMainFrame::~CMainFrame() = default;

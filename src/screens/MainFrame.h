@@ -9,8 +9,8 @@
 // through the application's UpdateVariableFromOpc, and DisconnectOPCServers when the window
 // closes or is destroyed.
 //
-// The View menu's Tag Viewer (32805) runs the tag viewer; its report commands (32794, 32800,
-// 32802, 32803) open dialogs that are not part of the player yet and are not mapped.
+// The View menu runs the tag viewer (32805) and the report dialogs: the warning report (32794),
+// the History Report (32800), the chart report (32802) and the events report (32803).
 #include "screens/Frames.h"
 
 #include <memory>
@@ -24,6 +24,8 @@ struct tagMSG;
 constexpr UINT QM_TIMER_MAIN_REFRESH = 1424;
 constexpr UINT QM_ID_FULL_SCREEN = 32793;
 constexpr UINT QM_ID_TAG_VIEWER = 32805;
+constexpr UINT QM_ID_WARNING_REPORT = 32794, QM_ID_HISTORY_REPORT = 32800, QM_ID_CHART_REPORT = 32802,
+               QM_ID_EVENTS_REPORT = 32803;
 
 class CMainFrame : public CHMIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)

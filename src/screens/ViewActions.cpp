@@ -9,6 +9,7 @@
 
 #include "app/Quillmark.h"
 #include "korvane/QZDrawHelper.h"
+#include "lists/reports/ReportDialogs.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/Threads.h"
 #include "platform/win/CMenu.h"
@@ -32,8 +33,6 @@ using namespace screen_props;
 
 namespace {
 
-constexpr const char* kAlarmReportMissing = "The alarm report is not part of this player.";
-constexpr const char* kHistoryReportMissing = "The history report is not part of this player.";
 constexpr UINT kExitQuestion = 57665;
 
 // A list of screen names joined by "&"; a text without "&" is the one name.
@@ -215,7 +214,7 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
         });
         break;
     }
-    case QM_ACTION_ALARM_REPORT: AfxMessageBox(kAlarmReportMissing, MB_OK | MB_ICONINFORMATION); break;
+    case QM_ACTION_ALARM_REPORT: reports::ShowWarningReport(); break;
     case QM_ACTION_EXIT:
         if (AfxMessageBox(kExitQuestion, MB_YESNO | MB_ICONINFORMATION) == IDYES && app) {
             Sleep(200);
@@ -349,7 +348,7 @@ void CQuillmarkView::PerformAction(CQZDrawShape* pShape, int nAction, const CStr
             WriteVariableText(pShape, name, dlg.GetPathName());
         break;
     }
-    case QM_ACTION_HISTORY_REPORT: AfxMessageBox(kHistoryReportMissing, MB_OK | MB_ICONINFORMATION); break;
+    case QM_ACTION_HISTORY_REPORT: reports::ShowHistoryReport(); break;
     default: break;
     }
 }

@@ -18,6 +18,7 @@
 #include "korvane/QZPOstrelBaseShape.h"
 #include "korvane/QZTabShape.h"
 #include "korvane/QZWndControlShape.h"
+#include "lists/reports/ReportDialogs.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
@@ -148,8 +149,8 @@ void CQuillmarkView::OnLButtonDblClk(UINT nFlags, CPoint point)
     CExtDataModel* model = GetModel();
     CQZDrawShape* shape = model ? model->HitTest(lp, kHitTolerance) : nullptr;
     if (shape && shape->IsKindOf(RUNTIME_CLASS(CQZPChartShape))) {
-        // The "History Report" dialog of the chart shapes is not part of the player yet
-        AfxMessageBox("The History Report dialog is not available in this player.", MB_OK | MB_ICONINFORMATION);
+        // The chart shapes' "History Report": the history rows in a grid, without the shape
+        reports::ShowChartSet();
         return;
     }
     canvas.OnLButtonDblClk(nFlags, lp);

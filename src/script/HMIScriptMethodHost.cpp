@@ -2,6 +2,7 @@
 
 #include "app/VariableStore.h"
 #include "korvane/QZDrawShape.h"
+#include "lists/reports/ReportDialogs.h"
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
 #include "script/DispatchTable.h"
@@ -437,6 +438,12 @@ void CHMIScriptMethodHost::SetCurTimerStep1(int n)
         m_pView->SetTimer1Step(n);
 }
 
+// 551-553 reports
+
+void CHMIScriptMethodHost::ShowWarnReport() { reports::ShowWarningReport(); }
+void CHMIScriptMethodHost::ShowTrendDlg() { reports::ShowChartReport(); }
+void CHMIScriptMethodHost::ShowHistoryReport() { reports::ShowHistoryReport(); }
+
 // 554-565 users, sounds, folders
 
 CString CHMIScriptMethodHost::GetAllUsers()
@@ -720,9 +727,9 @@ const automation::DispatchMap<CHMIScriptMethodHost>& CHMIScriptMethodHost::Map()
         {"SetCurTimerStep2", VT_EMPTY, {VT_I2}, &H::SetCurTimerStep2},
         {"GetCurTimerStep1", VT_I2, {}, &H::GetCurTimerStep1},
         {"SetCurTimerStep1", VT_EMPTY, {VT_I2}, &H::SetCurTimerStep1},
-        {"ShowWarnReport", VT_EMPTY, {}},
-        {"ShowTrendDlg", VT_EMPTY, {}},
-        {"ShowHistoryReport", VT_EMPTY, {}},
+        {"ShowWarnReport", VT_EMPTY, {}, &H::ShowWarnReport},
+        {"ShowTrendDlg", VT_EMPTY, {}, &H::ShowTrendDlg},
+        {"ShowHistoryReport", VT_EMPTY, {}, &H::ShowHistoryReport},
         // 554-565 users, sounds, folders
         {"LogonWith", VT_EMPTY, {VT_BSTR, VT_BSTR}, &H::LogonWith},
         {"GetAllUsers", VT_BSTR, {}, &H::GetAllUsers},

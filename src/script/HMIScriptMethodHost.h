@@ -4,8 +4,8 @@
 // values, screens, timers, users, sounds, folders, messages, events: 520-598) live in
 // HMIScriptMethodHost.cpp; the entries on the screen's shapes (lookup, properties, geometry,
 // points, links, selection, adding and removing) in HMIScriptMethodHostDiagram.cpp. The
-// entries that drive the designer's editing and drawing and the report dialogs 551-553 keep
-// their places and raise an error that names them.
+// entries that drive the designer's editing and drawing keep their places and raise an error
+// that names them.
 //
 // Shapes cross as handles (HandleRegistry); a shape's handle is forgotten when the shape dies,
 // so a stale handle resolves to nothing and is never followed. Copies a script makes
@@ -361,6 +361,10 @@ public:
     void SetCurTimerStep2(int n);
     int GetCurTimerStep1();
     void SetCurTimerStep1(int n);
+    // The report dialogs, modal and without a parent; each returns when its dialog is closed
+    void ShowWarnReport();
+    void ShowTrendDlg();
+    void ShowHistoryReport();
     // 554-565 users, sounds, folders
     void LogonWith(const CString& name, const CString& password);
     CString GetAllUsers();

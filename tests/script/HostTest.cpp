@@ -69,9 +69,6 @@ TEST(DispatchMaps, EntriesNotInThisPlayerRaiseAnErrorNamingThem)
     Project p(false);
     const std::pair<const char*, std::vector<Variant>> cases[] = {
         {"DoShowProtDlg", {}},
-        {"ShowWarnReport", {}},
-        {"ShowTrendDlg", {}},
-        {"ShowHistoryReport", {}},
         {"SetGridLineType", {Variant::I2(1)}},
     };
     for (const auto& [name, args] : cases) {

@@ -279,17 +279,33 @@ TEST_F(Actions, HideAndShowAShapeByName)
     }
 }
 
-TEST_F(Actions, ReportActionsSayTheyAreMissingAndExitAnsweredNoStays)
+TEST_F(Actions, ReportActionsOpenTheirDialogsAndExitAnsweredNoStays)
 {
     OpenMain();
+    // The report actions run their dialogs modally: each is seen, then closed
+    const struct {
+        int action;
+        const char* dialog;
+    } reportsCases[] = {{6, "Warning Report"}, {22, "History Report"}};
+    for (const auto& c : reportsCases) {
+        SCOPED_TRACE(c.action);
+        CString caption;
+        win::OnNextModal([&](CWnd* w) {
+            w->GetWindowText(caption);
+            static_cast<CDialog*>(w)->EndDialog(IDOK);
+        });
+        SetAction(c.action, "");
+        Click();
+        EXPECT_EQ(caption, c.dialog);
+        EXPECT_TRUE(boxes.empty());
+    }
+    win::ClearModalCallbacks();
     const struct {
         int action;
         int answer;
         CString text;
         UINT type;
     } cases[] = {
-        {6, IDOK, "The alarm report is not part of this player.", MB_OK | MB_ICONINFORMATION},
-        {22, IDOK, "The history report is not part of this player.", MB_OK | MB_ICONINFORMATION},
         {7, IDNO, res::String(57665), MB_YESNO | MB_ICONINFORMATION},
     };
     for (const auto& c : cases) {

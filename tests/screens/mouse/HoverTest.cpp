@@ -5,6 +5,8 @@
 #include "korvane/QZRectShape.h"
 
 #include "platform/archive/CObject.h"
+#include "platform/win/CDialog.h"
+#include "platform/win/ModalLoop.h"
 
 #include <QImage>
 #include <QToolTip>
@@ -81,7 +83,7 @@ TEST_F(HoverTest, TheHighlightIsDrawnAroundTheShape)
     EXPECT_NE(plain.pixel(b.left - 3, (b.top + b.bottom) / 2), frame);
 }
 
-TEST_F(HoverTest, DoubleClickOnAChartTellsTheReportIsMissingElseRunsTheShapesEvent)
+TEST_F(HoverTest, DoubleClickOnAChartOpensTheHistoryReportElseRunsTheShapesEvent)
 {
     auto* chart = new CQZPChartShape;
     chart->Create(QZPRect(300, 100, 380, 160), "chart");
@@ -92,14 +94,20 @@ TEST_F(HoverTest, DoubleClickOnAChartTellsTheReportIsMissingElseRunsTheShapesEve
     CParamObj* level = app.FindParam("level");
     struct Case {
         QPoint at;
-        size_t questions;
+        const char* dialog; // the caption of the dialog that opens, "" for none
         double level;
-    } cases[] = {{{340, 130}, 1, 0}, {{30, 30}, 0, 3}};
+    } cases[] = {{{340, 130}, "History Report", 0}, {{30, 30}, "", 3}};
     for (const Case& c : cases) {
-        questions.clear();
+        CString caption;
+        win::OnNextModal([&](CWnd* w) {
+            w->GetWindowText(caption);
+            static_cast<CDialog*>(w)->EndDialog(IDOK);
+        });
         SetVar(level, 0);
         QTest::mouseDClick(W(v), Qt::LeftButton, Qt::NoModifier, c.at);
-        EXPECT_EQ(questions.size(), c.questions);
+        win::ClearModalCallbacks();
+        EXPECT_EQ(caption, c.dialog);
+        EXPECT_TRUE(questions.empty());
         EXPECT_EQ(level->dCurValue, c.level);
     }
 }

@@ -288,6 +288,30 @@ TEST_F(Frames, MenuCommandsReachTheApplicationThroughTheActiveScreen)
     }
 }
 
+TEST_F(Frames, ViewMenuOpensTheReportDialogs)
+{
+    CMainFrame* f = host.GetMainFrame();
+    CMenu* menu = f->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->UpdateItems(f);
+    const std::pair<UINT, const char*> commands[] = {{QM_ID_WARNING_REPORT, "Warning Report"},
+                                                     {QM_ID_HISTORY_REPORT, "History Report"},
+                                                     {QM_ID_CHART_REPORT, "Report"},
+                                                     {QM_ID_EVENTS_REPORT, "Events report"},
+                                                     {QM_ID_TAG_VIEWER, "Real Time Tag Checking"}};
+    for (const auto& [id, caption] : commands) {
+        EXPECT_FALSE(menu->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
+        CString title;
+        win::OnNextModal([&](CWnd* dlg) {
+            dlg->GetWindowText(title);
+            static_cast<CDialog*>(dlg)->EndDialog(IDOK);
+        });
+        f->SendMessage(WM_COMMAND, id, 0);
+        win::ClearModalCallbacks();
+        EXPECT_EQ(title, caption) << id;
+    }
+}
+
 TEST_F(Frames, ResolutionScalingGrowsTheFrameAndZoomsThePage)
 {
     ScreenSize screen(1024, 768);
