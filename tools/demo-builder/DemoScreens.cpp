@@ -18,6 +18,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"symbols.yjg", "Symbols", BuildSymbolsScreen, false},
         {"charts.yjg", "Charts", BuildChartsScreen, false},
         {"levels.yjg", "Levels", BuildLevelsScreen, false},
+        {"history.yjg", "History", BuildHistoryScreen, false},
     };
     return screens;
 }

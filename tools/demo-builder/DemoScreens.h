@@ -36,6 +36,7 @@ void BuildTrendScreen(CExtDataModel& m);
 void BuildSymbolsScreen(CExtDataModel& m);
 void BuildChartsScreen(CExtDataModel& m);
 void BuildLevelsScreen(CExtDataModel& m);
+void BuildHistoryScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 
