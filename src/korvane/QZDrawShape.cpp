@@ -37,6 +37,8 @@ enum : int {
     kFlagLabelShow = 1 << 7,
     kFlagItalic = 1 << 8,
     kFlagUnderline = 1 << 9,
+    kFlagLabelAtFirst = 1 << 10,
+    kFlagLabelNotAtFirst = 1 << 11,
 };
 constexpr int kPidValueChangeScript = -101;
 }
@@ -154,6 +156,7 @@ CQZDrawShape& CQZDrawShape::operator=(const CQZDrawShape& src)
     m_bItalic = src.m_bItalic;
     m_bUnderline = src.m_bUnderline;
     m_bLabelShow = src.m_bLabelShow;
+    m_bLabelAtFirst = src.m_bLabelAtFirst;
     m_bVisible = src.m_bVisible;
     m_bShown = src.m_bShown;
     m_dCurrentValue = src.m_dCurrentValue;
@@ -221,7 +224,7 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
                     (m_bRotateProtect ? kFlagRotateProtect : 0) | (m_bResizeProtect ? kFlagResizeProtect : 0) |
                     (m_bLocked ? kFlagLocked : 0) | (m_bNullPen ? kFlagNullPen : 0) |
                     (m_bLabelShow ? kFlagLabelShow : 0) | (m_bItalic ? kFlagItalic : 0) |
-                    (m_bUnderline ? kFlagUnderline : 0);
+                    (m_bUnderline ? kFlagUnderline : 0) | (m_bLabelAtFirst ? kFlagLabelAtFirst : kFlagLabelNotAtFirst);
         ar << int(QZ_LIBRARY_FORMAT_VERSION) << UINT(m_nType);
         ar << m_strKey1 << m_strCaption << m_strKey2 << m_strKey3;
         ar << int(m_rcPosition.left) << int(m_rcPosition.top) << int(m_rcPosition.right) << int(m_rcPosition.bottom);
@@ -267,6 +270,8 @@ void CQZDrawShape::SerializeBase(CArchive& ar)
     m_bLabelShow = (flags & kFlagLabelShow) != 0;
     m_bItalic = (flags & kFlagItalic) != 0;
     m_bUnderline = (flags & kFlagUnderline) != 0;
+    if (flags & (kFlagLabelAtFirst | kFlagLabelNotAtFirst))
+        m_bLabelAtFirst = (flags & kFlagLabelAtFirst) != 0;
     UINT crLine, crFill, crPattern, crFont, brush;
     ar >> crLine >> crFill >> crPattern >> crFont;
     m_crLine = crLine;

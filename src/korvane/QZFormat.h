@@ -25,7 +25,9 @@
 //   int      position left, top, right, bottom (unrotated rectangle)
 //   int      rotation in tenths of a degree (0 ... 3599)
 //   int      flags: bit 0 visible, 1 flat, 2 shadow, 3 rotate protected, 4 resize protected,
-//            5 locked, 6 null pen, 7 label shown, 8 italic font, 9 underlined font
+//            5 locked, 6 null pen, 7 label shown, 8 italic font, 9 underlined font, 10 label
+//            shown from the start, 11 label not shown from the start (records without bits 10
+//            and 11 keep the class's own setting)
 //   COLORREF line, fill (background), pattern, font colour
 //   int      line width, pen style, brush (fill) type, transparency (0 ... 255)
 //   CString  font face;  int font size (points), font weight

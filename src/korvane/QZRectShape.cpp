@@ -1,7 +1,9 @@
 // Record layouts: QZFormat.h.
 #include "korvane/QZRectShape.h"
 
+#include "korvane/QZBasicShapes.h"
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZGlobal.h"
 #include "korvane/QZPVisualProxy.h"
 #include "korvane/QZShapeKinds.h"
 #include "platform/archive/CArchive.h"
@@ -35,6 +37,24 @@ void CQZRectShape::Serialize(CArchive& ar)
 void CQZRectShape::OnDrawFlat(CDC* pDC)
 {
     DrawRectBody(pDC, FALSE, m_ptCorner.x, m_ptCorner.y);
+}
+
+BOOL CQZRectShape::GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const
+{
+    const CRuntimeClass* kind = GetRuntimeClass();
+    if (kind != RUNTIME_CLASS(CQZRectShape) && kind != RUNTIME_CLASS(CQZRoundRectShape) &&
+        kind != RUNTIME_CLASS(CQZEllipseShape2) && kind != RUNTIME_CLASS(CQZEllipseShape))
+        return FALSE;
+    if (!GetWithLabelShow() || !GetShowLabelAtFirst() || !gfxData.m_bWithLabel || m_strCaption.IsEmpty())
+        return FALSE;
+    strText = m_strCaption;
+    rc = m_rcPosition;
+    rc.NormalizeRect();
+    nFormat = GetDrawFormatType();
+    BOOL disabled = FALSE;
+    GetPropBoolValue(disabled, P_ID_DISABLED);
+    cr = disabled ? gfxData.m_crDisabledText : m_crFont;
+    return TRUE;
 }
 
 BOOL CQZRectShape::SVG_DrawsFigure() const

@@ -12,6 +12,10 @@ public:
 
     void Serialize(CArchive& ar) override;
     void OnDrawFlat(CDC* pDC) override;
+    // The library's plain figures (rectangle, rounded rectangle, ellipse) show their caption
+    // as their label, centred in the position rectangle, while the label is shown from the
+    // start; program classes built on them draw their own texts.
+    BOOL GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
     BOOL SVG_DrawsFigure() const override;
 

@@ -149,3 +149,63 @@ TEST(KorvaneRender, GaugesDrawTheirPartsAndFollowTheirValue)
     std::unique_ptr<CQZDrawShape> copy(dial->Copy());
     EXPECT_EQ(copy->GetCurrentValue(), 70.0);
 }
+
+// The plain figures show their caption as their label while it is shown from the start, and
+// keep that setting through the screen file
+TEST(KorvaneRender, APlainFigureDrawsItsCaptionInsideItsBox)
+{
+    const struct Case {
+        const char* key;
+        bool ellipse, show, atFirst, captioned;
+    } cases[] = {
+        {"rect", false, true, true, true},       {"ellipse", true, true, true, true},
+        {"not_at_first", false, true, false, true}, {"hidden", false, false, true, true},
+        {"no_caption", false, true, true, false},
+    };
+    const COLORREF fill = RGB(70, 130, 200), text = RGB(255, 255, 0);
+    CQZDataModel model;
+    int left = 10;
+    for (const Case& c : cases) {
+        CQZRectShape* s = c.ellipse ? new CQZEllipseShape2 : new CQZRectShape;
+        s->Create(QZPRect(left, 10, left + 110, 50), c.captioned ? "Start" : "");
+        s->SetKeyId1(c.key);
+        s->SetBkColor(fill);
+        s->SetBrushType(QZP_FILL_SOLID);
+        s->SetFontColor(text);
+        s->SetPointSize(12);
+        s->SetWithLabelShow(c.show);
+        s->SetShowLabelAtFirst(c.atFirst);
+        model.InsertShape(s);
+        left += 120;
+    }
+    // the settings as the screen file keeps them
+    CQZDataModel loaded;
+    kvtest::LoadModel(loaded, kvtest::SaveModel(model));
+    for (CQZDataModel* m : {&model, &loaded}) {
+        CQZPCanvasCore canvas;
+        canvas.SetCurrentModel(m);
+        QImage img(620, 60, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            CDC dc(&img);
+            canvas.Draw(&dc);
+        }
+        const bool first = m == &model;
+        const char* name = first ? "/figure_labels.png" : "/figure_labels_loaded.png";
+        ASSERT_TRUE(img.save(QString::fromStdString(kvtest::OutputDir() + name)));
+        left = 10;
+        for (const Case& c : cases) {
+            int textPixels = 0;  // yellow, or nearly so at the glyphs' smoothed edges
+            for (int y = 12; y < 48; ++y)
+                for (int x = left + 2; x < left + 108; ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    textPixels += qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) < 120;
+                }
+            if (c.show && c.atFirst && c.captioned)
+                EXPECT_GT(textPixels, 40) << c.key << (first ? "" : " (loaded)");
+            else
+                EXPECT_EQ(textPixels, 0) << c.key << (first ? "" : " (loaded)");
+            left += 120;
+        }
+    }
+}

@@ -33,6 +33,7 @@ void Button(CExtDataModel& m, const char* key, int left, const char* caption, co
     auto* b = Shape<CQZRectShape>(m, key, QZPRect(left, 330, left + 92, 362), RGB(70, 130, 200));
     b->SetObjectCaption(caption);
     b->SetWithLabelShow(TRUE);
+    b->SetShowLabelAtFirst(TRUE);
     b->SetFontColor(RGB(255, 255, 255));
     b->PutPropStringValue(PID_CLICK_SCRIPT, script);
 }
@@ -47,6 +48,7 @@ void BuildDiagramScreen(CExtDataModel& m)
         auto* s = Shape<CQZRectShape>(m, key, QZPRect(left, 70, left + 120, 130), RGB(250, 236, 200));
         s->SetObjectCaption(caption);
         s->SetWithLabelShow(TRUE);
+        s->SetShowLabelAtFirst(TRUE);
     }
     Link(m, "feed", "mixer");
     Link(m, "mixer", "store");
@@ -57,6 +59,7 @@ void BuildDiagramScreen(CExtDataModel& m)
            "var n = app.GetShapeFromLinksCount(app.FindShapeWithKey1('store'));\n"
            "var x = 30 + 90 * (n % 5);\n"
            "var t = app.AddEllipseShape(x, 190, x + 70, 250, 'Tank');\n"
+           "app.SetShapeShowLabelAtFirst(t, true);\n"
            "app.InitLinkTypeAndArrow(0, 1);\n"
            "app.ConnectTwoShapes(app.FindShapeWithKey1('store'), t);");
     Button(m, "turn_button", 120, "Rearrange",

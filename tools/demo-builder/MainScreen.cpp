@@ -56,6 +56,7 @@ void BuildMainScreen(CExtDataModel& m)
     auto* button = Shape<CQZRectShape>(m, "start_button", QZPRect(440, 90, 560, 150), RGB(120, 200, 120));
     button->SetObjectCaption("Start");
     button->SetWithLabelShow(TRUE);
+    button->SetShowLabelAtFirst(TRUE);
     button->PutPropBoolValue(PID_DISABLE_CONTROL, TRUE);
     button->PutPropStringValue(PID_DISABLE_CONDITION, "Demo.Ramp4<30");
     Label(m, "button_name", QZPRect(420, 155, 590, 175), "Disabled: Ramp 4 < 30");
@@ -78,11 +79,13 @@ void BuildMainScreen(CExtDataModel& m)
     m.InsertShape(needle);
     Label(m, "dial_name", QZPRect(180, 365, 340, 385), "Turned by Ramp 5");
 
-    // A screen trigger: every time ramp 6 reaches 90 the counter goes up; its text shows
+    // A screen trigger: every time ramp 6 reaches 90 the counter goes up, from 10 round to 0
+    // again, so that its bar stays within its frame (a scale shape sizes its bar by the value
+    // as it is, beyond the scale too)
     auto* trigger = new CConditionObj;
     trigger->ConditionType = 0;
     trigger->ConditionExpressionValue = "Demo.Ramp6>=90";
-    trigger->ConditionDescription = "Internal1,Internal1+1";
+    trigger->ConditionDescription = "Internal1,(Internal1+1)%11";
     m.AddTrigger(trigger);
     m.PutPropIntValue(PID_PAGE_TIMER1_PERIOD, 1000);
     Shape<CQZRectShape>(m, "trigger_box", QZPRect(400, 230, 590, 320), RGB(255, 255, 255));
