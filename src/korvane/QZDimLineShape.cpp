@@ -13,6 +13,7 @@
 IMPLEMENT_SERIAL(CQZDimLineShape, CQZLineShape, 0)
 IMPLEMENT_SERIAL(CQZPHorzDimLineShape, CQZDimLineShape, 0)
 IMPLEMENT_SERIAL(CQZPVertDimLineShape, CQZDimLineShape, 0)
+IMPLEMENT_SERIAL(CQZPRadiusDimLineShape, CQZDimLineShape, 0)
 
 namespace {
 constexpr int kRecordVersion = 1;
@@ -293,4 +294,28 @@ void CQZPVertDimLineShape::GetDimensionLine(POINT& ptEnd0, POINT& ptEnd1) const
 int CQZPVertDimLineShape::GetMeasuredLength() const
 {
     return std::abs(GetPointAt(0).y - GetPointAt(1).y);
+}
+
+// ---------------------------------------------------------------- CQZPRadiusDimLineShape
+
+CQZPRadiusDimLineShape::CQZPRadiusDimLineShape()
+{
+    m_nType = QZ_TYPE_RADIUS_DIMLINE;
+}
+
+BOOL CQZPRadiusDimLineShape::CreateByTwoPoints(const POINT& pt1, const POINT& pt2, long, CString strCaption)
+{
+    SetUpMeasure(pt1, pt2, QZPPoint((pt1.x + pt2.x) / 2, (pt1.y + pt2.y) / 2));
+    return CQZDrawShape::Create(QZPRect(pt1.x, pt1.y, pt2.x, pt2.y), strCaption);
+}
+
+void CQZPRadiusDimLineShape::GetDimensionLine(POINT& ptEnd0, POINT& ptEnd1) const
+{
+    ptEnd0 = GetPointAt(0);
+    ptEnd1 = GetPointAt(1);
+}
+
+CString CQZPRadiusDimLineShape::GetDimText() const
+{
+    return "R" + CQZDimLineShape::GetDimText();
 }

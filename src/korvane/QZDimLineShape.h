@@ -46,7 +46,7 @@ public:
     // The measured length, rounded to a whole number.
     virtual int GetMeasuredLength() const;
     // The text drawn at the label point.
-    CString GetDimText() const;
+    virtual CString GetDimText() const;
 
     void GeometryUpdated(CQZArea* pArea) override;
     void OnDrawFlat(CDC* pDC) override;
@@ -111,4 +111,21 @@ public:
     BOOL CreateByTwoPoints(const POINT& pt1, const POINT& pt2, long nValue, CString strCaption) override;
     void GetDimensionLine(POINT& ptEnd0, POINT& ptEnd1) const override;
     int GetMeasuredLength() const override;
+};
+
+class CQZPRadiusDimLineShape : public CQZDimLineShape {
+    DECLARE_SERIAL(CQZPRadiusDimLineShape)
+public:
+    CQZPRadiusDimLineShape();
+    CQZPRadiusDimLineShape(const CQZPRadiusDimLineShape& src) : CQZDimLineShape() { *this = src; }
+    CQZPRadiusDimLineShape& operator=(const CQZPRadiusDimLineShape& src)
+    {
+        CQZDimLineShape::operator=(src);
+        return *this;
+    }
+    CQZDrawShape* Copy() override { return new CQZPRadiusDimLineShape(*this); }
+
+    BOOL CreateByTwoPoints(const POINT& pt1, const POINT& pt2, long nValue, CString strCaption) override;
+    void GetDimensionLine(POINT& ptEnd0, POINT& ptEnd1) const override;
+    CString GetDimText() const override;
 };

@@ -149,6 +149,21 @@ public:
     LONG AddShapeByType(int type, int l, int t, int r, int b, const CString& caption);
     LONG AddLineShape(LONG x1, LONG y1, LONG x2, LONG y2, BOOL arrow);
     LONG AddDimLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG length, BOOL arrows);
+    // 299-320: the library's arcs, table grid, pie and chord, extension, dimension and caption
+    // lines and callouts (HMIScriptMethodHostLibraryShapes.cpp)
+    LONG AddArcLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG value, BOOL arrows);
+    LONG AddTabShape(LONG l, LONG t, LONG r, LONG b, LONG rows, LONG cols, BOOL rowHeader, BOOL colHeader, BOOL gridLines);
+    LONG AddPieShape(LONG l, LONG t, LONG r, LONG b, LONG x1, LONG y1, LONG x2, LONG y2);
+    LONG AddEllipseChordShape(LONG l, LONG t, LONG r, LONG b, LONG x1, LONG y1, LONG x2, LONG y2);
+    LONG AddArcLine2Shape(LONG l, LONG t, LONG r, LONG b, LONG x1, LONG y1, LONG x2, LONG y2, BOOL arrows);
+    LONG AddExtLineShape(LONG x1, LONG y1, LONG x2, LONG y2, BOOL arrow);
+    LONG AddHorzDimLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG value, BOOL arrows);
+    LONG AddVertDimLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG value, BOOL arrows);
+    LONG AddRadiusDimLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG value, BOOL arrows);
+    LONG AddCaptionShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b, BOOL arrows);
+    LONG AddRectCalloutShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b);
+    LONG AddRoundCalloutShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b);
+    LONG AddCloudCalloutShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b);
     // ---- screen file (HMIScriptMethodHostScreenFile.cpp) and modified flag
     BOOL LoadYjgFromFile(const CString& path);
     void SaveToYjgFile(const CString& path);
@@ -419,6 +434,8 @@ public:
 private:
     // Inserts a new shape with its caption and a unique name and hands back its handle
     LONG PlaceNew(CQZDrawShape* shape, const CString& caption, BOOL modified);
+    // A new S made by `make` and placed with the model's unique caption, modified flag set
+    template <class S, class MakeFn> LONG AddLibraryShape(MakeFn make);
     // A new path shape of class T along the point list
     template <class T> LONG AddAlongPoints(const CString& caption);
     BOOL AddUserProperty(LONG shape, LONG id, const QZ_VALUE& value);

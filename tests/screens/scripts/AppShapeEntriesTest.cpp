@@ -2,10 +2,12 @@
 // screen comes from a file: one table of scripts, each written in both languages, that must
 // leave the screen and the variables x, y and z in the same state. A stale handle, 0 and a
 // number that was never a handle behave as no shape everywhere.
+#include "korvane/QZArcShapes.h"
 #include "korvane/QZBackShape.h"
 #include "korvane/QZBasicShapes.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZFormat.h"
+#include "korvane/QZGridShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZLinkShape.h"
 #include "korvane/QZPortShape.h"
@@ -246,6 +248,101 @@ const Case kCases[] = {
      "x.Value = app.GetShapePointCount(l) : y.Value = app.GetShapePointYAt(l, 1) + app.GetShapePointXAt(l, 99)\n"
      "z.Value = app.GetSnapHeight(l)",
      4, 40, 30, nullptr},
+    {"DrawnLibraryShapesLaidOutAndStored",
+     "var h = [app.AddArcLineShape(20, 200, 120, 200, 30, 1), app.AddTabShape(300, 200, 300, 200, 4, 3, 1, 1, 1),\n"
+     "  app.AddPieShape(140, 160, 220, 240, 220, 200, 180, 160), app.AddEllipseChordShape(230, 160, 310, 240, 310, 200, 230, 200),\n"
+     "  app.AddArcLine2Shape(20, 250, 100, 330, 100, 290, 60, 250, 1), app.AddExtLineShape(120, 250, 200, 250, 1),\n"
+     "  app.AddHorzDimLineShape(120, 300, 200, 300, 0, 1), app.AddVertDimLineShape(220, 250, 220, 330, 0, 1),\n"
+     "  app.AddRadiusDimLineShape(60, 290, 100, 290, 0, 1), app.AddCaptionShape(420, 200, 450, 170, 60, 0, 1),\n"
+     "  app.AddRectCalloutShape(420, 250, 500, 290, 400, 320), app.AddRoundCalloutShape(510, 250, 590, 290, 530, 330),\n"
+     "  app.AddCloudCalloutShape(420, 330, 520, 390, 540, 400)];\n"
+     "x.Value = 0; for (var i = 0; i < h.length; i++) x.Value += app.GetShapeType(h[i]);\n"
+     "y.Value = app.GetShapePointCount(h[5]) + 10 * app.GetShapePointCount(h[9]);\n"
+     "z.Value = app.GetModifiedFlag() ? 1 : 0;",
+     "Dim h(12)\n"
+     "h(0) = app.AddArcLineShape(20, 200, 120, 200, 30, 1) : h(1) = app.AddTabShape(300, 200, 300, 200, 4, 3, 1, 1, 1)\n"
+     "h(2) = app.AddPieShape(140, 160, 220, 240, 220, 200, 180, 160)\n"
+     "h(3) = app.AddEllipseChordShape(230, 160, 310, 240, 310, 200, 230, 200)\n"
+     "h(4) = app.AddArcLine2Shape(20, 250, 100, 330, 100, 290, 60, 250, 1) : h(5) = app.AddExtLineShape(120, 250, 200, 250, 1)\n"
+     "h(6) = app.AddHorzDimLineShape(120, 300, 200, 300, 0, 1) : h(7) = app.AddVertDimLineShape(220, 250, 220, 330, 0, 1)\n"
+     "h(8) = app.AddRadiusDimLineShape(60, 290, 100, 290, 0, 1) : h(9) = app.AddCaptionShape(420, 200, 450, 170, 60, 0, 1)\n"
+     "h(10) = app.AddRectCalloutShape(420, 250, 500, 290, 400, 320)\n"
+     "h(11) = app.AddRoundCalloutShape(510, 250, 590, 290, 530, 330)\n"
+     "h(12) = app.AddCloudCalloutShape(420, 330, 520, 390, 540, 400)\n"
+     "x.Value = 0\n"
+     "For i = 0 To 12 : x.Value = x.Value + app.GetShapeType(h(i)) : Next\n"
+     "y.Value = app.GetShapePointCount(h(5)) + 10 * app.GetShapePointCount(h(9))\n"
+     "z.Value = 0\n"
+     "If app.GetModifiedFlag() Then z.Value = 1",
+     12113, 32, 1,
+     [](CQuillmarkView* v) {
+         auto pointsSpan = [](CQZDrawShape* s) {
+             QZPRect rc(s->GetPointAt(0).x, s->GetPointAt(0).y, s->GetPointAt(0).x, s->GetPointAt(0).y);
+             for (int i = 1; i < s->GetPointCount(); ++i) {
+                 const QZPPoint p = s->GetPointAt(i);
+                 rc = QZPRect(std::min(rc.left, p.x), std::min(rc.top, p.y), std::max(rc.right, p.x), std::max(rc.bottom, p.y));
+             }
+             return rc;
+         };
+         auto find = [&](const char* cls) -> CQZDrawShape* {
+             for (CQZDrawShape* s : v->GetModel()->GetShapes())
+                 if (std::string(s->GetRuntimeClass()->m_lpszClassName) == cls)
+                     return s;
+             return nullptr;
+         };
+         // The grid's rectangle too small: 200 by 150 about its top-left corner
+         auto* grid = dynamic_cast<CQZGridShape*>(find("CQZGridShape"));
+         ASSERT_NE(grid, nullptr);
+         EXPECT_EQ(grid->GetDrawRect(), QZPRect(200, 125, 400, 275));
+         // An extension line's flag gives the end arrow only, a dimension line's both
+         auto* ext = dynamic_cast<CQZLineShape*>(find("CQZPExtLineShape"));
+         auto* horz = dynamic_cast<CQZLineShape*>(find("CQZPHorzDimLineShape"));
+         ASSERT_TRUE(ext && horz);
+         EXPECT_NE(ext->GetEndArrowType(), 0);
+         EXPECT_EQ(ext->GetStartArrowType(), 0);
+         EXPECT_NE(horz->GetStartArrowType(), 0);
+         // The arc stands 30 over the middle of its chord, its ends where they were asked for
+         CQZDrawShape* arc = find("CQZPArcShape");
+         ASSERT_NE(arc, nullptr);
+         EXPECT_EQ(arc->GetPointAt(0), QZPPoint(20, 200));
+         EXPECT_EQ(arc->GetPointAt(arc->GetPointCount() - 1), QZPPoint(120, 200));
+         EXPECT_EQ(pointsSpan(arc).top, 170);
+         // The pie starts at its centre and spans the upper right quarter
+         CQZDrawShape* pie = find("CQZPPieShape");
+         ASSERT_NE(pie, nullptr);
+         EXPECT_EQ(pie->GetPointAt(0), QZPPoint(180, 200));
+         EXPECT_EQ(pointsSpan(pie), QZPRect(180, 160, 220, 200));
+         EXPECT_FALSE(pie->GetObjectCaption().IsEmpty());
+         find("CQZPRectCalloutShape")->SetObjectCaption("Check valve");
+         find("CQZCaptionShape")->SetObjectCaption("P-101");
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES")) {
+             v->GetModel()->SetPagePosition(QZPRect(0, 0, 620, 420));  // the whole of what the script drew
+             v->RenderPage().save(QString(keep) + "/app_drawn_library_shapes.png");
+         }
+         // Every class comes back from the screen file by its name, the grid with its layout
+         QTemporaryDir tmp;
+         const CString path = (tmp.path() + "/drawn.yjg").toUtf8().constData();
+         ASSERT_TRUE(v->GetModel()->SaveDocument(path)) << v->GetModel()->GetLastError().GetString();
+         CExtDataModel back;
+         ASSERT_TRUE(back.OpenDocument(path)) << back.GetLastError().GetString();
+         std::vector<std::string> classes, names;
+         for (CQZDrawShape* s : back.GetShapes()) {
+             classes.push_back(s->GetRuntimeClass()->m_lpszClassName);
+             names.push_back(s->GetObjectName().GetString());
+             if (auto* g = dynamic_cast<CQZGridShape*>(s)) {
+                 EXPECT_EQ(g->GetRowCount(), 4);
+                 EXPECT_EQ(g->GetColCount(), 3);
+                 EXPECT_TRUE(g->IsGridLineShown() && g->IsFixColHeaderShown() && g->IsFixRowHeaderShown());
+             }
+         }
+         for (const char* cls : {"CQZPArcShape", "CQZGridShape", "CQZPPieShape", "CQZPChordShape", "CQZPArcShape2",
+                                 "CQZPExtLineShape", "CQZPHorzDimLineShape", "CQZPVertDimLineShape",
+                                 "CQZPRadiusDimLineShape", "CQZCaptionShape", "CQZPRectCalloutShape",
+                                 "CQZPRoundCalloutShape", "CQZPCloudCalloutShape"})
+             EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls;
+         std::sort(names.begin(), names.end());
+         EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+     }},
     {"LibraryShapesWithUniqueNamesRoundTrip",
      "app.MPreparePtAry(); app.MAddPtToAry(10, 150); app.MAddPtToAry(60, 190); app.MAddPtToAry(110, 150); "
      "app.MAddPtToAry(160, 190);\n"
