@@ -16,6 +16,35 @@ IMPLEMENT_SERIAL(CQZCloseBezierShape, CQZBezierLineShape, 0)
 IMPLEMENT_SERIAL(CQZPExtBezierLineShape, CQZBezierLineShape, 0)
 IMPLEMENT_SERIAL(CQZGroupShape, CQZCompositeShape, 0)
 
+// ---------------------------------------------------------------- simple outlines
+
+std::vector<POINT> QZSimplePathPoints(int nPathType, const QZPRect& rcIn)
+{
+    QZPRect rc = rcIn;
+    rc.NormalizeRect();
+    if (rc.IsRectEmpty())
+        return {};
+    // Outlines on a 0..100 square, scaled into the rectangle
+    static const std::vector<std::vector<POINT>> kShapes = {
+        {{50, 0}, {100, 100}, {0, 100}},
+        {{50, 0}, {100, 50}, {50, 100}, {0, 50}},
+        {{50, 0}, {100, 38}, {81, 100}, {19, 100}, {0, 38}},
+        {{25, 0}, {75, 0}, {100, 50}, {75, 100}, {25, 100}, {0, 50}},
+        {{50, 0}, {61, 35}, {98, 35}, {68, 57}, {79, 91}, {50, 70}, {21, 91}, {32, 57}, {2, 35}, {39, 35}},
+        {{0, 25}, {60, 25}, {60, 0}, {100, 50}, {60, 100}, {60, 75}, {0, 75}},
+        {{100, 25}, {40, 25}, {40, 0}, {0, 50}, {40, 100}, {40, 75}, {100, 75}},
+        {{25, 100}, {25, 40}, {0, 40}, {50, 0}, {100, 40}, {75, 40}, {75, 100}},
+        {{25, 0}, {25, 60}, {0, 60}, {50, 100}, {100, 60}, {75, 60}, {75, 0}},
+        {{33, 0}, {67, 0}, {67, 33}, {100, 33}, {100, 67}, {67, 67}, {67, 100}, {33, 100}, {33, 67}, {0, 67}, {0, 33}, {33, 33}},
+    };
+    if (nPathType < 0 || nPathType >= int(kShapes.size()))
+        return {};
+    std::vector<POINT> out;
+    for (const POINT& p : kShapes[size_t(nPathType)])
+        out.push_back(POINT{LONG(rc.left + (long long)rc.Width() * p.x / 100), LONG(rc.top + (long long)rc.Height() * p.y / 100)});
+    return out;
+}
+
 // ---------------------------------------------------------------- boxes
 
 CQZStaticShape::CQZStaticShape()

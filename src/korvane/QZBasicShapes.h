@@ -12,6 +12,8 @@
 #include "korvane/QZLineShape.h"
 #include "korvane/QZRectShape.h"
 
+#include <vector>
+
 // Type ids of these classes (the library's ids, after those in QZFormat.h).
 enum : unsigned {
     QZ_TYPE_STATIC = 922,
@@ -22,6 +24,11 @@ enum : unsigned {
     QZ_TYPE_EXT_BEZIER = 927,
     QZ_TYPE_GROUP = 928,
 };
+
+// The simple outlines a path shape can be made of, filling rc: 0 triangle, 1 diamond,
+// 2 pentagon, 3 hexagon, 4 five-pointed star, 5 to 8 arrows pointing right, left, up and down,
+// 9 cross. Empty for another type or an empty rectangle.
+std::vector<POINT> QZSimplePathPoints(int nPathType, const QZPRect& rc);
 
 // A text in a box: the caption drawn in the shape's font, no outline and no fill by default.
 class CQZStaticShape : public CQZRectShape {

@@ -1,6 +1,8 @@
 // The model record's layout is described in QZFormat.h.
 #include "korvane/QZDataModel.h"
 
+#include "korvane/QZBasicShapes.h"
+
 #include "korvane/QZBackShape.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZDrawHelper.h"
@@ -216,6 +218,21 @@ CQZDrawShape* CQZDataModel::DoCreateShapeByType(UINT nType, CRect& rc, CString, 
     p->Create(r, CString());
     DoInitCreateShape(p);
     p->SetObjectCaption(GetUniqueCaption(p->GetType()));
+    p->SetObjectName(GetUniqueName(p->GetType()));
+    return p;
+}
+
+CQZDrawShape* CQZDataModel::DoCreatePathShapeByType(int nPathType, CRect& rc, CString strCaption, CQZToolBoxItem*)
+{
+    QZPRect r(rc);
+    r.NormalizeRect();
+    const std::vector<POINT> pts = QZSimplePathPoints(nPathType, r);
+    if (pts.empty())
+        return nullptr;
+    auto* p = new CQZPolygonShape;
+    p->AddRef();
+    p->Create(pts.data(), int(pts.size()));
+    p->SetObjectCaption(strCaption.IsEmpty() ? GetUniqueCaption(p->GetType()) : strCaption);
     p->SetObjectName(GetUniqueName(p->GetType()));
     return p;
 }

@@ -60,6 +60,10 @@ public:
     // overrides this hook to make its own classes.
     virtual CQZDrawShape* DoCreateShapeByType(UINT nType, CRect& rc, CString strFile, CQZToolBoxItem* pItem);
     virtual void DoInitCreateShape(CQZDrawShape* pShape);
+    // A closed path of one of the simple outlines (QZSimplePathPoints) filling the rectangle,
+    // with the model's unique caption and name and one reference for the caller to hand on;
+    // null for a path type there is no outline of.
+    virtual CQZDrawShape* DoCreatePathShapeByType(int nPathType, CRect& rc, CString strCaption, CQZToolBoxItem* pItem);
     // A link along the points between two ports (either may be null, an open end), of the
     // link type (its layout style) and with the end arrow, inserted; null without points.
     CQZLinkShape* AddLinkShape(UINT nLinkType, const std::vector<POINT>& pts, CQZPortShape* pFrom, CQZPortShape* pTo,

@@ -130,6 +130,47 @@ void CQZRemoveCompsAction::Undo(CQZScriptView& view)
     view.OnShapesRestored(back);
 }
 
+CQZChangePropAction::CQZChangePropAction(const CQZCompList& shapes, int nPropId, const QZ_VALUE& value)
+    : m_shapes(shapes), m_nPropId(nPropId), m_value(value)
+{
+    for (CQZDrawShape* s : m_shapes) {
+        s->AddRef();
+        QZ_VALUE old = value;  // read back with the type being set
+        m_old.push_back(s->GetPropValue(old, nPropId) ? std::optional<QZ_VALUE>(old) : std::nullopt);
+    }
+}
+
+CQZChangePropAction::~CQZChangePropAction()
+{
+    for (CQZDrawShape* s : m_shapes)
+        s->Release();
+}
+
+void CQZChangePropAction::Put(CQZScriptView& view, CQZDrawShape* pShape, int nPropId, const QZ_VALUE* value)
+{
+    const QZPRect before = pShape->GetBoundRect();
+    if (value)
+        pShape->PutPropValue(nPropId, *value);
+    else
+        pShape->GetPropertyBag().Remove(nPropId);
+    pShape->OnPropertyChange(nPropId);
+    pShape->UpdateControl();
+    view.InvalidateRectExtend(before);
+    view.InvalidateShape(pShape);
+}
+
+void CQZChangePropAction::Do(CQZScriptView& view)
+{
+    for (CQZDrawShape* s : m_shapes)
+        Put(view, s, m_nPropId, &m_value);
+}
+
+void CQZChangePropAction::Undo(CQZScriptView& view)
+{
+    for (size_t i = m_shapes.size(); i-- > 0;)
+        Put(view, m_shapes[i], m_nPropId, m_old[i] ? &*m_old[i] : nullptr);
+}
+
 CQZAddCompsAction::CQZAddCompsAction(const CQZCompList& shapes) : m_shapes(shapes)
 {
     for (CQZDrawShape* s : m_shapes)
@@ -245,6 +286,19 @@ void CQZScriptView::ClearUndoRedo()
         m_redo.pop_back();
     while (!m_undo.empty())
         m_undo.pop_back();
+}
+
+void CQZScriptView::ChangeSingleShapeProp(CQZDrawShape* pShape, int nPropId, const QZ_VALUE& value)
+{
+    if (pShape)
+        Execute(std::make_unique<CQZChangePropAction>(CQZCompList{pShape}, nPropId, value));
+}
+
+void CQZScriptView::ChangeSelectionProp(int nPropId, const QZ_VALUE& value)
+{
+    const CQZCompList selection = GetSelectShapes();
+    if (!selection.empty())
+        Execute(std::make_unique<CQZChangePropAction>(selection, nPropId, value));
 }
 
 void CQZScriptView::DoDeleteAction(const CQZCompList& shapes)

@@ -13,6 +13,7 @@
 #include "korvane/QZPCanvasCore.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CQZDrawPortsShape;
@@ -66,6 +67,24 @@ private:
     CQZCompList m_shapes;
 };
 
+// One typed property of some shapes set to one value; undo gives each shape back the value it
+// had (read with the new value's type), in the reverse order.
+class CQZChangePropAction : public CQZAction {
+public:
+    CQZChangePropAction(const CQZCompList& shapes, int nPropId, const QZ_VALUE& value);
+    ~CQZChangePropAction() override;
+    void Do(CQZScriptView& view) override;
+    void Undo(CQZScriptView& view) override;
+
+private:
+    // null: the property leaves the shape
+    static void Put(CQZScriptView& view, CQZDrawShape* pShape, int nPropId, const QZ_VALUE* value);
+    CQZCompList m_shapes;                      // one reference each
+    std::vector<std::optional<QZ_VALUE>> m_old; // by shape; none: the shape did not have it
+    int m_nPropId;
+    QZ_VALUE m_value;
+};
+
 class CQZScriptView : public CQZPCanvasCore {
 public:
     CQZScriptView();
@@ -87,6 +106,10 @@ public:
     void ClearUndoRedo();
     // Removes the shapes (top level or children of composites) as one undoable step
     void DoDeleteAction(const CQZCompList& shapes);
+    // A typed property of one shape / of every selected shape, as one undoable step (nothing
+    // for no shape)
+    void ChangeSingleShapeProp(CQZDrawShape* pShape, int nPropId, const QZ_VALUE& value);
+    void ChangeSelectionProp(int nPropId, const QZ_VALUE& value);
 
     // ---- selection
     void AddCurShapeToSelection(CQZDrawShape* pShape) { SelectShape(pShape, TRUE); }

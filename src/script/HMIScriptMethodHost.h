@@ -164,6 +164,7 @@ public:
     LONG AddRectCalloutShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b);
     LONG AddRoundCalloutShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b);
     LONG AddCloudCalloutShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b);
+    LONG AddSimplePathShape(LONG l, LONG t, LONG r, LONG b, int pathType);
     // ---- screen file (HMIScriptMethodHostScreenFile.cpp) and modified flag
     BOOL LoadYjgFromFile(const CString& path);
     void SaveToYjgFile(const CString& path);

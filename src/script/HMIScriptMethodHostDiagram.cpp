@@ -661,6 +661,11 @@ void CHMIScriptMethodHost::ChangeSingle(LONG shape, LONG id, const QZ_VALUE& val
     CQZDrawShape* s = ResolveShape(shape);
     if (!s)
         return;
+    // one step of the view's undo stack
+    if (CQZScriptView* view = ScriptView()) {
+        view->ChangeSingleShapeProp(s, int(id), value);
+        return;
+    }
     s->PutPropValue(id, value);
     s->OnPropertyChange(id);
     s->UpdateControl();
@@ -681,6 +686,10 @@ void CHMIScriptMethodHost::ChangeSelection(LONG id, const QZ_VALUE& value)
     CQZPCanvasCore* canvas = Canvas();
     if (!canvas)
         return;
+    if (CQZScriptView* view = ScriptView()) {
+        view->ChangeSelectionProp(int(id), value);
+        return;
+    }
     const CQZCompList selection = canvas->GetSelectShapes();
     for (CQZDrawShape* s : selection) {
         s->PutPropValue(id, value);

@@ -1,5 +1,6 @@
-// The entries of "app" that put the library's drawn shapes on the bound screen (299-320): arcs,
-// the table grid, pie and chord segments, extension, dimension and caption lines, callouts.
+// The entries of "app" that put the library's drawn shapes on the bound screen (299-320, 490):
+// arcs, the table grid, pie and chord segments, extension, dimension and caption lines,
+// callouts, and the simple path shapes by type.
 //
 // Each makes the shape, lays it out with the arguments, gives it the model's unique caption
 // and name for its type, sets the library's default arrow type at the ends its flag asks for,
@@ -150,4 +151,18 @@ LONG CHMIScriptMethodHost::AddRoundCalloutShape(LONG x1, LONG y1, LONG x2, LONG 
 LONG CHMIScriptMethodHost::AddCloudCalloutShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG a, LONG b)
 {
     return AddLibraryShape<CQZPCloudCalloutShape>(CalloutMaker<CQZPCloudCalloutShape>(x1, y1, x2, y2, a, b));
+}
+
+LONG CHMIScriptMethodHost::AddSimplePathShape(LONG l, LONG t, LONG r, LONG b, int pathType)
+{
+    if (!IsBound() || !m_pModel)
+        return 0;
+    CRect rc(SizeRule(l, t, r, b));
+    CQZDrawShape* s = m_pModel->DoCreatePathShapeByType(pathType, rc, CString(), nullptr);
+    if (!s)
+        return 0;
+    m_pModel->DoInitCreateShape(s);
+    m_pModel->InsertShape(s);  // takes over the reference the creation handed over
+    m_pModel->SetModifiedFlag(TRUE);
+    return ShapeHandle(s);
 }

@@ -248,6 +248,43 @@ const Case kCases[] = {
      "x.Value = app.GetShapePointCount(l) : y.Value = app.GetShapePointYAt(l, 1) + app.GetShapePointXAt(l, 99)\n"
      "z.Value = app.GetSnapHeight(l)",
      4, 40, 30, nullptr},
+    {"PropertyChangesAreUndoSteps",
+     "var h = app.FindShapeWithKey1('tank');\n"
+     "app.ChangeSingleShapeIntProp(h, 5, 1924); app.ChangeSingleShapeIntProp(h, 9, 1924);\n"
+     "app.SelectShape(h); app.ChangeSelectionIntProp(7, 1924); app.ChangeSingleShapeIntProp(0, 1, 1924);\n"
+     "x.Value = app.GetShapeIntProp(h, 1924); app.Undo(); y.Value = app.GetShapeIntProp(h, 1924);\n"
+     "app.Undo(); app.Undo(); z.Value = app.GetShapeIntProp(h, 1924) + (app.CanUndo() ? 100 : 0);\n"
+     "app.Redo(); z.Value += 10 * app.GetShapeIntProp(h, 1924);",
+     "h = app.FindShapeWithKey1(\"tank\")\n"
+     "app.ChangeSingleShapeIntProp h, 5, 1924 : app.ChangeSingleShapeIntProp h, 9, 1924\n"
+     "app.SelectShape h : app.ChangeSelectionIntProp 7, 1924 : app.ChangeSingleShapeIntProp 0, 1, 1924\n"
+     "x.Value = app.GetShapeIntProp(h, 1924) : app.Undo : y.Value = app.GetShapeIntProp(h, 1924)\n"
+     "app.Undo : app.Undo : z.Value = app.GetShapeIntProp(h, 1924)\n"
+     "If app.CanUndo() Then z.Value = z.Value + 100\n"
+     "app.Redo : z.Value = z.Value + 10 * app.GetShapeIntProp(h, 1924)",
+     7, 9, 50, nullptr},
+    {"SimplePathShapesByType",
+     "var a = app.AddSimplePathShape(400, 20, 460, 80, 4), b = app.AddSimplePathShape(0, 0, 8, 15, 0);\n"
+     "x.Value = app.GetShapePointCount(a); y.Value = app.AddSimplePathShape(10, 10, 50, 50, 99) + (app.IsShapeClosed(b) ? 1 : 0);\n"
+     "z.Value = app.GetModifiedFlag() ? 1 : 0;",
+     "a = app.AddSimplePathShape(400, 20, 460, 80, 4) : b = app.AddSimplePathShape(0, 0, 8, 15, 0)\n"
+     "x.Value = app.GetShapePointCount(a) : y.Value = app.AddSimplePathShape(10, 10, 50, 50, 99)\n"
+     "If app.IsShapeClosed(b) Then y.Value = y.Value + 1\n"
+     "z.Value = 0\n"
+     "If app.GetModifiedFlag() Then z.Value = 1",
+     10, 1, 1,
+     [](CQuillmarkView* v) {
+         // The triangle's rectangle too small: 200 by 150 about its top-left corner
+         int triangles = 0;
+         for (CQZDrawShape* s : v->GetModel()->GetShapes())
+             if (s->GetType() == QZ_TYPE_POLYGON && s->GetPointCount() == 3) {
+                 ++triangles;
+                 EXPECT_EQ(s->GetPointAt(0), QZPPoint(0, -75));
+                 EXPECT_EQ(s->GetPointAt(1), QZPPoint(100, 75));
+                 EXPECT_EQ(s->GetPointAt(2), QZPPoint(-100, 75));
+             }
+         EXPECT_EQ(triangles, 1);
+     }},
     {"DrawnLibraryShapesLaidOutAndStored",
      "var h = [app.AddArcLineShape(20, 200, 120, 200, 30, 1), app.AddTabShape(300, 200, 300, 200, 4, 3, 1, 1, 1),\n"
      "  app.AddPieShape(140, 160, 220, 240, 220, 200, 180, 160), app.AddEllipseChordShape(230, 160, 310, 240, 310, 200, 230, 200),\n"
