@@ -138,6 +138,8 @@ const VbCase kBuiltins[] = {
     {"", "CBool(\"True\") & CBool(0) & CStr(1.25) & CByte(255)", "String:TrueFalse1.25255"},
     {"", "Int(-2.5) & Fix(-2.5) & Round(2.5) & Round(3.14159, 2)", "String:-3-223.14"},
     {"", "Hex(255) & Oct(8) & Hex(-1)", "String:FF10FFFF"},
+    {"", "RGB(255, 0, 0) & \",\" & RGB(1, 2, 3) & \",\" & RGB(300, 0, 256)", "String:255,197121,16711935"},
+    {"", "RGB(0, -1, 0)", "ERR 5"},
     {"", "IsNumeric(\"12.5\") & IsNumeric(\"x\") & IsEmpty(y) & IsNull(Null) & IsArray(Array()) & IsObject(Nothing)", "String:TrueFalseTrueTrueTrueTrue"},
     {"", "TypeName(1) & TypeName(100000) & TypeName(1.5) & TypeName(\"s\") & TypeName(True) & TypeName(Empty) & TypeName(Null) & TypeName(Array(1))", "String:IntegerLongDoubleStringBooleanEmptyNullVariant()"},
     {"", "VarType(\"s\") & VarType(1) & VarType(Array(1))", "String:828204"},

@@ -264,6 +264,18 @@ Variant Hex(I_&, Args& a)
         return Variant::Str(QString::number(static_cast<std::uint16_t>(n), 16).toUpper());
     return Variant::Str(QString::number(static_cast<std::uint32_t>(n), 16).toUpper());
 }
+// Colours in screens and shape properties are COLORREFs: red in the low byte. A component
+// above 255 counts as 255, as the language has it; a negative one is an invalid call.
+Variant Rgb(I_&, Args& a)
+{
+    std::int32_t c[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = ToLong(a[i]);
+        if (c[i] < 0) Raise(err::InvalidCall);
+        c[i] = std::min<std::int32_t>(c[i], 255);
+    }
+    return Variant::I4(c[0] | c[1] << 8 | c[2] << 16);
+}
 Variant Oct(I_&, Args& a)
 {
     if (a[0].IsNull()) return a[0];
@@ -642,7 +654,7 @@ const QHash<QString, Builtin>& Builtins()
         {"cint", {1, 1, CInt}}, {"clng", {1, 1, CLng}}, {"cdbl", {1, 1, CDbl}}, {"csng", {1, 1, CSng}},
         {"cstr", {1, 1, CStr}}, {"cbool", {1, 1, CBool}}, {"cdate", {1, 1, CDate}}, {"cbyte", {1, 1, CByte}},
         {"int", {1, 1, Int_}}, {"fix", {1, 1, Fix}}, {"round", {1, 2, Round}}, {"hex", {1, 1, Hex}},
-        {"oct", {1, 1, Oct}}, {"isnumeric", {1, 1, IsNumeric}}, {"isdate", {1, 1, IsDate}},
+        {"oct", {1, 1, Oct}}, {"rgb", {3, 3, Rgb}}, {"isnumeric", {1, 1, IsNumeric}}, {"isdate", {1, 1, IsDate}},
         {"isempty", {1, 1, IsEmpty}}, {"isnull", {1, 1, IsNull}}, {"isarray", {1, 1, IsArray}},
         {"isobject", {1, 1, IsObject}}, {"typename", {1, 1, TypeName}}, {"vartype", {1, 1, VarType}},
         {"formatnumber", {1, 5, FormatNumber}}, {"val", {1, 1, Eval_Val}},
