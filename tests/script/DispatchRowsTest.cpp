@@ -139,8 +139,9 @@ TEST(DispatchRows, ShapeEntriesOfAppMatchTheirTableAndWork)
         automation::ExcepInfo ex;
         const HRESULT hr = host->Invoke(id, DISPATCH_METHOD, args.data(), static_cast<int>(args.size()), &result, &ex);
         const bool available = hr == S_OK;
-        if (!available)
+        if (!available) {
             EXPECT_TRUE(ex.description.contains(QStringLiteral("not available"))) << row.toStdString();
+        }
         if (available && kNotYetBuilt.contains(e->name))
             built << e->name;
         if (!available && !kNotYetBuilt.contains(e->name))
