@@ -53,7 +53,7 @@ CQZCaptionShape::CQZCaptionShape()
 
 BOOL CQZCaptionShape::Create(const POINT& pt1, const POINT& pt2, long nValueA, long nValueB)
 {
-    const POINT pts[3] = {pt1, pt2, POINT{pt2.x + nValueA, pt2.y + nValueB}};
+    const POINT pts[3] = {pt1, pt2, POINT{LONG(pt2.x + nValueA), LONG(pt2.y + nValueB)}};
     // no shoulder: the leader alone
     return CQZLineShape::Create(pts, nValueA == 0 && nValueB == 0 ? 2 : 3);
 }
@@ -81,7 +81,7 @@ BOOL CQZPCalloutShape::Create(const POINT& pt1, const POINT& pt2, long nValueA, 
         return FALSE;
     const std::vector<POINT> outline = Outline(rc);
     const int n = int(outline.size());
-    const POINT tip{nValueA, nValueB};
+    const POINT tip{LONG(nValueA), LONG(nValueB)};
     // The pointer leaves the outline where it comes nearest the tip
     int k = 0;
     double best = -1;
