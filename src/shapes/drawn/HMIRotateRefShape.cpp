@@ -122,7 +122,7 @@ void CHMIRotateRefShape::SetCurrentValue(const double& d)
         PutPropBoolValue(P_ID_ANIMATE_ON, FALSE);
         hmishape::StopTimer(*this, m_nTimerID);
     }
-    if (m_pRefShape)
+    if (LiveRefShape())
         return;
     const CString key = GetRefKey();
     if (key.IsEmpty())
@@ -163,9 +163,21 @@ void CHMIRotateRefShape::SetSecondValue(const double& d)
     NotifyValueChange(d);
 }
 
+// A script or an operator may remove the reference from the screen while the indicator turns
+// it: only a shape still on the screen is touched, and a removed one is looked up again by key.
+CQZDrawShape* CHMIRotateRefShape::LiveRefShape()
+{
+    if (m_pRefShape && !(GetModel() && QZFindShapeDeep(GetModel()->GetShapes(),
+                                                       [&](CQZDrawShape* s) { return s == m_pRefShape; }))) {
+        m_pRefShape = nullptr;
+        m_nRefAngle = 0;
+    }
+    return m_pRefShape;
+}
+
 int CHMIRotateRefShape::DoAnimate()
 {
-    if (!m_pRefShape)
+    if (!LiveRefShape())
         return FALSE;
     const int steps = hmidrawn::ValueToInt(GetMaxValue());
     // Under one step per turn there is no step to take.

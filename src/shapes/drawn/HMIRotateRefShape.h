@@ -49,7 +49,9 @@ public:
     void SetAnimatePeriod(int n) { m_nAnimatePeriod = n; }
 
 private:
-    // Not owned: the screen's model owns it and keeps it as long as the screen.
+    CQZDrawShape* LiveRefShape();
+
+    // Not owned: the screen's model owns it; checked against the model before each use.
     CQZDrawShape* m_pRefShape = nullptr;
     int m_nAnimateIndex = -1;
     int m_nReserved = 0;

@@ -92,6 +92,27 @@ TEST(RotateRef, TurnsTheKeyedShapeOneStepPerTick)
     EXPECT_EQ(blade->GetRotateAngle(), 900);
 }
 
+TEST(RotateRef, ReferenceRemovedFromTheScreenIsLetGoAndFoundAgain)
+{
+    QZSetVisualProxy(new CQZPVisualProxy);
+    gaugetest::Screen sc;
+    sc.model.SetDesignMode(FALSE);
+    auto* ind = AddIndicator(sc, QZPRect(10, 10, 40, 40), "Blade");
+    AddBlade(sc, "blade");
+    ind->SetCurrentValue(1.0);
+    ASSERT_NE(ind->GetRefShape(), nullptr);
+    sc.clock->Advance(400);
+    // The model frees the blade: the next ticks must not reach it (the sanitizer run sees a use)
+    sc.model.RemoveShape(ind->GetRefShape());
+    sc.clock->Advance(1200);
+    EXPECT_EQ(ind->GetRefShape(), nullptr);
+    auto* again = AddBlade(sc, "blade");
+    ind->SetCurrentValue(1.0);
+    EXPECT_EQ(ind->GetRefShape(), again);
+    sc.clock->Advance(800);
+    EXPECT_NE(again->GetRotateAngle(), 0) << "the new blade turns too";
+}
+
 TEST(RotateRef, OwnGroupComesFirstAndDesignModeIgnoresValues)
 {
     QZSetVisualProxy(new CQZPVisualProxy);
