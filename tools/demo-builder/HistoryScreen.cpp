@@ -16,6 +16,7 @@ CQZRectShape* Button(CExtDataModel& m, const char* key, int top, const char* cap
     auto* b = Shape<CQZRectShape>(m, key, QZPRect(20, top, 220, top + 34), RGB(70, 130, 200));
     b->SetObjectCaption(caption);
     b->SetWithLabelShow(TRUE);
+    b->SetShowLabelAtFirst(TRUE);
     b->SetFontColor(RGB(255, 255, 255));
     return b;
 }
