@@ -3,6 +3,7 @@
 // bitmap), beside a raw QPainter::drawPolyline of the same 8 x 10,000 points on a cleared image
 // of that size. Goal: ours / the reference <= 1.5. And the append of one sample to each of the
 // 8 lines (8 values and a time stamp), beside 8 plain vector appends: goal <= 20 us.
+#include "MedianSummary.h"
 #include "charts/RealTimeChart.h"
 
 #include <QApplication>
@@ -122,19 +123,9 @@ BENCHMARK(BM_VectorAppend)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 } // namespace
 
 // Prints the medians of ours and the references, their ratios and the goals.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public MedianSummary {
+    void PrintSummary() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        // (a filtered run prints the pairs it ran)
         const double ours = medians["BM_TrendRedraw"], ref = medians["BM_RawPolylines"];
         if (ours > 0 && ref > 0)
             std::printf("trend redraw, %d lines x %d samples at %dx%d: ours %.2f ms; raw QPainter::drawPolyline "
@@ -147,9 +138,6 @@ public:
                         "goal <= %.0f us: %s\n",
                         kLines, app, vec, app / vec, kGoalAppendUs, app <= kGoalAppendUs ? "met" : "MISSED");
     }
-
-private:
-    std::map<std::string, double> medians;
 };
 
 int main(int argc, char** argv)

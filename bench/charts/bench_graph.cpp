@@ -4,6 +4,7 @@
 // ours / the reference <= 1.5. And one refresh from the project's variables (RefreshValues:
 // 8 variables read through the expression evaluation, one point appended to each element),
 // beside 8 plain deque appends: goal <= 20 us.
+#include "MedianSummary.h"
 #include "app/Quillmark.h"
 #include "charts/HMIGraphCtrl.h"
 #include "platform/gdiplus/CDC.h"
@@ -152,18 +153,9 @@ BENCHMARK(BM_DequeAppend)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Report
 } // namespace
 
 // Prints the medians of ours and the references, their ratios and the goals.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public MedianSummary {
+    void PrintSummary() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         const double ours = medians["BM_GraphRedraw"], ref = medians["BM_RawPolylines"];
         if (ours > 0 && ref > 0)
             std::printf("XY graph redraw, %d elements x %d points at %dx%d: ours %.2f ms; raw QPainter::drawPolyline "
@@ -176,9 +168,6 @@ public:
                         "appends %.3f us; ratio %.1f; goal <= %.0f us: %s\n",
                         kLines, app, deq, app / deq, kGoalRefreshUs, app <= kGoalRefreshUs ? "met" : "MISSED");
     }
-
-private:
-    std::map<std::string, double> medians;
 };
 
 int main(int argc, char** argv)
