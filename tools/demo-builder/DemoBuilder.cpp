@@ -406,6 +406,7 @@ int BuildDemo(const std::filesystem::path& out, bool login)
             return 1;
     }
     demo::WriteSymbolsPictures(out / "MediaFiles");
+    demo::WriteMediaFiles(out / "MediaFiles");
     std::ofstream mainDat(out / "main.dat", std::ios::binary | std::ios::trunc);
     mainDat << "Demo.qmp\n";
     if (!mainDat.flush()) {

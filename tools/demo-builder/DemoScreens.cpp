@@ -19,6 +19,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"charts.yjg", "Charts", BuildChartsScreen, false},
         {"levels.yjg", "Levels", BuildLevelsScreen, false},
         {"history.yjg", "History", BuildHistoryScreen, false},
+        {"media.yjg", "Media", BuildMediaScreen, false},
     };
     return screens;
 }

@@ -39,6 +39,9 @@ void BuildLevelsScreen(CExtDataModel& m);
 void BuildHistoryScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
+void BuildMediaScreen(CExtDataModel& m);
+// The slides and the GIF of the Media screen, written into the demo's media folder.
+void WriteMediaFiles(const std::filesystem::path& media);
 
 // A shape of class T at rc, keyed and coloured, inserted into the screen
 template <class T>
