@@ -78,6 +78,12 @@ CString CODBCDatabase::GetErrorMessage() const
     return m_strError;
 }
 
+CString CODBCDatabase::GetQueryError() const
+{
+    auto g = Lock();
+    return m_strQueryError;
+}
+
 CString CODBCDatabase::GetDriverError() const
 {
     auto g = Lock();
@@ -390,7 +396,12 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
 {
     auto g = Lock();
     ClearRows();
-    if (!m_bOpen || !lpszSQL || !*lpszSQL)
+    m_strQueryError.Empty();
+    if (!m_bOpen) {
+        m_strQueryError = "Database Not Opened!";
+        return 0;
+    }
+    if (!lpszSQL || !*lpszSQL)
         return 0;
     struct Column {
         CString name;
@@ -403,11 +414,11 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
         SQLHSTMT h = st.get();
         CString sql = m_database.AdaptSQL(lpszSQL);
         // Success with information is success: a warning from the driver does not cost the rows
-        if (!SQL_SUCCEEDED(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.GetString())), SQL_NTS)))
-            return 0;
+        st.Check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.GetString())), SQL_NTS));
         SQLRETURN rc = SQLExecute(h);
-        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc))
+        if (rc == SQL_NO_DATA)
             return 0;
+        st.Check(rc);
         std::vector<Column> cols;
         bool described = false;
         std::vector<std::unique_ptr<CODBCRow>> rows;
@@ -449,6 +460,7 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
         m_rows = std::move(rows);
     } catch (const std::exception& e) {
         DbTrace("Query failed: %s\n", e.what());
+        m_strQueryError = e.what();
         ClearRows();
         return 0;
     }

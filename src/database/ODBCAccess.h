@@ -101,6 +101,9 @@ public:
     CString GetErrorMessage() const;
     // The driver's own words for the last failed open, statement or commit
     CString GetDriverError() const;
+    // Why the last ExecuteQuery gave no rows when it did not run (the driver's words, or that
+    // the database is not open); empty when it ran, whatever it found
+    CString GetQueryError() const;
 
     std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
 
@@ -124,6 +127,7 @@ private:
     int m_nError = 0;
     CString m_strError;
     CString m_strDriverError;
+    CString m_strQueryError;
     // What the last successful open used, for Reopen
     CString m_strLastConnect;
     BOOL m_bLastReadOnly = FALSE;

@@ -14,9 +14,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int IDC_LIST = 1050, IDC_PRINT = 1053, IDC_QUERY = 2009, IDC_EXPORT = 2015, IDC_GRID_FRAME = 2031;
+constexpr int IDC_STATUS = 2040;
 constexpr int IDC_DAY = 1094, IDC_MONTH = 1085, IDC_YEAR = 1088;
 
 } // namespace
@@ -43,6 +46,12 @@ BOOL CHMIHistoryReportBase::OnCommand(WPARAM wParam, LPARAM lParam)
 void CHMIHistoryReportBase::OnSize(UINT nType, int cx, int cy)
 {
     CDialog::OnSize(nType, cx, cy);
+    if (CWnd* status = GetDlgItem(IDC_STATUS)) {
+        CRect rc;
+        status->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        status->MoveWindow(rc.left, rc.top, std::max(0, cx - 12 - rc.left), rc.Height());
+    }
     if (CWnd* v = View(); v && v->GetSafeHwnd()) {
         v->MoveWindow(12, 36, cx - 24, cy - 48);
         v->Invalidate();
@@ -59,18 +68,59 @@ CString CHMIHistoryReportBase::AskQuery()
 
 int CHMIHistoryReportBase::HeadingWidth(const char* heading) { return ReportTextWidth(this, heading); }
 
-void CHMIHistoryReportBase::FillFromQuery(const CString& strSQL)
+void CHMIHistoryReportBase::FillFromQuery(const CString& strSQL) { Fill(strSQL, false); }
+
+void CHMIHistoryReportBase::FillFromRecent()
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    Fill(CHMIQueryDlg::ComposeSQL("RealData", now - COleDateTimeSpan(0, 1, 0, 0), now, -1, TRUE, FALSE, ""), true);
+}
+
+CString CHMIHistoryReportBase::GetStatusText() const
+{
+    CString text;
+    GetDlgItemText(IDC_STATUS, text);
+    return text;
+}
+
+void CHMIHistoryReportBase::ShowHeadings(const std::vector<CString>& names)
+{
+    for (int c = 0; c < 6; ++c)
+        AddViewColumn(c, names[size_t(c)], HeadingWidth(names[size_t(c)]) * m_factors[c]);
+}
+
+void CHMIHistoryReportBase::Fill(const CString& strSQL, bool bRecent)
 {
     ClearView();
+    const std::vector<CString> defaults(std::begin(CExportWorker::kColumns), std::end(CExportWorker::kColumns));
+    // An empty view still says what it would show, and the status line why it shows nothing
+    auto empty = [&](const CString& why) {
+        ShowHeadings(defaults);
+        BeginRows(0);
+        EndRows();
+        SetDlgItemText(IDC_STATUS, why);
+    };
     CQuillmarkApp* app = GetQuillmarkApp();
-    if (!UpdateData(TRUE) || !app || !app->m_database.IsConnected())
+    if (!UpdateData(TRUE))
         return;
+    if (!app || !app->m_database.IsConnected())
+        return empty("No project database is connected, so no history can be shown.");
     CODBCDatabase& db = app->m_database;
     auto lock = db.Lock();
     const int n = db.ExecuteQuery(strSQL);
-    const CODBCRow* first = n > 0 ? db.GetRow(0) : nullptr;
-    if (!first || first->GetCount() != 6)
-        return;
+    if (n == 0) {
+        const CString error = db.GetQueryError();
+        if (!error.IsEmpty())
+            return empty("The history could not be read: " + error);
+        return empty(bRecent ? "No history was recorded in the last hour. Query chooses the tags and the time range."
+                             : "No history record of these tags lies in the chosen time range.");
+    }
+    const CODBCRow* first = db.GetRow(0);
+    if (!first || first->GetCount() != 6) {
+        CString why;
+        why.Format("The query's rows have %d columns, not the six of the history records.", first ? first->GetCount() : 0);
+        return empty(why);
+    }
     // The rows' own spelling of the six names, matched case-blind
     std::vector<CString> names;
     for (const char* want : CExportWorker::kColumns) {
@@ -80,11 +130,10 @@ void CHMIHistoryReportBase::FillFromQuery(const CString& strSQL)
                 found = name;
         });
         if (found.IsEmpty())
-            return;
+            return empty("The query's rows are not history records: they lack the column " + CString(want) + ".");
         names.push_back(found);
     }
-    for (int c = 0; c < 6; ++c)
-        AddViewColumn(c, names[size_t(c)], HeadingWidth(names[size_t(c)]) * m_factors[c]);
+    ShowHeadings(names);
     BeginRows(n);
     std::vector<CString> values(6);
     int shown = 0;
@@ -100,6 +149,10 @@ void CHMIHistoryReportBase::FillFromQuery(const CString& strSQL)
         AddViewRow(shown++, values);
     }
     EndRows();
+    CString status;
+    status.Format(shown == 1 ? "%d record" : "%d records", shown);
+    status += bRecent ? " of the last hour. Query chooses other tags and times." : " match the query.";
+    SetDlgItemText(IDC_STATUS, status);
 }
 
 void CHMIHistoryReportBase::OnQueryCommand()
@@ -190,6 +243,7 @@ BOOL CHMIHistoryQueryDlg::OnInitDialog()
     CRect rc;
     GetClientRect(&rc);
     OnSize(0, rc.Width(), rc.Height());
+    FillFromRecent();
     return TRUE;
 }
 
@@ -243,6 +297,7 @@ BOOL CHMIChartSetDlg::OnInitDialog()
     CRect client;
     GetClientRect(&client);
     OnSize(0, client.Width(), client.Height());
+    FillFromRecent();
     return TRUE;
 }
 

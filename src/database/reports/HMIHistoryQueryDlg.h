@@ -6,7 +6,10 @@
 // the file exists only then).
 //
 // Both show the six columns ID, TagName, EventTime, UniqueID, Quality, CurrentValue, taken from
-// each row by name (a result without them shows nothing), as the export writes them.
+// each row by name, as the export writes them. The headings stand whatever a query found, and a
+// line beside the buttons says what the view shows: how many records, or why there are none
+// (nothing in the time range, a query the database refused, no database). Both open on the
+// last hour of history, so the operator sees the newest records without a query first.
 #include "database/reports/ExportThreadDlg.h"
 #include "platform/win/CDialog.h"
 #include "shapes/controls/HMIGridList.h"
@@ -25,6 +28,10 @@ public:
     void OnSize(UINT nType, int cx, int cy) override;
     // Runs the statement and shows its rows
     void FillFromQuery(const CString& strSQL);
+    // The last hour of every tag's history
+    void FillFromRecent();
+    // What the line beside the buttons says
+    CString GetStatusText() const;
     void OnQueryCommand();
     void OnExportCommand();
     virtual void OnPrintCommand() {}
@@ -42,6 +49,9 @@ protected:
 private:
     // The query dialog on RealData; the statement, or "" when cancelled
     CString AskQuery();
+    // FillFromQuery's work; bRecent words the status for the opening view
+    void Fill(const CString& strSQL, bool bRecent);
+    void ShowHeadings(const std::vector<CString>& names);
     int HeadingWidth(const char* heading);
     int m_factors[6];
 };

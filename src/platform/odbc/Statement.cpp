@@ -21,6 +21,11 @@ Statement::~Statement()
         SQLFreeHandle(SQL_HANDLE_STMT, m_h);
 }
 
+void Statement::Check(short rc) const
+{
+    detail::Check(rc, SQL_HANDLE_STMT, m_h);
+}
+
 namespace {
 
 // A conversion the driver refuses (a text where a number or date was declared) leaves the

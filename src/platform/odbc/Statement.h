@@ -16,6 +16,9 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     void* get() const { return m_h; }
+    // Throws CDBException with the statement's diagnostics when rc is a failure (neither
+    // success nor "no data"), so that a caller reports the driver's words instead of a count
+    void Check(short rc) const;
 
 private:
     void* m_h = nullptr;

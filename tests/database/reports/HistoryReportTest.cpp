@@ -25,7 +25,6 @@ using namespace reports_test;
 namespace {
 
 const std::vector<CString> kSix = {"ID", "TagName", "EventTime", "UniqueID", "Quality", "CurrentValue"};
-
 TEST(HistoryReport, TwoDigitYears)
 {
     const int cases[][2] = {{96, 2096}, {97, 1997}, {0, 2000}, {26, 2026}, {99, 1999}};
@@ -54,15 +53,7 @@ TEST(HistoryReport, QueryListsTheSixColumnsExportOpensTheFinishedFileAndPrintWri
     dlg.onShow = [&](Driven<CHMIHistoryQueryDlg>& d) {
         QueryNext("a]b");
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
-        for (int c = 0; c < d.m_list.GetColumnCount(); ++c) {
-            LVCOLUMN col{};
-            char buf[64] = {};
-            col.mask = LVCF_TEXT;
-            col.pszText = buf;
-            col.cchTextMax = sizeof buf;
-            d.m_list.GetColumn(c, &col);
-            headings.emplace_back(buf);
-        }
+        headings = Headings(d.m_list);
         for (int i = 0; i < d.m_list.GetItemCount(); ++i)
             tags.push_back(d.m_list.GetItemText(i, 1));
         uniqueData.Format("%d", int(d.m_list.GetItemData(0)));
@@ -104,13 +95,75 @@ TEST(HistoryReport, QueryListsTheSixColumnsExportOpensTheFinishedFileAndPrintWri
     EXPECT_EQ(sheet[2][1], "O'Brien");
 }
 
+// The dialog opens on the last hour; what an operator sees in each state: the headings always,
+// and the rows or the reason there are none
+TEST(HistoryReport, OpensOnTheLastHourAndSaysWhyAViewIsEmpty)
+{
+    enum class Setup { OldRowsOnly, RecentRows, QueryFindsNothing, TableMissing, NoDatabase };
+    const struct {
+        Setup setup;
+        int items;
+        const char* status; // the status line starts so
+        const char* name;
+    } kCases[] = {
+        {Setup::OldRowsOnly, 0, "No history was recorded in the last hour. Query chooses", "nothing recent"},
+        {Setup::RecentRows, 3, "3 records of the last hour.", "recent rows"},
+        {Setup::QueryFindsNothing, 0, "No history record of these tags lies in the chosen time range.", "query empty"},
+        {Setup::TableMissing, 0, "The history could not be read: ", "query refused"},
+        {Setup::NoDatabase, 0, "No project database is connected", "no database"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ReportApp a("opening");
+        CODBCDatabase& db = a.app.m_database;
+        if (c.setup == Setup::RecentRows) {
+            const COleDateTime now = COleDateTime::GetCurrentTime();
+            std::vector<odbc::SqlLiteral> values;
+            for (int m : {50, 20, 5, 70}) // minutes ago: the last is outside the hour
+                hmidb::RealDataValues({"boiler1", now - COleDateTimeSpan(0, 0, m, 0), 1502, 1.5 * m, 1}, values);
+            ASSERT_TRUE(db.InsertRows("RealData", hmidb::RealDataColumns(), values));
+        }
+        if (c.setup == Setup::TableMissing)
+            ASSERT_TRUE(db.ExecuteSQL("DROP TABLE RealData"));
+        if (c.setup == Setup::NoDatabase)
+            db.Close();
+        Driven<CHMIHistoryQueryDlg> dlg;
+        std::vector<CString> headings;
+        int items = -1;
+        CString status, firstTag;
+        dlg.onShow = [&](Driven<CHMIHistoryQueryDlg>& d) {
+            if (c.setup == Setup::QueryFindsNothing) {
+                QueryNext("nobody");
+                d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+            }
+            headings = Headings(d.m_list);
+            items = d.m_list.GetItemCount();
+            status = d.GetStatusText();
+            if (items > 0)
+                firstTag = d.m_list.GetItemText(0, 1);
+            SavePng(d, (std::string("history-open-") + c.name).c_str());
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        };
+        dlg.DoModal();
+        EXPECT_EQ(headings, kSix);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(status.Left(int(strlen(c.status))), CString(c.status)) << status.GetString();
+        if (c.setup == Setup::TableMissing)
+            EXPECT_NE(status.Find("RealData"), -1) << "the driver's words name the table: " << status.GetString();
+        if (c.setup == Setup::RecentRows)
+            EXPECT_EQ(firstTag, "boiler1");
+    }
+}
+
 TEST(HistoryReport, GridShowsTextsAsTexts)
 {
     ReportApp a("chartset");
     Driven<CHMIChartSetDlg> dlg;
-    int rows = 0, cols = 0;
-    CString tag, time;
+    int rows = 0, cols = 0, openingCols = 0;
+    CString tag, time, openingStatus;
     dlg.onShow = [&](Driven<CHMIChartSetDlg>& d) {
+        openingCols = d.m_pGrid->GetColumnCount(0);
+        openingStatus = d.GetStatusText();
         QueryNext("a]b");
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
         rows = d.m_pGrid->GetRowCount();
@@ -122,6 +175,8 @@ TEST(HistoryReport, GridShowsTextsAsTexts)
         d.SendMessage(WM_COMMAND, IDOK, 0);
     };
     dlg.DoModal();
+    EXPECT_EQ(openingCols, 6) << "the headings stand before any query";
+    EXPECT_EQ(openingStatus.Find("No history was recorded in the last hour"), 0) << openingStatus.GetString();
     EXPECT_EQ(rows, 20);
     EXPECT_EQ(cols, 6);
     EXPECT_EQ(tag, "a]b");

@@ -10,6 +10,7 @@
 #include "database/reports/HMIQueryDlg.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/ModalLoop.h"
+#include "shapes/controls/HMIGridList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,6 +86,22 @@ struct ReportApp {
             FillRecords(app.m_database);
     }
 };
+
+// The heading texts of a report list, in column order
+inline std::vector<CString> Headings(CHMIGridList& list)
+{
+    std::vector<CString> out;
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        LVCOLUMN col{};
+        char buf[64] = {};
+        col.mask = LVCF_TEXT;
+        col.pszText = buf;
+        col.cchTextMax = sizeof buf;
+        list.GetColumn(c, &col);
+        out.emplace_back(buf);
+    }
+    return out;
+}
 
 // Answers the query dialog of the next modal loop: all of kDay, the tag text given, the group
 // (-1: none), then OK

@@ -21,21 +21,6 @@ qmtest::OdbcTestDirCleanup g_cleanup;
 
 namespace {
 
-std::vector<CString> Headings(CHMIGridList& list)
-{
-    std::vector<CString> out;
-    for (int c = 0; c < list.GetColumnCount(); ++c) {
-        LVCOLUMN col{};
-        char buf[64] = {};
-        col.mask = LVCF_TEXT;
-        col.pszText = buf;
-        col.cchTextMax = sizeof buf;
-        list.GetColumn(c, &col);
-        out.emplace_back(buf);
-    }
-    return out;
-}
-
 std::vector<CString> Column(CHMIGridList& list, int c)
 {
     std::vector<CString> out;
