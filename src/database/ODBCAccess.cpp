@@ -43,7 +43,7 @@ void DbTrace(const char* fmt, ...)
     qDebug().noquote() << line;
 }
 
-void SetDatabaseMessageSink(void (*sink)(const CString&)) { g_sink = sink; }
+DatabaseMessageSink SetDatabaseMessageSink(DatabaseMessageSink sink) { return g_sink.exchange(sink); }
 
 void DbMessageBox(const CString& text)
 {

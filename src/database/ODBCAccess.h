@@ -141,5 +141,18 @@ private:
 // Diagnostic trace of the database classes, on the log when the player setting trace/database is on
 void DbTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Where the database classes' message boxes go; the default writes to standard error.
-void SetDatabaseMessageSink(void (*sink)(const CString& text));
+// Answers the sink that was set before.
+using DatabaseMessageSink = void (*)(const CString& text);
+DatabaseMessageSink SetDatabaseMessageSink(DatabaseMessageSink sink);
+// Sends the messages to another sink for as long as it lives
+class CDatabaseMessageRedirect {
+public:
+    explicit CDatabaseMessageRedirect(DatabaseMessageSink sink) : m_prev(SetDatabaseMessageSink(sink)) {}
+    ~CDatabaseMessageRedirect() { SetDatabaseMessageSink(m_prev); }
+    CDatabaseMessageRedirect(const CDatabaseMessageRedirect&) = delete;
+    CDatabaseMessageRedirect& operator=(const CDatabaseMessageRedirect&) = delete;
+
+private:
+    DatabaseMessageSink m_prev;
+};
 void DbMessageBox(const CString& text);

@@ -3,6 +3,8 @@
 
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZLoadContext.h"
+#include "korvane/QZBasicShapes.h"
+#include "korvane/QZLineShape.h"
 #include "korvane/QZLinkShape.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
@@ -114,6 +116,118 @@ void CQZCompositeShape::ForGroup(const std::function<void(CQZDrawShape*)>& fn)
     fn(this);
     QZForEachShapeDeep(m_children, fn);
 }
+
+void CQZCompositeShape::SetGroupLineWidth(const int& n) { ForGroup([&](CQZDrawShape* s) { s->SetLineWidth(n); }); }
+void CQZCompositeShape::SetGroupFaceName(const char* lpszFace)
+{
+    const CString face = lpszFace ? lpszFace : "";
+    ForGroup([&](CQZDrawShape* s) { s->SetFaceName(face); });
+}
+void CQZCompositeShape::SetGroupPointSize(const int& n, CDC* pDC)
+{
+    ForGroup([&](CQZDrawShape* s) { s->SetPointSize(n, pDC); });
+}
+void CQZCompositeShape::SetGroupHeight(const int& n, CDC* pDC) { ForGroup([&](CQZDrawShape* s) { s->SetHeight(n, pDC); }); }
+void CQZCompositeShape::SetGroupWeight(const int& n) { ForGroup([&](CQZDrawShape* s) { s->SetWeight(n); }); }
+void CQZCompositeShape::SetGroupBrushHatch(const int& n) { ForGroup([&](CQZDrawShape* s) { s->SetBrushHatch(n); }); }
+void CQZCompositeShape::SetGroupShadowColor(const COLORREF& cr)
+{
+    ForGroup([&](CQZDrawShape* s) { s->SetShadowColor(cr); });
+}
+void CQZCompositeShape::SetGroupCurValue(const double& d) { ForGroup([&](CQZDrawShape* s) { s->SetCurrentValue(d); }); }
+void CQZCompositeShape::SetGroupMinValue(const double& d) { ForGroup([&](CQZDrawShape* s) { s->SetMinValue(d); }); }
+void CQZCompositeShape::SetGroupMaxValue(const double& d) { ForGroup([&](CQZDrawShape* s) { s->SetMaxValue(d); }); }
+
+namespace {
+enum : int { kPidAllowHitChild = -102, kPidAllowLabelSelect = -103, kPidHitLabelLocked = -104, kPidHitLabelVisible = -105 };
+
+BOOL IsTextShape(const CQZDrawShape* s) { return s->IsKindOf(RUNTIME_CLASS(CQZStaticShape)); }
+BOOL IsPathShape(const CQZDrawShape* s)
+{
+    return s->IsKindOf(RUNTIME_CLASS(CQZLineShape)) || s->IsKindOf(RUNTIME_CLASS(CQZPathShape));
+}
+
+// Every leaf below (composites looked into) passes, and there is one leaf at least
+template <class Pred>
+BOOL AllLeaves(const CQZCompList& list, Pred pred)
+{
+    int leaves = 0;
+    const CQZDrawShape* bad = QZFindShapeDeep(list, [&](CQZDrawShape* s) {
+        if (s->IsKindOf(RUNTIME_CLASS(CQZCompositeShape)))
+            return false;
+        ++leaves;
+        return !pred(s);
+    });
+    return !bad && leaves > 0;
+}
+} // namespace
+
+BOOL CQZCompositeShape::IsAllTextComp() const { return AllLeaves(m_children, IsTextShape); }
+
+BOOL CQZCompositeShape::IsOnlyOneLabel() const { return m_children.size() == 1 && IsTextShape(m_children.front()); }
+
+BOOL CQZCompositeShape::IsAllPathShape() const { return AllLeaves(m_children, IsPathShape); }
+
+BOOL CQZCompositeShape::IsShapeWithin(const CQZDrawShape* pShape) const { return SearchShapeWithIn(pShape) > 0; }
+
+int CQZCompositeShape::GetAllShapesCountInDepth() const
+{
+    int n = 0;
+    QZForEachShapeDeep(m_children, [&n](CQZDrawShape*) { ++n; });
+    return n;
+}
+
+int CQZCompositeShape::SearchShapeWithIn(const CQZDrawShape* pShape) const
+{
+    if (!pShape)
+        return 0;
+    for (const CQZDrawShape* c : m_children) {
+        if (c == pShape)
+            return 1;
+        if (c->IsKindOf(RUNTIME_CLASS(CQZCompositeShape)))
+            if (const int d = static_cast<const CQZCompositeShape*>(c)->SearchShapeWithIn(pShape))
+                return d + 1;
+    }
+    return 0;
+}
+
+int CQZCompositeShape::GetShapeIndex(const CQZDrawShape* pShape) const
+{
+    int index = -1, i = 0;
+    QZFindShapeDeep(m_children, [&](CQZDrawShape* s) {
+        if (s == pShape)
+            index = i;
+        ++i;
+        return s == pShape;
+    });
+    return index;
+}
+
+BOOL CQZCompositeShape::RemoveShape(const int& nIndex)
+{
+    if (nIndex < 0 || nIndex >= int(m_children.size()))
+        return FALSE;
+    RemoveShape(m_children[size_t(nIndex)]);
+    return TRUE;
+}
+
+BOOL CQZCompositeShape::GetSwitch(int nID, BOOL bDefault) const
+{
+    const QZ_VALUE* v = GetPropertyBag().Find(nID);
+    double d = 0;
+    return v && QZValueAsDouble(*v, d) ? BOOL(d != 0) : bDefault;
+}
+
+void CQZCompositeShape::PutSwitch(int nID, BOOL b) { GetPropertyBag().Put(nID, QZMakeBoolValue(b)); }
+
+BOOL CQZCompositeShape::IsAllowHitChild() const { return GetSwitch(kPidAllowHitChild, FALSE); }
+void CQZCompositeShape::SetAllowHitChild(const BOOL& b) { PutSwitch(kPidAllowHitChild, b); }
+BOOL CQZCompositeShape::IsAllowLabelSelect() const { return GetSwitch(kPidAllowLabelSelect, FALSE); }
+void CQZCompositeShape::AllowLabelSelect(const BOOL& b) { PutSwitch(kPidAllowLabelSelect, b); }
+BOOL CQZCompositeShape::IsHitLabelLocked() const { return GetSwitch(kPidHitLabelLocked, FALSE); }
+void CQZCompositeShape::LockHitLabel(const BOOL& b) { PutSwitch(kPidHitLabelLocked, b); }
+BOOL CQZCompositeShape::IsHitLabelVisible() const { return GetSwitch(kPidHitLabelVisible, TRUE); }
+void CQZCompositeShape::SetHitLabelVisible(const BOOL& b) { PutSwitch(kPidHitLabelVisible, b); }
 
 void CQZCompositeShape::SetGroupLineColor(const COLORREF& cr) { ForGroup([&](CQZDrawShape* s) { s->SetLineColor(cr); }); }
 void CQZCompositeShape::SetGroupNullPen(const BOOL& b) { ForGroup([&](CQZDrawShape* s) { s->SetNullPen(b); }); }

@@ -36,7 +36,53 @@ public:
     // The composite's rectangle becomes the union of its children's rectangles.
     void RecalcRect();
 
-    // Group styles: the value goes to the composite and to every shape below it
+    // ---- content, for scripts
+    // Every shape below is a text shape (nested composites looked into), and there is one
+    virtual BOOL IsAllTextComp() const;
+    // Exactly one child, and it is a text shape
+    virtual BOOL IsOnlyOneLabel() const;
+    // Every shape below is a line or a path (nested composites looked into), and there is one
+    BOOL IsAllPathShape() const;
+    // The shape lies below this composite, at any depth
+    virtual BOOL IsShapeWithin(const CQZDrawShape* pShape) const;
+    // The number of shapes below, at all depths
+    int GetAllShapesCountInDepth() const;
+    // The depth at which the shape lies below (1 for a child), 0 when it does not
+    virtual int SearchShapeWithIn(const CQZDrawShape* pShape) const;
+    // The child's index, -1 for a shape that is no child
+    virtual int IndexOf(const CQZDrawShape* pShape) const { return IndexOfShape(pShape); }
+    // The shape's place in the walk over all depths (each shape before its children), -1
+    int GetShapeIndex(const CQZDrawShape* pShape) const;
+    // Removes (and releases) the child at the index; FALSE when there is none
+    virtual BOOL RemoveShape(const int& nIndex);
+    // The searches over all depths, direct children before grandchildren
+    CQZDrawShape* FindShapeWithNameInAllDepth(const CString& s) const { return FindShapeWithName(s); }
+    CQZDrawShape* FindShapeWithKey1InAllDepth(const CString& s) const { return FindShapeWithKey1(s); }
+    CQZDrawShape* FindShapeWithKey2InAllDepth(const CString& s) const { return FindShapeWithKey2(s); }
+    CQZDrawShape* FindShapeWithKey3InAllDepth(const CString& s) const { return FindShapeWithKey3(s); }
+    CQZDrawShape* FindShapeWithCaptionInAllDepth(const CString& s) const { return FindShapeWithCaption(s); }
+
+    // Hit and label switches (kept among the custom properties, ids -102 to -105)
+    virtual BOOL IsAllowHitChild() const;
+    void SetAllowHitChild(const BOOL& b);
+    BOOL IsAllowLabelSelect() const;
+    void AllowLabelSelect(const BOOL& b);
+    BOOL IsHitLabelLocked() const;
+    void LockHitLabel(const BOOL& b);
+    BOOL IsHitLabelVisible() const;
+    void SetHitLabelVisible(const BOOL& b);
+
+    // Group styles and values: the value goes to the composite and to every shape below it
+    void SetGroupLineWidth(const int& n);
+    void SetGroupFaceName(const char* lpszFace);
+    void SetGroupPointSize(const int& n, CDC* pDC);
+    void SetGroupHeight(const int& n, CDC* pDC);
+    void SetGroupWeight(const int& n);
+    void SetGroupBrushHatch(const int& n);
+    void SetGroupShadowColor(const COLORREF& cr);
+    void SetGroupCurValue(const double& d);
+    void SetGroupMinValue(const double& d);
+    void SetGroupMaxValue(const double& d);
     void SetGroupLineColor(const COLORREF& cr);
     void SetGroupNullPen(const BOOL& b);
     void SetGroupPenStyle(const int& n);
@@ -68,6 +114,8 @@ public:
 private:
     // Applies a style setter to this composite and every shape below it
     void ForGroup(const std::function<void(CQZDrawShape*)>& fn);
+    BOOL GetSwitch(int nID, BOOL bDefault) const;
+    void PutSwitch(int nID, BOOL b);
     void TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget);
     CQZCompList m_children;
 };

@@ -335,6 +335,11 @@ public:
     void SetFlat(BOOL b) { m_bFlat = b; }
     BOOL GetShadow() const { return m_bShadow; }
     void SetShadow(BOOL b) { m_bShadow = b; }
+    // Hatch of a hatched fill and colour of the shadow, for scripts (not drawn, not stored)
+    int GetBrushHatch() const { return m_nBrushHatch; }
+    void SetBrushHatch(int n) { m_nBrushHatch = n; }
+    COLORREF GetShadowColor() const { return m_crShadow; }
+    void SetShadowColor(COLORREF cr) { m_crShadow = cr; }
     int GetTransparentValue() const { return m_nTransparent; }
     void SetTransparentValue(int n) { m_nTransparent = n < 0 ? 0 : (n > 255 ? 255 : n); }
     const CString& GetFaceName() const { return m_strFace; }
@@ -663,6 +668,8 @@ protected:
     int m_nFontSize = 9;
     int m_nFontWeight = 400;
     BOOL m_bItalic = FALSE;
+    int m_nBrushHatch = 0;
+    COLORREF m_crShadow = 0x808080;
     BOOL m_bUnderline = FALSE;
     BOOL m_bLabelShow = TRUE;
     BOOL m_bLabelEditing = FALSE;

@@ -36,7 +36,8 @@
 //   double   current value
 //   CString  current text value
 //   props    the shape's custom properties (ids below 0 are the library's own: -101 the
-//            value-change script)
+//            value-change script; -102 to -105 a composite's hit and label switches: hit
+//            child, label select, hit label locked, hit label visible)
 //   count    number of points m, then m x (int x, int y): the shape's own points (lines and
 //            paths; 0 for the others)
 //

@@ -104,6 +104,8 @@ LONG CHMIScriptMethodHost::AddShapeWithoutUndo(LONG handle)
     if (!IsBound() || !m_pModel)
         return 0;
     CQZDrawShape* s = ResolveOffScreen(handle);
+    if (s && s->GetParentComp())
+        return 0;  // a composite took it in (a shape host's AddShape): it has its owner
     if (s) {
         m_offScreen.erase(std::find(m_offScreen.begin(), m_offScreen.end(), s));
     } else {
@@ -111,7 +113,7 @@ LONG CHMIScriptMethodHost::AddShapeWithoutUndo(LONG handle)
         CQZScriptView* view = ScriptView();
         s = handle ? HandleRegistry::Global().ResolveAs<CQZDrawShape>(static_cast<std::uint32_t>(handle), QM_HANDLE_SHAPE)
                    : nullptr;
-        if (!s || !view || !view->TakeFromCache(s))
+        if (!s || s->GetParentComp() || !view || !view->TakeFromCache(s))
             return 0;
     }
     m_pModel->AddChildAtTail(s);  // the model takes over this object's reference

@@ -5,7 +5,10 @@
 #include "charts/HMIBarChart.h"
 #include "charts/HMIChartWnd.h"
 #include "charts/HMIExtendChartShape.h"
+#include "korvane/QZCompositeShape.h"
 #include "korvane/QZLineShape.h"
+#include "korvane/QZPChartData.h"
+#include "korvane/QZPChartShape.h"
 #include "korvane/QZPOstrelBaseShape.h"
 #include "korvane/QZTabShape.h"
 #include "korvane/QZRectShape.h"
@@ -29,13 +32,21 @@ struct Case {
 };
 
 // "pipe" and "duct": two lines (fallback hosts); "tank": a rectangle; "chart": the bar and
-// pie chart (a fallback host too)
+// pie chart (a fallback host too); "plant": a composite of "pump1" and the composite "skid"
+// holding "valve"; "lib": the library's chart
 template <class S>
-S* Place(CExtDataModel& m, const QZPRect& rc, const char* caption, const char* key)
+S* Make(const QZPRect& rc, const char* caption, const char* key)
 {
     auto* s = new S;
     s->Create(rc, caption);
     s->SetKeyId1(key);
+    return s;
+}
+
+template <class S>
+S* Place(CExtDataModel& m, const QZPRect& rc, const char* caption, const char* key)
+{
+    S* s = Make<S>(rc, caption, key);
     m.InsertShape(s);
     return s;
 }
@@ -48,9 +59,22 @@ void BuildScreen(CExtDataModel& m)
     Place<CQZTabShape>(m, QZPRect(220, 90, 290, 110), "Tabs", "tabs")->AddTab("Main");
     Place<CQZPOstrelBaseShape>(m, QZPRect(10, 10, 90, 30), "Form", "form");
     Place<CQZRectShape>(m, QZPRect(220, 20, 280, 80), "Tank", "tank");
+
+    auto* plant = Make<CQZCompositeShape>(QZPRect(150, 10, 210, 60), "Plant", "plant");
+    plant->AddShape(Make<CQZRectShape>(QZPRect(150, 10, 175, 35), "Pump", "pump1"));
+    auto* skid = Make<CQZCompositeShape>(QZPRect(180, 35, 210, 60), "Skid", "skid");
+    auto* valve = Make<CQZRectShape>(QZPRect(180, 35, 210, 60), "Valve", "");
+    valve->SetObjectName("valve");
+    valve->SetKeyId3("V-3");
+    skid->AddShape(valve);
+    plant->AddShape(skid);
+    m.InsertShape(plant);
+
+    Place<CQZPChartShape>(m, QZPRect(215, 112, 298, 198), "Levels", "lib")->GetChartData()->SetMainTitle("Levels");
 }
 
 CQZDrawShape* Key(CQuillmarkView* v, const char* key) { return v->GetModel()->FindRuntimeShape(key); }
+CQZCompositeShape* Comp(CQuillmarkView* v, const char* key) { return static_cast<CQZCompositeShape*>(Key(v, key)); }
 
 const Case kCases[] = {
     {"EdgesAndReadOnlyNames",
@@ -150,6 +174,101 @@ const Case kCases[] = {
          EXPECT_EQ(tabs->GetActiveTabPage(), 1);
          EXPECT_EQ(tabs->GetTabText(1), "Alarms");
          EXPECT_EQ(static_cast<CQZPOstrelBaseShape*>(Key(v, "form"))->GetEditText(), "typed");
+     }},
+    {"CompositeSearchedByKeyAtDepth",
+     "var v = plant.FindShapeWithKey3InAllDepth('V-3');\n"
+     "x.Value = (v != 0 ? 1 : 0) + (plant.IsShapeWithin(v) ? 10 : 0) + plant.SearchShapeWithIn(v) * 100 + plant.GetAllShapesCountInDepth() * 1000;\n"
+     "y.Value = plant.GetCompCount() * 100 + plant.IndexOf(plant.GetShapeAt(1)) * 10 + (plant.GetShapeAt(7) == 0 ? 1 : 0);\n"
+     "z.Value = (plant.FindShapeWithNameInAllDepth('nothing') == 0 ? 1 : 0) + (plant.FindShapeWithCaptionInAllDepth('Valve') == v ? 10 : 0)\n"
+     "  + (plant.FindShapeWithKey1InAllDepth('PUMP1') == plant.GetShapeAt(0) ? 100 : 0) + (plant.IsShapeWithin(pipe.ObjType) ? 0 : 1000)\n"
+     "  + plant.GetShapeIndex(v) * 10000 + (plant.FindShapeWithNameInAllDepth('valve') == v ? 100000 : 0);",
+     "v = plant.FindShapeWithKey3InAllDepth(\"V-3\")\n"
+     "x.Value = plant.SearchShapeWithIn(v) * 100 + plant.GetAllShapesCountInDepth() * 1000\n"
+     "If v <> 0 Then x.Value = x.Value + 1\n"
+     "If plant.IsShapeWithin(v) Then x.Value = x.Value + 10\n"
+     "y.Value = plant.GetCompCount() * 100 + plant.IndexOf(plant.GetShapeAt(1)) * 10\n"
+     "If plant.GetShapeAt(7) = 0 Then y.Value = y.Value + 1\n"
+     "z.Value = plant.GetShapeIndex(v) * 10000\n"
+     "If plant.FindShapeWithNameInAllDepth(\"nothing\") = 0 Then z.Value = z.Value + 1\n"
+     "If plant.FindShapeWithCaptionInAllDepth(\"Valve\") = v Then z.Value = z.Value + 10\n"
+     "If plant.FindShapeWithKey1InAllDepth(\"PUMP1\") = plant.GetShapeAt(0) Then z.Value = z.Value + 100\n"
+     "If Not plant.IsShapeWithin(pipe.ObjType) Then z.Value = z.Value + 1000\n"
+     "If plant.FindShapeWithNameInAllDepth(\"valve\") = v Then z.Value = z.Value + 100000",
+     3211, 211, 121111, nullptr},
+    // A clone is taken in once; a top-level shape, the composite itself, an owned shape and 0
+    // are refused; a removed shape dies with its handle; a shape taken in no longer goes onto
+    // the screen by itself
+    {"CompositeChildrenAddedAndRemoved",
+     "var c = app.CloneShape(pipe.ObjType); plant.AddShape(c); plant.AddShape(c);\n"
+     "plant.AddShape(pipe.ObjType); plant.AddShape(plant.ObjType); plant.AddShape(0);\n"
+     "x.Value = plant.GetCompCount() * 10 + plant.AddShape(app.CloneShape(duct.ObjType));\n"
+     "var v = plant.FindShapeWithKey3InAllDepth('V-3'); plant.RemoveShape(v); plant.RemoveShape(pipe.ObjType);\n"
+     "y.Value = plant.GetAllShapesCountInDepth() * 10 + (plant.IsShapeWithin(v) ? 1 : 0) + (app.AddShapeWithoutUndo(c) == 0 ? 100 : 0)\n"
+     "  + (plant.FindShapeWithKey3InAllDepth('V-3') == 0 ? 1000 : 0);\n"
+     "z.Value = (plant.RemoveShape2(0) ? 1 : 0) + (plant.RemoveShape2(9) ? 10 : 0) + plant.GetCompCount() * 100;",
+     "c = app.CloneShape(pipe.ObjType) : plant.AddShape c : plant.AddShape c\n"
+     "plant.AddShape pipe.ObjType : plant.AddShape plant.ObjType : plant.AddShape 0\n"
+     "x.Value = plant.GetCompCount() * 10 + plant.AddShape(app.CloneShape(duct.ObjType))\n"
+     "v = plant.FindShapeWithKey3InAllDepth(\"V-3\") : plant.RemoveShape v : plant.RemoveShape pipe.ObjType\n"
+     "y.Value = plant.GetAllShapesCountInDepth() * 10\n"
+     "If plant.IsShapeWithin(v) Then y.Value = y.Value + 1\n"
+     "If app.AddShapeWithoutUndo(c) = 0 Then y.Value = y.Value + 100\n"
+     "If plant.FindShapeWithKey3InAllDepth(\"V-3\") = 0 Then y.Value = y.Value + 1000\n"
+     "z.Value = 0\n"
+     "If plant.RemoveShape2(0) Then z.Value = z.Value + 1\n"
+     "If plant.RemoveShape2(9) Then z.Value = z.Value + 10\n"
+     "z.Value = z.Value + plant.GetCompCount() * 100",
+     30, 1140, 301,
+     [](CQuillmarkView* v) {
+         CQZCompositeShape* plant = Comp(v, "plant");
+         ASSERT_EQ(plant->GetCompCount(), 3);
+         EXPECT_EQ(plant->GetShapeAt(0)->GetKeyId1(), "skid");
+         EXPECT_EQ(plant->GetShapeAt(1)->GetKeyId1(), " Pipe "); // the clone
+         EXPECT_EQ(plant->GetShapeAt(1)->GetParentComp(), plant);
+         EXPECT_EQ(static_cast<CQZCompositeShape*>(plant->GetShapeAt(0))->GetCompCount(), 0);
+         EXPECT_EQ(Key(v, "pipe")->GetParentComp(), nullptr); // the original stays on the screen
+     }},
+    // Group styles reach the shapes at every depth; the library chart shows a pushed table once,
+    // a composite that is no chart only discards its table, and a query on it runs nothing
+    {"GroupStylesAndTheLibraryChart",
+     "plant.SetGroupLineWidth(3); plant.SetGroupFaceName('Courier New'); plant.SetGroupBkColor(255);\n"
+     "plant.SetGroupMaxValue(50); plant.SetGroupCurValue(20); plant.SetGroupShadow(true);\n"
+     "lib.DefineChartData(2, 3); lib.SetChartData(1, 2, 5); lib.SetChartData(0, 0, 0.25); lib.SetChartData(2, 0, 99);\n"
+     "lib.SetChartRowText(1, 'r2'); lib.SetChartColText(2, 'c3'); lib.SetChartStyle(-2); lib.UpdateChartData();\n"
+     "lib.SetChartData(0, 0, 9); lib.UpdateChartData(); plant.DefineChartData(1, 1); plant.SetChartData(0, 0, 4); plant.UpdateChartData();\n"
+     "x.Value = plant.ExcuteSQLWithChart('NoSuchSource', 'SELECT 1', '', '') ? 1 : 0;\n"
+     "y.Value = plant.LineWidth; z.Value = plant.IsAllPathShape() ? 1 : 0;",
+     "plant.SetGroupLineWidth 3 : plant.SetGroupFaceName \"Courier New\" : plant.SetGroupBkColor 255\n"
+     "plant.SetGroupMaxValue 50 : plant.SetGroupCurValue 20 : plant.SetGroupShadow True\n"
+     "lib.DefineChartData 2, 3 : lib.SetChartData 1, 2, 5 : lib.SetChartData 0, 0, 0.25 : lib.SetChartData 2, 0, 99\n"
+     "lib.SetChartRowText 1, \"r2\" : lib.SetChartColText 2, \"c3\" : lib.SetChartStyle -2 : lib.UpdateChartData\n"
+     "lib.SetChartData 0, 0, 9 : lib.UpdateChartData : plant.DefineChartData 1, 1 : plant.SetChartData 0, 0, 4 : plant.UpdateChartData\n"
+     "x.Value = 0 : If plant.ExcuteSQLWithChart(\"NoSuchSource\", \"SELECT 1\", \"\", \"\") Then x.Value = 1\n"
+     "y.Value = plant.LineWidth : z.Value = 0 : If plant.IsAllPathShape() Then z.Value = 1",
+     1, 3, 0,
+     [](CQuillmarkView* v) {
+         CQZCompositeShape* plant = Comp(v, "plant");
+         CQZDrawShape* valve = plant->FindShapeWithKey3("V-3");
+         ASSERT_NE(valve, nullptr);
+         EXPECT_EQ(valve->GetLineWidth(), 3);
+         EXPECT_EQ(valve->GetFaceName(), "Courier New");
+         EXPECT_EQ(valve->GetBkColor(), COLORREF(255));
+         EXPECT_DOUBLE_EQ(valve->GetMaxValue(), 50);
+         EXPECT_DOUBLE_EQ(valve->GetCurrentValue(), 20);
+         EXPECT_TRUE(valve->GetShadow());
+         auto* lib = static_cast<CQZPChartShape*>(Key(v, "lib"));
+         EXPECT_EQ(lib->GetChartStyle(), -2);
+         const CQZPChartData* data = lib->GetChartData();
+         ASSERT_EQ(data->GetColCount(), 3);
+         ASSERT_EQ(data->GetRowCount(), 2);
+         EXPECT_DOUBLE_EQ(data->GetData(2, 1), 5);
+         EXPECT_DOUBLE_EQ(data->GetData(0, 0), 0.25);
+         EXPECT_EQ(data->GetRowText(1), "r2");
+         EXPECT_EQ(data->GetColText(2), "c3");
+         lib->SetChartStyle(0);
+         const QImage img = v->RenderPage();
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             img.save(QString(keep) + "/host_libchart.png");
      }},
     {"RemovedShapeActsAsMissing",
      "var h = pipe.ObjType; app.RemoveShapeWithoutUndo(h);\n"

@@ -24,7 +24,8 @@ using automation::Variant;
 namespace {
 
 // The hosts of this library, by class name
-const char* const kHostClasses[] = {"CHMIShapeNewHost", "CHMIShapeDateHost", "CHMIShapeTabHost", "CHMIShapeOstrelHost"};
+const char* const kHostClasses[] = {"CHMIShapeNewHost", "CHMIShapeDateHost", "CHMIShapeTabHost", "CHMIShapeOstrelHost",
+                                    "CHMIShapeCompHost"};
 
 Variant Get(automation::IDispatch* h, const char* name, HRESULT* hr = nullptr)
 {
@@ -98,7 +99,9 @@ TEST(ShapeHostSkeleton, HostsWithoutShapeAnswerEveryEntryWithItsEmptyValue)
                 const std::uint16_t flags =
                     e.kind == automation::MemberKind::Property ? DISPATCH_PROPERTYGET : DISPATCH_METHOD;
                 ASSERT_EQ(CallByName(p.get(), e.name, flags, args, &r), S_OK) << cls << " " << e.name.toStdString();
-                EXPECT_TRUE(SameValue(r, hostentries::Empty(e.result))) << cls << " " << e.name.toStdString();
+                // The chart query has always answered TRUE without a chart to fill
+                const Variant want = e.name == "ExcuteSQLWithChart" ? Variant::Bool(true) : hostentries::Empty(e.result);
+                EXPECT_TRUE(SameValue(r, want)) << cls << " " << e.name.toStdString();
                 if (e.setter)
                     EXPECT_EQ(Put(p.get(), e.name.toUtf8().constData(), Sample(e.result)), S_OK) << e.name.toStdString();
             }
