@@ -160,17 +160,20 @@ void QmWndHost::keyPressEvent(QKeyEvent* e)
         return;
     HWND h = w->m_hWnd;
     UINT vk = QtKeyToVk(e->key());
+    // With Alt held a key is a system key, as Windows sends it, and types no character
+    const bool alt = e->modifiers() & Qt::AltModifier;
     if (vk)
-        SendMessage(h, WM_KEYDOWN, vk, MAKELPARAM(1, 0));
+        SendMessage(h, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, MAKELPARAM(1, alt ? 0x2000 : 0));
     QByteArray text = e->text().toLatin1();
-    if (!text.isEmpty() && IsWindow(h) && BYTE(text[0]) >= 0x20)
+    if (!alt && !text.isEmpty() && IsWindow(h) && BYTE(text[0]) >= 0x20)
         SendMessage(h, WM_CHAR, BYTE(text[0]), MAKELPARAM(1, 0));
 }
 void QmWndHost::keyReleaseEvent(QKeyEvent* e)
 {
+    const bool alt = e->modifiers() & Qt::AltModifier;
     if (CWnd* w = CWnd::FromWidget(this))
         if (UINT vk = QtKeyToVk(e->key()))
-            SendMessage(w->m_hWnd, WM_KEYUP, vk, MAKELPARAM(1, 0xC000));
+            SendMessage(w->m_hWnd, alt ? WM_SYSKEYUP : WM_KEYUP, vk, MAKELPARAM(1, alt ? 0xE000 : 0xC000));
 }
 
 // ---------------------------------------------------------------------------------------------
