@@ -60,8 +60,8 @@ double Seconds(std::chrono::steady_clock::time_point since)
 
 double g_saveOnly = 0; // rows per second of the last run's Save alone
 
-// Rows per second, 0 on failure: the rows put into the table (copies of the prepared ones, as
-// a caller that keeps its own) and the table written
+// Rows per second, 0 on failure: the rows put into the table from the caller's own (which it
+// keeps: the table reads them) and the table written
 double OursTo(const char* name, const char* sheetOrSeparator)
 {
     const std::string path = Dir() + "/" + name;

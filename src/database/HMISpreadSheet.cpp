@@ -46,6 +46,7 @@ CHMISpreadSheet::CHMISpreadSheet(const CString& path, const CString& sheetOrSepa
         return;
     }
     m_strSeparator = sheetOrSeparator.IsEmpty() ? CString(",") : sheetOrSeparator;
+    m_bTextSeparator = m_strSeparator.FindOneOf("\"\r\n") < 0;
     if (Load() && m_bKeepBackup && m_bHasHeader) {
         std::string error;
         if (!odbc::WriteDelimitedFile(m_strPath + ".bak", m_rows, m_strSeparator.GetString(), error))
@@ -66,6 +67,7 @@ void CHMISpreadSheet::FindExcelDriver()
 
 bool CHMISpreadSheet::Load()
 {
+    DropText();
     if (m_bIsWorkbook) {
         m_rows.clear();
         m_headers.clear();
@@ -114,8 +116,63 @@ bool CHMISpreadSheet::HasDuplicate(const CStringArray& names, CString& which) co
     return false;
 }
 
-bool CHMISpreadSheet::PutRow(CStringArray values, int nRow, bool bReplace)
+bool CHMISpreadSheet::TakesAsText(const CStringArray& values, int nRow) const
 {
+    // A row of no fields has no text of its own to read back from
+    return !m_bIsWorkbook && m_bInBatch && m_bTextSeparator && nRow == 0 && !values.empty();
+}
+
+bool CHMISpreadSheet::AppendText(const CStringArray& values)
+{
+    if (values.size() > size_t(m_nColumnCount))
+        m_nColumnCount = short(std::min<size_t>(values.size(), 0x7FFF));
+    // Blocks of their own rather than one growing text: nothing written is copied again
+    constexpr size_t kBlock = 1 << 20;
+    if (m_textBlocks.empty() || m_textBlocks.back().size() >= kBlock) {
+        m_textBlocks.emplace_back();
+        m_textBlocks.back().reserve(kBlock + (kBlock >> 4));
+    }
+    csv::AppendRow(m_textBlocks.back(), values, m_strSeparator.GetString());
+    ++m_nTextRows;
+    return Changed();
+}
+
+void CHMISpreadSheet::Settle()
+{
+    if (m_nTextRows == 0)
+        return;
+    m_rows.reserve(m_rows.size() + size_t(m_nTextRows));
+    for (const std::string& block : m_textBlocks) {
+        std::vector<csv::Row> rows;
+        std::string error;
+        // Our own text of whole rows: it always parses
+        csv::Parse(block, m_strSeparator.GetString(), rows, error);
+        for (csv::Row& r : rows)
+            m_rows.push_back(std::move(r));
+    }
+    DropText();
+}
+
+void CHMISpreadSheet::DropText()
+{
+    m_textBlocks.clear();
+    m_textBlocks.shrink_to_fit();
+    m_nTextRows = 0;
+}
+
+bool CHMISpreadSheet::PutRow(const CStringArray& values, int nRow, bool bReplace)
+{
+    return TakesAsText(values, nRow) ? AppendText(values) : PutRowCells(CStringArray(values), nRow, bReplace);
+}
+
+bool CHMISpreadSheet::PutRow(CStringArray&& values, int nRow, bool bReplace)
+{
+    return TakesAsText(values, nRow) ? AppendText(values) : PutRowCells(std::move(values), nRow, bReplace);
+}
+
+bool CHMISpreadSheet::PutRowCells(CStringArray&& values, int nRow, bool bReplace)
+{
+    Settle();
     if (nRow < 0)
         return Fail("Row cannot be negative\n");
     if (nRow == 1) {
@@ -159,6 +216,7 @@ bool CHMISpreadSheet::PutRow(CStringArray values, int nRow, bool bReplace)
 
 bool CHMISpreadSheet::AppendHeaders(const CStringArray& names, bool bReplace)
 {
+    Settle();
     bool ok;
     if (m_headers.empty() && m_rows.empty()) {
         m_nColumnCount = short(names.size());
@@ -184,6 +242,7 @@ bool CHMISpreadSheet::AppendHeaders(const CStringArray& names, bool bReplace)
 
 bool CHMISpreadSheet::GetRow(CStringArray& fields, int nRow)
 {
+    Settle();
     if (nRow > int(m_rows.size()))
         return Fail("Desired row is greater than total number of rows in spreadsheet\n");
     if (nRow <= 0)
@@ -197,9 +256,12 @@ bool CHMISpreadSheet::GetRow(CStringArray& fields, int nRow)
 
 bool CHMISpreadSheet::SaveAs(const CString& path, bool bWorkbook, const CString& sheetOrSeparator)
 {
+    // Rows kept as text are written as they are only where their separator is the file's
+    if (bWorkbook || sheetOrSeparator != m_strSeparator)
+        Settle();
     std::string error;
     const bool ok = bWorkbook ? odbc::WriteWorkbook(path, sheetOrSeparator, m_rows, error, m_pStop)
-                              : odbc::WriteDelimitedFile(path, m_rows, sheetOrSeparator.GetString(), error);
+                              : odbc::WriteDelimitedFile(path, m_rows, sheetOrSeparator.GetString(), error, m_textBlocks);
     if (!ok)
         return Fail((bWorkbook ? CString() : CString("Error writing file: ")) + CString(error) + "\n");
     return true;
@@ -246,6 +308,7 @@ bool CHMISpreadSheet::PutCellAt(const CString& value, int nColumn, int nRow)
         msg.Format("Duplicate header row field:%s\n", value.GetString());
         return Fail(msg);
     }
+    Settle();
     if (size_t(nRow) > m_rows.size())
         m_rows.resize(size_t(nRow));
     csv::Row& row = m_rows[size_t(nRow) - 1];
@@ -268,6 +331,7 @@ bool CHMISpreadSheet::GetCellAt(CString& value, int nColumn, int nRow)
 {
     if (nColumn <= 0)
         return Fail("Column cannot be zero\n");
+    Settle();
     if (nRow <= 0 || nRow > int(m_rows.size()))
         return Fail("Desired row is greater than total number of rows in spreadsheet\n");
     const csv::Row& row = m_rows[size_t(nRow) - 1];
@@ -286,6 +350,7 @@ bool CHMISpreadSheet::GetColumnAt(CStringArray& values, int nColumn)
     if (nColumn <= 0)
         return Fail("Column cannot be zero\n");
     values.clear();
+    Settle();
     for (const csv::Row& row : m_rows)
         values.push_back(size_t(nColumn) <= row.size() ? row[size_t(nColumn) - 1] : CString());
     return true;
@@ -316,6 +381,7 @@ bool CHMISpreadSheet::UpdateRows(const CStringArray& newValues, const CStringArr
 
 bool CHMISpreadSheet::DropSheet()
 {
+    DropText();
     m_rows.clear();
     m_headers.clear();
     m_nColumnCount = 0;

@@ -15,6 +15,7 @@
 #include "platform/odbc/CsvText.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 class CHMISpreadSheet {
@@ -31,8 +32,10 @@ public:
     void BeginBatch() { m_bInBatch = true; }
     bool AppendHeaders(const CStringArray& names, bool bReplace = false);
     // Row 1 is the header row; 0 appends; a row within the table is replaced or inserted
-    // before; a row beyond it is preceded by empty rows
-    bool PutRow(CStringArray values, int nRow = 0, bool bReplace = false);
+    // before; a row beyond it is preceded by empty rows. The fields are read, not taken: an
+    // export appending to a delimited file in a batch keeps no copy of its cells (below).
+    bool PutRow(const CStringArray& values, int nRow = 0, bool bReplace = false);
+    bool PutRow(CStringArray&& values, int nRow = 0, bool bReplace = false);
     // Row 0 is the current row; the row after it becomes current
     bool GetRow(CStringArray& fields, int nRow = 0);
     bool Save();
@@ -40,7 +43,7 @@ public:
     bool Restore();
     void GetHeaders(CStringArray& names) const { names = m_headers; }
     short GetColumnCount() const { return m_nColumnCount; }
-    int GetTotalRows() const { return int(m_rows.size()); }
+    int GetTotalRows() const { return int(m_rows.size()) + m_nTextRows; }
     // Looks for an installed ODBC driver whose name holds "Excel" (none on this platform)
     void FindExcelDriver();
 
@@ -78,6 +81,15 @@ private:
     bool Changed() { return m_bInBatch ? true : Save(); }
     bool SaveAs(const CString& path, bool bWorkbook, const CString& sheetOrSeparator);
     bool HasDuplicate(const CStringArray& names, CString& which) const;
+    bool PutRowCells(CStringArray&& values, int nRow, bool bReplace);
+    // Rows appended to a delimited file inside a batch are kept as the file's own text, after
+    // m_rows, and written as they stand: an export of many rows is quoted once, straight from
+    // the caller's fields, and never held as cells. Whatever else reads or changes rows turns
+    // them back into cells first (Settle); the text reads back as the very fields it was made of.
+    bool TakesAsText(const CStringArray& values, int nRow) const;
+    bool AppendText(const CStringArray& values);
+    void Settle();
+    void DropText();
 
     bool m_bHasHeader = false;
     bool m_bKeepBackup = false;
@@ -92,5 +104,8 @@ private:
     CString m_strLastError;
     CStringArray m_headers;
     std::vector<csv::Row> m_rows; // header row first
+    bool m_bTextSeparator = false; // the separator cannot be mistaken for a field's text
+    std::vector<std::string> m_textBlocks; // about a megabyte each, whole rows in each
+    int m_nTextRows = 0;
     const std::atomic<bool>* m_pStop = nullptr;
 };

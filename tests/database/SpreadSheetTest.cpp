@@ -63,6 +63,40 @@ TEST(SpreadSheet, DelimitedFileRoundTripsAwkwardValuesAndKeepsABackup)
     EXPECT_EQ(again.GetLastError(), "Column cannot be zero\n");
 }
 
+// An export appends its rows in a batch, where they are held as the file's text: read back,
+// changed or followed by more, they stay the fields they were, and the file is the same bytes
+TEST(SpreadSheet, RowsAppendedInABatchStayTheirFields)
+{
+    const std::vector<Names> rows = {{"TagName", "Note"},           {"O'Brien", "say \"hi\", then \",\" leave"},
+                                     {"two\r\nlines", ""},           {""},
+                                     {"a]b", "\"\"", "third cell"}, {"last", "x"}};
+    for (const char* separator : {",", ";;", "\"|"}) { // the last one reads as text: held as cells
+        SCOPED_TRACE(separator);
+        const std::string path = Dir("batch") + "/b.csv";
+        CHMISpreadSheet s(path.c_str(), separator, false);
+        s.BeginBatch();
+        ASSERT_TRUE(s.AppendHeaders(rows[0]));
+        for (size_t i = 1; i + 1 < rows.size(); ++i)
+            ASSERT_TRUE(s.PutRow(rows[i]));
+        EXPECT_EQ(s.GetTotalRows(), 5);
+        EXPECT_EQ(s.GetColumnCount(), 3);
+        Names back;
+        for (int r = 2; r <= 5; ++r) {
+            ASSERT_TRUE(s.GetRow(back, r));
+            EXPECT_EQ(back, rows[size_t(r) - 1]) << r;
+        }
+        ASSERT_TRUE(s.PutRow(Names(rows.back())));
+        ASSERT_TRUE(s.PutCellAt("changed", 2, 3));
+        ASSERT_TRUE(s.Save()) << s.GetLastError().GetString();
+        std::string expected;
+        std::vector<Names> want = rows;
+        want[2][1] = "changed";
+        for (const Names& r : want)
+            csv::AppendRow(expected, r, separator);
+        EXPECT_EQ(FileText(path), expected);
+    }
+}
+
 TEST(SpreadSheet, RowPlacement)
 {
     const std::string path = Dir("place") + "/p.txt";

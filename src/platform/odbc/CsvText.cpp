@@ -1,28 +1,59 @@
 // Delimited text, RFC 4180 (layout in CsvText.h).
 #include "platform/odbc/CsvText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace csv {
 
 void AppendRow(std::string& out, const Row& fields, std::string_view separator)
 {
+    // The row's length as if it held no quote, made room for at once; the text goes in by plain
+    // copies, each field looked through for quotes once. A quote, written twice, takes its byte
+    // of room as it is met.
+    size_t need = 2 + (fields.empty() ? 0 : separator.size() * (fields.size() - 1));
+    for (const CString& f : fields)
+        need += size_t(f.GetLength()) + 2;
+    size_t at = out.size();
+    if (out.capacity() < at + need)
+        out.reserve(std::max(at + need, 2 * out.capacity()));
+    out.resize(at + need);
+    char* o = out.data() + at;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (i)
-            out.append(separator);
-        out.push_back('"');
+        if (i) {
+            std::memcpy(o, separator.data(), separator.size());
+            o += separator.size();
+        }
+        *o++ = '"';
         const char* p = fields[i].GetString();
         const char* const end = p + fields[i].GetLength();
-        // Runs without a quote are copied whole; a quote is written twice
-        while (const char* q = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)))) {
-            out.append(p, size_t(q - p) + 1);
-            out.push_back('"');
+        // Cells are mostly short: copied byte by byte, each looked at on the way, which costs
+        // less than a library search and a copy per cell; a long one is searched for quotes
+        const bool bShort = end - p <= 64;
+        while (p < end) {
+            const char* q = bShort ? p : static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+            if (bShort) {
+                while (q < end && *q != '"')
+                    *o++ = *q++;
+            } else {
+                if (!q)
+                    q = end;
+                std::memcpy(o, p, size_t(q - p));
+                o += q - p;
+            }
+            if (q == end)
+                break;
+            const size_t written = size_t(o - out.data());
+            out.resize(out.size() + 1);
+            o = out.data() + written;
+            *o++ = '"';
+            *o++ = '"';
             p = q + 1;
         }
-        out.append(p, size_t(end - p));
-        out.push_back('"');
+        *o++ = '"';
     }
-    out.append("\r\n");
+    *o++ = '\r';
+    *o = '\n';
 }
 
 std::string FormatRow(const Row& fields, std::string_view separator)

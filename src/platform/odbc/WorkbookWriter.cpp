@@ -109,7 +109,7 @@ bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<
 }
 
 bool WriteDelimitedFile(const CString& path, const std::vector<csv::Row>& rows, std::string_view separator,
-                        std::string& error)
+                        std::string& error, std::span<const std::string> tail)
 {
     error.clear();
     const std::string target = FileSystemName(path.GetString());
@@ -134,6 +134,11 @@ bool WriteDelimitedFile(const CString& path, const std::vector<csv::Row>& rows, 
     }
     if (ok && !buf.empty())
         ok = std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
+    for (const std::string& text : tail) {
+        if (!ok)
+            break;
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    }
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
         error = "cannot write " + target + ": " + std::strerror(errno);

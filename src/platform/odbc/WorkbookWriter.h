@@ -9,6 +9,7 @@
 #include "platform/odbc/CsvText.h"
 
 #include <atomic>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<
                    const std::atomic<bool>* stop = nullptr);
 
 // The same table as the text of a delimited file, written the same way (temporary file, then
-// renamed); lines end in CRLF
+// renamed); lines end in CRLF. `tail`, rows already in the file's text, follows them as it is.
 bool WriteDelimitedFile(const CString& path, const std::vector<csv::Row>& rows, std::string_view separator,
-                        std::string& error);
+                        std::string& error, std::span<const std::string> tail = {});
 
 } // namespace odbc
