@@ -117,21 +117,7 @@ TEST(ChartReport, EachQueryDrawsACurveFromRealDataAndPrintWritesGraph2D)
         };
         query("a]b");
         points = d.m_graph.GetSeries().front().m_points.size();
-        const QImage img = Grab(d.m_graph);
-        // Where the curve (red, the first colour) must be, it is: the pen is 2 wide, look a pixel around
-        for (int x = 60; x < img.width() - 60; x += 37) {
-            const int row = d.m_graph.CurveRowAt(0, x, img.width(), img.height());
-            if (row < 0)
-                continue;
-            ++sampled;
-            for (int dy = -2; dy <= 2; ++dy) {
-                const QRgb p = img.pixel(x, std::clamp(row + dy, 0, img.height() - 1));
-                if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
-                    ++onCurve;
-                    break;
-                }
-            }
-        }
+        std::tie(sampled, onCurve) = SampleFirstCurve(d.m_graph);
         query("O'Brien");
         curves = d.m_graph.GetSeries().size();
         Grab(d.m_graph).save(OutputPath("chart-report") + ".png");

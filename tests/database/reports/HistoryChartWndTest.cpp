@@ -25,12 +25,18 @@ TEST(HistoryChartWnd, QueriesLinearDeleteAllPrintAndTab)
     CRect client;
     wnd.GetClientRect(&client);
     wnd.OnSize(0, client.Width(), client.Height());
+    int sampled = 0, onCurve = 0;
     for (const char* tag : {"a]b", "O'Brien"}) {
         QueryNext(tag);
         wnd.SendMessage(WM_COMMAND, MAKEWPARAM(CHMIHistoryChartWnd::IDC_QUERY, BN_CLICKED), 0);
+        // (the second curve is drawn over the first where the two agree)
+        if (sampled == 0)
+            std::tie(sampled, onCurve) = SampleFirstCurve(*wnd.GetGraph());
     }
     ASSERT_EQ(wnd.GetGraph()->GetSeries().size(), 2u);
     EXPECT_EQ(wnd.GetGraph()->GetSeries()[0].m_points.size(), 20u);
+    EXPECT_GT(sampled, 5);
+    EXPECT_EQ(onCurve, sampled) << "the first query's curve is drawn where its points say";
     Grab(wnd).save(OutputPath("history-chart-window") + ".png");
     for (int i = 0; i < 2; ++i)
         wnd.SendMessage(WM_COMMAND, MAKEWPARAM(CHMIHistoryChartWnd::IDC_LINEAR, BN_CLICKED), 0);

@@ -7,6 +7,7 @@
 #include "app/Quillmark.h"
 #include "database/HMIDatabaseSchema.h"
 #include "platform/sys/Paths.h"
+#include "database/reports/Graph.h"
 #include "database/reports/HMIQueryDlg.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/ModalLoop.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,6 +88,28 @@ struct ReportApp {
             FillRecords(app.m_database);
     }
 };
+
+// Samples the first curve (red, the first colour) of a graph where it must be, every 37
+// pixels across; its pen is 2 wide, so a pixel around counts. Returns {sampled, found red}.
+inline std::pair<int, int> SampleFirstCurve(CGraph& graph)
+{
+    const QImage img = Grab(graph);
+    int sampled = 0, onCurve = 0;
+    for (int x = 60; x < img.width() - 60; x += 37) {
+        const int row = graph.CurveRowAt(0, x, img.width(), img.height());
+        if (row < 0)
+            continue;
+        ++sampled;
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QRgb p = img.pixel(x, std::clamp(row + dy, 0, img.height() - 1));
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                ++onCurve;
+                break;
+            }
+        }
+    }
+    return {sampled, onCurve};
+}
 
 // The heading texts of a report list, in column order
 inline std::vector<CString> Headings(CHMIGridList& list)
