@@ -126,21 +126,34 @@ bool CHMISpreadSheet::AppendText(const CStringArray& values)
 {
     if (values.size() > size_t(m_nColumnCount))
         m_nColumnCount = short(std::min<size_t>(values.size(), 0x7FFF));
-    // Blocks of their own rather than one growing text: nothing written is copied again
+    // Blocks of their own rather than one growing text: nothing written is copied again. The
+    // last block is made full size once and filled up to m_nBlockUsed.
     constexpr size_t kBlock = 1 << 20;
-    if (m_textBlocks.empty() || m_textBlocks.back().size() >= kBlock) {
-        m_textBlocks.emplace_back();
-        m_textBlocks.back().reserve(kBlock + (kBlock >> 4));
+    const std::string_view separator = m_strSeparator.GetString();
+    const size_t most = csv::MaxRowLength(values, separator);
+    if (m_textBlocks.empty() || m_textBlocks.back().size() - m_nBlockUsed < most) {
+        CloseTextBlock();
+        m_textBlocks.emplace_back(std::max(kBlock, most), '\0');
+        m_nBlockUsed = 0;
     }
-    csv::AppendRow(m_textBlocks.back(), values, m_strSeparator.GetString());
+    std::string& block = m_textBlocks.back();
+    m_nBlockUsed = size_t(csv::WriteRow(block.data() + m_nBlockUsed, values, separator) - block.data());
     ++m_nTextRows;
     return Changed();
+}
+
+void CHMISpreadSheet::CloseTextBlock()
+{
+    if (!m_textBlocks.empty())
+        m_textBlocks.back().resize(m_nBlockUsed);
+    m_nBlockUsed = m_textBlocks.empty() ? 0 : m_textBlocks.back().size();
 }
 
 void CHMISpreadSheet::Settle()
 {
     if (m_nTextRows == 0)
         return;
+    CloseTextBlock();
     m_rows.reserve(m_rows.size() + size_t(m_nTextRows));
     for (const std::string& block : m_textBlocks) {
         std::vector<csv::Row> rows;
@@ -157,6 +170,7 @@ void CHMISpreadSheet::DropText()
 {
     m_textBlocks.clear();
     m_textBlocks.shrink_to_fit();
+    m_nBlockUsed = 0;
     m_nTextRows = 0;
 }
 
@@ -259,6 +273,7 @@ bool CHMISpreadSheet::SaveAs(const CString& path, bool bWorkbook, const CString&
     // Rows kept as text are written as they are only where their separator is the file's
     if (bWorkbook || sheetOrSeparator != m_strSeparator)
         Settle();
+    CloseTextBlock();
     std::string error;
     const bool ok = bWorkbook ? odbc::WriteWorkbook(path, sheetOrSeparator, m_rows, error, m_pStop)
                               : odbc::WriteDelimitedFile(path, m_rows, sheetOrSeparator.GetString(), error, m_textBlocks);

@@ -90,6 +90,8 @@ private:
     bool AppendText(const CStringArray& values);
     void Settle();
     void DropText();
+    // Cuts the last block to its text; the next row starts a block of its own
+    void CloseTextBlock();
 
     bool m_bHasHeader = false;
     bool m_bKeepBackup = false;
@@ -106,6 +108,7 @@ private:
     std::vector<csv::Row> m_rows; // header row first
     bool m_bTextSeparator = false; // the separator cannot be mistaken for a field's text
     std::vector<std::string> m_textBlocks; // about a megabyte each, whole rows in each
+    size_t m_nBlockUsed = 0; // of the last block
     int m_nTextRows = 0;
     const std::atomic<bool>* m_pStop = nullptr;
 };

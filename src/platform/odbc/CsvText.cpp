@@ -1,24 +1,60 @@
 // Delimited text, RFC 4180 (layout in CsvText.h).
 #include "platform/odbc/CsvText.h"
 
-#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace csv {
 
-void AppendRow(std::string& out, const Row& fields, std::string_view separator)
+namespace {
+
+// A field's bytes, each quote twice. Sixteen bytes at a time while that many are left (most
+// runs hold no quote), then byte by byte, writing a second quote after a quote without a branch:
+// the byte after each is written as a quote and kept only when it is needed.
+char* CopyDoublingQuotes(char* o, const char* p, const char* const end)
 {
-    // The row's length as if it held no quote, made room for at once; the text goes in by plain
-    // copies, each field looked through for quotes once. A quote, written twice, takes its byte
-    // of room as it is met.
-    size_t need = 2 + (fields.empty() ? 0 : separator.size() * (fields.size() - 1));
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, quote));
+        if (mask == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            o += 16;
+            p += 16;
+            continue;
+        }
+        const int n = __builtin_ctz(unsigned(mask)) + 1; // up to and with the quote
+        std::memcpy(o, p, size_t(n));
+        o += n;
+        *o++ = '"';
+        p += n;
+    }
+#endif
+    for (; p < end; ++p) {
+        const char c = *p;
+        o[0] = c;
+        o[1] = '"';
+        o += 1 + (c == '"');
+    }
+    return o;
+}
+
+} // namespace
+
+size_t MaxRowLength(const Row& fields, std::string_view separator)
+{
+    size_t n = 2 + (fields.empty() ? 0 : separator.size() * (fields.size() - 1));
     for (const CString& f : fields)
-        need += size_t(f.GetLength()) + 2;
-    size_t at = out.size();
-    if (out.capacity() < at + need)
-        out.reserve(std::max(at + need, 2 * out.capacity()));
-    out.resize(at + need);
-    char* o = out.data() + at;
+        n += 2 * size_t(f.GetLength()) + 2;
+    return n;
+}
+
+char* WriteRow(char* o, const Row& fields, std::string_view separator)
+{
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) {
             std::memcpy(o, separator.data(), separator.size());
@@ -26,34 +62,20 @@ void AppendRow(std::string& out, const Row& fields, std::string_view separator)
         }
         *o++ = '"';
         const char* p = fields[i].GetString();
-        const char* const end = p + fields[i].GetLength();
-        // Cells are mostly short: copied byte by byte, each looked at on the way, which costs
-        // less than a library search and a copy per cell; a long one is searched for quotes
-        const bool bShort = end - p <= 64;
-        while (p < end) {
-            const char* q = bShort ? p : static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
-            if (bShort) {
-                while (q < end && *q != '"')
-                    *o++ = *q++;
-            } else {
-                if (!q)
-                    q = end;
-                std::memcpy(o, p, size_t(q - p));
-                o += q - p;
-            }
-            if (q == end)
-                break;
-            const size_t written = size_t(o - out.data());
-            out.resize(out.size() + 1);
-            o = out.data() + written;
-            *o++ = '"';
-            *o++ = '"';
-            p = q + 1;
-        }
+        o = CopyDoublingQuotes(o, p, p + fields[i].GetLength());
         *o++ = '"';
     }
     *o++ = '\r';
-    *o = '\n';
+    *o++ = '\n';
+    return o;
+}
+
+void AppendRow(std::string& out, const Row& fields, std::string_view separator)
+{
+    const size_t at = out.size();
+    out.resize(at + MaxRowLength(fields, separator));
+    char* const base = out.data();
+    out.resize(size_t(WriteRow(base + at, fields, separator) - base));
 }
 
 std::string FormatRow(const Row& fields, std::string_view separator)

@@ -24,6 +24,10 @@ using Row = std::vector<CString>;
 
 // Appends one row, followed by CRLF
 void AppendRow(std::string& out, const Row& fields, std::string_view separator);
+// The same row written at o, which has room for MaxRowLength bytes; returns where it ends.
+// For a writer that keeps its own buffer.
+size_t MaxRowLength(const Row& fields, std::string_view separator);
+char* WriteRow(char* o, const Row& fields, std::string_view separator);
 // The row without the line break
 std::string FormatRow(const Row& fields, std::string_view separator);
 
