@@ -24,6 +24,20 @@ TEST(CsvText, WriterQuotesEveryFieldAndDoublesQuotes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(csv::FormatRow(c.fields, c.sep), c.text) << c.text;
+    // Long fields are looked through sixteen bytes at a time: quotes at every place of a run,
+    // one next to the other, and in the last bytes left over
+    for (size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+        for (size_t at = 0; at < length; at += 3) {
+            std::string field(length, 'x');
+            field[at] = '"';
+            if (at + 1 < length)
+                field[at + 1] = '"';
+            std::string doubled;
+            for (char c : field)
+                doubled += c == '"' ? "\"\"" : std::string(1, c);
+            EXPECT_EQ(csv::FormatRow({"a", field.c_str()}, ","), "\"a\",\"" + doubled + "\"") << length << " " << at;
+        }
+    }
 }
 
 TEST(CsvText, ReaderTakesQuotedBareAndHandWrittenForms)
