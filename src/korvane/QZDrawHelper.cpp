@@ -44,6 +44,15 @@ QZPRect CQZDrawHelper::GetMaxRectExt(const QZPRect& a, const QZPRect& b)
     return a.Union(b);
 }
 
+QZPRect CQZDrawHelper::PlaceAtOwnSize(const RECT& rc, LONG cx, LONG cy)
+{
+    QZPRect r(rc);
+    r.NormalizeRect();
+    if (!r.IsRectEmpty() && (r.Width() > 10 || r.Height() >= 20))
+        return r;
+    return QZPRect(rc.left - cx / 2, rc.top - cy / 2, rc.left + cx / 2, rc.top + cy / 2);
+}
+
 QZPRect CQZDrawHelper::GetBoundRect(const POINT* pts, int count)
 {
     if (!pts || count <= 0)

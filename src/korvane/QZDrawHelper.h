@@ -37,6 +37,10 @@ public:
     // Smallest rectangle holding both; an empty one does not count.
     static QZPRect GetMaxRectExt(const QZPRect& a, const QZPRect& b);
     static QZPRect GetBoundRect(const POINT* pts, int count);
+    // Where a new shape asked for at rc goes: rc normalised, or, when rc is too small to be
+    // meant (empty, or at most 10 wide and under 20 high), a box of the shape's own size cx by
+    // cy centred on rc's first corner (the halves truncated).
+    static QZPRect PlaceAtOwnSize(const RECT& rc, LONG cx, LONG cy);
     static double Distance(const POINT& a, const POINT& b);
     // The point of segment a-b nearest to p.
     static QZPPoint NearestPointOnLine(const POINT& a, const POINT& b, const POINT& p);

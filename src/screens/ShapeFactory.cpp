@@ -4,6 +4,7 @@
 #include "screens/ShapeFactory.h"
 
 #include "korvane/QZCompositeShape.h"
+#include "korvane/QZDrawHelper.h"
 #include "screens/ExtDataModel.h"
 #include "screens/PropIds.h"
 
@@ -96,14 +97,10 @@ CQZDrawShape* CExtDataModel::DoCreateShapeByType(UINT nType, CRect& rc, CString 
     if (!kind || !kind->pfnMake)
         return CQZDataModel::DoCreateShapeByType(nType, rc, strFile, nullptr);
 
-    const POINT corner{rc.left, rc.top};
     QZPRect r(rc);
     r.NormalizeRect();
-    const bool tooSmall = r.IsRectEmpty() || (r.Width() <= 10 && r.Height() < 20);
-    if (tooSmall && kind->nDefaultWidth > 0 && kind->nDefaultHeight > 0) {
-        const int w = kind->nDefaultWidth, h = kind->nDefaultHeight;
-        r.SetRect(corner.x - w / 2, corner.y - h / 2, corner.x + w / 2, corner.y + h / 2);
-    }
+    if (kind->nDefaultWidth > 0 && kind->nDefaultHeight > 0)
+        r = CQZDrawHelper::PlaceAtOwnSize(rc, kind->nDefaultWidth, kind->nDefaultHeight);
 
     CQZDrawShape* p = nullptr;
     try {

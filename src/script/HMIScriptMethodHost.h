@@ -15,9 +15,11 @@
 #include "korvane/QZDrawShape.h"
 #include "script/ScriptViewLink.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CQZCompositeShape;
 class CQZScriptView;
 class CQZToolBoxPage;
 
@@ -146,6 +148,10 @@ public:
     LONG AddEllipseShape(int l, int t, int r, int b, const CString& caption);
     LONG AddRoundRectShape(int l, int t, int r, int b, const CString& caption);
     LONG AddBmpFileShape(int l, int t, int r, int b, const CString& file, const CString& caption);
+    LONG AddEmfFileShape(int l, int t, int r, int b, const CString& file, const CString& caption);
+    LONG AddWmfFileShape(int l, int t, int r, int b, const CString& file, const CString& caption);
+    LONG AddCompositeShapeByFile(int l, int t, int r, int b, const CString& file, const CString& caption);
+    LONG AddCompositeShapeByID(int l, int t, int r, int b, int id, const CString& caption);
     LONG AddShapeByType(int type, int l, int t, int r, int b, const CString& caption);
     LONG AddLineShape(LONG x1, LONG y1, LONG x2, LONG y2, BOOL arrow);
     LONG AddDimLineShape(LONG x1, LONG y1, LONG x2, LONG y2, LONG length, BOOL arrows);
@@ -316,6 +322,11 @@ public:
     LONG GetPortParentShape(LONG port);
     LONG CreateShape(int type, int l, int t, int r, int b, const CString& text);
     void UpdateShapeGeo(LONG shape);
+    void AddListField(LONG list, int index, BOOL key, BOOL required, const CString& caption);
+    LONG FindPortFromIndex(LONG list, int index, BOOL right);
+    LONG LinkTwoField(LONG port1, LONG port2);
+    LONG GetFieldCountOfListCtrl(LONG list);
+    CString GetFieldCaption(LONG list, int index);
     // ---- 476-517 model reads, selection, sub-paths
     BOOL GetModelBoolProp(LONG id);
     CString GetModelStringProp(LONG id);
@@ -435,6 +446,11 @@ public:
 private:
     // Inserts a new shape with its caption and a unique name and hands back its handle
     LONG PlaceNew(CQZDrawShape* shape, const CString& caption, BOOL modified);
+    template <class T>
+    LONG AddMetaFileShape(int l, int t, int r, int b, const CString& file, const CString& caption, const char* entry);
+    // A composite loaded by `load`, placed by the template rule (`what` names it in the log)
+    LONG PlaceTemplate(int l, int t, int r, int b, const CString& caption,
+                       const std::function<BOOL(CQZCompositeShape&)>& load, const CString& what);
     // A new S made by `make` and placed with the model's unique caption, modified flag set
     template <class S, class MakeFn> LONG AddLibraryShape(MakeFn make);
     // A new path shape of class T along the point list

@@ -17,6 +17,7 @@
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZHyLinkShape.h"
+#include "korvane/QZMetaFileShapes.h"
 #include "korvane/QZImageShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZLinkShape.h"
@@ -570,6 +571,29 @@ LONG CHMIScriptMethodHost::AddBmpFileShape(int l, int t, int r, int b, const CSt
     if (!s->LoadImageA(file))
         qWarning("app.AddBmpFileShape: the picture \"%s\" could not be loaded", file.GetString());
     return PlaceNew(s, caption, TRUE);
+}
+
+template <class T>
+LONG CHMIScriptMethodHost::AddMetaFileShape(int l, int t, int r, int b, const CString& file, const CString& caption,
+                                            const char* entry)
+{
+    if (!IsBound() || !m_pModel)
+        return 0;
+    auto* s = NewBoxed<T>(l, t, r, b, caption);
+    // The frame stays when the picture does not load; the log says which file and why
+    if (!s->LoadImageA(file))
+        qWarning("app.%s: the picture \"%s\" was not loaded: %s", entry, file.GetString(), s->GetLoadError().GetString());
+    return PlaceNew(s, caption, TRUE);
+}
+
+LONG CHMIScriptMethodHost::AddEmfFileShape(int l, int t, int r, int b, const CString& file, const CString& caption)
+{
+    return AddMetaFileShape<CQZEMFShape>(l, t, r, b, file, caption, "AddEmfFileShape");
+}
+
+LONG CHMIScriptMethodHost::AddWmfFileShape(int l, int t, int r, int b, const CString& file, const CString& caption)
+{
+    return AddMetaFileShape<CQZWMFShape>(l, t, r, b, file, caption, "AddWmfFileShape");
 }
 
 LONG CHMIScriptMethodHost::AddShapeByType(int type, int l, int t, int r, int b, const CString& caption)

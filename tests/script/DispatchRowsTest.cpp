@@ -103,16 +103,11 @@ automation::Variant Zero(VARTYPE vt)
     }
 }
 
-// The entries of app on the screen's shapes that this player does not offer yet
-const QStringList kNotYetBuilt = {
-#include "AppDiagramPending.inc"
-};
-
 } // namespace
 
 // The shape entries of app as their tables give them (DISPID, name, result and parameter
 // types, AppDiagramEntries.txt) against the live map; each one works on an unbound object,
-// answering nothing, unless it is still on the list of entries not built yet.
+// answering nothing.
 TEST(DispatchRows, ShapeEntriesOfAppMatchTheirTableAndWork)
 {
     QStringList now;
@@ -123,7 +118,7 @@ TEST(DispatchRows, ShapeEntriesOfAppMatchTheirTableAndWork)
     ASSERT_GT(table.size(), 250);
 
     auto host = automation::MakeDispatch<CHMIScriptMethodHost>();
-    QStringList unexpectedlyMissing, built;
+    QStringList missing;
     for (const QString& row : table) {
         const int id = row.section(QLatin1Char(' '), 0, 0).toInt();
         ASSERT_GE(id, 1);
@@ -138,15 +133,8 @@ TEST(DispatchRows, ShapeEntriesOfAppMatchTheirTableAndWork)
         automation::Variant result;
         automation::ExcepInfo ex;
         const HRESULT hr = host->Invoke(id, DISPATCH_METHOD, args.data(), static_cast<int>(args.size()), &result, &ex);
-        const bool available = hr == S_OK;
-        if (!available) {
-            EXPECT_TRUE(ex.description.contains(QStringLiteral("not available"))) << row.toStdString();
-        }
-        if (available && kNotYetBuilt.contains(e->name))
-            built << e->name;
-        if (!available && !kNotYetBuilt.contains(e->name))
-            unexpectedlyMissing << e->name;
+        if (hr != S_OK)
+            missing << e->name + ": " + ex.description;
     }
-    EXPECT_TRUE(unexpectedlyMissing.isEmpty()) << unexpectedlyMissing.join(' ').toStdString();
-    EXPECT_TRUE(built.isEmpty()) << "built now, take off the pending list: " << built.join(' ').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
 }

@@ -1,10 +1,13 @@
 // Diagram: a small process drawn with the diagram library, which its buttons' scripts build on
 // and rearrange through app: a tank added and linked at each press, the mixer turned and the
-// store moved, the last tank removed with its link, and undo and redo of the removals and links.
+// store moved, the last tank removed with its link, undo and redo of the removals and links,
+// and two list shapes whose fields are linked, one of which a button gives more fields.
 #include "DemoScreens.h"
 #include "korvane/QZLinkShape.h"
+#include "korvane/QZListCtrlShape.h"
 #include "korvane/QZRectShape.h"
 
+#include <initializer_list>
 #include <tuple>
 
 namespace demo {
@@ -13,24 +16,45 @@ using namespace screen_props;
 
 namespace {
 
+void LinkPorts(CExtDataModel& m, CQZPortShape* from, CQZPortShape* to)
+{
+    auto* l = new CQZLinkShape;
+    l->Create(QZPRect(0, 0, 1, 1), "");
+    l->SetLineColor(RGB(0, 0, 160));
+    l->SetLineWidth(2);
+    l->SetEndArrowType(1);
+    l->ConnectPorts(from, to);
+    m.InsertShape(l);
+}
+
 void Link(CExtDataModel& m, const char* from, const char* to)
 {
     auto port = [&m](const char* key) {
         auto* s = static_cast<CQZDrawPortsShape*>(m.FindShapeWithKey(key));
         return s->GetCenterPort() ? s->GetCenterPort() : s->CreateDefaultPort(0.5, 0.5);
     };
-    auto* l = new CQZLinkShape;
-    l->Create(QZPRect(0, 0, 1, 1), "");
-    l->SetLineColor(RGB(0, 0, 160));
-    l->SetLineWidth(2);
-    l->SetEndArrowType(1);
-    l->ConnectPorts(port(from), port(to));
+    LinkPorts(m, port(from), port(to));
+}
+
+CQZListCtrlShape* List(CExtDataModel& m, const char* key, int left, const char* caption,
+                       std::initializer_list<const char*> fields)
+{
+    auto* l = new CQZListCtrlShape;
+    l->Create(QZPRect(left, 270, left + 150, 292), caption);
+    l->SetKeyId1(key);
+    l->SetObjectName(key);
+    bool first = true;
+    for (const char* f : fields) {
+        l->AddField(-1, first, first, f);
+        first = false;
+    }
     m.InsertShape(l);
+    return l;
 }
 
 void Button(CExtDataModel& m, const char* key, int left, const char* caption, const char* script)
 {
-    auto* b = Shape<CQZRectShape>(m, key, QZPRect(left, 330, left + 92, 362), RGB(70, 130, 200));
+    auto* b = Shape<CQZRectShape>(m, key, QZPRect(left, 430, left + 92, 462), RGB(70, 130, 200));
     b->SetObjectCaption(caption);
     b->SetWithLabelShow(TRUE);
     b->SetShowLabelAtFirst(TRUE);
@@ -42,7 +66,7 @@ void Button(CExtDataModel& m, const char* key, int left, const char* caption, co
 
 void BuildDiagramScreen(CExtDataModel& m)
 {
-    PlaceAt(m, "Diagram", 660, 470, 520, 380);
+    PlaceAt(m, "Diagram", 660, 470, 620, 480);
     Label(m, "title", QZPRect(20, 10, 500, 40), "A diagram the scripts edit", 14, 700);
     for (auto [key, caption, left] : {std::tuple{"feed", "Feed", 30}, {"mixer", "Mixer", 200}, {"store", "Store", 370}}) {
         auto* s = Shape<CQZRectShape>(m, key, QZPRect(left, 70, left + 120, 130), RGB(250, 236, 200));
@@ -52,7 +76,12 @@ void BuildDiagramScreen(CExtDataModel& m)
     }
     Link(m, "feed", "mixer");
     Link(m, "mixer", "store");
-    Label(m, "hint", QZPRect(20, 300, 500, 322), "Tanks hang off the store; Undo takes back a removal or a link.");
+    // A recipe names its mixer; each batch names its recipe
+    CQZListCtrlShape* recipe = List(m, "recipe", 30, "Recipe", {"id", "name", "mixer"});
+    CQZListCtrlShape* batch = List(m, "batch", 320, "Batch", {"id", "recipe", "amount"});
+    LinkPorts(m, recipe->FindPortFromIndex(0, TRUE), batch->FindPortFromIndex(1, FALSE));
+    Label(m, "hint", QZPRect(20, 404, 600, 426),
+          "Tanks hang off the store; Undo takes back a removal or a link. Add field grows the batch list.");
 
     // Tanks go in a row under the diagram, one per press, each linked from the store
     Button(m, "add_button", 20, "Add tank",
@@ -71,6 +100,9 @@ void BuildDiagramScreen(CExtDataModel& m)
            "if (n > 0) app.RemoveShape(app.GetLinkToShape(app.GetShapeFromLinksAtIndex(store, n - 1)));");
     Button(m, "undo_button", 320, "Undo", "app.Undo();");
     Button(m, "redo_button", 420, "Redo", "app.Redo();");
+    Button(m, "field_button", 520, "Add field",
+           "var b = app.FindShapeWithKey1('batch'), n = app.GetFieldCountOfListCtrl(b);\n"
+           "if (n < 5) app.AddListField(b, -1, false, n == 3, n == 3 ? 'started' : 'note ' + (n - 3));");
 }
 
 }  // namespace demo

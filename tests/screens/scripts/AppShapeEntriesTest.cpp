@@ -10,9 +10,13 @@
 #include "korvane/QZGridShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZLinkShape.h"
+#include "korvane/QZListCtrlShape.h"
+#include "korvane/QZMetaFileShapes.h"
+#include "korvane/QZGlobal.h"
 #include "korvane/QZPortShape.h"
 #include "korvane/QZRectShape.h"
 #include "korvane/QZToolBoxPage.h"
+#include "platform/archive/CArchive.h"
 #include "screens/scripts/ViewScripts.h"
 #include "script/HMIScriptMethodHost.h"
 
@@ -23,8 +27,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -379,6 +386,88 @@ const Case kCases[] = {
              EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls;
          std::sort(names.begin(), names.end());
          EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+     }},
+    {"ListFieldsLinked",
+     "var a = app.AddShapeByType(940, 300, 20, 420, 40, 'Orders'), b = app.AddShapeByType(940, 480, 20, 600, 40, 'Customers');\n"
+     "app.AddListField(a, 0, true, true, 'id'); app.AddListField(a, 9, false, true, 'customer');\n"
+     "app.AddListField(a, 1, false, false, 'date'); app.AddListField(b, -1, true, true, 'id');\n"
+     "app.AddListField(b, -1, false, false, 'name'); app.AddListField(app.FindShapeWithKey1('tank'), 0, true, true, 'no');\n"
+     "var pa = app.FindPortFromIndex(a, 2, true), pb = app.FindPortFromIndex(b, 0, false), l = app.LinkTwoField(pa, pb);\n"
+     "var none = app.LinkTwoField(app.GetShapeCenterPort(app.FindShapeWithKey1('boxa')), pb) + app.LinkTwoField(a, b) +\n"
+     "  app.FindPortFromIndex(a, 3, true) + app.FindPortFromIndex(a, -1, false) + app.GetFieldCountOfListCtrl(app.FindShapeWithKey1('tank'));\n"
+     "x.Value = app.GetFieldCountOfListCtrl(a) * 10 + app.GetFieldCountOfListCtrl(b) + (none == 0 ? 100 : 0);\n"
+     "y.Value = (app.GetFieldCaption(a, 1) == 'date' && app.GetFieldCaption(a, 2) == 'customer' && app.GetFieldCaption(a, 3) == '' &&\n"
+     "  app.GetFieldCaption(a, -1) == '' && app.GetFieldCaption(pa, 0) == '') ? 1 : 0;\n"
+     "z.Value = (app.GetLinkFromShape(l) == a && app.GetLinkToShape(l) == b && app.GetLinkToPort(l) == pb &&\n"
+     "  app.GetPortParentShape(pa) == a) ? 1 : 0;",
+     "a = app.AddShapeByType(940, 300, 20, 420, 40, \"Orders\") : b = app.AddShapeByType(940, 480, 20, 600, 40, \"Customers\")\n"
+     "app.AddListField a, 0, True, True, \"id\" : app.AddListField a, 9, False, True, \"customer\"\n"
+     "app.AddListField a, 1, False, False, \"date\" : app.AddListField b, -1, True, True, \"id\"\n"
+     "app.AddListField b, -1, False, False, \"name\" : app.AddListField app.FindShapeWithKey1(\"tank\"), 0, True, True, \"no\"\n"
+     "pa = app.FindPortFromIndex(a, 2, True) : pb = app.FindPortFromIndex(b, 0, False) : l = app.LinkTwoField(pa, pb)\n"
+     "none = app.LinkTwoField(app.GetShapeCenterPort(app.FindShapeWithKey1(\"boxa\")), pb) + app.LinkTwoField(a, b) + _\n"
+     "  app.FindPortFromIndex(a, 3, True) + app.FindPortFromIndex(a, -1, False) + app.GetFieldCountOfListCtrl(app.FindShapeWithKey1(\"tank\"))\n"
+     "x.Value = app.GetFieldCountOfListCtrl(a) * 10 + app.GetFieldCountOfListCtrl(b)\n"
+     "If none = 0 Then x.Value = x.Value + 100\n"
+     "y.Value = 0\n"
+     "If app.GetFieldCaption(a, 1) = \"date\" And app.GetFieldCaption(a, 2) = \"customer\" And app.GetFieldCaption(a, 3) = \"\" And _\n"
+     "  app.GetFieldCaption(a, -1) = \"\" And app.GetFieldCaption(pa, 0) = \"\" Then y.Value = 1\n"
+     "z.Value = 0\n"
+     "If app.GetLinkFromShape(l) = a And app.GetLinkToShape(l) = b And app.GetLinkToPort(l) = pb And _\n"
+     "  app.GetPortParentShape(pa) = a Then z.Value = 1",
+     132, 1, 1,
+     [](CQuillmarkView* v) {
+         std::vector<CQZListCtrlShape*> lists;
+         for (CQZDrawShape* s : v->GetModel()->GetShapes())
+             if (auto* l = dynamic_cast<CQZListCtrlShape*>(s))
+                 lists.push_back(l);
+         ASSERT_EQ(lists.size(), 2u);
+         // Three fields make the list four bands of its row height, the top edge kept; the
+         // link runs from the right edge of "customer" to the left edge of the other's "id"
+         CQZListCtrlShape* a = lists[0];
+         EXPECT_EQ(a->GetDrawRect(), QZPRect(300, 20, 420, 20 + 4 * CQZListCtrlShape::kRowHeight));
+         EXPECT_EQ(a->FindPortFromIndex(2, TRUE)->GetPortCenter(), QZPPoint(420, 97));
+         auto* link = dynamic_cast<CQZLinkShape*>(v->GetModel()->GetShapes().back());
+         ASSERT_NE(link, nullptr);
+         EXPECT_EQ(link->GetPointAt(0), QZPPoint(420, 97));
+         EXPECT_EQ(link->GetPointAt(link->GetPointCount() - 1), QZPPoint(480, 53));
+         EXPECT_TRUE(a->GetFieldAt(0)->IsKey() && a->GetFieldAt(0)->IsRequired());
+         EXPECT_TRUE(!a->GetFieldAt(1)->IsKey() && !a->GetFieldAt(1)->IsRequired());
+         v->GetModel()->SetPagePosition(QZPRect(0, 0, 620, 200));  // the page holds both lists
+         const QImage img = v->RenderPage();
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             img.save(QString(keep) + "/app_list_fields.png");
+         EXPECT_EQ(img.pixel(305, 25) & 0xFFFFFFu, 0xD0DCECu);  // the title band
+         EXPECT_EQ(img.pixel(305, 75) & 0xFFFFFFu, 0xFFFFFFu);  // a field band
+         // The fields, their flags and the linked field ports come back from the screen file
+         QTemporaryDir tmp;
+         const CString path = (tmp.path() + "/lists.yjg").toUtf8().constData();
+         ASSERT_TRUE(v->GetModel()->SaveDocument(path)) << v->GetModel()->GetLastError().GetString();
+         CExtDataModel back;
+         ASSERT_TRUE(back.OpenDocument(path)) << back.GetLastError().GetString();
+         std::vector<CQZListCtrlShape*> read;
+         CQZLinkShape* readLink = nullptr;
+         for (CQZDrawShape* s : back.GetShapes()) {
+             if (auto* l = dynamic_cast<CQZListCtrlShape*>(s))
+                 read.push_back(l);
+             if (auto* l = dynamic_cast<CQZLinkShape*>(s))
+                 readLink = l;
+         }
+         ASSERT_EQ(read.size(), 2u);
+         ASSERT_NE(readLink, nullptr);
+         ASSERT_EQ(read[0]->GetObjects().size(), 3u);
+         EXPECT_STREQ(read[0]->GetFieldAt(2)->GetCaption().GetString(), "customer");
+         EXPECT_TRUE(read[0]->GetFieldAt(2)->IsRequired() && !read[0]->GetFieldAt(2)->IsKey());
+         EXPECT_EQ(readLink->GetFromPort(), read[0]->FindPortFromIndex(2, TRUE));
+         EXPECT_EQ(readLink->GetToPort(), read[1]->FindPortFromIndex(0, FALSE));
+         // A copy has fields and ports of its own
+         CQZDrawShape* copy = read[1]->Copy();
+         copy->AddRef();
+         auto* c = dynamic_cast<CQZListCtrlShape*>(copy);
+         EXPECT_TRUE(c && c->GetObjects().size() == 2u && c->FindPortFromIndex(1, TRUE) &&
+                     c->FindPortFromIndex(1, TRUE) != read[1]->FindPortFromIndex(1, TRUE) &&
+                     c->FindPortFromIndex(1, TRUE)->GetParentComp() == c);
+         copy->Release();
      }},
     {"LibraryShapesWithUniqueNamesRoundTrip",
      "app.MPreparePtAry(); app.MAddPtToAry(10, 150); app.MAddPtToAry(60, 190); app.MAddPtToAry(110, 150); "
@@ -747,4 +836,244 @@ TEST_P(AppShapeEntriesRender, ToolBoxTemplatePlacedByKey)
     if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
         img.save(QString(keep) + "/app_toolbox_" + (GetParam() ? "vb" : "js") + ".png");
     EXPECT_EQ(img.pixel(230, 170) & 0xFFFFFFu, 0xDC0000u);  // the template's red where it was put
+}
+
+// Composite templates from a file of the program folder and from the resource lookup, placed
+// by the rule: a point or a rectangle too small to be meant keeps the template's own size
+// about its first corner, any other rectangle is filled. A template that does not load still
+// gives an (empty) composite.
+TEST_P(AppShapeEntriesRender, CompositeTemplatesPlacedByTheRule)
+{
+    CQZCompositeShape tmpl;
+    tmpl.Create(QZPRect(0, 0, 60, 40), "");
+    for (const auto& [rc, cr, key] : {std::tuple{QZPRect(0, 0, 30, 40), RGB(220, 0, 0), "RR"},
+                                      std::tuple{QZPRect(30, 0, 60, 40), RGB(0, 0, 220), "BB"}}) {
+        auto* part = new CQZRectShape;
+        part->Create(rc, "");
+        part->SetBkColor(cr);
+        part->SetKeyId1(key);
+        tmpl.AddShape(part);
+    }
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        ar.WriteObject(&tmpl);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = mem.Detach();
+    {
+        QFile f(QDir(dir.path()).filePath("motor.tpl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    QZSetCompositeResourceLoader([&](UINT id, const char* type, std::vector<BYTE>& out) {
+        if (id != 131 || std::string(type) != "CompsRes")
+            return FALSE;
+        out = bytes;
+        return TRUE;
+    });
+    CParamObj* z = AddVar("z");
+    CExtDataModel m;
+    CQuillmarkView* v = Open(*BuildScreen(m));
+    ASSERT_NE(v, nullptr);
+    v->GetModel()->SetModifiedFlag(FALSE);
+    const size_t before = v->GetModel()->GetShapes().size();
+    const char* js =
+        "var h = [app.AddCompositeShapeByID(100, 100, 100, 100, 131, 'M1'), app.AddCompositeShapeByID(150, 20, 250, 120, 131, 'M2'),\n"
+        "  app.AddCompositeShapeByFile(20, 150, 25, 180, 'motor.tpl', 'F1'), app.AddCompositeShapeByFile(250, 160, 258, 175, 'motor.tpl', 'F2'),\n"
+        "  app.AddCompositeShapeByID(10, 10, 40, 40, 999, 'none'), app.AddCompositeShapeByFile(10, 10, 40, 40, 'nosuch.tpl', 'none')];\n"
+        "x.Value = 0; for (var i = 0; i < 6; i++) x.Value = x.Value * 10 + app.GetCompositeShapeChildCount(h[i]);\n"
+        "y.Value = app.GetModifiedFlag() ? 1 : 0;\n"
+        "z.Value = (h[4] != 0 && h[5] != 0 && app.FindShapeWithKeyInComp1(h[1], 'rr') != 0) ? 1 : 0;";
+    const char* vb =
+        "Dim h(5)\n"
+        "h(0) = app.AddCompositeShapeByID(100, 100, 100, 100, 131, \"M1\") : h(1) = app.AddCompositeShapeByID(150, 20, 250, 120, 131, \"M2\")\n"
+        "h(2) = app.AddCompositeShapeByFile(20, 150, 25, 180, \"motor.tpl\", \"F1\")\n"
+        "h(3) = app.AddCompositeShapeByFile(250, 160, 258, 175, \"motor.tpl\", \"F2\")\n"
+        "h(4) = app.AddCompositeShapeByID(10, 10, 40, 40, 999, \"none\") : h(5) = app.AddCompositeShapeByFile(10, 10, 40, 40, \"nosuch.tpl\", \"none\")\n"
+        "x.Value = 0\n"
+        "For i = 0 To 5 : x.Value = x.Value * 10 + app.GetCompositeShapeChildCount(h(i)) : Next\n"
+        "y.Value = 0\n"
+        "If app.GetModifiedFlag() Then y.Value = 1\n"
+        "z.Value = 0\n"
+        "If h(4) <> 0 And h(5) <> 0 And app.FindShapeWithKeyInComp1(h(1), \"rr\") <> 0 Then z.Value = 1";
+    v->RunShapeScript(1009, "k", nullptr, GetParam() ? vb : js, FALSE);
+    QZSetCompositeResourceLoader(nullptr);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), 222200);
+    EXPECT_DOUBLE_EQ(Value(y), 1);
+    EXPECT_DOUBLE_EQ(Value(z), 1);
+    const auto& shapes = v->GetModel()->GetShapes();
+    ASSERT_EQ(shapes.size(), before + 6);
+    const QZPRect expected[] = {{70, 80, 130, 120}, {150, 20, 250, 120}, {20, 150, 25, 180}, {220, 140, 280, 180}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(shapes[before + i]->GetDrawRect(), expected[i]) << i;
+        EXPECT_FALSE(shapes[before + i]->GetObjectName().IsEmpty());
+    }
+    const QImage img = v->RenderPage();
+    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+        img.save(QString(keep) + "/app_templates_" + (GetParam() ? "vb" : "js") + ".png");
+    EXPECT_EQ(img.pixel(85, 100) & 0xFFFFFFu, 0xDC0000u);   // M1's left half
+    EXPECT_EQ(img.pixel(225, 70) & 0xFFFFFFu, 0x0000DCu);   // M2's right half, stretched
+    EXPECT_EQ(img.pixel(265, 160) & 0xFFFFFFu, 0x0000DCu);  // F2 at its own size
+}
+
+namespace {
+
+// A small enhanced metafile: a red and a blue square side by side, each 50 x 50 pixels
+std::vector<BYTE> TwoSquaresEmf()
+{
+    std::vector<BYTE> out;
+    auto dword = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(BYTE(v >> (8 * i)));
+    };
+    auto rect = [&](int l, int t, int r, int b) {
+        for (int v : {l, t, r, b})
+            dword(std::uint32_t(v));
+    };
+    const size_t headerAt = out.size();
+    dword(1);   // EMR_HEADER
+    dword(88);  // its size
+    rect(0, 0, 99, 49);       // bounds, pixels
+    rect(0, 0, 1000, 500);    // frame, 0.01 mm (10 pixels a millimetre)
+    dword(0x464D4520);        // " EMF"
+    dword(0x10000);           // version
+    dword(0);                 // file size, set below
+    dword(0);                 // record count, set below
+    dword(3);                 // handles (2 brushes + 1) and the reserved word
+    dword(0);                 // description length
+    dword(0);                 // its offset
+    dword(0);                 // palette entries
+    dword(1000), dword(1000);  // device size, pixels
+    dword(100), dword(100);    // device size, millimetres
+    int records = 1;
+    for (const auto& [ih, colour, box] : {std::tuple{1u, 0x0000DCu, std::array{0, 0, 50, 50}},
+                                           std::tuple{2u, 0xDC0000u, std::array{50, 0, 100, 50}}}) {
+        dword(39), dword(24), dword(ih), dword(0), dword(colour), dword(0);  // EMR_CREATEBRUSHINDIRECT
+        dword(37), dword(12), dword(ih);                                      // EMR_SELECTOBJECT
+        dword(43), dword(24), rect(box[0], box[1], box[2], box[3]);           // EMR_RECTANGLE
+        records += 3;
+    }
+    dword(14), dword(20), dword(0), dword(16), dword(20);  // EMR_EOF
+    ++records;
+    auto put = [&](size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + size_t(i)] = BYTE(v >> (8 * i));
+    };
+    put(headerAt + 48, std::uint32_t(out.size()));
+    put(headerAt + 52, std::uint32_t(records));
+    return out;
+}
+
+} // namespace
+
+// Metafile pictures of the media folder: an EMF drawn stretched into its box, and stored by
+// name; a damaged or missing EMF and any WMF keep their frame (the WMF saying that its format
+// is not supported). Names outside the media folder do not load.
+TEST_P(AppShapeEntriesRender, MetaFilePicturesDrawnOrFramed)
+{
+    const QString media = QDir(dir.path()).filePath("MediaFiles");
+    QDir().mkpath(media);
+    const std::vector<BYTE> emf = TwoSquaresEmf();
+    auto write = [&](const char* name, const std::vector<BYTE>& bytes) {
+        QFile f(QDir(media).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    };
+    write("squares.emf", emf);
+    write("cut.emf", std::vector<BYTE>(emf.begin(), emf.begin() + 100));
+    write("squares.wmf", emf);
+    const CString savedMedia = gfxData.m_strMediaPath;
+    gfxData.m_strMediaPath = media.toUtf8().constData();
+    CExtDataModel m;
+    CQuillmarkView* v = Open(*BuildScreen(m));
+    ASSERT_NE(v, nullptr);
+    const char* js = "app.AddEmfFileShape(20, 70, 220, 170, 'squares.emf', 'E'); app.AddEmfFileShape(230, 10, 290, 60, 'cut.emf', 'C');\n"
+                     "app.AddEmfFileShape(230, 70, 290, 120, 'nosuch.emf', 'N'); app.AddWmfFileShape(150, 10, 220, 60, 'squares.wmf', 'W');\n"
+                     "x.Value = app.GetShapeType(app.AddEmfFileShape(230, 130, 290, 190, '../MediaFiles/squares.emf', 'Up'));";
+    const char* vb = "app.AddEmfFileShape 20, 70, 220, 170, \"squares.emf\", \"E\" : app.AddEmfFileShape 230, 10, 290, 60, \"cut.emf\", \"C\"\n"
+                     "app.AddEmfFileShape 230, 70, 290, 120, \"nosuch.emf\", \"N\" : app.AddWmfFileShape 150, 10, 220, 60, \"squares.wmf\", \"W\"\n"
+                     "x.Value = app.GetShapeType(app.AddEmfFileShape(230, 130, 290, 190, \"../MediaFiles/squares.emf\", \"Up\"))";
+    v->RunShapeScript(1009, "k", nullptr, GetParam() ? vb : js, FALSE);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), QZ_TYPE_EMF);
+    std::vector<CQZEMFShape*> pictures;
+    for (CQZDrawShape* s : v->GetModel()->GetShapes())
+        if (auto* p = dynamic_cast<CQZEMFShape*>(s))
+            pictures.push_back(p);
+    ASSERT_EQ(pictures.size(), 5u);
+    EXPECT_TRUE(pictures[0]->IsPictureLoaded()) << pictures[0]->GetLoadError().GetString();
+    for (size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_FALSE(pictures[i]->IsPictureLoaded()) << i;
+    EXPECT_NE(dynamic_cast<CQZWMFShape*>(pictures[3]), nullptr);
+    EXPECT_STREQ(pictures[3]->GetLoadError().GetString(), "picture format not supported");
+    const QImage img = v->RenderPage();
+    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+        img.save(QString(keep) + "/app_metafiles_" + (GetParam() ? "vb" : "js") + ".png");
+    EXPECT_EQ(img.pixel(60, 120) & 0xFFFFFFu, 0xDC0000u);   // the red square, stretched
+    EXPECT_EQ(img.pixel(180, 120) & 0xFFFFFFu, 0x0000DCu);  // the blue one
+    // The picture comes back from the screen file by its name
+    const CString path = (dir.path() + "/YjgFiles/pictures.yjg").toUtf8().constData();
+    ASSERT_TRUE(v->GetModel()->SaveDocument(path)) << v->GetModel()->GetLastError().GetString();
+    CExtDataModel back;
+    ASSERT_TRUE(back.OpenDocument(path)) << back.GetLastError().GetString();
+    int loaded = 0, wmf = 0;
+    for (CQZDrawShape* s : back.GetShapes())
+        if (auto* p = dynamic_cast<CQZEMFShape*>(s)) {
+            loaded += p->IsPictureLoaded();
+            wmf += dynamic_cast<CQZWMFShape*>(p) && p->GetImageName() == "squares.wmf";
+        }
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(wmf, 1);
+    gfxData.m_strMediaPath = savedMedia;
+}
+
+// What a geometry entry hands the canvas to repaint: a move or a new position repaints the old
+// and the new place apart when they do not overlap and together when they do; a resize or a
+// turn always repaints one rectangle holding both. A missing shape repaints nothing.
+TEST_P(AppShapeEntriesRender, RepaintRulesByRectangleCount)
+{
+    struct Repaint {
+        const char* js;
+        const char* vb;
+        size_t rects;
+    };
+    const Repaint cases[] = {
+        {"app.MoveShape(h, 200, 100);", "app.MoveShape h, 200, 100", 2},
+        {"app.MoveShape(h, 10, 10);", "app.MoveShape h, 10, 10", 1},
+        {"app.PositionShape(h, 200, 120, 240, 160);", "app.PositionShape h, 200, 120, 240, 160", 2},
+        {"app.PositionShape(h, 30, 30, 90, 90);", "app.PositionShape h, 30, 30, 90, 90", 1},
+        {"app.ResizeShape(h, 0.1, 0.1, 280, 180);", "app.ResizeShape h, 0.1, 0.1, 280, 180", 1},
+        {"app.RotateShape(h, 180, 150, 100);", "app.RotateShape h, 180, 150, 100", 1},
+        {"app.MoveShape(0, 200, 100); app.ResizeShape(h + 99999, 2, 2, 0, 0);",
+         "app.MoveShape 0, 200, 100 : app.ResizeShape h + 99999, 2, 2, 0, 0", 0},
+    };
+    int n = 0;
+    for (const Repaint& c : cases) {
+        CExtDataModel m;
+        CQuillmarkView* v = Open(*BuildScreen(m), ("repaint" + std::to_string(n++) + ".yjg").c_str());
+        ASSERT_NE(v, nullptr);
+        CQZDrawShape* tank = Key(v, "tank");
+        const QZPRect before = tank->GetBoundRect();
+        std::vector<QZPRect> rects;
+        v->GetCanvas().SetInvalidateSink([&](const QZPRect& rc) { rects.push_back(rc); });
+        const std::string script = std::string(GetParam() ? "h = app.FindShapeWithKey1(\"tank\")\n" : "var h = app.FindShapeWithKey1('tank');\n") +
+                                   (GetParam() ? c.vb : c.js);
+        v->RunShapeScript(1009, "k", nullptr, script.c_str(), FALSE);
+        ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+        const QZPRect after = tank->GetBoundRect();
+        v->GetCanvas().SetInvalidateSink(nullptr);
+        ASSERT_EQ(rects.size(), c.rects) << c.js;
+        auto holds = [](const QZPRect& outer, const QZPRect& inner) {
+            return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
+        };
+        if (c.rects == 2) {
+            EXPECT_TRUE(holds(rects[0], before) && !holds(rects[0], after)) << c.js;
+            EXPECT_TRUE(holds(rects[1], after) && !holds(rects[1], before)) << c.js;
+        } else if (c.rects == 1) {
+            EXPECT_TRUE(holds(rects[0], before) && holds(rects[0], after)) << c.js;
+            EXPECT_NE(before, after) << c.js;
+        }
+    }
 }

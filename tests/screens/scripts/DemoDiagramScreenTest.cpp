@@ -1,6 +1,7 @@
 // The demo's diagram screen as it is shipped: its buttons' scripts run in turn on the real
 // run-time view (JScript, the demo's language) and the screen counted and drawn after each.
 #include "korvane/QZBasicShapes.h"
+#include "korvane/QZListCtrlShape.h"
 #include "korvane/QZPortShape.h"
 #include "screens/PropIds.h"
 
@@ -59,9 +60,18 @@ TEST_F(DemoDiagramScreen, ButtonsBuildRearrangeAndUndo)
         EXPECT_EQ(Tanks(v), s.tanks);
         EXPECT_EQ(StoreLinks(v), s.storeLinks);
     }
+    // The batch list takes two more fields and no more; its linked field keeps its link
+    for (int i = 0; i < 3; ++i)
+        Press(v, "field_button");
+    auto* batch = dynamic_cast<CQZListCtrlShape*>(v->GetModel()->FindRuntimeShape("batch"));
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->GetObjects().size(), 5u);
+    EXPECT_TRUE(batch->GetFieldAt(3)->IsRequired());
+    EXPECT_EQ(batch->FindPortFromIndex(1, FALSE)->GetLinkCount(), 1);
     CQZDrawShape* mixer = v->GetModel()->FindRuntimeShape("mixer");
     EXPECT_EQ(mixer->GetRotateAngle(), 150);
     EXPECT_EQ(v->GetModel()->FindRuntimeShape("store")->GetDrawRect().top, 100);
+    v->GetModel()->SetPagePosition(QZPRect(0, 0, 620, 480));  // the screen's own page
     const QImage img = v->RenderPage();
     if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
         img.save(QString(keep) + "/demo_diagram.png");
