@@ -69,8 +69,8 @@ TEST(ShapeFactory, EveryTableIdWithAClassIsMadeWithItsTypeAndEveryOtherRowFallsT
             EXPECT_EQ(s, nullptr) << k.nType;
         }
     }
-    EXPECT_EQ(made, 12);  // the classes that are part of the player today
-    EXPECT_EQ(GetScreenShapeKindCount(), 26);
+    EXPECT_EQ(made, 13);  // the classes that are part of the player today
+    EXPECT_EQ(GetScreenShapeKindCount(), 27);
 }
 
 TEST(ShapeFactory, TheClassesOfTheTableKeepTheirOwnDefaults)
