@@ -126,40 +126,30 @@ bool CHMISpreadSheet::AppendText(const CStringArray& values)
 {
     if (values.size() > size_t(m_nColumnCount))
         m_nColumnCount = short(std::min<size_t>(values.size(), 0x7FFF));
-    // Blocks of their own rather than one growing text: nothing written is copied again. The
-    // last block is made full size once and filled up to m_nBlockUsed.
+    // Blocks of their own rather than one growing text: nothing written is copied again
     constexpr size_t kBlock = 1 << 20;
     const std::string_view separator = m_strSeparator.GetString();
     const size_t most = csv::MaxRowLength(values, separator);
-    if (m_textBlocks.empty() || m_textBlocks.back().size() - m_nBlockUsed < most) {
-        CloseTextBlock();
-        m_textBlocks.emplace_back(std::max(kBlock, most), '\0');
-        m_nBlockUsed = 0;
+    if (m_textBlocks.empty() || m_textBlocks.back().nRoom - m_textBlocks.back().nUsed < most) {
+        const size_t room = std::max(kBlock, most);
+        m_textBlocks.push_back({std::make_unique_for_overwrite<char[]>(room), room, 0});
     }
-    std::string& block = m_textBlocks.back();
-    m_nBlockUsed = size_t(csv::WriteRow(block.data() + m_nBlockUsed, values, separator) - block.data());
+    TextBlock& b = m_textBlocks.back();
+    b.nUsed = size_t(csv::WriteRow(b.pData.get() + b.nUsed, values, separator) - b.pData.get());
     ++m_nTextRows;
     return Changed();
-}
-
-void CHMISpreadSheet::CloseTextBlock()
-{
-    if (!m_textBlocks.empty())
-        m_textBlocks.back().resize(m_nBlockUsed);
-    m_nBlockUsed = m_textBlocks.empty() ? 0 : m_textBlocks.back().size();
 }
 
 void CHMISpreadSheet::Settle()
 {
     if (m_nTextRows == 0)
         return;
-    CloseTextBlock();
     m_rows.reserve(m_rows.size() + size_t(m_nTextRows));
-    for (const std::string& block : m_textBlocks) {
+    for (const TextBlock& block : m_textBlocks) {
         std::vector<csv::Row> rows;
         std::string error;
         // Our own text of whole rows: it always parses
-        csv::Parse(block, m_strSeparator.GetString(), rows, error);
+        csv::Parse(block.Text(), m_strSeparator.GetString(), rows, error);
         for (csv::Row& r : rows)
             m_rows.push_back(std::move(r));
     }
@@ -170,7 +160,6 @@ void CHMISpreadSheet::DropText()
 {
     m_textBlocks.clear();
     m_textBlocks.shrink_to_fit();
-    m_nBlockUsed = 0;
     m_nTextRows = 0;
 }
 
@@ -273,10 +262,12 @@ bool CHMISpreadSheet::SaveAs(const CString& path, bool bWorkbook, const CString&
     // Rows kept as text are written as they are only where their separator is the file's
     if (bWorkbook || sheetOrSeparator != m_strSeparator)
         Settle();
-    CloseTextBlock();
+    std::vector<std::string_view> text;
+    for (const TextBlock& b : m_textBlocks)
+        text.push_back(b.Text());
     std::string error;
     const bool ok = bWorkbook ? odbc::WriteWorkbook(path, sheetOrSeparator, m_rows, error, m_pStop)
-                              : odbc::WriteDelimitedFile(path, m_rows, sheetOrSeparator.GetString(), error, m_textBlocks);
+                              : odbc::WriteDelimitedFile(path, m_rows, sheetOrSeparator.GetString(), error, text);
     if (!ok)
         return Fail((bWorkbook ? CString() : CString("Error writing file: ")) + CString(error) + "\n");
     return true;

@@ -15,7 +15,9 @@
 #include "platform/odbc/CsvText.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CHMISpreadSheet {
@@ -90,8 +92,6 @@ private:
     bool AppendText(const CStringArray& values);
     void Settle();
     void DropText();
-    // Cuts the last block to its text; the next row starts a block of its own
-    void CloseTextBlock();
 
     bool m_bHasHeader = false;
     bool m_bKeepBackup = false;
@@ -107,8 +107,15 @@ private:
     CStringArray m_headers;
     std::vector<csv::Row> m_rows; // header row first
     bool m_bTextSeparator = false; // the separator cannot be mistaken for a field's text
-    std::vector<std::string> m_textBlocks; // about a megabyte each, whole rows in each
-    size_t m_nBlockUsed = 0; // of the last block
+    // About a megabyte of whole rows' text each: room made once (left as it is beyond the text),
+    // filled up to nUsed
+    struct TextBlock {
+        std::unique_ptr<char[]> pData;
+        size_t nRoom = 0;
+        size_t nUsed = 0;
+        std::string_view Text() const { return {pData.get(), nUsed}; }
+    };
+    std::vector<TextBlock> m_textBlocks;
     int m_nTextRows = 0;
     const std::atomic<bool>* m_pStop = nullptr;
 };

@@ -109,7 +109,7 @@ bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<
 }
 
 bool WriteDelimitedFile(const CString& path, const std::vector<csv::Row>& rows, std::string_view separator,
-                        std::string& error, std::span<const std::string> tail)
+                        std::string& error, std::span<const std::string_view> tail)
 {
     error.clear();
     const std::string target = FileSystemName(path.GetString());
@@ -134,7 +134,7 @@ bool WriteDelimitedFile(const CString& path, const std::vector<csv::Row>& rows, 
     }
     if (ok && !buf.empty())
         ok = std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
-    for (const std::string& text : tail) {
+    for (const std::string_view text : tail) {
         if (!ok)
             break;
         ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();

@@ -32,6 +32,6 @@ bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<
 // The same table as the text of a delimited file, written the same way (temporary file, then
 // renamed); lines end in CRLF. `tail`, rows already in the file's text, follows them as it is.
 bool WriteDelimitedFile(const CString& path, const std::vector<csv::Row>& rows, std::string_view separator,
-                        std::string& error, std::span<const std::string> tail = {});
+                        std::string& error, std::span<const std::string_view> tail = {});
 
 } // namespace odbc
