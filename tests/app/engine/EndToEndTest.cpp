@@ -1,7 +1,7 @@
 // The player's own program on a small project saved by the project's own code: it starts
-// offscreen, runs for a few seconds with the data plug-in feeding two variables in alarm, is
-// stopped with SIGTERM, and leaves its alarms, history samples and login and exit events in
-// the project's SQLite database.
+// offscreen, runs with the data plug-in feeding two variables in alarm until both have a
+// history sample, is stopped with SIGTERM, and leaves its alarms, history samples and login
+// and exit events in the project's SQLite database.
 #include "EngineSupport.h"
 #include "../../database/QueryRows.h"
 
@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -26,6 +27,23 @@ CParamObj* MakeVar(CWorkSpaceObj& ws, const char* name, int id)
     p->m_bWarning = 1;
     ws.AddParam(p);
     return p;
+}
+
+// Rows of a query in the database the running player writes, read through a read-only
+// connection of its own; -1 while the file or its tables are not there yet.
+int CountWhileRunning(const std::string& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return count;
 }
 
 } // namespace
@@ -56,8 +74,17 @@ TEST(EndToEnd, RunsOffscreenStopsOnSigtermAndLeavesItsRows)
 
     pid_t pid = 0;
     ASSERT_TRUE(SpawnPlayer(dir, pid));
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_EQ(WaitExit(pid, std::chrono::milliseconds(0)), -1) << "the player ended on its own";
+    // A loaded machine can take seconds to start the player, so the test waits for the
+    // first samples of both variables (a minute at most) rather than for a fixed time.
+    const std::string file = dir + "/Fixture.mdb";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool sampled = false;
+    while (!sampled && std::chrono::steady_clock::now() < limit) {
+        ASSERT_EQ(WaitExit(pid, std::chrono::milliseconds(100)), -1) << "the player ended on its own";
+        sampled = CountWhileRunning(file, "SELECT COUNT(*) FROM RealData WHERE TagName='tank1'") > 0
+               && CountWhileRunning(file, "SELECT COUNT(*) FROM RealData WHERE TagName='tank2'") > 0;
+    }
+    EXPECT_TRUE(sampled) << "no history sample of both variables within a minute";
     ::kill(pid, SIGTERM);
     const int code = WaitExit(pid, std::chrono::milliseconds(10000));
     if (code == -1) {
@@ -84,7 +111,7 @@ TEST(EndToEnd, RunsOffscreenStopsOnSigtermAndLeavesItsRows)
     EXPECT_EQ(text(1, "Description"), "Low Low warning");
     EXPECT_EQ(num(1, "LimitValue"), 10.0);
 
-    // About 30 passes at 100 ms: each variable sampled on every eleventh of its visits
+    // Stopped soon after the first samples: each variable sampled on every eleventh of its visits
     const int samples = db.ExecuteQuery("SELECT * FROM RealData WHERE TagName='tank1'");
     EXPECT_GE(samples, 1);
     EXPECT_LE(samples, 4);
