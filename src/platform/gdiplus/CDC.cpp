@@ -176,7 +176,7 @@ int CDC::GetDeviceCaps(int nIndex) const
     case VERTSIZE: return int(std::lround(h * 25.4 / DeviceDpiY()));
     case BITSPIXEL: return IsMonoSurface() ? 1 : 32;
     case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case NUMCOLORS: return IsMonoSurface() ? 2 : -1;  // a monochrome bitmap is a two-colour device
     case ASPECTX: case ASPECTY: return 36;
     case ASPECTXY: return 51;
     case LOGPIXELSX: return DeviceDpiX();

@@ -114,6 +114,9 @@ int CPrinterDC::GetDeviceCaps(int nIndex) const
     switch (nIndex) {
     case TECHNOLOGY: return DT_RASPRINTER;
     case LOGPIXELSX: case LOGPIXELSY: return dpi;
+    // A colour printer, the PDF printer among them, is a true-colour device; one set to grey
+    // scale answers as a monochrome printer does, so drawing code takes its black-and-white path.
+    case NUMCOLORS: return m_printer->colorMode() == QPrinter::GrayScale ? 2 : -1;
     case HORZRES: return paint.width();
     case VERTRES: return paint.height();
     case HORZSIZE: return int(std::lround(paint.width() * 25.4 / dpi));
