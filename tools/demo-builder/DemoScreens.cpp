@@ -20,6 +20,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"levels.yjg", "Levels", BuildLevelsScreen, false},
         {"history.yjg", "History", BuildHistoryScreen, false},
         {"media.yjg", "Media", BuildMediaScreen, false},
+        {"timechart.yjg", "Time chart", BuildTimeChartScreen, false},
     };
     return screens;
 }

@@ -37,6 +37,7 @@ void BuildSymbolsScreen(CExtDataModel& m);
 void BuildChartsScreen(CExtDataModel& m);
 void BuildLevelsScreen(CExtDataModel& m);
 void BuildHistoryScreen(CExtDataModel& m);
+void BuildTimeChartScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 void BuildMediaScreen(CExtDataModel& m);
