@@ -17,6 +17,7 @@ namespace {
 // until the class registers itself (and its row goes). The sizes are the model's, not the
 // class's.
 constexpr CScreenShapeKind kAwaited[] = {
+    {677, "CHMITimeChartShape", nullptr, 500, 320},  // with one sample series
     {802, "CAnchorShape", nullptr, 120, 160},
     {8001, "CTankShape", nullptr, 0, 0},
     {8002, "CMyNewTankShape", nullptr, 0, 0},
