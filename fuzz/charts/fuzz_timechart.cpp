@@ -37,9 +37,21 @@ bool Load(CHMITimeChartShape& chart, const uint8_t* data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Drawing text loads fonts through fontconfig, which keeps allocations it no longer points to
+// for the life of the process; they are its own, not the chart's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzStartGuiApp("fuzz_timechart");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     CHMITimeChartShape chart;
     chart.Create(QZPRect(0, 0, 320, 200), "");
     const std::vector<BYTE> empty = Store(chart);

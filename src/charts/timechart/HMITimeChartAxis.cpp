@@ -681,7 +681,7 @@ void CHMITimeChartAxis::DrawLinearTicks(CHMITimeChartDC* pDC, double pps)
     if (!(m_dStep > 0) || !std::isfinite(pps))
         return;
     const double intervals = (m_dVisibleMax - m_dVisibleMin) / m_dStep;
-    if (!std::isfinite(intervals) || intervals > kMaxTicks)
+    if (!std::isfinite(intervals) || intervals < 0 || intervals > kMaxTicks)
         return;
     const int origin = m_nVertical ? m_nPosY : m_nPosX;
     const int ticks = int(intervals + 1e-9);

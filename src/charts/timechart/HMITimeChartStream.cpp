@@ -1,5 +1,6 @@
 #include "charts/timechart/HMITimeChartStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,8 +21,9 @@ void ReadLogFont(CArchive& ar, LOGFONT& lf)
     int v[5];
     for (int& n : v)
         ar >> n;
-    lf.lfHeight = v[0];
-    lf.lfWidth = v[1];
+    // Sizes past any surface are read as the largest a chart can draw.
+    lf.lfHeight = std::clamp(v[0], -1000, 1000);
+    lf.lfWidth = std::clamp(v[1], -1000, 1000);
     lf.lfEscapement = v[2];
     lf.lfOrientation = v[3];
     lf.lfWeight = v[4];

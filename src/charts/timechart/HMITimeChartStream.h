@@ -60,7 +60,8 @@ constexpr UINT kMinSeriesBytes = kElementBytes + 4 + 4 * 10 + 4 + 4 * 3 + 2 + 4 
 constexpr UINT kMinAxisBytes = 4 * 3 + 1 + 1 + 8 * 5 + 4 * 5 + 4 * 3 + 8 + 4 + 8 * 2 + 4 * 4 + 4 + 4 + 2 * kLogFontBytes;
 
 void WriteLogFont(CArchive& ar, const LOGFONT& lf);
-// Always takes 60 bytes; the face name is kept within its field and terminated.
+// Always takes 60 bytes; the face name is kept within its field and terminated, and a height
+// or width beyond 1000 pixels is read as 1000.
 void ReadLogFont(CArchive& ar, LOGFONT& lf);
 BOOL ReadBool(CArchive& ar);
 // A count of items of at least nItemBytes each, refused (naming what) when the bytes left
