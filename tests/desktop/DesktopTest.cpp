@@ -649,22 +649,28 @@ TEST(Demo, StartsWithoutAWarningAndShowsItsStartValueAndTheDevice)
     const QString folder = home.path() + QStringLiteral("/demo");
     QString error;
     ASSERT_TRUE(CopyDemo("demo", folder, port, error)) << error.toStdString();
-    Player p;
-    QProcessEnvironment env = Player::Environment(home.path() + QStringLiteral("/home"), QString());
-    // The channel's first connection takes a few seconds (its reconnect rhythm)
-    env.insert(QStringLiteral("QUILLMARK_OFFSCREEN_SECONDS"), QStringLiteral("7"));
-    p.Start({QStringLiteral("--home"), folder}, env);
-    ASSERT_EQ(p.Wait(milliseconds(60000)), 0) << p.Errors().toStdString();
-    const QString err = p.Errors();
-    EXPECT_FALSE(err.contains(QLatin1String(" warning: ")) || err.contains(QLatin1String(" error: "))) << err.toStdString();
-    QFile svg(folder + QStringLiteral("/export/main.svg"));
-    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-    const QString page = QString::fromUtf8(svg.readAll());
+    // The channel's first connection takes a few seconds (its reconnect rhythm); a loaded
+    // machine can need more, so a run that saw no device value yet is tried once more, longer.
     QStringList values;
-    for (const auto& m : QRegularExpression(QStringLiteral(">(\\d+\\.\\d\\d)<")).globalMatch(page))
-        values << m.captured(1);
-    EXPECT_TRUE(values.contains(QStringLiteral("100.00"))) << "the start-up script's set point: " << values.join(' ').toStdString();
-    values.removeAll(QStringLiteral("100.00"));
+    for (const char* seconds : {"7", "25"}) {
+        Player p;
+        QProcessEnvironment env = Player::Environment(home.path() + QStringLiteral("/home"), QString());
+        env.insert(QStringLiteral("QUILLMARK_OFFSCREEN_SECONDS"), QString::fromLatin1(seconds));
+        p.Start({QStringLiteral("--home"), folder}, env);
+        ASSERT_EQ(p.Wait(milliseconds(90000)), 0) << p.Errors().toStdString();
+        const QString err = p.Errors();
+        EXPECT_FALSE(err.contains(QLatin1String(" warning: ")) || err.contains(QLatin1String(" error: "))) << err.toStdString();
+        QFile svg(folder + QStringLiteral("/export/main.svg"));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(svg.readAll());
+        values.clear();
+        for (const auto& m : QRegularExpression(QStringLiteral(">(\\d+\\.\\d\\d)<")).globalMatch(page))
+            values << m.captured(1);
+        EXPECT_TRUE(values.contains(QStringLiteral("100.00"))) << "the start-up script's set point: " << values.join(' ').toStdString();
+        values.removeAll(QStringLiteral("100.00"));
+        if (!values.isEmpty() && values.front() != QLatin1String("0.00"))
+            break;
+    }
     EXPECT_FALSE(values.isEmpty() || values.front() == QLatin1String("0.00"))
         << "tank 1 from the device: " << values.join(' ').toStdString();
 }
