@@ -40,6 +40,8 @@ struct DOCINFO {
     DWORD fwType = 0;
 };
 
+class MeasuredFont;
+
 class CDC {
 public:
     // A device context without a surface; CreateCompatibleDC makes it a memory DC.
@@ -278,6 +280,9 @@ private:
     BOOL ArcFigure(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
     QColor RopColor(COLORREF c) const;
     QFont DeviceFont(const LOGFONT** lfOut = nullptr) const;
+    // The cached metrics, widths and glyphs of a font, or null when it must be measured on the
+    // device itself
+    MeasuredFont* CachedFont(const QFont& font) const;
     void DrawDeviceText(const QPointF& ref, const QString& text, const QFont& font, UINT align, int escapement,
                         bool opaque, const QRect* clip, const int* dx);
     void ApplyIsotropic();

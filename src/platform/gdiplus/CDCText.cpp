@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -86,20 +87,30 @@ QFont CDC::DeviceFont(const LOGFONT** lfOut) const
     return f;
 }
 
+MeasuredFont* CDC::CachedFont(const QFont& font) const
+{
+    // A font sized in pixels measures and draws alike on every device; a printer's fonts are
+    // laid out at its own resolution
+    return font.pixelSize() > 0 && !m_bPrinting ? &MeasuredFont::For(font) : nullptr;
+}
+
 void CDC::DrawDeviceText(const QPointF& ref, const QString& text, const QFont& font, UINT align, int escapement,
                          bool opaque, const QRect* clip, const int* dx)
 {
     if (!m_painter.isActive())
         return;
     SetupPainter(false);
-    const QFontMetrics fm = m_pDevice ? QFontMetrics(font, m_pDevice) : QFontMetrics(font);
+    MeasuredFont* cached = CachedFont(font);
+    std::optional<QFontMetrics> own;
+    const QFontMetrics& fm =
+        cached ? cached->IntMetrics() : own.emplace(m_pDevice ? QFontMetrics(font, m_pDevice) : QFontMetrics(font));
     const double sx = std::fabs(ScaleX());
     double width = 0;
     if (dx) {
         for (int i = 0; i < text.size(); ++i)
             width += dx[i] * sx;
     } else {
-        width = fm.horizontalAdvance(text);
+        width = cached ? cached->IntWidth(text) : fm.horizontalAdvance(text);
     }
     const double asc = fm.ascent(), desc = fm.descent();
     double x0 = 0;
@@ -119,8 +130,18 @@ void CDC::DrawDeviceText(const QPointF& ref, const QString& text, const QFont& f
         m_painter.rotate(-escapement / 10.0);
     if (opaque)
         m_painter.fillRect(QRectF(x0, top, width, asc + desc), ToQColor(m_s.bkColor));
-    m_painter.setFont(font);
     m_painter.setPen(ToQColor(m_s.textColor));
+    // A line drawn before in this font is drawn from the glyphs of its first drawing, which land
+    // exactly where drawing it as text puts them
+    const std::vector<QGlyphRun>* glyphs =
+        cached && !dx && m_painter.transform().type() <= QTransform::TxTranslate ? cached->Glyphs(text) : nullptr;
+    if (glyphs) {
+        for (const QGlyphRun& run : *glyphs)
+            m_painter.drawGlyphRun(QPointF(x0, top + asc), run);
+        m_painter.resetTransform();
+        return;
+    }
+    m_painter.setFont(font);
     if (dx) {
         double x = x0;
         for (int i = 0; i < text.size(); ++i) {
@@ -179,7 +200,11 @@ int CDC::DrawText(LPCTSTR s, int n, RECT* lpRect, UINT fmt)
     if (n < 0)
         n = int(std::strlen(s));
     const QFont font = DeviceFont();
-    const QFontMetrics fm = m_pDevice ? QFontMetrics(font, m_pDevice) : QFontMetrics(font);
+    MeasuredFont* cached = CachedFont(font);
+    std::optional<QFontMetrics> own;
+    const QFontMetrics& fm =
+        cached ? cached->IntMetrics() : own.emplace(m_pDevice ? QFontMetrics(font, m_pDevice) : QFontMetrics(font));
+    auto advance = [&](const QString& t) { return cached ? cached->IntWidth(t) : fm.horizontalAdvance(t); };
     const int lineH = fm.ascent() + fm.descent() + ((fmt & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
     const QRect d = DevRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
     const bool single = fmt & DT_SINGLELINE;
@@ -209,13 +234,13 @@ int CDC::DrawText(LPCTSTR s, int n, RECT* lpRect, UINT fmt)
             if (hide)
                 ul = -1;
         }
-        if ((fmt & DT_WORDBREAK) && !single && fm.horizontalAdvance(shown) > d.width()) {
+        if ((fmt & DT_WORDBREAK) && !single && advance(shown) > d.width()) {
             // Break at spaces; a word longer than the line stays whole and runs over.
             const QStringList words = shown.split(QLatin1Char(' '));
             QString cur;
             for (const QString& w : words) {
                 const QString cand = cur.isEmpty() ? w : cur + QLatin1Char(' ') + w;
-                if (!cur.isEmpty() && fm.horizontalAdvance(cand) > d.width()) {
+                if (!cur.isEmpty() && advance(cand) > d.width()) {
                     lines.push_back({cur, -1});
                     cur = w;
                 } else {
@@ -238,7 +263,7 @@ int CDC::DrawText(LPCTSTR s, int n, RECT* lpRect, UINT fmt)
 
     int maxW = 0;
     for (const Line& l : lines)
-        maxW = std::max(maxW, fm.horizontalAdvance(l.text));
+        maxW = std::max(maxW, advance(l.text));
     const int total = lineH * int(lines.size());
     const double sy = std::fabs(ScaleY()), sx = std::fabs(ScaleX());
     if (fmt & DT_CALCRECT) {
@@ -255,7 +280,7 @@ int CDC::DrawText(LPCTSTR s, int n, RECT* lpRect, UINT fmt)
     const int startY = y;
     if (m_painter.isActive()) {
         for (const Line& l : lines) {
-            const int w = fm.horizontalAdvance(l.text);
+            const int w = advance(l.text);
             int x = d.left();
             if (fmt & DT_CENTER)
                 x = d.left() + (d.width() - w) / 2;

@@ -111,6 +111,74 @@ std::vector<QGlyphRun> PlainTextGlyphs(const QString& text, const QFont& font)
     return runs;
 }
 
+MeasuredFont& MeasuredFont::For(const QFont& font)
+{
+    // A page draws with a handful of fonts, often in turn (a scale's numbers, then its value)
+    constexpr size_t kFonts = 8;
+    static thread_local MeasuredFont fonts[kFonts];
+    static thread_local size_t next = 0;
+    for (MeasuredFont& f : fonts)
+        if (f.m_metrics && f.m_font == font)
+            return f;
+    MeasuredFont& f = fonts[next];
+    next = (next + 1) % kFonts;
+    f.Reset(font);
+    return f;
+}
+
+void MeasuredFont::Reset(const QFont& font)
+{
+    m_font = font;
+    m_metrics.emplace(font);
+    m_intMetrics.emplace(font);
+    m_lineSpacing = m_metrics->lineSpacing();
+    m_ascent = m_metrics->ascent();
+    m_widths.clear();
+    m_intWidths.clear();
+    m_glyphs.clear();
+}
+
+namespace {
+constexpr qsizetype kScreenful = 2048;
+}
+
+double MeasuredFont::Width(const QString& s)
+{
+    auto it = m_widths.constFind(s);
+    if (it != m_widths.constEnd())
+        return *it;
+    if (m_widths.size() >= kScreenful)
+        m_widths.clear();
+    const double w = m_metrics->horizontalAdvance(s);
+    m_widths.insert(s, w);
+    return w;
+}
+
+int MeasuredFont::IntWidth(const QString& s)
+{
+    auto it = m_intWidths.constFind(s);
+    if (it != m_intWidths.constEnd())
+        return *it;
+    if (m_intWidths.size() >= kScreenful)
+        m_intWidths.clear();
+    const int w = m_intMetrics->horizontalAdvance(s);
+    m_intWidths.insert(s, w);
+    return w;
+}
+
+const std::vector<QGlyphRun>* MeasuredFont::Glyphs(const QString& s)
+{
+    if (!DrawsAsPlainGlyphs(s, m_font))
+        return nullptr;
+    auto it = m_glyphs.find(s);
+    if (it == m_glyphs.end()) {
+        if (m_glyphs.size() >= kScreenful)
+            m_glyphs.clear();
+        it = m_glyphs.insert(s, PlainTextGlyphs(s, m_font));
+    }
+    return &*it;
+}
+
 QString AnsiToQString(const char* s, int len)
 {
     if (!s)

@@ -226,62 +226,6 @@ QString ApplyHotkeys(const QString& in, HotkeyPrefix h)
     return out;
 }
 
-// The metrics of the Qt font a text was last laid out in, the widths of the lines measured in
-// it and the glyphs of the lines drawn in it: a screen's labels mostly share one font, and
-// measuring or drawing a line as text costs a shaping of it each time. The widths and glyphs
-// are forgotten when the font changes or when they grow past a screenful.
-class MeasuredFont {
-public:
-    static MeasuredFont& For(const QFont& font)
-    {
-        static thread_local MeasuredFont last;
-        if (!last.m_metrics || !(last.m_font == font)) {
-            last.m_font = font;
-            last.m_metrics.emplace(font);
-            last.m_lineSpacing = last.m_metrics->lineSpacing();
-            last.m_ascent = last.m_metrics->ascent();
-            last.m_widths.clear();
-            last.m_glyphs.clear();
-        }
-        return last;
-    }
-    const QFontMetricsF& Metrics() const { return *m_metrics; }
-    double LineSpacing() const { return m_lineSpacing; }
-    double Ascent() const { return m_ascent; }
-    double Width(const QString& s)
-    {
-        auto it = m_widths.constFind(s);
-        if (it != m_widths.constEnd())
-            return *it;
-        if (m_widths.size() >= 2048)
-            m_widths.clear();
-        const double w = m_metrics->horizontalAdvance(s);
-        m_widths.insert(s, w);
-        return w;
-    }
-
-    // The glyphs of a line drawn before (PlainTextGlyphs), or null when it must be drawn as text.
-    const std::vector<QGlyphRun>* Glyphs(const QString& s)
-    {
-        if (!DrawsAsPlainGlyphs(s, m_font))
-            return nullptr;
-        auto it = m_glyphs.find(s);
-        if (it == m_glyphs.end()) {
-            if (m_glyphs.size() >= 2048)
-                m_glyphs.clear();
-            it = m_glyphs.insert(s, PlainTextGlyphs(s, m_font));
-        }
-        return &*it;
-    }
-
-private:
-    QFont m_font;
-    std::optional<QFontMetricsF> m_metrics;
-    double m_lineSpacing = 0, m_ascent = 0;
-    QHash<QString, double> m_widths;
-    QHash<QString, std::vector<QGlyphRun>> m_glyphs;
-};
-
 }  // namespace
 
 Status Graphics::StringLayout(const QString& textIn, const Font* font, const RectF& layout, const StringFormat* format,
