@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,23 @@ inline void RedrawChangedShape(benchmark::State& state, CQZPCanvasCore& canvas, 
         canvas.DrawRect(&dc, rc);
     }
     state.counters["goal_ms"] = 0.5;
+}
+
+// With QM_BENCH_PAGES=<folder> in the environment, a page's first full drawing is written there
+// as <name>.png before any timing, so that a change to the drawing code can be compared pixel by
+// pixel with the drawing before it
+inline void WritePage(CQZPCanvasCore& canvas, QImage& img, const char* name)
+{
+    const char* dir = std::getenv("QM_BENCH_PAGES");
+    if (!dir || !*dir)
+        return;
+    {
+        CDC dc(&img);
+        canvas.Draw(&dc);
+    }
+    const std::string path = std::string(dir) + "/" + name + ".png";
+    if (!img.save(QString::fromStdString(path), "png"))
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
 }
 
 class Recorder : public benchmark::ConsoleReporter {

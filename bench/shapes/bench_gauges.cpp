@@ -126,6 +126,8 @@ int main(int argc, char** argv)
     std::printf("bench_gauges: goals: full redraw of 1920x1080 with 1000 gauges <= 16 ms, one changed shape <= 0.5 ms, "
                 "each <= 1.5 x the library page\n");
     benchmark::Initialize(&argc, argv);
+    for (bool ours : {true, false})
+        pagebench::WritePage(ThePage(ours).canvas, ThePage(ours).img, ours ? "gauges" : "library");
     pagebench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     pagebench::Summary(recorder, "bench_gauges", "gauges", "full redraw", "BM_GaugesFullRedraw", "BM_LibraryFullRedraw", 16.0);

@@ -142,6 +142,8 @@ int main(int argc, char** argv)
     std::printf("bench_symbols: goals: full redraw of 1920x1080 with 1000 symbols, lamps, displays and image boxes "
                 "<= 16 ms, one changed shape <= 0.5 ms, each <= 1.5 x the library page\n");
     benchmark::Initialize(&argc, argv);
+    for (bool ours : {true, false})
+        pagebench::WritePage(ThePage(ours).canvas, ThePage(ours).img, ours ? "symbols" : "library");
     pagebench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     pagebench::Summary(recorder, "bench_symbols", "symbols", "full redraw", "BM_SymbolsFullRedraw", "BM_LibraryFullRedraw", 16.0);
