@@ -245,6 +245,8 @@ ScratchLayer& Scratch()
 constexpr int kLayerMaxArea = 512 * 512;
 // Rows composited per call; Qt splits a batch of 96 spans or more across its thread pool.
 constexpr int kLayerBand = 64;
+// Rows filled per call with a brush Qt blends span by span (FillPathQ)
+constexpr int kFillBand = 8;
 }  // namespace
 
 namespace {
@@ -456,7 +458,29 @@ void FillPathQ(QPainter& p, const QPainterPath& path, const QBrush& brush)
             return;
         }
     }
-    p.fillPath(path, brush);
+    if (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255) {
+        p.fillPath(path, brush);
+        return;
+    }
+    // Any other brush (a gradient, a pattern, a translucent colour) Qt blends span by span, and a
+    // batch of 96 spans or more it splits across its thread pool, whose wake-up costs more than a
+    // small figure's fill; an anti-aliased figure gives a few spans a row. Filled a few rows at a
+    // time under a clip, the figure gets the same coverage in every pixel, in batches too short
+    // to be split.
+    const QTransform world = t;  // t follows the painter, which each band resets
+    const QRect rows = world.mapRect(path.controlPointRect()).toAlignedRect();
+    if (rows.height() <= kFillBand) {
+        p.fillPath(path, brush);
+        return;
+    }
+    for (int y = rows.top(); y <= rows.bottom(); y += kFillBand) {
+        p.save();
+        p.resetTransform();
+        p.setClipRect(QRect(rows.left(), y, rows.width(), kFillBand), Qt::IntersectClip);
+        p.setTransform(world);
+        p.fillPath(path, brush);
+        p.restore();
+    }
 }
 
 // Everything a stroke can cover: half its width each side, a miter join up to its limit times
