@@ -3,11 +3,13 @@
 // with every window over its shape.
 #include "ControlsTestSupport.h"
 #include "GifBytes.h"
+#include "MediaClip.h"
 #include "shapes/controls/HMIAdvanceListBoxShape.h"
 #include "shapes/controls/HMIAnimateImageBoxShape.h"
 #include "shapes/controls/HMICoolListShape.h"
 #include "shapes/controls/HMIDateTimeCtrlShape.h"
 #include "shapes/controls/HMIGifShape.h"
+#include "shapes/controls/HMIMediaPlayerShape.h"
 #include "shapes/controls/HMISwfShape.h"
 #include "shapes/controls/HMITreeCtrlShape.h"
 
@@ -47,6 +49,9 @@ void Fill(CQZDataModel& m)
     auto* swf = new CHMISwfShape;
     swf->m_strSwfFile = "intro.swf";
     add(swf, QZPRect(190, 270, 390, 330), "swf");
+    auto* media = new CHMIMediaPlayerShape;
+    media->m_strMediaFile = "clip.ogg";
+    add(media, QZPRect(410, 270, 590, 330), "media");
 }
 
 template <class T>
@@ -68,11 +73,12 @@ TEST(ControlShapesScreen, SavedAndLoadedByteForByte)
     CQZDataModel back;
     back.SetDesignMode(TRUE);
     kvtest::LoadModel(back, first);
-    ASSERT_EQ(back.GetCompsCount(), 7);
+    ASSERT_EQ(back.GetCompsCount(), 8);
     EXPECT_EQ(kvtest::SaveModel(back), first);
     EXPECT_EQ(ByKey<CHMIGifShape>(back, "gif")->m_strGifFile, CString("anim.gif"));
     EXPECT_EQ(ByKey<CHMIAnimateImageBoxShape>(back, "slides")->m_strPictureFile, CString("slide.png"));
     EXPECT_EQ(ByKey<CHMISwfShape>(back, "swf")->m_strSwfFile, CString("intro.swf"));
+    EXPECT_EQ(ByKey<CHMIMediaPlayerShape>(back, "media")->m_strMediaFile, CString("clip.ogg"));
     ASSERT_NE(ByKey<CHMIAdvanceListBoxShape>(back, "list"), nullptr);
     ASSERT_NE(ByKey<CHMIDateTimeCtrlShape>(back, "picker"), nullptr);
     ASSERT_NE(ByKey<CHMITreeCtrlShape>(back, "tree"), nullptr);
@@ -80,7 +86,8 @@ TEST(ControlShapesScreen, SavedAndLoadedByteForByte)
     const struct {
         const char* key;
         UINT type;
-    } types[] = {{"list", 611}, {"picker", 633}, {"tree", 635}, {"gif", 7834}, {"slides", 8018}, {"cool", 8016}, {"swf", 7833}};
+    } types[] = {{"list", 611}, {"picker", 633}, {"tree", 635}, {"gif", 7834}, {"slides", 8018}, {"cool", 8016}, {"swf", 7833},
+                 {"media", 634}};
     for (const auto& t : types)
         EXPECT_EQ(ByKey<CQZDrawShape>(back, t.key)->GetType(), t.type) << t.key;
     int interval = 0;
@@ -96,6 +103,7 @@ TEST(ControlShapesScreen, RunningScreenLooksRight)
     QImage slide(80, 40, QImage::Format_RGB32);
     slide.fill(QColor(40, 120, 200));
     media.Write("slide.png", Encoded(slide, "PNG"));
+    ASSERT_TRUE(mediatest::MakeClip(media.dir.filePath("clip.ogg")));
     Screen s(600, 340);
     Fill(s.model);
     auto* slides = ByKey<CHMIAnimateImageBoxShape>(s.model, "slides");
