@@ -30,6 +30,7 @@ const char* KindName(Kind kind)
     case Kind::Icon: return "icon";
     case Kind::Bitmap: return "bitmap";
     case Kind::Cursor: return "cursor";
+    case Kind::Wave: return "wave";
     }
     return "?";
 }

@@ -45,7 +45,7 @@
 
 namespace res {
 
-enum class Kind { String, Dialog, Menu, Icon, Bitmap, Cursor };
+enum class Kind { String, Dialog, Menu, Icon, Bitmap, Cursor, Wave };
 const char* KindName(Kind kind);
 
 class MissingResource : public std::runtime_error {
