@@ -1,15 +1,20 @@
-// Media: a tree of the plant, an operator list, a slide show and an animated GIF, on files the
-// builder writes into the demo's media folder (the slides and the GIF are drawn here).
+// Media: a tree of the plant, an operator list, a slide show, an animated GIF and a video, on
+// files the builder writes into the demo's media folder (the slides and the GIF are drawn here,
+// the video is made by GStreamer's gst-launch-1.0, whose output is the same on every run).
 #include "DemoScreens.h"
 #include "shapes/controls/HMIAdvanceListBoxShape.h"
 #include "shapes/controls/HMIAnimateImageBoxShape.h"
 #include "shapes/controls/HMIGifShape.h"
+#include "shapes/controls/HMIMediaPlayerShape.h"
 #include "shapes/controls/HMITreeCtrlShape.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -60,6 +65,20 @@ void AppendFrame(std::vector<unsigned char>& gif, int blade)
     gif.push_back(0);
 }
 
+// Four seconds of GStreamer's bouncing ball, Motion JPEG in AVI, 160 x 120 at 10 frames a second
+void WriteVideo(const std::filesystem::path& file)
+{
+    QProcess gst;
+    gst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gst.start("gst-launch-1.0",
+              QStringList{"-q", "videotestsrc", "num-buffers=40", "pattern=ball", "!",
+                          "video/x-raw,width=160,height=120,framerate=10/1", "!", "jpegenc", "quality=60", "!",
+                          "avimux", "!", "filesink", "location=" + QString::fromStdString(file.string())});
+    if (!gst.waitForFinished(60000) || gst.exitCode() != 0)
+        std::fprintf(stderr, "demo-builder: gst-launch-1.0 could not make %s; the Media screen's video stays empty\n",
+                     file.c_str());
+}
+
 }  // namespace
 
 void WriteMediaFiles(const std::filesystem::path& media)
@@ -94,12 +113,13 @@ void WriteMediaFiles(const std::filesystem::path& media)
     gif.push_back(0x3B);
     std::ofstream(media / "fan.gif", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+    WriteVideo(media / "ball.avi");
 }
 
 void BuildMediaScreen(CExtDataModel& m)
 {
     PlaceAt(m, "Media", 1060, 20, 520, 460);
-    Label(m, "title", QZPRect(20, 10, 500, 40), "Tree, list, slides and an animated picture", 14, 700);
+    Label(m, "title", QZPRect(20, 10, 500, 40), "Tree, list, slides, an animated picture and a video", 14, 700);
 
     auto* tree = new CHMITreeCtrlShape;
     tree->Create(QZPRect(20, 50, 200, 250), "");
@@ -107,6 +127,15 @@ void BuildMediaScreen(CExtDataModel& m)
     tree->PutPropStringValue(P_ID_TEXT_LINES, "Plant\r\n#Pumps\r\n##P1@Motor@Bearing\r\n##P2\r\n#Valves\r\n##V1\r\nUtilities");
     m.InsertShape(tree);
     Label(m, "tree_name", QZPRect(20, 254, 200, 272), "Plant items (choose one)");
+
+    auto* video = new CHMIMediaPlayerShape;
+    video->Create(QZPRect(20, 290, 200, 430), "");
+    video->SetKeyId1("video");
+    video->SetBkColor(RGB(40, 40, 40));
+    video->m_strMediaFile = "ball.avi";
+    m.InsertShape(video);
+    Bind(video, "Demo.Ramp1>50");
+    Label(m, "video_name", QZPRect(20, 434, 200, 452), "Video plays: Ramp 1 > 50");
 
     auto* list = new CHMIAdvanceListBoxShape;
     list->Create(QZPRect(220, 50, 360, 170), "");
