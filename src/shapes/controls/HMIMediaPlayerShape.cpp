@@ -1,6 +1,7 @@
 #include "shapes/controls/HMIMediaPlayerShape.h"
 
 #include "korvane/QZDrawHelper.h"
+#include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/media/MciVideo.h"
@@ -300,4 +301,9 @@ void CHMIMediaPlayerShape::SVG_GenFill(CString& strOut, CString str1, CString st
 {
     CHMIWndControlShape::SVG_GenFill(strOut, str1, str2);
     CQZDrawHelper::SVG_Rect(strOut, GetDrawRect(), GetLineColor(), GetBkColor(), 1, 0);
+}
+
+void CHMIMediaPlayerShape::OnDraw3d(CDC* pDC)
+{
+    YJDraw()->FillRect(pDC, GetDrawRect(), GetBkColor(), GetPatternColor(), GetBrushType(), nullptr);
 }

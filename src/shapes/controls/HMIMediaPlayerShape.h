@@ -86,6 +86,9 @@ public:
     CQZDrawShape* Copy() override { return new CHMIMediaPlayerShape(*this); }
     void Serialize(CArchive& ar) override;
     void SVG_GenFill(CString& strOut, CString str1, CString str2) override;
+    // The shape's fill (the frame round the window), flat or not.
+    void OnDraw3d(CDC* pDC) override;
+    void OnDrawFlat(CDC* pDC) override { OnDraw3d(pDC); }
 
     // Run mode only.
     void SetCurrentValue(const double& d) override;
