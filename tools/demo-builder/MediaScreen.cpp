@@ -132,6 +132,7 @@ void BuildMediaScreen(CExtDataModel& m)
     video->Create(QZPRect(20, 290, 200, 430), "");
     video->SetKeyId1("video");
     video->SetBkColor(RGB(40, 40, 40));
+    video->SetBrushType(1);  // solid: a dark frame round the picture
     video->m_strMediaFile = "ball.avi";
     m.InsertShape(video);
     Bind(video, "Demo.Ramp1>50");
