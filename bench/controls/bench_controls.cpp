@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -151,10 +152,16 @@ struct Page {
     QImage img;
 };
 
+// Made on first use; taken down by main while the application object, which their windows and
+// the GIF threads need, still exists.
+std::unique_ptr<Page> g_library, g_ours;
+
 Page& ThePage(bool controls)
 {
-    static Page library(false), ours(true);
-    return controls ? ours : library;
+    std::unique_ptr<Page>& page = controls ? g_ours : g_library;
+    if (!page)
+        page = std::make_unique<Page>(controls);
+    return *page;
 }
 
 void BM_ControlsFullRedraw(benchmark::State& state)
@@ -232,5 +239,7 @@ int main(int argc, char** argv)
     pagebench::Summary(recorder, "bench_controls", "controls", "one shape", "BM_ControlsOneShapeRedraw",
                        "BM_LibraryOneShapeRedraw", 0.5);
     benchmark::Shutdown();
+    g_ours.reset();
+    g_library.reset();
     return 0;
 }
