@@ -1,0 +1,216 @@
+// The hosts of the player's widget shapes driven by real JScript and VBScript on a real
+// run-time view, whose screen (from a file) made each shape's window: one table of scripts,
+// each in both languages, that must leave the widgets and the variables x, y and z in the same
+// state. Every own entry of these hosts, called on a shape whose window does not exist yet or
+// on a shape of another kind, answers its empty value.
+#include "korvane/QZRectShape.h"
+#include "platform/automation/ProgIdRegistry.h"
+#include "platform/gdiplus/SysColors.h"
+#include "scripthost/HMIShapeHostBase.h"
+#include "scripthost/HostEntries.h"
+#include "shapes/controls/HMIAdvanceListBoxShape.h"
+#include "shapes/controls/HMIListBoxEx.h"
+
+#include "../screens/scripts/ScreenScriptFixture.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using automation::CallByName;
+using automation::DispatchPtr;
+using automation::Variant;
+
+namespace {
+
+template <class S>
+S* Place(CExtDataModel& m, const QZPRect& rc, const char* caption, const char* key)
+{
+    auto* s = new S;
+    s->Create(rc, caption);
+    s->SetKeyId1(key);
+    m.InsertShape(s);
+    return s;
+}
+
+void BuildScreen(CExtDataModel& m)
+{
+    Place<CHMIAdvanceListBoxShape>(m, QZPRect(10, 10, 140, 150), "List", "list");
+    Place<CQZRectShape>(m, QZPRect(200, 20, 280, 80), "Tank", "tank");
+}
+
+CQZDrawShape* Key(CQuillmarkView* v, const char* key) { return v->GetModel()->FindRuntimeShape(key); }
+
+QStringList Items(CQuillmarkView* v)
+{
+    QStringList out;
+    auto* shape = dynamic_cast<CHMIAdvanceListBoxShape*>(Key(v, "list"));
+    CHMILISTBOXEx* l = shape ? shape->GetListBox() : nullptr;
+    for (int i = 0; l && i < l->GetCount(); ++i) {
+        CString t;
+        l->GetText(i, t);
+        out << QString::fromLatin1(t.GetString());
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;
+    const char* js;
+    const char* vb;
+    double x, y, z;
+    std::function<void(CQuillmarkView*)> check;
+};
+
+const Case kCases[] = {
+    {"ListInsertsCountsAndTexts",
+     "list.ListDeleteAllItems(); y.Value = list.ListGetItemCount();\n"
+     "list.ListInsertItem(-1, 'a'); list.ListInsertItem(0, 'b'); list.ListInsertColumn(-1, 'c');\n"
+     "list.ListInsertItem(9, 'refused'); x.Value = list.ListGetItemCount();\n"
+     "z.Value = (list.ListGetItemText(0, 99) == 'b' && list.ListGetItemText(99, 0) == '') ? 1 : 0;\n"
+     "list.ListSetItemText(0, 0, 'changed'); list.ListDeleteColumn(0); list.ListDeleteItem(7); list.ListUpdate(123);\n"
+     "y.Value = y.Value + list.ListGetItemCount() * 10;",
+     "list.ListDeleteAllItems : y.Value = list.ListGetItemCount()\n"
+     "list.ListInsertItem -1, \"a\" : list.ListInsertItem 0, \"b\" : list.ListInsertColumn -1, \"c\"\n"
+     "list.ListInsertItem 9, \"refused\" : x.Value = list.ListGetItemCount()\n"
+     "z.Value = 0 : If list.ListGetItemText(0, 99) = \"b\" And list.ListGetItemText(99, 0) = \"\" Then z.Value = 1\n"
+     "list.ListSetItemText 0, 0, \"changed\" : list.ListDeleteColumn 0 : list.ListDeleteItem 7 : list.ListUpdate 123\n"
+     "y.Value = y.Value + list.ListGetItemCount() * 10",
+     3, 20, 1,
+     [](CQuillmarkView* v) {
+         EXPECT_EQ(Items(v), QStringList({"a", "c"}));
+         auto* l = static_cast<CHMIAdvanceListBoxShape*>(Key(v, "list"))->GetListBox();
+         ASSERT_EQ(l->GetRecordCount(), 2); // the records moved with their items
+         for (int i = 0; i < 2; ++i) {
+             const CHMILISTBOXEx::EntryRecord* r = l->GetRecord(i);
+             ASSERT_NE(r, nullptr);
+             EXPECT_EQ(r->crText, GetSysColor(COLOR_WINDOWTEXT));
+             EXPECT_EQ(r->crBack, GetSysColor(COLOR_WINDOW));
+             EXPECT_EQ(r->crSelText, GetSysColor(COLOR_HIGHLIGHTTEXT));
+             EXPECT_EQ(r->crSelBack, GetSysColor(COLOR_HIGHLIGHT));
+         }
+         // The list's own window shows the two items
+         const QImage img = l->GetWidget()->grab().toImage();
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             img.save(QString(keep) + "/host_listbox.png");
+         EXPECT_EQ(img.size(), QSize(130, 140));
+     }},
+    {"ListItemValuesMoveWithTheirItems",
+     "list.ListDeleteAllItems(); list.ListInsertItem(-1, 'p1'); list.ListInsertItem(-1, 'p2'); list.ListInsertItem(-1, 'p3');\n"
+     "list.ListSetItemData(1, 42); list.ListSetItemData(99, 5); list.ListSetItemData(2, -7); list.ListInsertItem(0, 'first');\n"
+     "x.Value = list.ListGetItemData(2); y.Value = list.ListGetItemData(99);\n"
+     "list.ListDeleteItem(0); z.Value = list.ListGetItemData(1) * 1000 + list.ListGetItemData(2) + list.ListGetItemData(0) * 100000;",
+     "list.ListDeleteAllItems : list.ListInsertItem -1, \"p1\" : list.ListInsertItem -1, \"p2\" : list.ListInsertItem -1, \"p3\"\n"
+     "list.ListSetItemData 1, 42 : list.ListSetItemData 99, 5 : list.ListSetItemData 2, -7 : list.ListInsertItem 0, \"first\"\n"
+     "x.Value = list.ListGetItemData(2) : y.Value = list.ListGetItemData(99)\n"
+     "list.ListDeleteItem 0 : z.Value = list.ListGetItemData(1) * 1000 + list.ListGetItemData(2) + list.ListGetItemData(0) * 100000",
+     42, -1, 41993,
+     [](CQuillmarkView* v) { EXPECT_EQ(Items(v), QStringList({"p1", "p2", "p3"})); }},
+    {"ListOfARemovedShapeActsAsMissing",
+     "app.RemoveShapeWithoutUndo(list.ObjType); list.ListInsertItem(-1, 'a'); list.ListDeleteAllItems();\n"
+     "x.Value = list.ListGetItemCount() + list.ListGetItemData(0); y.Value = list.ListGetItemText(0, 0).length; z.Value = 5;",
+     "app.RemoveShapeWithoutUndo list.ObjType : list.ListInsertItem -1, \"a\" : list.ListDeleteAllItems\n"
+     "x.Value = list.ListGetItemCount() + list.ListGetItemData(0) : y.Value = Len(list.ListGetItemText(0, 0)) : z.Value = 5",
+     0, 0, 5, [](CQuillmarkView* v) { EXPECT_EQ(Key(v, "list"), nullptr); }},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class WidgetHostScripts : public ::testing::TestWithParam<std::tuple<Case, bool>>,
+                          protected screentest::ScreenScriptFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpScreens(std::get<1>(GetParam()));
+        z = AddVar("z");
+    }
+    void TearDown() override { TearDownScreens(); }
+    CParamObj* z = nullptr;
+};
+
+// A widget shape not placed on a running screen (no window), and a shape of another kind
+struct Unplaced {
+    const char* hostClass;
+    std::function<CQZDrawShape*()> make;
+};
+
+const Unplaced kUnplaced[] = {
+    {"CHMIShapeListBoxHost", [] { return new CHMIAdvanceListBoxShape; }},
+};
+
+Variant Sample(VARTYPE t)
+{
+    switch (t) {
+    case VT_BSTR: return Variant::Str("x");
+    case VT_BOOL: return Variant::Bool(true);
+    case VT_R4: return Variant::R4(1.5f);
+    case VT_R8: return Variant::R8(1.5);
+    case VT_DATE: return Variant::Date(40000.5);
+    case VT_I2: return Variant::I2(0);
+    default: return Variant::I4(0);
+    }
+}
+
+} // namespace
+
+TEST_P(WidgetHostScripts, ScriptLeavesTheWidgetsInTheirState)
+{
+    const Case& c = std::get<0>(GetParam());
+    const bool vb = std::get<1>(GetParam());
+    CExtDataModel m;
+    BuildScreen(m);
+    CQuillmarkView* v = Open(m);
+    ASSERT_NE(v, nullptr);
+    v->RunShapeScript(1009, "k", nullptr, vb ? c.vb : c.js, FALSE);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
+    EXPECT_DOUBLE_EQ(Value(x), c.x);
+    EXPECT_DOUBLE_EQ(Value(y), c.y);
+    EXPECT_DOUBLE_EQ(Value(z), c.z);
+    if (c.check)
+        c.check(v);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WidgetHostScripts,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_VBScript" : "_JScript");
+                         });
+
+// The entries after the common ones, on a widget shape whose window was never made and on a
+// rectangle: each answers its empty value and touches nothing
+TEST(WidgetHosts, OwnEntriesWithoutWindowOrOnAnotherKindAnswerTheirEmptyValue)
+{
+    for (const Unplaced& u : kUnplaced) {
+        std::unique_ptr<CQZDrawShape> widget(u.make());
+        widget->Create(QZPRect(0, 0, 100, 100), "W");
+        std::unique_ptr<CQZDrawShape> rect(new CQZRectShape);
+        rect->Create(QZPRect(0, 0, 100, 100), "R");
+        for (CQZDrawShape* shape : {widget.get(), rect.get()}) {
+            DispatchPtr p = automation::ProgIdRegistry::Global().CreateByClass(u.hostClass);
+            ASSERT_TRUE(p) << u.hostClass;
+            auto* host = static_cast<CHMIShapeHostBase*>(p.get());
+            host->SetShape(shape, nullptr);
+            const auto& own = host->Chain().front()->Entries();
+            for (size_t i = 104; i < own.size(); ++i) {
+                const auto& e = own[i];
+                std::vector<Variant> args;
+                for (VARTYPE t : e.params)
+                    args.push_back(Sample(t));
+                Variant r;
+                const std::uint16_t flags =
+                    e.kind == automation::MemberKind::Property ? DISPATCH_PROPERTYGET : DISPATCH_METHOD;
+                ASSERT_EQ(CallByName(p.get(), e.name, flags, args, &r), S_OK) << u.hostClass << " " << e.name.toStdString();
+                const Variant want = hostentries::Empty(e.result);
+                EXPECT_EQ(r.vt(), want.vt()) << u.hostClass << " " << e.name.toStdString();
+                if (r.vt() == VT_BSTR)
+                    EXPECT_TRUE(r.strVal().isEmpty()) << e.name.toStdString();
+                else if (r.vt() != VT_EMPTY && r.vt() != VT_DISPATCH)
+                    EXPECT_EQ(r.ToDouble(), 0.0) << u.hostClass << " " << e.name.toStdString();
+            }
+            host->SetShape(nullptr, nullptr);
+        }
+    }
+}
