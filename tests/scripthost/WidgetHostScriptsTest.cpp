@@ -10,6 +10,8 @@
 #include "scripthost/HostEntries.h"
 #include "shapes/controls/HMIAdvanceListBoxShape.h"
 #include "shapes/controls/HMIListBoxEx.h"
+#include "shapes/controls/HMIShapeTreeView.h"
+#include "shapes/controls/HMITreeCtrlShape.h"
 
 #include "../screens/scripts/ScreenScriptFixture.h"
 
@@ -40,6 +42,7 @@ void BuildScreen(CExtDataModel& m)
 {
     Place<CHMIAdvanceListBoxShape>(m, QZPRect(10, 10, 140, 150), "List", "list");
     Place<CQZRectShape>(m, QZPRect(200, 20, 280, 80), "Tank", "tank");
+    Place<CHMITreeCtrlShape>(m, QZPRect(150, 90, 290, 190), "Tree", "tree")->SetItemsText("Pumps\r\n#Pump A\r\nValves");
 }
 
 CQZDrawShape* Key(CQuillmarkView* v, const char* key) { return v->GetModel()->FindRuntimeShape(key); }
@@ -55,6 +58,26 @@ QStringList Items(CQuillmarkView* v)
         out << QString::fromLatin1(t.GetString());
     }
     return out;
+}
+
+// The tree's items as "text[children]" at every level, "-" before a collapsed parent
+QString TreeText(CHMIShapeTreeView* t, HTREEITEM first)
+{
+    QStringList out;
+    for (HTREEITEM h = first; h; h = t->GetNextSiblingItem(h)) {
+        QString item = QString::fromLatin1(t->GetItemText(h).GetString());
+        if (HTREEITEM c = t->GetChildItem(h))
+            item = (t->GetItemState(h, TVIS_EXPANDED) ? "" : "-") + item + "[" + TreeText(t, c) + "]";
+        out << item;
+    }
+    return out.join(',');
+}
+
+QString TreeText(CQuillmarkView* v)
+{
+    auto* shape = dynamic_cast<CHMITreeCtrlShape*>(Key(v, "tree"));
+    CHMIShapeTreeView* t = shape ? shape->GetTreeCtrl() : nullptr;
+    return t ? TreeText(t, t->GetRootItem()) : QString("(no tree)");
 }
 
 struct Case {
@@ -115,6 +138,51 @@ const Case kCases[] = {
      "app.RemoveShapeWithoutUndo list.ObjType : list.ListInsertItem -1, \"a\" : list.ListDeleteAllItems\n"
      "x.Value = list.ListGetItemCount() + list.ListGetItemData(0) : y.Value = Len(list.ListGetItemText(0, 0)) : z.Value = 5",
      0, 0, 5, [](CQuillmarkView* v) { EXPECT_EQ(Key(v, "list"), nullptr); }},
+    // Pumps (Pump A under it) and Valves; the bound value 0 selected Pumps, the script takes the
+    // selection away first
+    {"TreeFindsAnyPartFromTheSelection",
+     "tree.TreeSelectItem(0); x.Value = (tree.TreeFindNode('pump') == tree.TreeGetRoot()) ? 1 : 0;\n"
+     "var a = tree.TreeFindNode('PUMP A'); var none = tree.TreeGetSelectItem() + tree.TreeGetSelectedItem(); tree.TreeSelectItem(a);\n"
+     "y.Value = (tree.TreeFindNode('pump') == a ? 1 : 0) + (tree.TreeFindNode('') == 0 ? 10 : 0) + (tree.TreeGetSelectItem() == a && tree.TreeGetSelectedItem() == a ? 100 : 0) + none;\n"
+     "z.Value = tree.TreeGetItemText(tree.TreeFindNode('alv')).length * 10 + tree.TreeGetItemData(a);",
+     "tree.TreeSelectItem 0 : x.Value = 0 : If tree.TreeFindNode(\"pump\") = tree.TreeGetRoot() Then x.Value = 1\n"
+     "a = tree.TreeFindNode(\"PUMP A\") : none = tree.TreeGetSelectItem() + tree.TreeGetSelectedItem() : tree.TreeSelectItem a\n"
+     "y.Value = none : If tree.TreeFindNode(\"pump\") = a Then y.Value = y.Value + 1\n"
+     "If tree.TreeFindNode(\"\") = 0 Then y.Value = y.Value + 10\n"
+     "If tree.TreeGetSelectItem() = a And tree.TreeGetSelectedItem() = a Then y.Value = y.Value + 100\n"
+     "z.Value = Len(tree.TreeGetItemText(tree.TreeFindNode(\"alv\"))) * 10 + tree.TreeGetItemData(a)",
+     1, 111, 61, [](CQuillmarkView* v) { EXPECT_EQ(TreeText(v), "Pumps[Pump A],Valves"); }},
+    {"TreeAddsRenamesAndDeletesOnlyLiveItems",
+     "tree.TreeSelectItem(0); tree.TreeAddSubItem('valves', 'Valve 3'); tree.TreeAddSubItem('nothing', 'X'); tree.TreeInsertItem('Motors', 0);\n"
+     "x.Value = tree.TreeGetCount(); var pumps = tree.TreeGetRoot(); var pa = tree.TreeFindNode('pump a');\n"
+     "tree.TreeDeleteItem(tree.TreeGetSelectItem()); tree.TreeDeleteItemText('pumps'); tree.TreeDeleteItemText('nothing'); y.Value = tree.TreeGetCount();\n"
+     "tree.TreeInsertItem('Orphan', pa); tree.TreeSetItemText(pumps, 'Back'); tree.TreeSetItemData(pumps, 9); tree.TreeDeleteItem(pumps); tree.TreeExpandItem(12345);\n"
+     "var valves = tree.TreeGetRoot(); tree.TreeSetItemData(valves, 5); tree.TreeSetItemText(tree.TreeFindNode('motors'), 'Drives');\n"
+     "z.Value = tree.TreeGetItemText(pumps).length + tree.TreeGetItemData(pumps) + (tree.TreeSelectItem(pumps) ? 100 : 0) + tree.TreeGetItemData(valves);",
+     "tree.TreeSelectItem 0 : tree.TreeAddSubItem \"valves\", \"Valve 3\" : tree.TreeAddSubItem \"nothing\", \"X\" : tree.TreeInsertItem \"Motors\", 0\n"
+     "x.Value = tree.TreeGetCount() : pumps = tree.TreeGetRoot() : pa = tree.TreeFindNode(\"pump a\")\n"
+     "tree.TreeDeleteItem tree.TreeGetSelectItem() : tree.TreeDeleteItemText \"pumps\" : tree.TreeDeleteItemText \"nothing\" : y.Value = tree.TreeGetCount()\n"
+     "tree.TreeInsertItem \"Orphan\", pa : tree.TreeSetItemText pumps, \"Back\" : tree.TreeSetItemData pumps, 9 : tree.TreeDeleteItem pumps : tree.TreeExpandItem 12345\n"
+     "valves = tree.TreeGetRoot() : tree.TreeSetItemData valves, 5 : tree.TreeSetItemText tree.TreeFindNode(\"motors\"), \"Drives\"\n"
+     "z.Value = Len(tree.TreeGetItemText(pumps)) + tree.TreeGetItemData(pumps) + tree.TreeGetItemData(valves)\n"
+     "If tree.TreeSelectItem(pumps) Then z.Value = z.Value + 100",
+     5, 3, 5, [](CQuillmarkView* v) { EXPECT_EQ(TreeText(v), "Valves[Valve 3],Drives"); }},
+    {"TreeExpandsCollapsesAndHits",
+     "tree.TreeAddSubItem('pump a', 'Seal'); tree.TreeCollapseItem(tree.TreeFindNode('pump a')); tree.TreeCollapseItem(tree.TreeGetRoot());\n"
+     "y.Value = tree.TreeHitTest(5, 1000); x.Value = (tree.TreeHitTest(40, 2) == tree.TreeGetRoot()) ? 1 : 0;\n"
+     "tree.TreeExpandAll(); z.Value = (tree.TreeHitTest(40, 5) != 0) ? 1 : 0;",
+     "tree.TreeAddSubItem \"pump a\", \"Seal\" : tree.TreeCollapseItem tree.TreeFindNode(\"pump a\") : tree.TreeCollapseItem tree.TreeGetRoot()\n"
+     "y.Value = tree.TreeHitTest(5, 1000) : x.Value = 0 : If tree.TreeHitTest(40, 2) = tree.TreeGetRoot() Then x.Value = 1\n"
+     "tree.TreeExpandAll : z.Value = 0 : If tree.TreeHitTest(40, 5) <> 0 Then z.Value = 1",
+     1, 0, 1, [](CQuillmarkView* v) { EXPECT_EQ(TreeText(v), "Pumps[Pump A[Seal]],Valves"); }},
+    {"TreeEmptiedAndRemoved",
+     "tree.TreeDeleteAllItems(); x.Value = tree.TreeGetCount() + tree.TreeGetRoot() + tree.TreeFindNode('pump');\n"
+     "tree.TreeInsertItem('Only', 0); y.Value = tree.TreeGetCount(); app.RemoveShapeWithoutUndo(tree.ObjType);\n"
+     "tree.TreeInsertItem('Late', 0); z.Value = tree.TreeGetCount() + tree.TreeGetRoot() + tree.TreeGetItemText(0).length;",
+     "tree.TreeDeleteAllItems : x.Value = tree.TreeGetCount() + tree.TreeGetRoot() + tree.TreeFindNode(\"pump\")\n"
+     "tree.TreeInsertItem \"Only\", 0 : y.Value = tree.TreeGetCount() : app.RemoveShapeWithoutUndo tree.ObjType\n"
+     "tree.TreeInsertItem \"Late\", 0 : z.Value = tree.TreeGetCount() + tree.TreeGetRoot() + Len(tree.TreeGetItemText(0))",
+     0, 1, 0, [](CQuillmarkView* v) { EXPECT_EQ(Key(v, "tree"), nullptr); }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -139,6 +207,7 @@ struct Unplaced {
 
 const Unplaced kUnplaced[] = {
     {"CHMIShapeListBoxHost", [] { return new CHMIAdvanceListBoxShape; }},
+    {"CHMIShapeTreeCtrlHost", [] { return new CHMITreeCtrlShape; }},
 };
 
 Variant Sample(VARTYPE t)

@@ -1,5 +1,6 @@
 #include "platform/win/TreeCtrl.h"
 
+#include "platform/automation/HandleRegistry.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/SysColors.h"
 #include "platform/win/ImageList.h"
@@ -172,6 +173,9 @@ void CTreeCtrl::FreeNode(QmTreeNode* node)
     for (QmTreeNode* c : node->children)
         FreeNode(c);
     --m_nCount;
+    // A script's handle to the item dies with it, so a later item at the same address is not
+    // taken for it
+    automation::HandleRegistry::Global().Unregister(node);
     delete node;
 }
 
