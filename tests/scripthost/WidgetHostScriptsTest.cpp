@@ -9,6 +9,8 @@
 #include "scripthost/HMIShapeHostBase.h"
 #include "scripthost/HostEntries.h"
 #include "shapes/controls/HMIAdvanceListBoxShape.h"
+#include "shapes/controls/HMIAnimateImageBoxShape.h"
+#include "shapes/controls/HMIGifShape.h"
 #include "shapes/controls/HMIListBoxEx.h"
 #include "shapes/controls/HMIShapeTreeView.h"
 #include "shapes/controls/HMITreeCtrlShape.h"
@@ -42,6 +44,8 @@ void BuildScreen(CExtDataModel& m)
 {
     Place<CHMIAdvanceListBoxShape>(m, QZPRect(10, 10, 140, 150), "List", "list");
     Place<CQZRectShape>(m, QZPRect(200, 20, 280, 80), "Tank", "tank");
+    Place<CHMIGifShape>(m, QZPRect(200, 85, 240, 115), "Gif", "gif");
+    Place<CHMIAnimateImageBoxShape>(m, QZPRect(245, 85, 290, 115), "Box", "box");
     Place<CHMITreeCtrlShape>(m, QZPRect(150, 90, 290, 190), "Tree", "tree")->SetItemsText("Pumps\r\n#Pump A\r\nValves");
 }
 
@@ -175,6 +179,13 @@ const Case kCases[] = {
      "y.Value = tree.TreeHitTest(5, 1000) : x.Value = 0 : If tree.TreeHitTest(40, 2) = tree.TreeGetRoot() Then x.Value = 1\n"
      "tree.TreeExpandAll : z.Value = 0 : If tree.TreeHitTest(40, 5) <> 0 Then z.Value = 1",
      1, 0, 1, [](CQuillmarkView* v) { EXPECT_EQ(TreeText(v), "Pumps[Pump A[Seal]],Valves"); }},
+    // A name outside the media folder loads nothing; the box has no GIF frames or file
+    {"GifWithoutPictureAndImageBox",
+     "gif.SetGifFile('../outside.gif'); gif.SetCurrentValue(1); x.Value = gif.GIFGetFrameCount(); gif.GIFSetCurrentFrame(5);\n"
+     "gif.PlayGif(); gif.StopGif(); box.PlayGif(); box.StopGif(); y.Value = box.GIFGetFrameCount(); box.SetGifFile('a.gif'); box.GIFSetCurrentFrame(1); z.Value = 7;",
+     "gif.SetGifFile \"../outside.gif\" : gif.SetCurrentValue 1 : x.Value = gif.GIFGetFrameCount() : gif.GIFSetCurrentFrame 5\n"
+     "gif.PlayGif : gif.StopGif : box.PlayGif : box.StopGif : y.Value = box.GIFGetFrameCount() : box.SetGifFile \"a.gif\" : box.GIFSetCurrentFrame 1 : z.Value = 7",
+     0, 0, 7, [](CQuillmarkView* v) { EXPECT_EQ(static_cast<CHMIGifShape*>(Key(v, "gif"))->m_strGifFile, "../outside.gif"); }},
     {"TreeEmptiedAndRemoved",
      "tree.TreeDeleteAllItems(); x.Value = tree.TreeGetCount() + tree.TreeGetRoot() + tree.TreeFindNode('pump');\n"
      "tree.TreeInsertItem('Only', 0); y.Value = tree.TreeGetCount(); app.RemoveShapeWithoutUndo(tree.ObjType);\n"
@@ -208,6 +219,8 @@ struct Unplaced {
 const Unplaced kUnplaced[] = {
     {"CHMIShapeListBoxHost", [] { return new CHMIAdvanceListBoxShape; }},
     {"CHMIShapeTreeCtrlHost", [] { return new CHMITreeCtrlShape; }},
+    {"CHMIShapeGifHost", [] { return new CHMIGifShape; }},
+    {"CHMIShapeGifHost", [] { return new CHMIAnimateImageBoxShape; }},
 };
 
 Variant Sample(VARTYPE t)
