@@ -82,6 +82,7 @@ class CQZPRectCalloutShape : public CQZPCalloutShape {
 public:
     CQZPRectCalloutShape();
     CQZPRectCalloutShape(const CQZPRectCalloutShape& src) : CQZPCalloutShape() { *this = src; }
+    CQZPRectCalloutShape& operator=(const CQZPRectCalloutShape&) = default;
     CQZDrawShape* Copy() override { return new CQZPRectCalloutShape(*this); }
 };
 
@@ -90,6 +91,7 @@ class CQZPRoundCalloutShape : public CQZPCalloutShape {
 public:
     CQZPRoundCalloutShape();
     CQZPRoundCalloutShape(const CQZPRoundCalloutShape& src) : CQZPCalloutShape() { *this = src; }
+    CQZPRoundCalloutShape& operator=(const CQZPRoundCalloutShape&) = default;
     CQZDrawShape* Copy() override { return new CQZPRoundCalloutShape(*this); }
 
 protected:
@@ -101,6 +103,7 @@ class CQZPCloudCalloutShape : public CQZPCalloutShape {
 public:
     CQZPCloudCalloutShape();
     CQZPCloudCalloutShape(const CQZPCloudCalloutShape& src) : CQZPCalloutShape() { *this = src; }
+    CQZPCloudCalloutShape& operator=(const CQZPCloudCalloutShape&) = default;
     CQZDrawShape* Copy() override { return new CQZPCloudCalloutShape(*this); }
 
 protected:

@@ -392,7 +392,7 @@ Variant JScriptEngine::FromQt(const QVariant& v)
             return Variant::I4(static_cast<std::int32_t>(d));
         return Variant::R8(d);
     }
-    case QMetaType::QString: return Variant::Str(v.toString());
+    case QMetaType::QString: return Variant::Str(*static_cast<const QString*>(v.constData()));
     case QMetaType::QDateTime: return Variant::Date(QtToDate(v.toDateTime()));
     default:
         if (v.canConvert<QJSValue>()) return FromJs(v.value<QJSValue>());
