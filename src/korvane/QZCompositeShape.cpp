@@ -211,23 +211,14 @@ BOOL CQZCompositeShape::RemoveShape(const int& nIndex)
     return TRUE;
 }
 
-BOOL CQZCompositeShape::GetSwitch(int nID, BOOL bDefault) const
-{
-    const QZ_VALUE* v = GetPropertyBag().Find(nID);
-    double d = 0;
-    return v && QZValueAsDouble(*v, d) ? BOOL(d != 0) : bDefault;
-}
-
-void CQZCompositeShape::PutSwitch(int nID, BOOL b) { GetPropertyBag().Put(nID, QZMakeBoolValue(b)); }
-
-BOOL CQZCompositeShape::IsAllowHitChild() const { return GetSwitch(kPidAllowHitChild, FALSE); }
-void CQZCompositeShape::SetAllowHitChild(const BOOL& b) { PutSwitch(kPidAllowHitChild, b); }
-BOOL CQZCompositeShape::IsAllowLabelSelect() const { return GetSwitch(kPidAllowLabelSelect, FALSE); }
-void CQZCompositeShape::AllowLabelSelect(const BOOL& b) { PutSwitch(kPidAllowLabelSelect, b); }
-BOOL CQZCompositeShape::IsHitLabelLocked() const { return GetSwitch(kPidHitLabelLocked, FALSE); }
-void CQZCompositeShape::LockHitLabel(const BOOL& b) { PutSwitch(kPidHitLabelLocked, b); }
-BOOL CQZCompositeShape::IsHitLabelVisible() const { return GetSwitch(kPidHitLabelVisible, TRUE); }
-void CQZCompositeShape::SetHitLabelVisible(const BOOL& b) { PutSwitch(kPidHitLabelVisible, b); }
+BOOL CQZCompositeShape::IsAllowHitChild() const { return GetLibrarySwitch(kPidAllowHitChild, FALSE); }
+void CQZCompositeShape::SetAllowHitChild(const BOOL& b) { PutLibrarySwitch(kPidAllowHitChild, b); }
+BOOL CQZCompositeShape::IsAllowLabelSelect() const { return GetLibrarySwitch(kPidAllowLabelSelect, FALSE); }
+void CQZCompositeShape::AllowLabelSelect(const BOOL& b) { PutLibrarySwitch(kPidAllowLabelSelect, b); }
+BOOL CQZCompositeShape::IsHitLabelLocked() const { return GetLibrarySwitch(kPidHitLabelLocked, FALSE); }
+void CQZCompositeShape::LockHitLabel(const BOOL& b) { PutLibrarySwitch(kPidHitLabelLocked, b); }
+BOOL CQZCompositeShape::IsHitLabelVisible() const { return GetLibrarySwitch(kPidHitLabelVisible, TRUE); }
+void CQZCompositeShape::SetHitLabelVisible(const BOOL& b) { PutLibrarySwitch(kPidHitLabelVisible, b); }
 
 void CQZCompositeShape::SetGroupLineColor(const COLORREF& cr) { ForGroup([&](CQZDrawShape* s) { s->SetLineColor(cr); }); }
 void CQZCompositeShape::SetGroupNullPen(const BOOL& b) { ForGroup([&](CQZDrawShape* s) { s->SetNullPen(b); }); }
@@ -392,7 +383,8 @@ void CQZCompositeShape::OnDraw(CDC* pDC)
     if (!m_bVisible)
         return;
     for (CQZDrawShape* c : m_children)
-        c->OnDraw(pDC);
+        if (!c->IsFlashHidden())
+            c->OnDraw(pDC);
     OnDrawPorts(pDC);
 }
 

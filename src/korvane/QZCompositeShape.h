@@ -114,8 +114,6 @@ public:
 private:
     // Applies a style setter to this composite and every shape below it
     void ForGroup(const std::function<void(CQZDrawShape*)>& fn);
-    BOOL GetSwitch(int nID, BOOL bDefault) const;
-    void PutSwitch(int nID, BOOL b);
     void TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget);
     CQZCompList m_children;
 };

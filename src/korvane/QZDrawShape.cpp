@@ -529,22 +529,34 @@ CString CQZDrawShape::GetStateTypeText() const
 
 void CQZDrawShape::SetStateTypeText(const CString& s) { m_nStateType = std::atoi(s.GetString()); }
 
-CString CQZDrawShape::GetValueChangeScript() const
+BOOL CQZDrawShape::GetLibrarySwitch(int nID, BOOL bDefault) const
 {
-    const QZ_VALUE* v = m_props.Find(kPidValueChangeScript);
+    const QZ_VALUE* v = m_props.Find(nID);
+    double d = 0;
+    return v && QZValueAsDouble(*v, d) ? BOOL(d != 0) : bDefault;
+}
+
+void CQZDrawShape::PutLibrarySwitch(int nID, BOOL b) { m_props.Put(nID, QZMakeBoolValue(b)); }
+
+CString CQZDrawShape::GetLibraryText(int nID) const
+{
+    const QZ_VALUE* v = m_props.Find(nID);
     CString s;
     if (v)
         QZValueAsString(*v, s);
     return s;
 }
 
-void CQZDrawShape::SetValueChangeScript(const CString& s)
+void CQZDrawShape::PutLibraryText(int nID, const CString& s)
 {
     if (s.IsEmpty())
-        m_props.Remove(kPidValueChangeScript);
+        m_props.Remove(nID);
     else
-        m_props.Put(kPidValueChangeScript, QZMakeStringValue(s));
+        m_props.Put(nID, QZMakeStringValue(s));
 }
+
+CString CQZDrawShape::GetValueChangeScript() const { return GetLibraryText(kPidValueChangeScript); }
+void CQZDrawShape::SetValueChangeScript(const CString& s) { PutLibraryText(kPidValueChangeScript, s); }
 
 void CQZDrawShape::SetDimensions(int cx, int cy)
 {
@@ -1155,9 +1167,32 @@ void CQZDrawShape::OnPropertyChange(int)
 
 void CQZDrawShape::SetParentWnd(CQZPCanvasCore* pCanvas)
 {
-    if (m_pCanvas && m_pCanvas != pCanvas)
+    if (m_pCanvas && m_pCanvas != pCanvas) {
         m_pCanvas->UnregisterShapeTimers(this);
+        m_nFlashTimer = -1;
+        m_bFlashHidden = FALSE;
+    }
     m_pCanvas = pCanvas;
+}
+
+void CQZDrawShape::StartFlashTimer()
+{
+    if (!m_pCanvas)
+        return;
+    m_nFlashLeft = kFlashHalfPeriods;
+    if (m_nFlashTimer < 0)
+        m_nFlashTimer = RegisterTimerEvent(this, kFlashPeriod);
+}
+
+void CQZDrawShape::OnFlashTimer()
+{
+    m_bFlashHidden = !m_bFlashHidden;
+    if (--m_nFlashLeft <= 0) {
+        UnregisterTimerEvent(m_nFlashTimer);
+        m_nFlashTimer = -1;
+        m_bFlashHidden = FALSE;
+    }
+    UpdateControl();
 }
 
 int CQZDrawShape::RegisterTimerEvent(CQZDrawShape* pShape, int nElapse)

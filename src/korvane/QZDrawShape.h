@@ -517,6 +517,17 @@ public:
     int RegisterTimerEvent(CQZDrawShape* pShape, int nElapse);
     void UnregisterTimerEvent(int nID);
     virtual void OnTimer(UINT nID);
+    // Flashing: the shape is hidden and shown on its canvas's timer, kFlashHalfPeriods times
+    // kFlashPeriod ms, and ends shown; a start while it flashes counts again from the start.
+    // Without a canvas nothing happens. The canvas sends the flash timer to OnFlashTimer,
+    // never to OnTimer, which the shape classes override for timers of their own.
+    void StartFlashTimer();
+    BOOL IsFlashing() const { return m_nFlashTimer > 0; }
+    BOOL IsFlashHidden() const { return m_bFlashHidden; }
+    int GetFlashTimerID() const { return m_nFlashTimer; }
+    void OnFlashTimer();
+    static constexpr int kFlashPeriod = 500;
+    static constexpr int kFlashHalfPeriods = 6;
     virtual int DoAnimate();
     // Asks the canvas to repaint the shape.
     virtual void UpdateControl();
@@ -607,6 +618,13 @@ public:
     static void SetDestroyHook(DestroyHook pfn);
 
 protected:
+    // Switches and texts the library keeps among the custom properties (ids below 0, listed
+    // in QZFormat.h), so that they are stored without a change of the shape record; an empty
+    // text removes its property
+    BOOL GetLibrarySwitch(int nID, BOOL bDefault) const;
+    void PutLibrarySwitch(int nID, BOOL b);
+    CString GetLibraryText(int nID) const;
+    void PutLibraryText(int nID, const CString& s);
     void PrepareOutline(CDC* pDC);
     BOOL AddUserProperty(long nID, const QZ_VALUE& v, const CString& strName);
     // The floating and tracking forms of every point again from the integer points, for code
@@ -669,6 +687,9 @@ protected:
     int m_nFontWeight = 400;
     BOOL m_bItalic = FALSE;
     int m_nBrushHatch = 0;
+    int m_nFlashTimer = -1;    // a canvas timer id while the shape flashes
+    int m_nFlashLeft = 0;      // half periods still to go
+    BOOL m_bFlashHidden = FALSE;
     COLORREF m_crShadow = 0x808080;
     BOOL m_bUnderline = FALSE;
     BOOL m_bLabelShow = TRUE;

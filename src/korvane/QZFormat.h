@@ -37,7 +37,9 @@
 //   CString  current text value
 //   props    the shape's custom properties (ids below 0 are the library's own: -101 the
 //            value-change script; -102 to -105 a composite's hit and label switches: hit
-//            child, label select, hit label locked, hit label visible)
+//            child, label select, hit label locked, hit label visible; -106 to -112 a link's
+//            label back and border, start and end locks, point editing, start and end port
+//            names; -113 a shape with ports collapsed)
 //   count    number of points m, then m x (int x, int y): the shape's own points (lines and
 //            paths; 0 for the others)
 //
@@ -79,9 +81,13 @@
 //   CQZPOstrelBaseShape : rectangle      int version 1, CString edit text, current text,
 //                                        choice list, int left, top, right, bottom border,
 //                                        allow-print-border flags
-//   QZXNewTableShape : rectangle         int version 1, int rows r, columns c (r x c at most
-//                                        2^20), r x c x (CString text, CString choice text),
-//                                        row by row
+//   QZXNewTableShape : rectangle         int version 2, int rows r, columns c (r x c at most
+//                                        2^20), r x c x (CString text, CString choice text,
+//                                        [2] CString image, CString font face, COLORREF back,
+//                                        pattern, font, int fill type, font size, horizontal
+//                                        and vertical alignment, bold, italic, editing, span
+//                                        rows, span columns), row by row; version 1 has the
+//                                        two texts only
 //   CQZPNewGridShape : rectangle         int version 1
 //   CQZDimLineShape : line               int version 1, double label point x, y (the shape's
 //                                        own frame), double offset 1, offset 2, int offsets-set

@@ -11,6 +11,7 @@
 #include "platform/gdiplus/CDC.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_SERIAL(CQZLinkShape, CQZDrawShape, 0)
 
@@ -29,6 +30,9 @@ CQZLinkShape::CQZLinkShape(const CQZLinkShape& src) : CQZDrawShape()
 CQZLinkShape::~CQZLinkShape()
 {
     Disconnect();
+    SetLayOnLink(nullptr);
+    for (CQZLinkShape* l : m_laidOn)
+        l->m_pLayOnLink = nullptr;
 }
 
 CQZLinkShape& CQZLinkShape::operator=(const CQZLinkShape& src)
@@ -285,3 +289,140 @@ void CQZLinkShape::SVG_GenFill(CString& strOut, CString, CString)
     if (m_nEndArrow)
         QZArrowHeadSVG(strOut, m_points[m_points.size() - 2], m_points.back(), m_nLineWidth, width, m_crLine);
 }
+
+// ---------------------------------------------------------------------------------------------
+// For scripts
+
+namespace {
+enum : int {
+    kPidLabelBack = -106,
+    kPidLabelBorder = -107,
+    kPidStartLocked = -108,
+    kPidEndLocked = -109,
+    kPidPointEdit = -110,
+    kPidStartPortName = -111,
+    kPidEndPortName = -112,
+};
+} // namespace
+
+void CQZLinkShape::SetLayOnLink(CQZLinkShape* pLink)
+{
+    for (const CQZLinkShape* l = pLink; l; l = l->m_pLayOnLink)
+        if (l == this)
+            return; // itself, or a link that lies on this one: a loop
+    if (m_pLayOnLink) {
+        auto& on = m_pLayOnLink->m_laidOn;
+        on.erase(std::remove(on.begin(), on.end(), this), on.end());
+    }
+    m_pLayOnLink = pLink;
+    if (pLink)
+        pLink->m_laidOn.push_back(this);
+}
+
+CQZDrawPortsShape* CQZLinkShape::FromNode() const { return m_pFromPort ? m_pFromPort->GetParentComp() : nullptr; }
+CQZDrawPortsShape* CQZLinkShape::ToNode() const { return m_pToPort ? m_pToPort->GetParentComp() : nullptr; }
+CQZDrawShape* CQZLinkShape::GetStartShape() const { return FromNode(); }
+CQZDrawShape* CQZLinkShape::GetEndShape() const { return ToNode(); }
+
+CQZDrawShape* CQZLinkShape::GetLinkShape(const CQZPortShape* pPort) const
+{
+    if (IsFromPort(pPort))
+        return ToNode();
+    return IsToPort(pPort) ? FromNode() : nullptr;
+}
+
+CQZDrawShape* CQZLinkShape::GetLinkToShape(const CQZPortShape* pPort) const { return IsFromPort(pPort) ? ToNode() : nullptr; }
+CQZDrawShape* CQZLinkShape::GetLinkFromShape(const CQZPortShape* pPort) const { return IsToPort(pPort) ? FromNode() : nullptr; }
+
+void CQZLinkShape::ReverseLink()
+{
+    std::swap(m_pFromPort, m_pToPort);
+    std::reverse(m_points.begin(), m_points.end());
+    SyncPointForms();
+    UpdateRectFromPoints();
+    const BOOL startLocked = IsStartLinkLocked();
+    LockStartLink(IsEndLinkLocked());
+    LockEndLink(startLocked);
+    const CString startName = GetStartPortName();
+    SetStartPortName(GetEndPortName());
+    SetEndPortName(startName);
+    UpdateControl();
+}
+
+BOOL CQZLinkShape::RelayoutPoints()
+{
+    if (!m_pFromPort && !m_pToPort)
+        return FALSE;
+    RelayoutTrackPoints();
+    UpdateControl();
+    return TRUE;
+}
+
+void CQZLinkShape::MoveEnd(CQZPortShape*& end, CQZPortShape* pPort)
+{
+    if (end == pPort)
+        return;
+    CQZPortShape* other = &end == &m_pFromPort ? m_pToPort : m_pFromPort;
+    if (end && end != other)
+        end->RemoveLinkShape(this);
+    end = pPort;
+    if (pPort)
+        pPort->AddLinkShape(this);
+}
+
+void CQZLinkShape::SetFromPort(CQZPortShape* pPort)
+{
+    if (IsStartLinkLocked() || !pPort)
+        return;
+    MoveEnd(m_pFromPort, pPort);
+    RelayoutPoints();
+}
+
+void CQZLinkShape::SetToPort(CQZPortShape* pPort)
+{
+    if (IsEndLinkLocked() || !pPort)
+        return;
+    MoveEnd(m_pToPort, pPort);
+    RelayoutPoints();
+}
+
+void CQZLinkShape::BreakFromPort(CQZPortShape* pPort)
+{
+    if (!pPort)
+        return;
+    if (IsFromPort(pPort) && !IsStartLinkLocked())
+        MoveEnd(m_pFromPort, nullptr);
+    if (IsToPort(pPort) && !IsEndLinkLocked())
+        MoveEnd(m_pToPort, nullptr);
+}
+
+int CQZLinkShape::GetTotalDistance() const
+{
+    double d = 0;
+    for (size_t i = 1; i < m_points.size(); ++i)
+        d += std::hypot(double(m_points[i].x - m_points[i - 1].x), double(m_points[i].y - m_points[i - 1].y));
+    return int(CQZDrawHelper::RoundValue(d));
+}
+
+void CQZLinkShape::EnableOldLayoutStyle(const BOOL& b)
+{
+    if (b)
+        m_nLinkStyle = 0;
+    else if (m_nLinkStyle == 0)
+        m_nLinkStyle = 1;
+}
+
+BOOL CQZLinkShape::IsShowLabelBack() const { return GetLibrarySwitch(kPidLabelBack, FALSE); }
+void CQZLinkShape::ShowLabelBack(const BOOL& b) { PutLibrarySwitch(kPidLabelBack, b); }
+BOOL CQZLinkShape::IsShowLabelBorder() const { return GetLibrarySwitch(kPidLabelBorder, FALSE); }
+void CQZLinkShape::ShowLabelBorder(const BOOL& b) { PutLibrarySwitch(kPidLabelBorder, b); }
+BOOL CQZLinkShape::IsStartLinkLocked() const { return GetLibrarySwitch(kPidStartLocked, FALSE); }
+void CQZLinkShape::LockStartLink(const BOOL& b) { PutLibrarySwitch(kPidStartLocked, b); }
+BOOL CQZLinkShape::IsEndLinkLocked() const { return GetLibrarySwitch(kPidEndLocked, FALSE); }
+void CQZLinkShape::LockEndLink(const BOOL& b) { PutLibrarySwitch(kPidEndLocked, b); }
+BOOL CQZLinkShape::IsAllowPointEdit() const { return GetLibrarySwitch(kPidPointEdit, TRUE); }
+void CQZLinkShape::EnablePointEdit(const BOOL& b) { PutLibrarySwitch(kPidPointEdit, b); }
+CString CQZLinkShape::GetStartPortName() const { return GetLibraryText(kPidStartPortName); }
+void CQZLinkShape::SetStartPortName(const CString& s) { PutLibraryText(kPidStartPortName, s); }
+CString CQZLinkShape::GetEndPortName() const { return GetLibraryText(kPidEndPortName); }
+void CQZLinkShape::SetEndPortName(const CString& s) { PutLibraryText(kPidEndPortName, s); }

@@ -3,6 +3,7 @@
 // (no port); the link's own points are then kept as they are.
 #include "korvane/QZDrawShape.h"
 
+class CQZDrawPortsShape;
 class CQZPortShape;
 
 class CQZLinkShape : public CQZDrawShape {
@@ -53,11 +54,68 @@ public:
     // Called by a port that is going away.
     void OnPortDeleted(CQZPortShape* pPort);
 
+    // ---- for scripts
+    CQZPortShape* FromPort() const { return m_pFromPort; }
+    CQZPortShape* ToPort() const { return m_pToPort; }
+    // A link may lie on another link (its third end); the library keeps which link, and no
+    // port of it, so the third port and node are always null
+    CQZPortShape* GetThirdPort() const { return nullptr; }
+    CQZDrawPortsShape* ThirdNode() const { return nullptr; }
+    CQZLinkShape* GetLayOnLink() const { return m_pLayOnLink; }
+    // Lays the link on another (never on itself, nor on a link that lies on this one); null
+    // lifts it off. Either link going away lifts it off.
+    void SetLayOnLink(CQZLinkShape* pLink);
+    // The shapes whose ports the ends lie on
+    CQZDrawPortsShape* FromNode() const;
+    CQZDrawPortsShape* ToNode() const;
+    CQZDrawShape* GetStartShape() const;
+    CQZDrawShape* GetEndShape() const;
+    // For a port at one end: the shape at the other end (any way, only when the port is the
+    // from end, only when it is the to end); null for a port the link does not end on
+    CQZDrawShape* GetLinkShape(const CQZPortShape* pPort) const;
+    CQZDrawShape* GetLinkToShape(const CQZPortShape* pPort) const;
+    CQZDrawShape* GetLinkFromShape(const CQZPortShape* pPort) const;
+    BOOL IsFromPort(const CQZPortShape* pPort) const { return pPort && pPort == m_pFromPort; }
+    BOOL IsToPort(const CQZPortShape* pPort) const { return pPort && pPort == m_pToPort; }
+    // Turns the link round: its ends, points, locks and end port names change places; the
+    // arrow types stay with the start and the end, so its arrows point the other way
+    void ReverseLink();
+    // Lays the points out between the ports again; FALSE when neither end lies on a port
+    BOOL RelayoutPoints();
+    // Puts an end on another port and lays the link out; a locked end stays where it is
+    void SetFromPort(CQZPortShape* pPort);
+    void SetToPort(CQZPortShape* pPort);
+    // Opens each unlocked end that lies on the port
+    void BreakFromPort(CQZPortShape* pPort);
+    // Length along the points, rounded to a whole pixel
+    int GetTotalDistance() const;
+    void EnableOldLayoutStyle(const BOOL& b);
+    // Label, end-lock and point-edit switches and the names of the end ports, kept among the
+    // custom properties (library ids -106 to -112, QZFormat.h)
+    BOOL IsShowLabelBack() const;
+    void ShowLabelBack(const BOOL& b);
+    BOOL IsShowLabelBorder() const;
+    void ShowLabelBorder(const BOOL& b);
+    BOOL IsStartLinkLocked() const;
+    void LockStartLink(const BOOL& b);
+    BOOL IsEndLinkLocked() const;
+    void LockEndLink(const BOOL& b);
+    BOOL IsAllowPointEdit() const;
+    void EnablePointEdit(const BOOL& b);
+    CString GetStartPortName() const;
+    void SetStartPortName(const CString& s);
+    CString GetEndPortName() const;
+    void SetEndPortName(const CString& s);
+
 private:
     void Layout(std::vector<POINT>& pts, BOOL bTrack);
+    // Puts one end (m_pFromPort or m_pToPort) on the port, keeping the port lists true
+    void MoveEnd(CQZPortShape*& end, CQZPortShape* pPort);
     CQZPortShape* m_pFromPort = nullptr;
     CQZPortShape* m_pToPort = nullptr;
     int m_nLinkStyle = 0;
     int m_nStartArrow = 0;
     int m_nEndArrow = 0;
+    CQZLinkShape* m_pLayOnLink = nullptr;    // not owned; it tells this link when it goes
+    std::vector<CQZLinkShape*> m_laidOn;     // the links that lie on this one
 };

@@ -276,7 +276,7 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
     if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
         pBack->OnDraw(pDC);
     for (CQZDrawShape* s : m_pModel->GetShapes()) {
-        if (!s->IsVisible())
+        if (!s->IsVisible() || s->IsFlashHidden())
             continue;
         if (!s->CalcExtendBoundRect().IsIntersection(rcClip))
             continue;
@@ -394,7 +394,11 @@ void CQZPCanvasCore::FireTimer(UINT nID)
     auto it = m_timers.find(int(nID));
     if (it == m_timers.end() || IsDesignMode())
         return;
-    it->second.pShape->OnTimer(nID);
+    CQZDrawShape* s = it->second.pShape;
+    if (int(nID) == s->GetFlashTimerID())
+        s->OnFlashTimer();
+    else
+        s->OnTimer(nID);
 }
 
 int CQZPCanvasCore::GetRunningTimerCount() const

@@ -438,7 +438,7 @@ void CQZDrawPortsShape::OnDrawPorts(CDC* pDC)
     std::vector<std::pair<QZPRect, COLORREF>> marks;
     CQZPortMarkBatch* batch = CQZPortMarkBatch::Current();
     for (CQZPortShape* p : m_ports) {
-        if (!p->IsVisible())
+        if (!p->IsVisible() || p->IsFlashHidden())
             continue;
         const QZPRect rc = QZPRect::CreateFromCenter(p->GetPortCenter(), p->GetPortWidth(), p->GetPortHeight());
         if (batch)
@@ -484,4 +484,116 @@ void CQZDrawPortsShape::Serialize(CArchive& ar)
         AdoptPort(pPort);
         pPort->SetPortIndex(index);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// For scripts
+
+namespace {
+constexpr int kPidCollapsed = -113;
+}
+
+void CQZPortShape::SetCenterAtSide(const QZPPortCenterAtSide& side)
+{
+    static const double kAt[][2] = {{0.5, 0.5}, {0.0, 0.5}, {0.5, 0.0}, {1.0, 0.5}, {0.5, 1.0}};
+    if (side < QZP_PORT_CENTER || side > QZP_PORT_BOTTOM)
+        return;
+    SetFraction(kAt[side][0], kAt[side][1]);
+    for (CQZLinkShape* l : m_links)
+        l->RelayoutPoints();
+}
+
+CQZPortShape* CQZDrawPortsShape::CreateDefaultPortExt(PortPositon pos)
+{
+    static const double kAt[][2] = {{0.5, 0.5}, {0.0, 0.5}, {0.5, 0.0}, {1.0, 0.5}, {0.5, 1.0},
+                                    {0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}};
+    if (pos < PORT_CENTER || pos > PORT_BOTTOM_RIGHT)
+        return nullptr;
+    return CreateDefaultPort(kAt[pos][0], kAt[pos][1]);
+}
+
+void CQZDrawPortsShape::HideAllPorts()
+{
+    for (CQZPortShape* p : m_ports)
+        p->SetVisible(FALSE);
+}
+
+BOOL CQZDrawPortsShape::IsShapeLinked(const CQZDrawPortsShape* pOther) const
+{
+    if (!pOther)
+        return FALSE;
+    for (CQZLinkShape* l : GetAllLinks())
+        if (GetOtherEndShapeOnLink(l) == pOther)
+            return TRUE;
+    return FALSE;
+}
+
+void CQZDrawPortsShape::RemoveAllLinks()
+{
+    for (CQZLinkShape* l : GetAllLinks())
+        for (CQZPortShape* p : m_ports)
+            l->BreakFromPort(p);
+}
+
+CQZPortShape* CQZDrawPortsShape::FindPort(double dFracX, double dFracY) const
+{
+    for (CQZPortShape* p : m_ports)
+        if (p->GetFracX() == dFracX && p->GetFracY() == dFracY)
+            return p;
+    return nullptr;
+}
+
+CQZPortShape* CQZDrawPortsShape::FindPortByName(const CString& strName) const
+{
+    for (CQZPortShape* p : m_ports)
+        if (p->GetObjectName().CompareNoCase(strName) == 0)
+            return p;
+    return nullptr;
+}
+
+CQZPortShape* CQZDrawPortsShape::FindPortByKey1(const CString& strKey) const
+{
+    for (CQZPortShape* p : m_ports)
+        if (p->GetKeyId1().CompareNoCase(strKey) == 0)
+            return p;
+    return nullptr;
+}
+
+CQZPortShape* CQZDrawPortsShape::GetPortOnLink(const CQZLinkShape* pLink) const
+{
+    if (!pLink)
+        return nullptr;
+    for (CQZPortShape* p : m_ports)
+        if (pLink->IsFromPort(p) || pLink->IsToPort(p))
+            return p;
+    return nullptr;
+}
+
+BOOL CQZDrawPortsShape::IsLinkFrom(const CQZLinkShape* pLink) const
+{
+    const CQZPortShape* p = pLink ? pLink->GetFromPort() : nullptr;
+    return p && std::find(m_ports.begin(), m_ports.end(), p) != m_ports.end();
+}
+
+CQZPortShape* CQZDrawPortsShape::GetOtherEndPortOnLink(const CQZLinkShape* pLink) const
+{
+    const CQZPortShape* here = GetPortOnLink(pLink);
+    return here ? pLink->GetOtherPort(here) : nullptr;
+}
+
+CQZDrawShape* CQZDrawPortsShape::GetOtherEndShapeOnLink(const CQZLinkShape* pLink) const
+{
+    const CQZPortShape* there = GetOtherEndPortOnLink(pLink);
+    return there ? there->GetParentComp() : nullptr;
+}
+
+void CQZDrawPortsShape::Collapse() { PutLibrarySwitch(kPidCollapsed, TRUE); }
+BOOL CQZDrawPortsShape::IsExpanded() const { return !GetLibrarySwitch(kPidCollapsed, FALSE); }
+void CQZDrawPortsShape::Expand() { GetPropertyBag().Remove(kPidCollapsed); }
+
+void CQZDrawPortsShape::ExpandAll()
+{
+    Expand();
+    for (CQZDrawPortsShape* s : GetShapesLinkedFrom())
+        s->Expand();
 }

@@ -7,6 +7,15 @@
 class CQZLinkShape;
 class CQZDrawPortsShape;
 
+// The side of its owner a port is centred on (SetCenterAtSide)
+enum QZPPortCenterAtSide : int {
+    QZP_PORT_CENTER = 0,
+    QZP_PORT_LEFT = 1,
+    QZP_PORT_TOP = 2,
+    QZP_PORT_RIGHT = 3,
+    QZP_PORT_BOTTOM = 4,
+};
+
 class CQZPortShape : public CQZDrawShape {
     DECLARE_SERIAL(CQZPortShape)
 public:
@@ -70,6 +79,13 @@ public:
     int GetLinkCount() const { return int(m_links.size()); }
     CQZLinkShape* GetLinkAt(int i) const { return m_links[size_t(i)]; }
     BOOL IsLinked() const { return !m_links.empty(); }
+    // ---- for scripts
+    // Centres the port on a side of its owner (centre: the middle); another value changes nothing
+    void SetCenterAtSide(const QZPPortCenterAtSide& side);
+    // Of two ports, neither need be this one: on one node, joined by a link, the links between
+    BOOL IsInSameNode(const CQZPortShape* a, const CQZPortShape* b) const { return a && a->IsInSameNode(b); }
+    BOOL IsLinked(const CQZPortShape* a, const CQZPortShape* b) const { return NumLinksBetween(a, b) > 0; }
+    int NumLinksBetween(const CQZPortShape* a, const CQZPortShape* b) const { return a && b ? a->NumLinksBetween(b) : 0; }
 
     QZPRect GetBoundRect() const override;
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
@@ -129,6 +145,45 @@ public:
     std::vector<CQZDrawPortsShape*> GetShapesLinked() const;
     std::vector<CQZDrawPortsShape*> GetShapesLinkedFrom() const;
     std::vector<CQZDrawPortsShape*> GetShapesLinkedTo() const;
+
+    // ---- for scripts
+    // Where CreateDefaultPortExt puts a port (the library spells the type so)
+    enum PortPositon {
+        PORT_CENTER = 0,
+        PORT_LEFT = 1,
+        PORT_TOP = 2,
+        PORT_RIGHT = 3,
+        PORT_BOTTOM = 4,
+        PORT_TOP_LEFT = 5,
+        PORT_TOP_RIGHT = 6,
+        PORT_BOTTOM_LEFT = 7,
+        PORT_BOTTOM_RIGHT = 8,
+    };
+    // A port at the position; null for a value that names none
+    CQZPortShape* CreateDefaultPortExt(PortPositon pos);
+    void HideAllPorts();
+    // A link joins one of this shape's ports and one of the other's
+    BOOL IsShapeLinked(const CQZDrawPortsShape* pOther) const;
+    // Opens the ends of every link on the shape's ports (the links stay on the screen)
+    void RemoveAllLinks();
+    // The port made at these fractions of the shape (CreateDefaultPort's), by its name or first
+    // key (case-blind), by its index as its id; null when there is none
+    CQZPortShape* FindPort(double dFracX, double dFracY) const;
+    CQZPortShape* FindPortByName(const CString& strName) const;
+    CQZPortShape* FindPortByKey1(const CString& strKey) const;
+    CQZPortShape* FindPortByID(const int& nID) const { return GetPortByIndex(nID); }
+    // Of a link that ends on the shape: it leaves here; the port here and the port and the shape
+    // at the other end (null when the link does not end on the shape)
+    BOOL IsLinkFrom(const CQZLinkShape* pLink) const;
+    CQZPortShape* GetPortOnLink(const CQZLinkShape* pLink) const;
+    CQZPortShape* GetOtherEndPortOnLink(const CQZLinkShape* pLink) const;
+    CQZDrawShape* GetOtherEndShapeOnLink(const CQZLinkShape* pLink) const;
+    // Collapsed or expanded: a state scripts keep on the shape (library id -113, QZFormat.h);
+    // ExpandAll expands the shape and every shape reached along the links leaving it
+    void Collapse();
+    BOOL IsExpanded() const;
+    void Expand();
+    void ExpandAll();
 
     void OnGeometryChanged() override;
     using CQZDrawShape::CalcExtendBoundRect;

@@ -654,7 +654,7 @@ void CHMIScriptMethodHost::FlashShapeWithName(const CString& name)
     if (!IsBound())
         return;
     if (CQZDrawShape* s = m_pView->FindRuntimeShape(name))
-        m_pView->StartFlashTimer(s);
+        s->StartFlashTimer();  // the shape flashes on its canvas and stops by itself
 }
 
 void CHMIScriptMethodHost::UpdateRect(LONG left, LONG top, LONG right, LONG bottom)

@@ -1067,7 +1067,7 @@ LONG CHMIScriptMethodHost::GetCompositeShapeAt(LONG comp, LONG index)
 void CHMIScriptMethodHost::FlashShape(LONG shape, int)
 {
     if (CQZDrawShape* s = ResolveShape(shape))
-        m_pView->StartFlashTimer(s);
+        s->StartFlashTimer();  // the shape flashes on its canvas and stops by itself
 }
 
 LONG CHMIScriptMethodHost::GetBackgroundShapeCount()

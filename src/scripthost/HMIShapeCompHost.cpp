@@ -25,13 +25,20 @@ REGISTER_SHAPE_HOST(CHMIShapeCompHost, "Probex.HMIShapeCompHost", "{D47594D4-D04
 
 using automation::Variant;
 using hostentries::Empty;
+using hostentries::WithHandle;
 
 CHMIShapeCompHost::CHMIShapeCompHost() = default;
 CHMIShapeCompHost::~CHMIShapeCompHost() = default;
 
-CQZDrawShape* CHMIShapeCompHost::ResolveUnowned(LONG handle) const
+namespace {
+
+using H = CHMIShapeHostBase;
+using C = CQZCompositeShape;
+
+// An unowned shape by its handle (a clone or a cached shape), never the bound composite
+CQZDrawShape* ResolveUnowned(const CHMIShapeHostBase& h, LONG handle)
 {
-    CQZDrawShape* bound = GetShape();
+    CQZDrawShape* bound = h.GetShape();
     auto* s = handle && bound ? automation::HandleRegistry::Global().ResolveAs<CQZDrawShape>(
                                     static_cast<std::uint32_t>(handle), QM_HANDLE_SHAPE)
                               : nullptr;
@@ -40,25 +47,6 @@ CQZDrawShape* CHMIShapeCompHost::ResolveUnowned(LONG handle) const
     return s && s != bound && !s->GetModel() && !s->GetParentComp() && !s->IsKindOf(RUNTIME_CLASS(CQZPortShape))
                ? s
                : nullptr;
-}
-
-namespace {
-
-using H = CHMIShapeHostBase;
-using C = CQZCompositeShape;
-
-// A composite entry that takes a shape handle: without a composite or a shape of its screen
-// it calls nothing
-template <class R>
-typename H::Map::Call WithChild(VARTYPE result, R (*fn)(C&, CQZDrawShape&))
-{
-    return [fn, result](H& h, const Variant* a) -> Variant {
-        C* c = h.AsCompositeShape();
-        CQZDrawShape* s = c ? h.ResolveShape(a[0].ToLong()) : nullptr;
-        if (!s)
-            return Empty(result);
-        return dispatchtable::detail::Result(fn(*c, *s), result);
-    };
 }
 
 LONG Handle(const CQZDrawShape* s) { return H::ShapeHandle(s); }
@@ -87,13 +75,13 @@ const CHMIShapeHostBase::Map& CHMIShapeCompHost::ChildEntries()
             .Method("IsOnlyOneLabel", VT_BOOL, {}, comp, +[](C& c) { return c.IsOnlyOneLabel(); })
             .Method("IsAllPathShape", VT_BOOL, {}, comp, +[](C& c) { return c.IsAllPathShape(); })
             .Method("IsShapeWithin", VT_BOOL, {VT_I4},
-                    WithChild(VT_BOOL, +[](C& c, CQZDrawShape& s) { return c.IsShapeWithin(&s); }))
+                    WithHandle<H>(comp, VT_BOOL, +[](C& c, CQZDrawShape& s) { return c.IsShapeWithin(&s); }))
             .Method("GetAllShapesCountInDepth", VT_I4, {}, comp, +[](C& c) { return c.GetAllShapesCountInDepth(); })
             .Method("SearchShapeWithIn", VT_I4, {VT_I4},
-                    WithChild(VT_I4, +[](C& c, CQZDrawShape& s) { return c.SearchShapeWithIn(&s); }))
+                    WithHandle<H>(comp, VT_I4, +[](C& c, CQZDrawShape& s) { return c.SearchShapeWithIn(&s); }))
             .Method("IsAllowHitChild", VT_BOOL, {}, comp, +[](C& c) { return c.IsAllowHitChild(); })
             .Method("SetAllowHitChild", VT_EMPTY, {VT_BOOL}, comp, +[](C& c, BOOL b) { c.SetAllowHitChild(b); })
-            .Method("IndexOf", VT_I4, {VT_I4}, WithChild(VT_I4, +[](C& c, CQZDrawShape& s) { return c.IndexOf(&s); }))
+            .Method("IndexOf", VT_I4, {VT_I4}, WithHandle<H>(comp, VT_I4, +[](C& c, CQZDrawShape& s) { return c.IndexOf(&s); }))
             .Method("IsAllowLabelSelect", VT_BOOL, {}, comp, +[](C& c) { return c.IsAllowLabelSelect(); })
             .Method("AllowLabelSelect", VT_EMPTY, {VT_BOOL}, comp, +[](C& c, BOOL b) { c.AllowLabelSelect(b); })
             .Method("IsHitLabelLocked", VT_BOOL, {}, comp, +[](C& c) { return c.IsHitLabelLocked(); })
@@ -105,8 +93,7 @@ const CHMIShapeHostBase::Map& CHMIShapeCompHost::ChildEntries()
             .Method("AddShape", VT_I4, {VT_I4},
                     [](H& h, const Variant* a) {
                         C* c = h.AsCompositeShape();
-                        auto* host = dynamic_cast<CHMIShapeCompHost*>(&h);
-                        CQZDrawShape* s = c && host ? host->ResolveUnowned(a[0].ToLong()) : nullptr;
+                        CQZDrawShape* s = c ? ResolveUnowned(h, a[0].ToLong()) : nullptr;
                         if (s) {
                             // The composite's own reference: the clone list or the cache that
                             // made the shape keeps its own and lets it go in its time
@@ -118,13 +105,12 @@ const CHMIShapeHostBase::Map& CHMIShapeCompHost::ChildEntries()
                     })
             // Only a child of this composite (at any depth) is removed, from its own parent
             .Method("RemoveShape", VT_EMPTY, {VT_I4},
-                    WithChild(VT_EMPTY, +[](C& c, CQZDrawShape& s) {
+                    WithHandle<H>(comp, VT_EMPTY, +[](C& c, CQZDrawShape& s) {
                         auto* parent = static_cast<C*>(s.GetParentComp());
                         if (!c.IsShapeWithin(&s) || !parent || !parent->IsKindOf(RUNTIME_CLASS(CQZCompositeShape)))
-                            return 0;
+                            return;
                         ForgetChild(c, &s);
                         parent->RemoveShape(&s);
-                        return 0;
                     }))
             .Method("RemoveShape2", VT_BOOL, {VT_I4}, comp,
                     +[](C& c, LONG index) {
@@ -141,7 +127,7 @@ const CHMIShapeHostBase::Map& CHMIShapeCompHost::ChildEntries()
                         c.RemoveAllShapes();
                     })
             .Method("GetShapeIndex", VT_I4, {VT_I4},
-                    WithChild(VT_I4, +[](C& c, CQZDrawShape& s) { return c.GetShapeIndex(&s); }))
+                    WithHandle<H>(comp, VT_I4, +[](C& c, CQZDrawShape& s) { return c.GetShapeIndex(&s); }))
             .Method("GetShapeAt", VT_I4, {VT_I4}, comp, +[](C& c, LONG i) { return Handle(c.GetShapeAt(i)); })
             .Method("FindShapeWithNameInAllDepth", VT_I4, {VT_BSTR}, comp,
                     +[](C& c, CString s) { return Handle(c.FindShapeWithNameInAllDepth(s)); })

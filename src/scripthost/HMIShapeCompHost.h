@@ -42,9 +42,6 @@ public:
     void SetChartRowText(short nRow, const CString& strText);
     void SetChartColText(short nCol, const CString& strText);
 
-    // An unowned shape by its handle (a clone or a cached shape), never the bound composite
-    CQZDrawShape* ResolveUnowned(LONG handle) const;
-
 private:
     CQZPChartShape* AsChartShape() const;
     std::unique_ptr<CQZPChartData> m_pChartData;

@@ -90,6 +90,15 @@ BOOL CHMIShapeHostBase::FillPointsFromArrays(std::vector<POINT>& points, const V
 
 QString CHMIShapeHostBase::GetTypeName() { return QStringLiteral("ShapeHost"); }
 
+CHMIShapeHostBase::Map CHMIShapeHostBase::Stubs(VARTYPE result, std::initializer_list<VARTYPE> params,
+                                                 std::initializer_list<const char*> names)
+{
+    Map m;
+    for (const char* n : names)
+        m.Method(n, result, params, [result](CHMIShapeHostBase&, const automation::Variant*) { return hostentries::Empty(result); });
+    return m;
+}
+
 CHMIShapeHostBase::Levels CHMIShapeHostBase::FactoryChain(const Map& own, const Levels& base)
 {
     Levels levels{&own};

@@ -77,6 +77,9 @@ public:
 protected:
     // The chain of a bound class: its own table only (CCmdTarget's adds nothing)
     static Levels BoundChain(const Map& own) { return Levels{&own}; }
+    // Entries that call nothing and answer the result type's empty value (for IDispatch a null
+    // object), whether or not a shape is bound
+    static Map Stubs(VARTYPE result, std::initializer_list<VARTYPE> params, std::initializer_list<const char*> names);
     // The chain of a factory-only class: its own table, then its base's chain
     static Levels FactoryChain(const Map& own, const Levels& base);
 

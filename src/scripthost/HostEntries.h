@@ -33,6 +33,7 @@ inline Variant Empty(VARTYPE type)
     case VT_R8: return Variant::R8(0.0);
     case VT_DATE: return Variant::Date(0.0);
     case VT_BSTR: return Variant::Str(QString());
+    case VT_DISPATCH: return Variant::Dispatch(automation::DispatchPtr());
     default: return Variant();
     }
 }
@@ -101,5 +102,46 @@ private:
     }
     Map m_map;
 };
+
+// A shape handle of the bound shape's screen seen as one kind: null for 0, a handle that is
+// stale or of another screen, or a shape of another kind
+template <class K, class H>
+K* HandleAs(const H& h, const Variant& v)
+{
+    return dynamic_cast<K*>(h.ResolveShape(v.ToLong()));
+}
+
+// Rows whose call takes the bound shape seen as one kind and one or two handles (the row's
+// arguments) seen as another: without the shape or any of the handles the call is skipped
+// and the row's empty value comes back
+template <class H, class Find, class S, class K, class R>
+typename Table<H>::Call WithHandle(Find find, VARTYPE result, R (*fn)(S&, K&))
+{
+    return [find, fn, result](H& h, const Variant* a) -> Variant {
+        S* s = std::invoke(find, static_cast<const H&>(h));
+        K* k = s ? HandleAs<K>(h, a[0]) : nullptr;
+        if (!k)
+            return Empty(result);
+        if constexpr (std::is_void_v<R>) {
+            fn(*s, *k);
+            return Variant();
+        } else {
+            return dispatchtable::detail::Result(fn(*s, *k), result);
+        }
+    };
+}
+
+template <class H, class Find, class S, class K, class R>
+typename Table<H>::Call WithHandles(Find find, VARTYPE result, R (*fn)(S&, K&, K&))
+{
+    return [find, fn, result](H& h, const Variant* a) -> Variant {
+        S* s = std::invoke(find, static_cast<const H&>(h));
+        K* k1 = s ? HandleAs<K>(h, a[0]) : nullptr;
+        K* k2 = k1 ? HandleAs<K>(h, a[1]) : nullptr;
+        if (!k2)
+            return Empty(result);
+        return dispatchtable::detail::Result(fn(*s, *k1, *k2), result);
+    };
+}
 
 } // namespace hostentries

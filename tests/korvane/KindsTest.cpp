@@ -6,6 +6,7 @@
 #include "korvane/QZPChartShape.h"
 #include "korvane/QZPNewGridShape.h"
 #include "korvane/QZPOstrelBaseShape.h"
+#include "korvane/QZRectShape.h"
 #include "korvane/QZTabShape.h"
 #include "korvane/QZXNewTableShape.h"
 
@@ -165,8 +166,10 @@ TEST(KorvaneKinds, ARecordOfALaterVersionIsRefusedWithTheClassNamed)
         std::vector<BYTE> bytes = mem.Detach();
         int version = 0;
         std::memcpy(&version, bytes.data() + at, 4);
-        EXPECT_EQ(version, 1) << k.name;
-        version = 2;
+        // The table's record is at version 2 (cell looks and merges); the others at 1
+        const int current = std::strcmp(k.name, "QZXNewTableShape") == 0 ? 2 : 1;
+        EXPECT_EQ(version, current) << k.name;
+        version = current + 1;
         std::memcpy(bytes.data() + at, &version, 4);
         CMemFile in(bytes.data(), UINT(bytes.size()));
         CArchive ar(&in, CArchive::load);
@@ -180,6 +183,67 @@ TEST(KorvaneKinds, ARecordOfALaterVersionIsRefusedWithTheClassNamed)
             EXPECT_NE(e.m_strDetail.find(k.name), std::string::npos) << e.m_strDetail;
         }
     }
+}
+
+// A table stored before cells had looks and merges: its texts load, every cell plain
+TEST(KorvaneKinds, AVersionOneTableLoadsItsTexts)
+{
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        CQZRectShape base;
+        base.Serialize(ar);
+        ar << 1 << 1 << 2;
+        ar << CString("a") << CString("x;y") << CString("b") << CString("");
+        ar.Close();
+    }
+    std::vector<BYTE> bytes = mem.Detach();
+    CMemFile in(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    QZXNewTableShape t;
+    t.Serialize(ar);
+    EXPECT_EQ(t.GetRows(), 1);
+    EXPECT_EQ(t.GetColumns(), 2);
+    EXPECT_EQ(t.GetCellText(0, 1), "b");
+    EXPECT_EQ(t.GetChoiceText(0, 0), "x;y");
+    EXPECT_EQ(t.GetCellSpan(0, 0), CSize(1, 1));
+    EXPECT_EQ(t.GetCell(0, 1)->crBack, RGB(255, 255, 255));
+}
+
+// Merges, inserted and deleted lines: what each leaves of the cells and their spans
+TEST(KorvaneKinds, TableMergesFollowInsertedAndDeletedLines)
+{
+    QZXNewTableShape t;
+    t.init(4, 4);
+    t.SetCellText(1, 1, "m");
+    t.MergeRange(2, 2, 1, 1);  // corners in either order
+    EXPECT_EQ(t.GetCellSpan(1, 1), CSize(2, 2));
+    t.MergeRange(2, 2, 3, 3);  // overlaps: the first merge is undone
+    EXPECT_EQ(t.GetCellSpan(1, 1), CSize(1, 1));
+    EXPECT_EQ(t.GetCellSpan(2, 2), CSize(2, 2));
+    t.InsertRowCol(0, 0, 1, TRUE);  // above it: it moves down
+    EXPECT_EQ(t.GetRows(), 5);
+    EXPECT_EQ(t.GetCellSpan(3, 2), CSize(2, 2));
+    EXPECT_EQ(t.GetCellText(2, 1), "m");
+    t.InsertRowCol(0, 4, 1, FALSE);  // right of it: it stays
+    EXPECT_EQ(t.GetCellSpan(3, 2), CSize(2, 2));
+    t.InsertRowCol(0, 3, 1, FALSE);  // through it: undone
+    EXPECT_EQ(t.GetColumns(), 6);
+    EXPECT_EQ(t.GetCellSpan(3, 2), CSize(1, 1));
+    EXPECT_EQ(t.GetCellSpan(3, 3), CSize(1, 1));
+    t.MergeRange(0, 0, 0, 9);  // cut to the table
+    EXPECT_EQ(t.GetCellSpan(0, 0), CSize(6, 1));
+    t.DeleteRowCol(0, 1, 0, 1, FALSE);  // it loses a column: undone
+    EXPECT_EQ(t.GetColumns(), 5);
+    EXPECT_EQ(t.GetCellSpan(0, 0), CSize(1, 1));
+    EXPECT_EQ(t.GetCellText(2, 0), "");
+    t.DeleteRowCol(9, 0, 7, 0, TRUE);  // nothing of it in the table
+    EXPECT_EQ(t.GetRows(), 5);
+    t.InsertRowCol(99, 0, 2, TRUE);  // past the end: appended
+    EXPECT_EQ(t.GetRows(), 7);
+    t.InsertRowCol(-1, 0, 2, TRUE);
+    t.InsertRowCol(0, 0, 0, TRUE);
+    EXPECT_EQ(t.GetRows(), 7);
 }
 
 TEST(KorvaneKinds, TabsAreAddedRemovedByTextAndActivatedWithinTheirCount)

@@ -25,6 +25,7 @@ QString TypeName(VARTYPE t)
     case VT_BOOL: return "BOOL";
     case VT_BSTR: return "BSTR";
     case VT_DATE: return "DATE";
+    case VT_DISPATCH: return "IDispatch";
     default: return QString("VT%1").arg(t);
     }
 }

@@ -7,10 +7,13 @@
 #include "charts/HMIExtendChartShape.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZLineShape.h"
+#include "korvane/QZLinkShape.h"
+#include "korvane/QZPortShape.h"
 #include "korvane/QZPChartData.h"
 #include "korvane/QZPChartShape.h"
 #include "korvane/QZPOstrelBaseShape.h"
 #include "korvane/QZTabShape.h"
+#include "korvane/QZXNewTableShape.h"
 #include "korvane/QZRectShape.h"
 #include "screens/scripts/ViewScripts.h"
 
@@ -71,6 +74,16 @@ void BuildScreen(CExtDataModel& m)
     m.InsertShape(plant);
 
     Place<CQZPChartShape>(m, QZPRect(215, 112, 298, 198), "Levels", "lib")->GetChartData()->SetMainTitle("Levels");
+
+    // "ab" joins the centre ports of "boxa" and "boxb"; "boxc" stands apart
+    CQZPortShape* centre[3];
+    const char* boxes[] = {"boxa", "boxb", "boxc"};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = Place<CQZRectShape>(m, QZPRect(10 + 50 * i, 40, 30 + 50 * i, 60), boxes[i], boxes[i]);
+        centre[i] = box->GetCenterPort() ? box->GetCenterPort() : box->CreateDefaultPort(0.5, 0.5);
+    }
+    Place<CQZLinkShape>(m, QZPRect(20, 50, 70, 50), "ab", "ab")->ConnectPorts(centre[0], centre[1]);
+    Place<QZXNewTableShape>(m, QZPRect(10, 64, 96, 96), "Grid", "grid");
 }
 
 CQZDrawShape* Key(CQuillmarkView* v, const char* key) { return v->GetModel()->FindRuntimeShape(key); }
@@ -269,6 +282,127 @@ const Case kCases[] = {
          const QImage img = v->RenderPage();
          if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
              img.save(QString(keep) + "/host_libchart.png");
+     }},
+    // Ends read as handles, the link turned round, a locked end kept, an end opened and put
+    // back; a link laid on itself and handles of 0 change nothing
+    {"LinkEndsReattachedAndReversed",
+     "var a = app.FindShapeWithKey1('boxa'), b = app.FindShapeWithKey1('boxb'); var f = ab.GetFromPort(), t = ab.GetToPort();\n"
+     "x.Value = (ab.FromNode() == a ? 1 : 0) + (ab.GetEndShape() == b ? 10 : 0) + (ab.IsFromPort(f) && !ab.IsToPort(f) ? 100 : 0)\n"
+     "  + (ab.GetLinkShape(f) == b ? 1000 : 0) + (ab.GetLinkToShape(t) == 0 ? 10000 : 0) + ab.GetTotalDistance() * 100000;\n"
+     "ab.ReverseLink(); ab.RelayoutPoints();\n"
+     "y.Value = (ab.FromNode() == b ? 1 : 0) + (ab.GetFromPort() == t ? 10 : 0) + (ab.IsToPort(f) ? 100 : 0) + (ab.GetLinkFromShape(f) == b ? 1000 : 0);\n"
+     "ab.LockStartLink(true); ab.BreakFromPort(t); ab.SetStartPortName('In'); ab.SetLayOnLink(ab.ObjType); ab.SetFromPort(0);\n"
+     "z.Value = (ab.FromNode() == b ? 1 : 0) + (ab.IsStartLinkLocked() ? 10 : 0) + (ab.GetLayOnLink() == 0 ? 100 : 0);\n"
+     "ab.LockStartLink(false); ab.BreakFromPort(t); ab.BreakFromPort(0);\n"
+     "z.Value = z.Value + (ab.FromNode() == 0 ? 1000 : 0) + (ab.GetStartShape() == 0 ? 10000 : 0) + (ab.GetLinkShape(0) == 0 ? 100000 : 0);\n"
+     "ab.SetFromPort(t); ab.EnableOldLayoutStyle(false); ab.ShowLabelBorder(true); ab.EnablePointEdit(false);",
+     "a = app.FindShapeWithKey1(\"boxa\") : b = app.FindShapeWithKey1(\"boxb\") : f = ab.GetFromPort() : t = ab.GetToPort()\n"
+     "x.Value = ab.GetTotalDistance() * 100000\n"
+     "If ab.FromNode() = a Then x.Value = x.Value + 1\n"
+     "If ab.GetEndShape() = b Then x.Value = x.Value + 10\n"
+     "If ab.IsFromPort(f) And Not ab.IsToPort(f) Then x.Value = x.Value + 100\n"
+     "If ab.GetLinkShape(f) = b Then x.Value = x.Value + 1000\n"
+     "If ab.GetLinkToShape(t) = 0 Then x.Value = x.Value + 10000\n"
+     "ab.ReverseLink : ab.RelayoutPoints\n"
+     "y.Value = 0\n"
+     "If ab.FromNode() = b Then y.Value = y.Value + 1\n"
+     "If ab.GetFromPort() = t Then y.Value = y.Value + 10\n"
+     "If ab.IsToPort(f) Then y.Value = y.Value + 100\n"
+     "If ab.GetLinkFromShape(f) = b Then y.Value = y.Value + 1000\n"
+     "ab.LockStartLink True : ab.BreakFromPort t : ab.SetStartPortName \"In\" : ab.SetLayOnLink ab.ObjType : ab.SetFromPort 0\n"
+     "z.Value = 0\n"
+     "If ab.FromNode() = b Then z.Value = z.Value + 1\n"
+     "If ab.IsStartLinkLocked() Then z.Value = z.Value + 10\n"
+     "If ab.GetLayOnLink() = 0 Then z.Value = z.Value + 100\n"
+     "ab.LockStartLink False : ab.BreakFromPort t : ab.BreakFromPort 0\n"
+     "If ab.FromNode() = 0 Then z.Value = z.Value + 1000\n"
+     "If ab.GetStartShape() = 0 Then z.Value = z.Value + 10000\n"
+     "If ab.GetLinkShape(0) = 0 Then z.Value = z.Value + 100000\n"
+     "ab.SetFromPort t : ab.EnableOldLayoutStyle False : ab.ShowLabelBorder True : ab.EnablePointEdit False",
+     5011111, 1111, 111111,
+     [](CQuillmarkView* v) {
+         auto* ab = static_cast<CQZLinkShape*>(Key(v, "ab"));
+         auto* a = static_cast<CQZDrawPortsShape*>(Key(v, "boxa"));
+         auto* b = static_cast<CQZDrawPortsShape*>(Key(v, "boxb"));
+         EXPECT_EQ(ab->FromNode(), b);
+         EXPECT_EQ(ab->ToNode(), a);
+         EXPECT_EQ(b->GetCenterPort()->GetLinkCount(), 1);
+         EXPECT_EQ(a->GetCenterPort()->GetLinkCount(), 1);
+         EXPECT_EQ(ab->GetStartPortName(), "In");
+         EXPECT_FALSE(ab->IsOldLayoutStyle());
+         EXPECT_TRUE(ab->IsShowLabelBorder());
+         EXPECT_FALSE(ab->IsAllowPointEdit());
+         ASSERT_GE(ab->GetPointCount(), 2);
+         EXPECT_GT(ab->GetPoints()[0].x, ab->GetPoints()[ab->GetPointCount() - 1].x); // runs from b back to a
+     }},
+    // Ports made and found on "boxc", the link moved onto one of them, links of a shape opened;
+    // a collapsed shape expanded, which the entry now says
+    {"PortsFoundAndALinkMovedOntoThem",
+     "var n = boxc.GetPortsCount(); var p = boxc.CreateDefaultPort(0.25, 0.75); boxc.CreateDefaultPortExt(3);\n"
+     "x.Value = (p != 0 && boxc.FindPort(0.25, 0.75) == p ? 1 : 0) + (boxc.GetPortsCount() - n) * 10 + (boxc.CreateDefaultPortExt(42) == 0 ? 100 : 0)\n"
+     "  + (boxc.FindPort(1.5, 0.5) == 0 ? 1000 : 0) + (boxa.GetCenterPort() == ab.GetFromPort() ? 10000 : 0);\n"
+     "ab.SetToPort(p);\n"
+     "y.Value = (boxc.IsShapeLinked(boxa.ObjType) ? 1 : 0) + (boxb.IsShapeLinked(boxa.ObjType) ? 10 : 0) + (boxc.GetPortOnLink(ab.ObjType) == p ? 100 : 0)\n"
+     "  + (boxc.GetOtherEndShapeOnLink(ab.ObjType) == boxa.ObjType ? 1000 : 0) + (boxa.IsLinkFrom(ab.ObjType) ? 10000 : 0) + (boxc.IsLinkFrom(ab.ObjType) ? 100000 : 0);\n"
+     "boxc.Collapse(); z.Value = (boxc.IsExpanded() ? 1 : 0) + (boxc.Expand() ? 10 : 0) + (boxc.GetCurShape() == boxc.ObjType ? 100 : 0);\n"
+     "boxa.RemoveAllLinks(); z.Value = z.Value + (ab.FromNode() == 0 ? 1000 : 0) + (ab.ToNode() == boxc.ObjType ? 10000 : 0) + (boxa.IsShapeLinked(0) ? 0 : 100000);",
+     "n = boxc.GetPortsCount() : p = boxc.CreateDefaultPort(0.25, 0.75) : boxc.CreateDefaultPortExt 3\n"
+     "x.Value = (boxc.GetPortsCount() - n) * 10\n"
+     "If p <> 0 And boxc.FindPort(0.25, 0.75) = p Then x.Value = x.Value + 1\n"
+     "If boxc.CreateDefaultPortExt(42) = 0 Then x.Value = x.Value + 100\n"
+     "If boxc.FindPort(1.5, 0.5) = 0 Then x.Value = x.Value + 1000\n"
+     "If boxa.GetCenterPort() = ab.GetFromPort() Then x.Value = x.Value + 10000\n"
+     "ab.SetToPort p\n"
+     "y.Value = 0\n"
+     "If boxc.IsShapeLinked(boxa.ObjType) Then y.Value = y.Value + 1\n"
+     "If boxb.IsShapeLinked(boxa.ObjType) Then y.Value = y.Value + 10\n"
+     "If boxc.GetPortOnLink(ab.ObjType) = p Then y.Value = y.Value + 100\n"
+     "If boxc.GetOtherEndShapeOnLink(ab.ObjType) = boxa.ObjType Then y.Value = y.Value + 1000\n"
+     "If boxa.IsLinkFrom(ab.ObjType) Then y.Value = y.Value + 10000\n"
+     "If boxc.IsLinkFrom(ab.ObjType) Then y.Value = y.Value + 100000\n"
+     "boxc.Collapse : z.Value = 0\n"
+     "If boxc.IsExpanded() Then z.Value = z.Value + 1\n"
+     "If boxc.Expand() Then z.Value = z.Value + 10\n"
+     "If boxc.GetCurShape() = boxc.ObjType Then z.Value = z.Value + 100\n"
+     "boxa.RemoveAllLinks\n"
+     "If ab.FromNode() = 0 Then z.Value = z.Value + 1000\n"
+     "If ab.ToNode() = boxc.ObjType Then z.Value = z.Value + 10000\n"
+     "If Not boxa.IsShapeLinked(0) Then z.Value = z.Value + 100000",
+     11121, 11101, 111110,
+     [](CQuillmarkView* v) {
+         auto* boxb = static_cast<CQZDrawPortsShape*>(Key(v, "boxb"));
+         EXPECT_EQ(boxb->GetCenterPort()->GetLinkCount(), 0); // the link left it
+         EXPECT_TRUE(static_cast<CQZDrawPortsShape*>(Key(v, "boxc"))->IsExpanded());
+     }},
+    // A table made, a merge, rows inserted and a column deleted around it, a cell outside the
+    // table written and read
+    {"TableCellsMergedAndWritten",
+     "grid.TableInit(3, 4); grid.TableSetCellText(0, 0, 'Pump'); grid.TableMergeRange(0, 1, 0, 0); grid.TableSetCellText(2, 3, 'end');\n"
+     "grid.TableSetCellText(5, 5, 'out'); grid.TableInsertRowCol(1, 0, 2, true); grid.TableDeleteRowCol(0, 2, 0, 2, false);\n"
+     "grid.TableChangeCellBackColor(0, 0, 1, 1, 65280); grid.TableSetChoiceText(1, 1, 'a;b'); grid.TableSetTextHorzAlign(0, 0, 0, 0, 1);\n"
+     "grid.TableChangeCellFontBold(4, 0, 4, 2, true); grid.TableSetCellImage(3, 0, 'pump.png');\n"
+     "x.Value = grid.TableGetRowCount() * 10 + grid.TableGetColCount();\n"
+     "y.Value = grid.TableGetCellText(4, 2).length * 100 + grid.TableGetCellText(-1, 0).length + grid.TableGetChoiceText(1, 1).length * 10;\n"
+     "z.Value = grid.TableGetCellText(0, 0) == 'Pump' ? 1 : 0;",
+     "grid.TableInit 3, 4 : grid.TableSetCellText 0, 0, \"Pump\" : grid.TableMergeRange 0, 1, 0, 0 : grid.TableSetCellText 2, 3, \"end\"\n"
+     "grid.TableSetCellText 5, 5, \"out\" : grid.TableInsertRowCol 1, 0, 2, True : grid.TableDeleteRowCol 0, 2, 0, 2, False\n"
+     "grid.TableChangeCellBackColor 0, 0, 1, 1, 65280 : grid.TableSetChoiceText 1, 1, \"a;b\" : grid.TableSetTextHorzAlign 0, 0, 0, 0, 1\n"
+     "grid.TableChangeCellFontBold 4, 0, 4, 2, True : grid.TableSetCellImage 3, 0, \"pump.png\"\n"
+     "x.Value = grid.TableGetRowCount() * 10 + grid.TableGetColCount()\n"
+     "y.Value = Len(grid.TableGetCellText(4, 2)) * 100 + Len(grid.TableGetCellText(-1, 0)) + Len(grid.TableGetChoiceText(1, 1)) * 10\n"
+     "z.Value = 0 : If grid.TableGetCellText(0, 0) = \"Pump\" Then z.Value = 1",
+     53, 330, 1,
+     [](CQuillmarkView* v) {
+         auto* grid = static_cast<QZXNewTableShape*>(Key(v, "grid"));
+         EXPECT_EQ(grid->GetCellSpan(0, 0), CSize(2, 1));
+         EXPECT_EQ(grid->GetCellSpan(0, 1), CSize(0, 0));
+         EXPECT_EQ(grid->GetCell(1, 1)->crBack, COLORREF(65280));
+         EXPECT_TRUE(grid->GetCell(4, 2)->bBold);
+         EXPECT_EQ(grid->GetCellImage(3, 0), "pump.png");
+         const QImage img = v->RenderPage();
+         if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+             img.save(QString(keep) + "/host_table.png");
+         EXPECT_EQ(img.pixel(25, 73) & 0xFFFFFFu, 0x00FF00u); // a green cell of the second row
      }},
     {"RemovedShapeActsAsMissing",
      "var h = pipe.ObjType; app.RemoveShapeWithoutUndo(h);\n"

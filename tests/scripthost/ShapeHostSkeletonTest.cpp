@@ -6,12 +6,15 @@
 #include "korvane/QZDataModel.h"
 #include "korvane/QZDateTimeShape.h"
 #include "korvane/QZLineShape.h"
+#include "korvane/QZPCanvasCore.h"
+#include "korvane/QZPortShape.h"
 #include "korvane/QZPChartData.h"
 #include "korvane/QZRectShape.h"
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
 #include "scripthost/HMIShapeDateHost.h"
 #include "scripthost/HMIShapeNewHost.h"
+#include "scripthost/HMIShapePortHost.h"
 #include "script/ScriptViewLink.h"
 #include "scripthost/HostEntries.h"
 
@@ -24,8 +27,12 @@ using automation::Variant;
 namespace {
 
 // The hosts of this library, by class name
-const char* const kHostClasses[] = {"CHMIShapeNewHost", "CHMIShapeDateHost", "CHMIShapeTabHost", "CHMIShapeOstrelHost",
-                                    "CHMIShapeCompHost"};
+const char* const kHostClasses[] = {
+    "CHMIShapeNewHost",      "CHMIShapeDateHost",     "CHMIShapeTabHost",       "CHMIShapeOstrelHost",
+    "CHMIShapeCompHost",     "CHMIShapeLinkHost",     "CHMIShapePortHost",      "CHMIShapePortsHost",
+    "CHMINewPortsShapeHost", "CHMINewCompShapeHost",  "CHMINewOstrelShapeHost", "CHMINewLinkShapeHost",
+    "CHMIPortShapeHost",     "CHMIShapeTableHost",
+};
 
 Variant Get(automation::IDispatch* h, const char* name, HRESULT* hr = nullptr)
 {
@@ -87,8 +94,9 @@ TEST(ShapeHostSkeleton, HostsWithoutShapeAnswerEveryEntryWithItsEmptyValue)
         const long locks = automation::AppLockCount();
         DispatchPtr p = automation::ProgIdRegistry::Global().CreateByClass(cls);
         ASSERT_TRUE(p) << cls;
-        EXPECT_EQ(automation::AppLockCount(), locks + 1) << cls;
         auto* host = static_cast<CHMIShapeHostBase*>(p.get());
+        // One lock per class level: a factory-only class's chain has a table per level
+        EXPECT_EQ(automation::AppLockCount(), locks + long(host->Chain().size())) << cls;
         EXPECT_EQ(host->GetShape(), nullptr);
         for (const auto* level : host->Chain()) {
             for (const auto& e : level->Entries()) {
@@ -100,7 +108,9 @@ TEST(ShapeHostSkeleton, HostsWithoutShapeAnswerEveryEntryWithItsEmptyValue)
                     e.kind == automation::MemberKind::Property ? DISPATCH_PROPERTYGET : DISPATCH_METHOD;
                 ASSERT_EQ(CallByName(p.get(), e.name, flags, args, &r), S_OK) << cls << " " << e.name.toStdString();
                 // The chart query has always answered TRUE without a chart to fill
-                const Variant want = e.name == "ExcuteSQLWithChart" ? Variant::Bool(true) : hostentries::Empty(e.result);
+                // and a shape that is not there reads as expanded
+                const bool yes = e.name == "ExcuteSQLWithChart" || e.name == "IsExpanded";
+                const Variant want = yes ? Variant::Bool(true) : hostentries::Empty(e.result);
                 EXPECT_TRUE(SameValue(r, want)) << cls << " " << e.name.toStdString();
                 if (e.setter)
                     EXPECT_EQ(Put(p.get(), e.name.toUtf8().constData(), Sample(e.result)), S_OK) << e.name.toStdString();
@@ -330,4 +340,39 @@ TEST(ShapeHostSkeleton, PointArraysOfTheSameTypeAndLength)
         EXPECT_EQ(CHMIShapeHostBase::FillPointsFromArrays(pts, c.x, c.y), c.result);
         EXPECT_EQ(pts.size(), c.points);
     }
+}
+
+// A flash that a host starts hides and shows the shape on its canvas's timer and ends shown,
+// giving its timer back; a start while it flashes counts again from the start
+TEST(ShapeHostSkeleton, AFlashEndsByItself)
+{
+    CQZDataModel model;
+    CQZPCanvasCore canvas;
+    canvas.SetTimerDriver(nullptr); // the test hands the ticks over
+    canvas.SetCurrentModel(&model);
+    auto* box = new CQZRectShape;
+    box->Create(QZPRect(0, 0, 40, 40), "box");
+    model.InsertShape(box);
+    CQZPortShape* port = box->CreateDefaultPort(0.5, 0.5);
+    DispatchPtr p = automation::ProgIdRegistry::Global().CreateByClass("CHMIShapePortHost");
+    Bind<CHMIShapePortHost>(p, port);
+    Call(p.get(), "StartFlashTimer", {});
+    ASSERT_TRUE(port->IsFlashing());
+    const int id = port->GetFlashTimerID();
+    std::vector<bool> hidden;
+    auto tick = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            canvas.DoTimerEvent(UINT(id));
+            hidden.push_back(port->IsFlashHidden());
+        }
+    };
+    tick(3);
+    Call(p.get(), "StartFlashTimer", {});
+    EXPECT_EQ(port->GetFlashTimerID(), id);
+    tick(7);
+    EXPECT_EQ(hidden, (std::vector<bool>{true, false, true, false, true, false, true, false, false, false}));
+    EXPECT_FALSE(port->IsFlashing());
+    EXPECT_EQ(canvas.GetTimerShape(id), nullptr);
+    // The box, whose own timers are none of this
+    EXPECT_FALSE(box->IsFlashing());
 }

@@ -1,8 +1,11 @@
 // Diagram: a small process drawn with the diagram library, which its buttons' scripts build on
 // and rearrange through app: a tank added and linked at each press, the mixer turned and the
 // store moved, the last tank removed with its link, undo and redo of the removals and links,
-// and two list shapes whose fields are linked, one of which a button gives more fields.
+// and two list shapes whose fields are linked, one of which a button gives more fields. Two more
+// buttons drive shapes through their own script objects: the feed line turned round, and the
+// pump skid (a composite) recoloured as a group.
 #include "DemoScreens.h"
+#include "korvane/QZCompositeShape.h"
 #include "korvane/QZLinkShape.h"
 #include "korvane/QZListCtrlShape.h"
 #include "korvane/QZRectShape.h"
@@ -16,7 +19,7 @@ using namespace screen_props;
 
 namespace {
 
-void LinkPorts(CExtDataModel& m, CQZPortShape* from, CQZPortShape* to)
+CQZLinkShape* LinkPorts(CExtDataModel& m, CQZPortShape* from, CQZPortShape* to)
 {
     auto* l = new CQZLinkShape;
     l->Create(QZPRect(0, 0, 1, 1), "");
@@ -25,15 +28,16 @@ void LinkPorts(CExtDataModel& m, CQZPortShape* from, CQZPortShape* to)
     l->SetEndArrowType(1);
     l->ConnectPorts(from, to);
     m.InsertShape(l);
+    return l;
 }
 
-void Link(CExtDataModel& m, const char* from, const char* to)
+CQZLinkShape* Link(CExtDataModel& m, const char* from, const char* to)
 {
     auto port = [&m](const char* key) {
         auto* s = static_cast<CQZDrawPortsShape*>(m.FindShapeWithKey(key));
         return s->GetCenterPort() ? s->GetCenterPort() : s->CreateDefaultPort(0.5, 0.5);
     };
-    LinkPorts(m, port(from), port(to));
+    return LinkPorts(m, port(from), port(to));
 }
 
 CQZListCtrlShape* List(CExtDataModel& m, const char* key, int left, const char* caption,
@@ -52,9 +56,9 @@ CQZListCtrlShape* List(CExtDataModel& m, const char* key, int left, const char* 
     return l;
 }
 
-void Button(CExtDataModel& m, const char* key, int left, const char* caption, const char* script)
+void Button(CExtDataModel& m, const char* key, int left, const char* caption, const char* script, int top = 430)
 {
-    auto* b = Shape<CQZRectShape>(m, key, QZPRect(left, 430, left + 92, 462), RGB(70, 130, 200));
+    auto* b = Shape<CQZRectShape>(m, key, QZPRect(left, top, left + 92, top + 32), RGB(70, 130, 200));
     b->SetObjectCaption(caption);
     b->SetWithLabelShow(TRUE);
     b->SetShowLabelAtFirst(TRUE);
@@ -74,7 +78,7 @@ void BuildDiagramScreen(CExtDataModel& m)
         s->SetWithLabelShow(TRUE);
         s->SetShowLabelAtFirst(TRUE);
     }
-    Link(m, "feed", "mixer");
+    Link(m, "feed", "mixer")->SetKeyId1("feedline");
     Link(m, "mixer", "store");
     // A recipe names its mixer; each batch names its recipe
     CQZListCtrlShape* recipe = List(m, "recipe", 30, "Recipe", {"id", "name", "mixer"});
@@ -103,6 +107,33 @@ void BuildDiagramScreen(CExtDataModel& m)
     Button(m, "field_button", 520, "Add field",
            "var b = app.FindShapeWithKey1('batch'), n = app.GetFieldCountOfListCtrl(b);\n"
            "if (n < 5) app.AddListField(b, -1, false, n == 3, n == 3 ? 'started' : 'note ' + (n - 3));");
+
+    // A pump skid: a composite of the pump and its valve, its colours set as a group
+    auto* skid = new CQZCompositeShape;
+    skid->Create(QZPRect(500, 140, 600, 178), "Skid");
+    skid->SetKeyId1("skid");
+    for (auto [key, left] : {std::tuple{"skid_pump", 500}, {"skid_valve", 555}}) {
+        auto* part = new CQZRectShape;
+        part->Create(QZPRect(left, 140, left + 45, 178), key);
+        part->SetKeyId1(key);
+        part->SetBkColor(RGB(200, 200, 200));
+        skid->AddShape(part);
+    }
+    skid->SetBkColor(RGB(200, 200, 200));
+    m.InsertShape(skid);
+    // The feed line and the skid through their own objects (named by their keys)
+    Button(m, "reverse_button", 20, "Turn feed",
+           "feedline.ReverseLink();\n"
+           "feedline.LineColor = feedline.FromNode() == app.FindShapeWithKey1('mixer') ? 255 : 10485760;\n"
+           "feedline.UpdateControl();",
+           350);
+    Button(m, "skid_button", 120, "Skid hot",
+           "var hot = skid.BackColor != 255;\n"
+           "skid.SetGroupBkColor(hot ? 255 : 13158600);\n"
+           "skid.SetGroupShadow(hot);\n"
+           "var valve = skid.FindShapeWithKey1InAllDepth('skid_valve');\n"
+           "if (valve != 0 && skid.IsShapeWithin(valve)) skid.UpdateControl();",
+           350);
 }
 
 }  // namespace demo

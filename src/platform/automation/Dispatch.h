@@ -180,6 +180,18 @@ public:
         for (const Entry& e : other.m_entries) AddEntry(e.name, e.kind, e.result, e.params, e.call, e.setter);
         return *this;
     }
+    // The named entries of this map, in the order named (a table that shares another's rows
+    // in an order of its own); a name this map lacks is a programming error
+    DispatchMap Pick(std::initializer_list<const char*> names) const
+    {
+        DispatchMap m;
+        for (const char* n : names) {
+            const DISPID id = Find(QString::fromUtf8(n));
+            Q_ASSERT_X(id != 0, "DispatchMap::Pick", n);
+            if (const Entry* e = At(id)) m.AddEntry(e->name, e->kind, e->result, e->params, e->call, e->setter);
+        }
+        return m;
+    }
     // The map of a derived object D over this map's entries; D is a T (checked at compile time)
     template <class B> static DispatchMap Of(const DispatchMap<B>& base)
     {

@@ -1,7 +1,10 @@
 // The demo's diagram screen as it is shipped: its buttons' scripts run in turn on the real
-// run-time view (JScript, the demo's language) and the screen counted and drawn after each.
+// run-time view (JScript, the demo's language) and the screen counted and drawn after each;
+// two of them drive the feed line and the pump skid through their own script objects.
 #include "korvane/QZBasicShapes.h"
 #include "korvane/QZListCtrlShape.h"
+#include "korvane/QZCompositeShape.h"
+#include "korvane/QZLinkShape.h"
 #include "korvane/QZPortShape.h"
 #include "screens/PropIds.h"
 
@@ -68,6 +71,26 @@ TEST_F(DemoDiagramScreen, ButtonsBuildRearrangeAndUndo)
     ASSERT_EQ(batch->GetObjects().size(), 5u);
     EXPECT_TRUE(batch->GetFieldAt(3)->IsRequired());
     EXPECT_EQ(batch->FindPortFromIndex(1, FALSE)->GetLinkCount(), 1);
+    // The feed line turned round, and back; the skid's parts hot, and cool again
+    auto* feed = static_cast<CQZLinkShape*>(v->GetModel()->FindRuntimeShape("feedline"));
+    auto* skid = static_cast<CQZCompositeShape*>(v->GetModel()->FindRuntimeShape("skid"));
+    ASSERT_NE(feed, nullptr);
+    ASSERT_NE(skid, nullptr);
+    const struct {
+        const char* button;
+        const char* from;
+        COLORREF line, parts;
+    } hosts[] = {{"reverse_button", "mixer", 255, RGB(200, 200, 200)},
+                 {"skid_button", "mixer", 255, 255},
+                 {"reverse_button", "feed", RGB(0, 0, 160), 255}};
+    for (const auto& h : hosts) {
+        SCOPED_TRACE(h.button);
+        Press(v, h.button);
+        EXPECT_EQ(feed->FromNode(), v->GetModel()->FindRuntimeShape(h.from));
+        EXPECT_EQ(feed->GetLineColor(), h.line);
+        EXPECT_EQ(skid->GetShapeAt(1)->GetBkColor(), h.parts);
+    }
+    EXPECT_TRUE(skid->GetShapeAt(0)->GetShadow());
     CQZDrawShape* mixer = v->GetModel()->FindRuntimeShape("mixer");
     EXPECT_EQ(mixer->GetRotateAngle(), 150);
     EXPECT_EQ(v->GetModel()->FindRuntimeShape("store")->GetDrawRect().top, 100);
