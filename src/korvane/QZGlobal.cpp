@@ -40,18 +40,39 @@ void QZ_GLOBAL::OnSysColorChange()
     ++m_nCacheGeneration;
 }
 
-void QZEnableXPStyle(int bEnable)
+void QZSetDefaultFontFaceName(const CString& strName) { gfxData.m_strDefaultFontFaceName = strName; }
+
+void QZSetMediaPath(const CString& strPath)
 {
-    gfxData.m_bXPStyle = bEnable;
+    CString path(strPath);
+    while (path.GetLength() > 1 && (path.Right(1) == "/" || path.Right(1) == "\\"))
+        path = path.Left(path.GetLength() - 1);
+    gfxData.m_strMediaPath = path;
 }
-void QZEnableAroundCenterLink(int bEnable)
-{
-    gfxData.m_bAroundCenterLink = bEnable;
-}
-void QZPEnableLinkRoute(int bEnable)
-{
-    gfxData.m_bLinkRoute = bEnable;
-}
+
+void QZSetDefaultArrowType(const int& nType) { gfxData.m_nDefaultArrowType = nType; }
+void QZSetDefaultShapeSize(const int& nSize) { gfxData.m_nDefaultShapeSize = nSize; }
+void QZSetDefaultFontSize(const int& nSize) { gfxData.m_nDefaultFontSize = nSize; }
+void QZSetCanvasExpand(const int& nExpand) { gfxData.m_nCanvasExpand = nExpand; }
+void QZSetPortNearDist(const int& nDist) { gfxData.m_nPortNearDist = nDist; }
+void QZEnableSingleLink(const int& bEnable) { gfxData.m_bSingleLink = bEnable; }
+void QZEnableLinkOnLink(const int& bEnable) { gfxData.m_bLinkOnLink = bEnable; }
+void QZEnablePortShow(const int& bEnable) { gfxData.m_bPortShow = bEnable; }
+void QZEnableSimpleTrackLine(const int& bEnable) { gfxData.m_bSimpleTrackLine = bEnable; }
+void QZEnableSimpleVisioDraw(const int& bEnable) { gfxData.m_bSimpleVisioDraw = bEnable; }
+void QZEnableSnap(const int& bEnable) { gfxData.m_bSnap = bEnable; }
+void QZEnableDefStyle(const int& bEnable) { gfxData.m_bDefStyle = bEnable; }
+void QZEnablePortFullProp(const int& bEnable) { gfxData.m_bPortFullProp = bEnable; }
+void QZPEnableToolTip(const int& bEnable) { gfxData.m_bToolTip = bEnable; }
+void QZPEnableAutoScrolling(const int& bEnable) { gfxData.m_bAutoScrolling = bEnable; }
+void QZPEnableRouteTop(const int& bEnable) { gfxData.m_bRouteTop = bEnable; }
+void QZPEnableLinkRoute(const int& bEnable) { gfxData.m_bLinkRoute = bEnable; }
+void QZEnableGifAnimate(const int& bEnable) { gfxData.m_bGifAnimate = bEnable; }
+void QZEnableInchBased(const int& bEnable) { gfxData.m_bInchBased = bEnable; }
+void QZEnableAroundCenterLink(const int& bEnable) { gfxData.m_bAroundCenterLink = bEnable; }
+void QZEnableContinueDraw(const int& bEnable) { gfxData.m_bContinueDraw = bEnable; }
+void QZSetUnitOfRuler(const UINT& nUnit) { gfxData.m_nUnitOfRuler = nUnit; }
+void QZEnableXPStyle(const int& bEnable) { gfxData.m_bXPStyle = bEnable; }
 
 namespace {
 std::vector<std::string> SplitComponents(const std::string& path)

@@ -7,6 +7,7 @@
 //         {"GetVarValue", VT_R8, {VT_BSTR}, &H::GetVarValue},          // a method
 //         {"value", VT_R8, &H::GetValue, &H::SetValue},                // a property
 //         {"HasRight", VT_BOOL, &H::GetHasRight},                      // a read-only property
+//         {"QZEnableSnap1", VT_EMPTY, {VT_BOOL}, &QZEnableSnap},       // a function of a library
 //     });
 //
 // A row without member keeps its DISPID and raises "<object>.<name> is not available in the
@@ -81,6 +82,17 @@ Variant Result(R&& r, VARTYPE type)
         static_assert(sizeof(D) == 0, "unsupported result type");
 }
 
+template <class R, class... P, std::size_t... I>
+Variant ApplyFree(R (*fn)(P...), VARTYPE type, const Variant* a, std::index_sequence<I...>)
+{
+    if constexpr (std::is_void_v<R>) {
+        fn(Arg<P>(a[I])...);
+        return Variant();
+    } else {
+        return Result(fn(Arg<P>(a[I])...), type);
+    }
+}
+
 template <class T, class F, class R, class... P, std::size_t... I>
 Variant Apply(T& self, F fn, VARTYPE type, const Variant* a, std::index_sequence<I...>)
 {
@@ -124,6 +136,16 @@ struct Row {
         detail::CheckArity(n, params.size(), sizeof...(P));
         call = [fn, result](T& self, const automation::Variant* a) {
             return detail::Apply<T, decltype(fn), R, P...>(self, fn, result, a, std::index_sequence_for<P...>{});
+        };
+    }
+
+    // A function outside the object (a library-wide setting): the object only carries it
+    template <class R, class... P>
+    Row(const char* n, VARTYPE result, std::initializer_list<VARTYPE> p, R (*fn)(P...)) : Row(n, result, p)
+    {
+        detail::CheckArity(n, params.size(), sizeof...(P));
+        call = [fn, result](T&, const automation::Variant* a) {
+            return detail::ApplyFree<R, P...>(fn, result, a, std::index_sequence_for<P...>{});
         };
     }
 

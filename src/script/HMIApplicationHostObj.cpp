@@ -9,6 +9,7 @@
 #include "script/DispatchTable.h"
 #include "script/ObjectErrors.h"
 #include "script/ScriptValues.h"
+#include "script/XmainLibraryDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -698,7 +699,7 @@ const automation::DispatchMap<CHMIApplicationHostObj>& CHMIApplicationHostObj::M
 {
     using H = CHMIApplicationHostObj;
     static const automation::DispatchMap<H> map = dispatchtable::Table<H>("xmain", {
-        // 1-90 the library's defaults, not available here
+        // 1-90 the library's defaults: library functions and gfxData members, for the whole run
 #include "script/XmainEntriesLibrary.inc"
         // 91-99
         {"TestMsg", VT_EMPTY, {}, &H::TestMsg},

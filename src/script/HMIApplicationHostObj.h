@@ -1,8 +1,9 @@
 #pragma once
 // CHMIApplicationHostObj: the script object "xmain" (167 methods, DISPIDs by position):
 // messages, device writes, users and login, recipes, the project, the script query, files,
-// the shell and conversions. The library defaults (1-90) keep their places and raise an error
-// that names them.
+// the shell and conversions. The library defaults (1-90) hand their values to the diagram
+// library's globals and gfxData (XmainLibraryDefaults.h): what one screen's script sets holds
+// for every screen from then on.
 //
 // Rights: the entries that add or delete users, change passwords, user types or full names,
 // and save the project need a current user with administrative rights (see IsAdministrator);

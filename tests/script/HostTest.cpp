@@ -79,11 +79,6 @@ TEST(DispatchMaps, EntriesNotInThisPlayerRaiseAnErrorNamingThem)
         EXPECT_EQ(ex.scode, scripterrors::kNotAvailable) << name;
         EXPECT_TRUE(ex.description.contains(QStringLiteral("app.") + QString::fromLatin1(name))) << name;
     }
-    HRESULT hr = S_OK;
-    ExcepInfo ex;
-    Call(p.view->Xmain(), "SetDefaultStartArrow", {Variant::I2(-1)}, &hr, &ex);
-    EXPECT_EQ(hr, DISP_E_EXCEPTION);
-    EXPECT_TRUE(ex.description.contains(QStringLiteral("xmain.SetDefaultStartArrow")));
 }
 
 TEST(VariableObject, WritesByValueType)
