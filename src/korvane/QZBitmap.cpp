@@ -7,6 +7,12 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -211,5 +217,60 @@ BOOL CQZBitmap::MakeNewBitmap(CDC*, CBitmap* pBitmap)
         return FALSE;
     }
     SetImage(*pBitmap->Image());
+    return TRUE;
+}
+
+BOOL CQZBitmap::Adjust(int nBright, int nContrast, int nRed, int nGreen, int nBlue, float fGamma, int)
+{
+    if (m_image.isNull())
+        return FALSE;
+    if (nBright == 0 && nContrast == 0 && nRed == 0 && nGreen == 0 && nBlue == 0 && fGamma == 10.0f)
+        return TRUE;
+    const double gamma = fGamma > 0 ? fGamma / 10.0 : 1.0;
+    const double contrast = (100.0 + std::clamp(nContrast, -100, 100)) / 100.0;
+    auto table = [&](int offset) {
+        std::array<uchar, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            double v = c + std::clamp(nBright, -255, 255) + std::clamp(offset, -255, 255);
+            v = (v - 128.0) * contrast + 128.0;
+            v = std::clamp(v, 0.0, 255.0);
+            v = 255.0 * std::pow(v / 255.0, 1.0 / gamma);
+            t[size_t(c)] = uchar(std::clamp(int(std::lround(v)), 0, 255));
+        }
+        return t;
+    };
+    const auto tr = table(nRed), tg = table(nGreen), tb = table(nBlue);
+    QImage img = m_image;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = row[x];
+            row[x] = qRgba(tr[size_t(qRed(p))], tg[size_t(qGreen(p))], tb[size_t(qBlue(p))], qAlpha(p));
+        }
+    }
+    const BOOL alpha = m_bAlpha;
+    const CString name = m_strFile;
+    SetImage(img);
+    m_bAlpha = alpha;
+    m_strFile = name;
+    return TRUE;
+}
+
+BOOL CQZBitmap::Rotate(int nAngle10, COLORREF crFill)
+{
+    if (m_image.isNull())
+        return FALSE;
+    if (nAngle10 % 3600 == 0)
+        return TRUE;
+    QImage turned(m_image.transformed(QTransform().rotate(nAngle10 / 10.0), Qt::FastTransformation));
+    QImage filled(turned.size(), QImage::Format_ARGB32);
+    filled.fill(QColor(GetRValue(crFill), GetGValue(crFill), GetBValue(crFill)));
+    {
+        QPainter p(&filled);
+        p.drawImage(0, 0, turned);
+    }
+    const CString name = m_strFile;
+    SetImage(filled);
+    m_strFile = name;
     return TRUE;
 }

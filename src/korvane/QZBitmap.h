@@ -47,6 +47,14 @@ public:
     // Draws the picture's source rectangle stretched onto the device context with a raster
     // operation (StretchDIBits of its device-independent form).
     BOOL Stretch(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, DWORD dwRop);
+    // Colour adjustments: brightness and the red, green and blue offsets add to every channel
+    // (-255 ... 255), contrast stretches about the middle grey in percent (-100 ... 100), and
+    // gamma is in tenths (10 unchanged, above 0); nFlags is reserved (0). A picture with all
+    // of them neutral is left as it is.
+    BOOL Adjust(int nBright, int nContrast, int nRed, int nGreen, int nBlue, float fGamma, int nFlags);
+    // Turns the picture by nAngle10 tenths of a degree clockwise about its centre, growing to
+    // hold the turned picture; the corners that open up take crFill. Angle 0 keeps it.
+    BOOL Rotate(int nAngle10, COLORREF crFill);
     // Builds the bitmap from a GDI bitmap.
     BOOL MakeNewBitmap(CDC* pDC, CBitmap* pBitmap);
 

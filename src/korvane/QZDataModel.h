@@ -113,6 +113,12 @@ public:
     void ShowGrid(BOOL b) { m_bShowGrid = b; }
     BOOL IsPortShow() const;
     BOOL HasMargin() const { return FALSE; }
+    // Whether a printed page shows the grid, and whether the page has a frame drawn round it on
+    // screen; the application sets them, they are not part of the screen file.
+    BOOL IsGridPrintable() const { return m_bGridPrintable; }
+    void SetGridPrintable(BOOL b) { m_bGridPrintable = b; }
+    BOOL IsBorderShow() const { return m_bBorderShow; }
+    void SetBorderShow(BOOL b) { m_bBorderShow = b; }
     // The page background (owned); null when the model has none.
     CQZBackShape* GetBackDrawComp() const { return m_pBack; }
     void SetBackDrawComp(CQZBackShape* pBack);
@@ -196,6 +202,8 @@ protected:
     int m_nGridX = 10;
     int m_nGridY = 10;
     BOOL m_bShowGrid = FALSE;
+    BOOL m_bGridPrintable = FALSE;
+    BOOL m_bBorderShow = FALSE;
     BOOL m_bModified = FALSE;
     CString m_strPathName;
     CString m_strLastError;

@@ -607,6 +607,9 @@ public:
     virtual BOOL OnLButtonUp(UINT nFlags, const CPoint& pt);
     virtual BOOL OnLButtonDblClk(UINT nFlags, const CPoint& pt);
     virtual BOOL OnMouseMove(UINT nFlags, const CPoint& pt);
+    // Keys reach the shape the left button last went down on (virtual-key codes).
+    virtual BOOL OnKeyDown(UINT, UINT, UINT) { return FALSE; }
+    virtual BOOL OnKeyUp(UINT, UINT, UINT) { return FALSE; }
 
     // Called once per shape when it enters (TRUE) or leaves (FALSE) a model, so that handle
     // registries can follow which shapes a screen holds.

@@ -169,9 +169,21 @@ CString QZ_GLOBAL::ResolvePluginLibrary(const CString& strName) const
     return QZResolveCaseBlind(m_strPluginPath, CString(base));
 }
 
+namespace {
+struct LoadedPlugin {
+    std::unique_ptr<QLibrary> lib;
+    int loads = 0;
+};
+std::map<std::string, LoadedPlugin>& LoadedPlugins()
+{
+    static std::map<std::string, LoadedPlugin> loaded;
+    return loaded;
+}
+}  // namespace
+
 QLibrary* QZLoadPluginLibrary(const CString& strName, CString* pError)
 {
-    static std::map<std::string, std::unique_ptr<QLibrary>> loaded;
+    auto& loaded = LoadedPlugins();
     const CString path = gfxData.ResolvePluginLibrary(strName);
     if (path.IsEmpty()) {
         if (pError)
@@ -180,8 +192,10 @@ QLibrary* QZLoadPluginLibrary(const CString& strName, CString* pError)
         return nullptr;
     }
     auto it = loaded.find(path.str());
-    if (it != loaded.end())
-        return it->second.get();
+    if (it != loaded.end()) {
+        ++it->second.loads;
+        return it->second.lib.get();
+    }
     auto lib = std::make_unique<QLibrary>(QString::fromLocal8Bit(path.GetString()));
     if (!lib->load()) {
         if (pError)
@@ -189,6 +203,28 @@ QLibrary* QZLoadPluginLibrary(const CString& strName, CString* pError)
         return nullptr;
     }
     QLibrary* p = lib.get();
-    loaded.emplace(path.str(), std::move(lib));
+    loaded.emplace(path.str(), LoadedPlugin{std::move(lib), 1});
     return p;
+}
+
+void QZReleasePluginLibrary(QLibrary* pLibrary)
+{
+    auto& loaded = LoadedPlugins();
+    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
+        if (it->second.lib.get() != pLibrary)
+            continue;
+        // The last load given back forgets the library; its code stays mapped, since another
+        // holder of the same file (a QLibrary of its own) may still call into it
+        if (--it->second.loads <= 0)
+            loaded.erase(it);
+        return;
+    }
+}
+
+int QZPluginLibraryLoads(const QLibrary* pLibrary)
+{
+    for (const auto& [path, p] : LoadedPlugins())
+        if (p.lib.get() == pLibrary)
+            return p.loads;
+    return 0;
 }

@@ -161,10 +161,14 @@ extern QZ_GLOBAL gfxData;
 
 class QLibrary;
 // Loads a plug-in library named in a screen file, from the plug-in folder only (see
-// ResolvePluginLibrary). Libraries stay loaded for the life of the process and a second request
-// for the same file returns the same library; null when the name is refused or loading fails,
-// with the reason in strError.
+// ResolvePluginLibrary). A second request for the same file returns the same library; null when
+// the name is refused or loading fails, with the reason in strError. Each successful load counts
+// once: QZReleasePluginLibrary gives one back, and the last one given back forgets the library
+// (its code is not unmapped: another holder of the file may still use it).
 QLibrary* QZLoadPluginLibrary(const CString& strName, CString* pError = nullptr);
+void QZReleasePluginLibrary(QLibrary* pLibrary);
+// How many loads of the library are held (0 for one not loaded).
+int QZPluginLibraryLoads(const QLibrary* pLibrary);
 
 // The library-wide defaults, each stored in its gfxData member. The media folder is kept
 // without trailing separators; a picture name still resolves only inside it (ResolveMediaFile).

@@ -94,6 +94,7 @@ void CQZPCanvasCore::SetCurrentModel(CQZDataModel* pModel)
         m_pModel->SetCanvas(nullptr);
     m_pModel = pModel;
     m_pPressed = nullptr;
+    m_pKeyShape = nullptr;
     m_pHighlit = nullptr;
     m_pLastTipShape = nullptr;
     m_rcLastTip.SetRectEmpty();
@@ -154,6 +155,8 @@ void CQZPCanvasCore::OnShapeRemoved(CQZDrawShape* pShape)
 {
     if (pShape == m_pPressed)
         m_pPressed = nullptr;
+    if (pShape == m_pKeyShape)
+        m_pKeyShape = nullptr;
     if (pShape == m_pHighlit)
         m_pHighlit = nullptr;
     if (pShape == m_pLastTipShape)
@@ -456,6 +459,7 @@ CQZDrawShape* CQZPCanvasCore::ShapeAt(const POINT& pt) const
 void CQZPCanvasCore::OnLButtonDown(UINT nFlags, const CPoint& pt)
 {
     m_pPressed = ShapeAt(pt);
+    m_pKeyShape = m_pPressed;
     if (m_pPressed && !IsDesignMode() && DoLButtonDownHitRunTime(m_pPressed)) {
         m_pPressed = nullptr;
         return;
@@ -511,6 +515,26 @@ void CQZPCanvasCore::OnMouseMove(UINT nFlags, const CPoint& pt)
     TrackMouseMove(nFlags, pt);
     if (CQZDrawShape* pShape = ShapeAt(pt))
         DoEventMouseMoveOnShape(pShape);
+}
+
+void CQZPCanvasCore::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_pKeyShape)
+        m_pKeyShape->OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CQZPCanvasCore::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_pKeyShape)
+        m_pKeyShape->OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CQZPCanvasCore::OnCancelMode()
+{
+    CQZDrawShape* pShape = m_pPressed;
+    m_pPressed = nullptr;
+    if (pShape)
+        pShape->OnCancelMode();
 }
 
 void CQZPCanvasCore::TrackMouseMove(UINT nFlags, const CPoint& pt)

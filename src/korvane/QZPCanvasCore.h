@@ -143,6 +143,12 @@ public:
     virtual void OnRButtonUp(UINT nFlags, const CPoint& pt);
     // Tracking of the pressed shape, then the mouse-move event on the shape under the point.
     virtual void OnMouseMove(UINT nFlags, const CPoint& pt);
+    // Keys go to the key shape: the one the left button last went down on, until it leaves the
+    // canvas. Cancel mode (the view lost the mouse) ends a press without a release.
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnCancelMode();
+    CQZDrawShape* GetKeyShape() const { return m_pKeyShape; }
     // Only the tracking part: a view that reports the mouse-move event itself calls this.
     void TrackMouseMove(UINT nFlags, const CPoint& pt);
     // Asked when the left button goes down on a shape at run time, before the shape sees it;
@@ -217,6 +223,7 @@ private:
     int m_nNextTimerID = 1;
     std::unique_ptr<CQZTimerDriver> m_pDriver;
     CQZDrawShape* m_pPressed = nullptr;
+    CQZDrawShape* m_pKeyShape = nullptr;
     CWnd* m_pWnd = nullptr;
     CQZCompList m_selection;
     int m_nZoom = 100;

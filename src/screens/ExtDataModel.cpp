@@ -8,6 +8,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
 #include "screens/ModelServices.h"
+#include "shapes/drawn/MyBackShape.h"
 
 #include <algorithm>
 #include <functional>
@@ -63,7 +64,7 @@ void CExtDataModel::CopyOwnFieldsFrom(const CExtDataModel& src)
 
 CQZBackShape* CExtDataModel::CreateBackShape()
 {
-    return new CQZBackShape;
+    return new CMyBackShape(nullptr);
 }
 
 void CExtDataModel::SetBackImage(const CString& strName, int nMode)
@@ -75,8 +76,11 @@ void CExtDataModel::SetBackImage(const CString& strName, int nMode)
 
 void CExtDataModel::ApplyBackImage()
 {
-    if (CQZBackShape* back = GetBackDrawComp()) {
-        // The page background keeps what it could load; the model keeps the name as stored.
+    // The page background keeps what it could load; the model keeps the name as stored.
+    if (auto* my = dynamic_cast<CMyBackShape*>(GetBackDrawComp())) {
+        my->SetBackImageFile(m_strBackImage);
+        my->m_bCenterOnPage = m_nBackImageMode;
+    } else if (CQZBackShape* back = GetBackDrawComp()) {
         back->SetBackImage(m_strBackImage);
         back->SetImageMode(m_nBackImageMode);
     }
@@ -112,10 +116,17 @@ void CExtDataModel::SerializeS2(CArchive& ar, int& nFlags)
     scratch.CQZDataModel::SerializeS2(ar, nFlags);
     const int version = scratch.GetFileVersion();
 
-    // Before the trailer had them, the page background alone held the image and its mode
-    CQZBackShape* const readBack = scratch.GetBackDrawComp();
-    CString backImage = readBack ? readBack->GetBackImage() : scratch.m_strBackImage;
-    int backMode = readBack ? readBack->GetImageMode() : scratch.m_nBackImageMode;
+    // A page background written as the library's plain one (older screens of ours) becomes the
+    // player's, keeping its layer of shapes.
+    if (CQZBackShape* plain = scratch.GetBackDrawComp(); plain && !dynamic_cast<CMyBackShape*>(plain)) {
+        auto* my = new CMyBackShape(nullptr);
+        static_cast<CQZBackShape&>(*my) = *plain;
+        scratch.SetBackDrawComp(my);
+    }
+    // Before the trailer had them, the page background alone held the picture and its place
+    auto* const readBack = dynamic_cast<CMyBackShape*>(scratch.GetBackDrawComp());
+    CString backImage = readBack ? readBack->GetImageFile() : scratch.m_strBackImage;
+    int backMode = readBack ? readBack->m_bCenterOnPage : scratch.m_nBackImageMode;
     CConditionObjList triggers;
     CQZPShapeDefaultStyle style = scratch.m_DefaultStyle;
     try {

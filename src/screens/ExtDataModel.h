@@ -17,7 +17,8 @@
 //   field                      encoding                                          read from
 //   background image name      CString (BYTE len < 255; 0xFF WORD len < 0xFFFE;  version 4
 //                              0xFF 0xFFFF DWORD len), 8-bit characters
-//   background image mode      int                                               version 4
+//   background centring        int: non-zero centres the picture on the page,   version 4
+//                              0 in its own rectangle
 //   screen triggers            count (WORD, or WORD 0xFFFF DWORD), then each     version 14
 //                              trigger by WriteObject: class CConditionObj,
 //                              schema 0 (new-class tag 0xFFFF, WORD schema, WORD
@@ -76,7 +77,8 @@ public:
     BOOL SaveToFile(const char* lpszPathName) { return SaveDocument(lpszPathName); }
     void SetModified(const int& bModified) { SetModifiedFlag(bModified); }
 
-    // ---- page background picture (name looked up in the media folder only)
+    // ---- page background picture (name looked up in the media folder only); the mode is the
+    // background's centring: non-zero centres the picture on the page, 0 in its own rectangle
     const CString& GetBackImage() const { return m_strBackImage; }
     int GetBackImageMode() const { return m_nBackImageMode; }
     // Keeps the name as given and hands it and the mode to the page background.

@@ -242,6 +242,9 @@ public:
     // The left button reaches the canvas in page co-ordinates
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // Keys go to the canvas's key shape (image buttons take the space key)
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 private:
     // The action switch shared by clicks and menu items

@@ -135,6 +135,16 @@ void CQuillmarkView::OnLButtonUp(UINT nFlags, CPoint point)
     m_canvas.OnLButtonUp(nFlags, point);
 }
 
+void CQuillmarkView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    m_canvas.OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CQuillmarkView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    m_canvas.OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Click and menu item
 

@@ -8,7 +8,9 @@
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZRectShape.h"
 #include "screens/PropIds.h"
+#include "shapes/drawn/MyBackShape.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -159,8 +161,14 @@ TEST_F(ScreenFile, OlderVersionsReadOnlyTheFieldsTheyHave)
     CExtDataModel src;
     BuildRichScreen(src);
     // Streams before the trailer had the picture knew it from the page background alone
-    src.GetBackDrawComp()->SetBackImage("page.png");
-    src.GetBackDrawComp()->SetImageMode(5);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("MediaFiles"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(dir.filePath("MediaFiles/page.png")));
+    const CString oldMedia = gfxData.m_strMediaPath;
+    gfxData.m_strMediaPath = dir.filePath("MediaFiles").toUtf8().constData();
+    auto* srcBack = dynamic_cast<CMyBackShape*>(src.GetBackDrawComp());
+    ASSERT_NE(srcBack, nullptr);
+    srcBack->SetBackImageFile("page.png");
+    srcBack->m_bCenterOnPage = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const Bytes stream = HandBuiltStream(src, c.version);
@@ -175,7 +183,7 @@ TEST_F(ScreenFile, OlderVersionsReadOnlyTheFieldsTheyHave)
         EXPECT_EQ(m.GetCompsCount(), 3);
         EXPECT_EQ(m.GetBackImage(), c.back ? "bg.png" : "page.png");
         EXPECT_EQ(m.GetBackImageMode(), c.back ? 2 : 5);
-        EXPECT_EQ(m.GetBackDrawComp()->GetImageMode(), m.GetBackImageMode());
+        EXPECT_EQ(dynamic_cast<CMyBackShape&>(*m.GetBackDrawComp()).m_bCenterOnPage, m.GetBackImageMode());
         EXPECT_EQ(m.GetTriggerList().size(), c.triggers ? 2u : 0u);
         EXPECT_EQ(m.GetDefaultStyle() == src.GetDefaultStyle(), c.style);
         // Reading the screen again replaces its triggers rather than adding to them.
@@ -190,6 +198,7 @@ TEST_F(ScreenFile, OlderVersionsReadOnlyTheFieldsTheyHave)
         EXPECT_EQ(again.GetTriggerList().size(), m.GetTriggerList().size());
         EXPECT_TRUE(SaveToBytes(again) == saved);
     }
+    gfxData.m_strMediaPath = oldMedia;
 }
 
 TEST_F(ScreenFile, EveryShortStreamFailsAndLeavesTheModelAsItWas)

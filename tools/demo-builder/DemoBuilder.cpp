@@ -21,6 +21,7 @@
 #include "devices/drivers/CHMIModbusRtuDevice.h"
 #include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "DemoScreens.h"
+#include "korvane/QZGlobal.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -397,6 +398,13 @@ int BuildDemo(const std::filesystem::path& out, bool login)
         return 1;
     }
     std::filesystem::create_directories(out / "YjgFiles", ec);
+    // The pictures first, and the media folder the shapes find them in, so that screens are
+    // saved with their pictures loaded, as the player saves them again
+    demo::WriteSymbolsPictures(out / "MediaFiles");
+    demo::WriteControlsPictures(out / "MediaFiles");
+    demo::WriteMediaFiles(out / "MediaFiles");
+    const CString oldMedia = gfxData.m_strMediaPath;
+    gfxData.m_strMediaPath = (out / "MediaFiles").string().c_str();
     for (const demo::DemoScreen& screen : demo::DemoScreens()) {
         CExtDataModel m;
         screen.build(m);
@@ -405,8 +413,7 @@ int BuildDemo(const std::filesystem::path& out, bool login)
         if (!SaveScreen(m, out / "YjgFiles" / screen.file))
             return 1;
     }
-    demo::WriteSymbolsPictures(out / "MediaFiles");
-    demo::WriteMediaFiles(out / "MediaFiles");
+    gfxData.m_strMediaPath = oldMedia;
     std::ofstream mainDat(out / "main.dat", std::ios::binary | std::ios::trunc);
     mainDat << "Demo.qmp\n";
     if (!mainDat.flush()) {

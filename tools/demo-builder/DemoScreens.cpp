@@ -21,6 +21,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"history.yjg", "History", BuildHistoryScreen, false},
         {"media.yjg", "Media", BuildMediaScreen, false},
         {"timechart.yjg", "Time chart", BuildTimeChartScreen, false},
+        {"controls.yjg", "Controls", BuildControlsScreen, false},
     };
     return screens;
 }

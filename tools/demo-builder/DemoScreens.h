@@ -38,6 +38,9 @@ void BuildChartsScreen(CExtDataModel& m);
 void BuildLevelsScreen(CExtDataModel& m);
 void BuildHistoryScreen(CExtDataModel& m);
 void BuildTimeChartScreen(CExtDataModel& m);
+void BuildControlsScreen(CExtDataModel& m);
+// The pictures of the Controls screen (background, button strip, tank).
+void WriteControlsPictures(const std::filesystem::path& media);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 void BuildMediaScreen(CExtDataModel& m);

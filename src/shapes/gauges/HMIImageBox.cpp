@@ -239,9 +239,5 @@ void CHMIImageBox::SVG_GenFill(CString& strOut, CString str1, CString str2)
     const CString path = hmipicture::MediaFilePath(name);
     if (!hmipicture::FileExists(path))
         return;
-    // The export names the picture by its place in the program folder, not by this machine's path
-    CString rel = path.Mid(gfxData.m_strMediaPath.GetLength());
-    while (rel.GetLength() && (rel[0] == '/' || rel[0] == '\\'))
-        rel = rel.Mid(1);
-    strOut += SVG_Image("MediaFiles/" + rel, GetDrawRect());
+    strOut += SVG_Image(hmipicture::SvgMediaHref(path), GetDrawRect());
 }

@@ -35,6 +35,14 @@ BOOL FileExists(const CString& strPath)
     return !strPath.IsEmpty() && QFileInfo::exists(QString::fromStdString(strPath.str()));
 }
 
+CString SvgMediaHref(const CString& strPath)
+{
+    CString rel = strPath.Mid(gfxData.m_strMediaPath.GetLength());
+    while (rel.GetLength() && (rel[0] == '/' || rel[0] == '\\'))
+        rel = rel.Mid(1);
+    return "MediaFiles/" + rel;
+}
+
 }  // namespace hmipicture
 
 BOOL LoadImageFile(ImageSlot& slot, const CString& strPath)

@@ -43,6 +43,9 @@ namespace hmipicture {
 CString MediaFilePath(const CString& strName);
 // Whether the file of a full path is there.
 BOOL FileExists(const CString& strPath);
+// How an SVG export names a picture of the media folder (a full path from MediaFilePath): by
+// its place in the program folder, "MediaFiles/...", never by this machine's path.
+CString SvgMediaHref(const CString& strPath);
 
 }  // namespace hmipicture
 
