@@ -206,11 +206,22 @@ void CMyBackShape::DrawBackImage(CDC* pDC, CRect rcImage)
         pic = m_pAdjustedImage.get();
     }
     const int w = pic->GetWidth(), h = pic->GetHeight();
-    const CRect dest = GetImageDrawRect(rcImage, w, h);
+    CRect dest = GetImageDrawRect(rcImage, w, h);
+    // The picture is drawn at its own size, so only the part under the clip box needs drawing:
+    // a repaint of one shape does not copy the whole page's picture
+    int xSrc = 0, ySrc = 0;
+    CRect clip;
+    if (pDC->GetClipBox(&clip) != NULLREGION && !clip.IsRectEmpty()) {
+        CRect part;
+        if (!part.IntersectRect(&dest, &clip))
+            return;
+        xSrc = part.left - dest.left;
+        ySrc = part.top - dest.top;
+        dest = part;
+    }
     // The proxy keys out the transparent colour itself: pixels of exactly that colour show what
     // lies under the picture, every other pixel is drawn as it is
-    const int zero = 0;
     const int key = m_bTransparent ? 1 : 0;
-    CQZPVisualProxy::GetInstance()->DoDrawBitmap(pDC, pic, dest, zero, zero, w, h, key,
+    CQZPVisualProxy::GetInstance()->DoDrawBitmap(pDC, pic, dest, xSrc, ySrc, dest.Width(), dest.Height(), key,
                                                 m_bTransparent ? m_crTransparent : RGB(255, 255, 255), 0);
 }
