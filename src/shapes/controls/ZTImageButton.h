@@ -29,6 +29,8 @@ public:
     CQZDrawShape* Copy() override { return new CZTImageButton(*this); }
 
     void Serialize(CArchive& ar) override;
+    // An option of the list picked: its number becomes the state, property 2380 follows.
+    using CQZRectShape::DoSubMenuChange;
     void DoSubMenuChange(const int& nIndex, const CString& strOption);
     void DoAddCustProp() override;
     void OnCustomProperties() override {}
