@@ -13,6 +13,7 @@
 #include "devices/core/CDevice.h"
 #include "devices/drivers/DriverTable.h"
 #include "devices/core/DataFormat.h"
+#include "korvane/QZCompositeShape.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/base/Rand.h"
@@ -396,6 +397,8 @@ BOOL CQuillmarkApp::StartUp()
     } else {
         gfxData.InitGUIType(1);
     }
+    // Symbol shapes build their pictures from the program's composite templates.
+    QZSetCompositeResourceLoader(&res::CompositeTemplate);
     int w = 0, h = 0;
     m_pHost->GetScreenSize(w, h);
     gfxData.m_nScreenWidth = w;

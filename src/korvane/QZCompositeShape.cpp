@@ -10,6 +10,8 @@
 #include "platform/archive/CFile.h"
 #include "platform/gdiplus/CDC.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 
@@ -337,6 +339,15 @@ void CQZCompositeShape::MoveShape(int dx, int dy)
     CQZDrawPortsShape::MoveShape(dx, dy);
 }
 
+void CQZCompositeShape::ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew)
+{
+    if (rcOld.Width() == 0 || rcOld.Height() == 0)
+        return;
+    for (CQZDrawShape* c : m_children)
+        c->ScaleShape(rcOld, rcNew);
+    CQZDrawPortsShape::ScaleShape(rcOld, rcNew);
+}
+
 void CQZCompositeShape::RotateShape(int nAngle10)
 {
     if (m_bRotateProtect)
@@ -446,40 +457,63 @@ void CQZCompositeShape::TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& 
     }
 }
 
-BOOL CQZCompositeShape::LoadFromData(const std::vector<BYTE>& data)
+BOOL CQZCompositeShape::LoadFromData(const std::vector<BYTE>& data, BOOL bKeepRect)
 {
-    if (data.empty() || data.size() > 0x7FFFFFFF)
+    m_strLoadError.Empty();
+    if (data.empty() || data.size() > 0x7FFFFFFF) {
+        m_strLoadError = data.empty() ? "no bytes" : "too large";
         return FALSE;
+    }
     CQZCompositeShape* pTemplate = nullptr;
     try {
         CMemFile mem(data.data(), UINT(data.size()));
         CArchive ar(&mem, CArchive::load);
         CQZLoadScope scope;
         pTemplate = static_cast<CQZCompositeShape*>(ar.ReadObject(RUNTIME_CLASS(CQZCompositeShape)));
-        if (!pTemplate)
+        if (!pTemplate) {
+            m_strLoadError = "no composite in the bytes";
             return FALSE;
+        }
         if (!scope.Unowned().empty()) {
             delete pTemplate;
+            m_strLoadError = "shapes read that no composite holds";
             return FALSE;
         }
         scope.Commit();
         ar.Close();
-    } catch (const CException&) {
+    } catch (const CException& e) {
+        e.GetErrorMessage(m_strLoadError);
+        if (m_strLoadError.IsEmpty())
+            m_strLoadError = "damaged";
         return FALSE;
     }
-    const QZPRect target = m_rcPosition.IsRectEmpty() ? pTemplate->GetDrawRect() : m_rcPosition;
+    QZPRect target = pTemplate->GetDrawRect();
+    if (!m_rcPosition.IsRectEmpty()) {
+        if (bKeepRect)
+            target = m_rcPosition;
+        else
+            target.OffsetRect(m_rcPosition.left - target.left, m_rcPosition.top - target.top);
+    }
     TakeChildrenFrom(*pTemplate, target);
     m_rcPosition = target;
     delete pTemplate;
     return TRUE;
 }
 
-BOOL CQZCompositeShape::LoadFromResource(UINT nID, const char* lpszType, BOOL)
+BOOL CQZCompositeShape::LoadFromResource(UINT nID, const char* lpszType, BOOL bKeepRect)
 {
     std::vector<BYTE> data;
-    if (!g_resourceLoader || !g_resourceLoader(nID, lpszType ? lpszType : "CompsRes", data))
+    const char* type = lpszType ? lpszType : "CompsRes";
+    if (!g_resourceLoader || !g_resourceLoader(nID, type, data)) {
+        m_strLoadError.Format("%s template %u does not exist", type, nID);
         return FALSE;
-    return LoadFromData(data);
+    }
+    if (LoadFromData(data, bKeepRect))
+        return TRUE;
+    CString why = m_strLoadError;
+    m_strLoadError.Format("%s template %u: %s", type, nID, why.GetString());
+    qWarning("%s", m_strLoadError.GetString());
+    return FALSE;
 }
 
 BOOL CQZCompositeShape::LoadFromFile(const CString& strPath)

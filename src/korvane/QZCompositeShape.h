@@ -93,17 +93,25 @@ public:
     void SetGroupPatternColor(const COLORREF& cr);
     void SetGroupShadow(const BOOL& b);
 
-    // Builds the children from a template resource (see QZSetCompositeResourceLoader) and fits
-    // them into the composite's rectangle; FALSE when the resource is missing or damaged.
+    // Builds the children from a template resource (see QZSetCompositeResourceLoader). With
+    // bKeepRect they are fitted into the composite's rectangle; without it the template keeps
+    // its own size, placed at the rectangle's top-left corner (at its own place while the
+    // composite has no rectangle). FALSE when the resource is missing or damaged: the composite
+    // is then left as it was, and GetLoadError says why (a damaged one: the id and the offset).
     BOOL LoadFromResource(UINT nID, const char* lpszType, BOOL bKeepRect);
     BOOL LoadFromFile(const CString& strPath);
-    BOOL LoadFromData(const std::vector<BYTE>& data);
+    BOOL LoadFromData(const std::vector<BYTE>& data, BOOL bKeepRect = TRUE);
+    // Why the last load from a template, a file or bytes failed; empty after one that worked.
+    const CString& GetLoadError() const { return m_strLoadError; }
 
     void Serialize(CArchive& ar) override;
     void SetModel(CQZDataModel* pModel) override;
     void SetParentWnd(CQZPCanvasCore* pCanvas) override;
     void PositionShape(const QZPRect& rc) override;
     void MoveShape(int dx, int dy) override;
+    // A composite inside another follows the outer one's scaling with all its children.
+    using CQZDrawPortsShape::ScaleShape;
+    void ScaleShape(const QZPRect& rcOld, const QZPRect& rcNew) override;
     void RotateShape(int nAngle10) override;
     QZPRect GetBoundRect() const override;
     BOOL HitTest(const POINT& pt, int nTolerance) const override;
@@ -116,6 +124,7 @@ private:
     void ForGroup(const std::function<void(CQZDrawShape*)>& fn);
     void TakeChildrenFrom(CQZCompositeShape& src, const QZPRect& rcTarget);
     CQZCompList m_children;
+    CString m_strLoadError;
 };
 
 // The walk over shapes and, below every composite among them, its children and theirs: depth

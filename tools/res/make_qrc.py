@@ -3,13 +3,13 @@
 
 Each resource is reached as :/res/<kind>/<id>, whatever its file extension: string/7709 is
 string/7709.txt, dialog/189 is dialog/189.dlg, menu/128 is menu/128.mnu, icon/128 and
-bitmap/22906 and cursor/29166 are PNG files. Run it
-after adding or removing a resource file.
+bitmap/22906 and cursor/29166 are PNG files, comps/131 is comps/131.qzc (a composite
+template, written by tools/template-builder). Run it after adding or removing a resource file.
 """
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "res")
-KINDS = ("string", "dialog", "menu", "icon", "bitmap", "cursor")
+KINDS = ("string", "dialog", "menu", "icon", "bitmap", "cursor", "comps")
 
 
 def main():

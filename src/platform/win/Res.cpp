@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ const char* KindName(Kind kind)
     case Kind::Bitmap: return "bitmap";
     case Kind::Cursor: return "cursor";
     case Kind::Wave: return "wave";
+    case Kind::Composite: return "comps";
     }
     return "?";
 }
@@ -363,6 +365,17 @@ CursorImage Cursor(UINT id)
         c.hotSpot = QPoint(std::clamp(spot[0].toInt(), 0, img.width() - 1), std::clamp(spot[1].toInt(), 0, img.height() - 1));
     c.image = img.convertToFormat(QImage::Format_ARGB32);
     return c;
+}
+
+BOOL CompositeTemplate(UINT id, const char* type, std::vector<BYTE>& data)
+{
+    if (!type || std::strcmp(type, "CompsRes") != 0)
+        return FALSE;
+    auto bytes = ReadResource(Kind::Composite, id);
+    if (!bytes)
+        return FALSE;
+    data.assign(bytes->begin(), bytes->end());
+    return TRUE;
 }
 
 } // namespace res

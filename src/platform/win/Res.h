@@ -11,6 +11,8 @@
 //   icon/<id>     a PNG image
 //   bitmap/<id>   a PNG image; mask colours are exact pixel values
 //   cursor/<id>   a PNG image whose text entry "hotspot" holds "x,y" (the top-left without it)
+//   comps/<id>    a composite shape template ("CompsRes"): the composite as the diagram
+//                 library's archive writes one object (tools/template-builder makes them)
 //
 // A missing id throws MissingResource naming the kind and the id. The Find... forms answer
 // "nothing" instead, for callers that have a fallback of their own (a frame title that exists
@@ -45,7 +47,7 @@
 
 namespace res {
 
-enum class Kind { String, Dialog, Menu, Icon, Bitmap, Cursor, Wave };
+enum class Kind { String, Dialog, Menu, Icon, Bitmap, Cursor, Wave, Composite };
 const char* KindName(Kind kind);
 
 class MissingResource : public std::runtime_error {
@@ -128,5 +130,10 @@ struct CursorImage {
     QPoint hotSpot;
 };
 CursorImage Cursor(UINT id);
+
+// The bytes of composite template id of resource type "CompsRes", or FALSE (another type, or
+// no such template). It has the form of the diagram library's template lookup, which the
+// application is handed at start-up.
+BOOL CompositeTemplate(UINT id, const char* type, std::vector<BYTE>& data);
 
 } // namespace res
