@@ -19,18 +19,9 @@ namespace {
 constexpr CScreenShapeKind kAwaited[] = {
     {677, "CHMITimeChartShape", nullptr, 500, 320},  // with one sample series
     {802, "CAnchorShape", nullptr, 120, 160},
-    {8001, "CTankShape", nullptr, 0, 0},
-    {8002, "CMyNewTankShape", nullptr, 0, 0},
-    {8003, "CMotorShape", nullptr, 0, 0},
     {8005, "CAnimatedLinkShape", nullptr, 160, 160},
     {8007, "CQZCpuUsageShape", nullptr, 500, 320},
-    {8008, "CMySwitchShape1", nullptr, 40, 40},
-    {8009, "CMyNewSwitchShape", nullptr, 40, 40},
-    {8010, "CMySwitchShape2", nullptr, 40, 40},
-    {8011, "CMyVertSliderShape", nullptr, 40, 160},
-    {8012, "CMyHorzSliderShape", nullptr, 160, 40},
     {8013, "CMyPushChartShape", nullptr, 500, 320},  // with two lines and eight sample values
-    {8015, "CMySwitchShape3", nullptr, 40, 40},
 };
 
 // The registered kinds and the awaited rows, by type id; built once, after every static

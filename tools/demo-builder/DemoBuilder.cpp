@@ -22,6 +22,8 @@
 #include "devices/drivers/CHMIModbusTCPDevice.h"
 #include "DemoScreens.h"
 #include "korvane/QZGlobal.h"
+#include "korvane/QZCompositeShape.h"
+#include "platform/win/Res.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -429,6 +431,8 @@ int BuildDemo(const std::filesystem::path& out, bool login)
 
 int main(int argc, char** argv)
 {
+    // The template symbols are built from the player's composite templates, as the player does.
+    QZSetCompositeResourceLoader(&res::CompositeTemplate);
     const std::filesystem::path out = argc > 1 ? argv[1] : "examples/demo";
     if (const int failed = BuildDemo(out, false))
         return failed;

@@ -22,6 +22,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"media.yjg", "Media", BuildMediaScreen, false},
         {"timechart.yjg", "Time chart", BuildTimeChartScreen, false},
         {"controls.yjg", "Controls", BuildControlsScreen, false},
+        {"switches.yjg", "Switches", BuildSwitchesScreen, false},
     };
     return screens;
 }

@@ -41,6 +41,7 @@ void BuildTimeChartScreen(CExtDataModel& m);
 void BuildControlsScreen(CExtDataModel& m);
 // The pictures of the Controls screen (background, button strip, tank).
 void WriteControlsPictures(const std::filesystem::path& media);
+void BuildSwitchesScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 void BuildMediaScreen(CExtDataModel& m);

@@ -25,15 +25,7 @@ void UsualSetCurrentValue(CQZDrawShape& shape, double d, int& nTimerID, int nPer
 {
     if (bRunModeOnly && !IsRunMode(shape))
         return;
-    if (d == 1.0) {
-        shape.PutPropBoolValue(P_ID_ANIMATE_ON, TRUE);
-        hmishape::CheckTimerSized(shape, nTimerID, nPeriod, bCanAnimate);
-    } else if (d == 0.0) {
-        shape.PutPropBoolValue(P_ID_ANIMATE_ON, FALSE);
-        hmishape::StopTimer(shape, nTimerID);
-    }
-    // Stores the value and notifies, as the library's own intake does.
-    shape.CQZDrawShape::SetCurrentValue(d);
+    hmishape::SwitchAnimation(shape, d, nTimerID, nPeriod, bCanAnimate);
 }
 
 }  // namespace hmidrawn

@@ -76,6 +76,18 @@ void CheckTimerSized(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanA
         Register(shape, nTimerId, nPeriod);
 }
 
+void SwitchAnimation(CQZDrawShape& shape, double d, int& nTimerId, int nPeriod, BOOL bCanAnimate)
+{
+    if (d == 1.0) {
+        shape.PutPropBoolValue(P_ID_ANIMATE_ON, TRUE);
+        CheckTimerSized(shape, nTimerId, nPeriod, bCanAnimate);
+    } else if (d == 0.0) {
+        shape.PutPropBoolValue(P_ID_ANIMATE_ON, FALSE);
+        StopTimer(shape, nTimerId);
+    }
+    shape.CQZDrawShape::SetCurrentValue(d);
+}
+
 void DrawHook(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanAnimate)
 {
     BOOL bAnimate = TRUE;

@@ -23,6 +23,11 @@ void CheckTimerSized(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanA
 // Gives a kept timer back; nothing when the shape has none.
 void StopTimer(CQZDrawShape& shape, int& nTimerId);
 
+// The value intake of an animated shape: 1 switches its animation property on and runs the
+// sized check, 0 switches it off and gives the timer back, other values change neither; every
+// value is then stored and notified as the library's own intake does.
+void SwitchAnimation(CQZDrawShape& shape, double d, int& nTimerId, int nPeriod, BOOL bCanAnimate);
+
 // The drawing hook of an animated shape: while its animation property reads TRUE (a shape
 // without the property counts as animating), the sized check.
 void DrawHook(CQZDrawShape& shape, int& nTimerId, int nPeriod, BOOL bCanAnimate);
