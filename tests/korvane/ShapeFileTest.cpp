@@ -118,10 +118,16 @@ TEST(KorvaneShapeFile, CompositeTemplatesComeFromTheResourceLoader)
     });
     CQZCompositeShape motor;
     motor.Create(QZPRect(100, 100, 300, 200), "");
-    ASSERT_TRUE(motor.LoadFromResource(131, "CompsRes", FALSE));
+    ASSERT_TRUE(motor.LoadFromResource(131, "CompsRes", TRUE));
     CQZDrawShape* found = motor.FindShapeWithKey1("rr");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetDrawRect(), QZPRect(100, 100, 200, 200));
+    // Without keeping the rectangle the template keeps its own size, at the rectangle's corner.
+    CQZCompositeShape own;
+    own.Create(QZPRect(100, 100, 300, 200), "");
+    ASSERT_TRUE(own.LoadFromResource(131, "CompsRes", FALSE));
+    EXPECT_EQ(own.GetDrawRect(), QZPRect(100, 100, 200, 150));
+    EXPECT_EQ(own.FindShapeWithKey1("rr")->GetDrawRect(), QZPRect(100, 100, 150, 150));
     EXPECT_FALSE(motor.LoadFromResource(132, "CompsRes", FALSE));
     QZSetCompositeResourceLoader(nullptr);
 }
