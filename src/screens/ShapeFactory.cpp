@@ -18,8 +18,6 @@ namespace {
 // class's.
 constexpr CScreenShapeKind kAwaited[] = {
     {677, "CHMITimeChartShape", nullptr, 500, 320},  // with one sample series
-    {802, "CAnchorShape", nullptr, 120, 160},
-    {8005, "CAnimatedLinkShape", nullptr, 160, 160},
     {8007, "CQZCpuUsageShape", nullptr, 500, 320},
     {8013, "CMyPushChartShape", nullptr, 500, 320},  // with two lines and eight sample values
 };

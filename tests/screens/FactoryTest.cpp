@@ -69,7 +69,7 @@ TEST(ShapeFactory, EveryTableIdWithAClassIsMadeWithItsTypeAndEveryOtherRowFallsT
             EXPECT_EQ(s, nullptr) << k.nType;
         }
     }
-    EXPECT_EQ(made, 22);  // the classes that are part of the player today
+    EXPECT_EQ(made, 24);  // the classes that are part of the player today
     EXPECT_EQ(GetScreenShapeKindCount(), 27);
 }
 
