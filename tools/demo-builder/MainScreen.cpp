@@ -118,23 +118,28 @@ void BuildMainScreen(CExtDataModel& m)
     Label(m, "setpoint_value", QZPRect(180, 402, 300, 426), "10.00");
     Bind(m.GetShapes().back(), "Setpoint1");
 
-    // One link per screen not opened at start, each showing its screen as a popup; the row
-    // shares the screen's width out among them, so that every link stays on the screen
+    // One link per screen not opened at start, each showing its screen as a popup; more than
+    // eight go in two rows, each sharing the screen's width out, so every caption stays whole
     const int links = int(std::count_if(DemoScreens().begin(), DemoScreens().end(),
                                         [](const DemoScreen& s) { return !s.openAtStart; }));
-    const int step = std::min(118, 580 / std::max(links, 1));
-    int left = 20;
+    const int rows = links > 8 ? 2 : 1;
+    const int perRow = (links + rows - 1) / rows;
+    const int step = std::min(118, 580 / std::max(perRow, 1));
+    int index = 0;
     for (const DemoScreen& screen : DemoScreens()) {
         if (screen.openAtStart)
             continue;
+        const int left = 20 + (index % perRow) * step;
+        const int top = rows == 1 ? 442 : 436 + (index / perRow) * 22;
+        ++index;
         const std::string file = screen.file;
         const std::string key = file.substr(0, file.find('.')) + "_link";
-        auto* link = Shape<CHMIHyLinkShape>(m, key.c_str(), QZPRect(left, 442, left + step - 8, 470), RGB(255, 255, 255));
+        auto* link = Shape<CHMIHyLinkShape>(m, key.c_str(), QZPRect(left, top, left + step - 8, top + (rows == 1 ? 28 : 20)),
+                                            RGB(255, 255, 255));
         link->SetObjectCaption(screen.caption);
         link->SetWithLabelShow(TRUE);
         link->SetEventType(8);
         link->SetEventString(screen.file);
-        left += step;
     }
 }
 

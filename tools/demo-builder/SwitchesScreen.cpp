@@ -29,7 +29,7 @@ T* Place(CExtDataModel& m, const char* key, QZPRect rc)
 
 void BuildSwitchesScreen(CExtDataModel& m)
 {
-    PlaceAt(m, "Switches", 650, 690, 530, 300);
+    PlaceAt(m, "Switches", 650, 650, 530, 300);
     Label(m, "title", QZPRect(10, 6, 520, 30), "Conveyor, tanks, set points and switches", 14, 700);
     // The drive runs while the expression is 1.
     Bind(Place<CMotorShape>(m, "conveyor", QZPRect(20, 50, 21, 51)), "Demo.Ramp1 >= 0");
