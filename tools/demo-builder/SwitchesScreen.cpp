@@ -1,12 +1,15 @@
 // Switches: a conveyor whose drive travels while a ramp runs, a tank picture and an agitated
 // tank whose rotor turns, two sliders on set points, and the four switches, which operators
-// flip with a click (they are pictures: they write no variable).
+// flip with a click (they are pictures: they write no variable); a flow line and a basin
+// whose level rises.
 #include "DemoScreens.h"
 #include "shapes/controls/MyHorzSliderShape.h"
 #include "shapes/controls/MyNewSwitchShape.h"
 #include "shapes/drawn/SliderShape.h"
 #include "shapes/drawn/SwitchPictureShape.h"
 #include "shapes/drawn/TankShape.h"
+#include "shapes/gauges/AnchorShape.h"
+#include "shapes/gauges/AnimatedLinkShape.h"
 #include "shapes/gauges/MotorShape.h"
 #include "shapes/gauges/MyNewTankShape.h"
 
@@ -47,6 +50,10 @@ void BuildSwitchesScreen(CExtDataModel& m)
     Place<CMySwitchShape2>(m, "switch2", QZPRect(395, 130, 396, 131));
     Place<CMySwitchShape3>(m, "switch3", QZPRect(450, 135, 451, 136));
     Place<CMyNewSwitchShape>(m, "onoff", QZPRect(430, 200, 431, 201));
+    // A flow line whose dot runs while its animation is on, and an anchor polygon whose level
+    // rises frame by frame
+    Place<CAnimatedLinkShape>(m, "flow", QZPRect(350, 215, 415, 285))->PutPropBoolValue(P_ID_ANIMATE_ON, TRUE);
+    Place<CAnchorShape>(m, "basin", QZPRect(275, 205, 335, 290));
 }
 
 }  // namespace demo
