@@ -4,6 +4,7 @@
 // engine as the view names it. As bench_script does: the empty loop is measured in the same
 // run and taken off, five repetitions, medians.
 #include "../../tests/script/Support.h"
+#include "CallTiming.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZRectShape.h"
 #include "scripthost/HMIShapeNewHost.h"
@@ -23,35 +24,7 @@ using namespace scripttest;
 
 namespace {
 
-constexpr int kCalls = 1000000;
-constexpr double kGoalNs = 1000.0;
-
-std::map<std::string, std::vector<double>> g_ns;  // ns per call of every repetition, by case
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Report(benchmark::State& state, const std::string& key, double seconds, double loopSeconds)
-{
-    auto& runs = g_ns[key];
-    runs.push_back((seconds - loopSeconds) * 1e9 / kCalls);
-    const double ns = Median(runs);
-    state.counters["ns_per_call"] = ns;
-    state.counters["goal_ns"] = kGoalNs;
-    state.SetLabel(ns <= kGoalNs ? "meets goal" : "ABOVE GOAL");
-}
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using namespace calltiming;
 
 // A screen model with the pump, and its host as the view makes it
 struct Pump {

@@ -3,6 +3,7 @@
 // app.GetShapeType and app.GetShapeIntProp on a screen of 5,000 shapes. And 100,000 runs of
 // one event script: time per run and memory at the start and at the end.
 #include "../../tests/script/Support.h"
+#include "CallTiming.h"
 #include "korvane/QZDataModel.h"
 #include "korvane/QZRectShape.h"
 
@@ -20,35 +21,7 @@ using namespace scripttest;
 
 namespace {
 
-constexpr int kCalls = 1000000;
-constexpr double kGoalNs = 1000.0;
-
-// ns per call of every repetition, by case
-std::map<std::string, std::vector<double>> g_ns;
-
-double Median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Report(benchmark::State& state, const std::string& key, double seconds, double baselineSeconds)
-{
-    auto& runs = g_ns[key];
-    runs.push_back((seconds - baselineSeconds) * 1e9 / kCalls);
-    const double ns = Median(runs);
-    state.counters["ns_per_call"] = ns;
-    state.counters["goal_ns"] = kGoalNs;
-    state.SetLabel(ns <= kGoalNs ? "meets goal" : "ABOVE GOAL");
-}
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using namespace calltiming;
 
 void BM_Direct(benchmark::State& state)
 {
