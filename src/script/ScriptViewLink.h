@@ -15,6 +15,7 @@ class CParamObj;
 // Kinds of the handles that the script objects hand out (automation::HandleRegistry)
 enum : unsigned {
     QM_HANDLE_SHAPE = 1,
+    QM_HANDLE_TREE_ITEM = 4, // an item of a tree shape's tree
     QM_HANDLE_VARIABLE = 5,
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "script/ScriptViewLink.h"
 #include "scripthost/HostEntries.h"
 #include "shapes/controls/HMIShapeTreeView.h"
 #include "shapes/controls/HMITreeCtrlShape.h"
@@ -10,10 +11,6 @@ REGISTER_SHAPE_HOST(CHMIShapeTreeCtrlHost, "Quillmark.HMIShapeTreeCtrlHost", "{9
                     "{042C4CA3-5DA3-41F8-839F-F16624AED052}")
 
 namespace {
-
-// The kind of the handles of tree items (beside the shape and variable handles of the script
-// objects)
-constexpr automation::HandleRegistry::Kind kTreeItemHandle = 4;
 
 using automation::HandleRegistry;
 using V = CHMIShapeTreeView;
@@ -24,12 +21,12 @@ CHMIShapeTreeView* TreeOf(const CHMIShapeHostBase& host)
     return shape ? shape->GetTreeCtrl() : nullptr;
 }
 
-LONG Handle(HTREEITEM item) { return item ? LONG(HandleRegistry::Global().Register(item, kTreeItemHandle)) : 0; }
+LONG Handle(HTREEITEM item) { return item ? LONG(HandleRegistry::Global().Register(item, QM_HANDLE_TREE_ITEM)) : 0; }
 
 // The item of this tree a handle names, null for anything else
 HTREEITEM Item(const V& tree, LONG handle)
 {
-    auto item = HandleRegistry::Global().ResolveAs<std::remove_pointer_t<HTREEITEM>>(std::uint32_t(handle), kTreeItemHandle);
+    auto item = HandleRegistry::Global().ResolveAs<std::remove_pointer_t<HTREEITEM>>(std::uint32_t(handle), QM_HANDLE_TREE_ITEM);
     return item && tree.IsItem(item) ? item : nullptr;
 }
 
