@@ -12,7 +12,9 @@
 #       One GoogleTest program from the .cpp files of the calling folder, run by CTest. A test
 #       that needs the Qt application object adds ${QM_QT_TEST_MAIN} to its SOURCES; the
 #       helpers of tests/support are on every test's include path.
-#   qm_bench(<name> DEPS ... SOURCES ...)      Google Benchmark program, built but not run.
+#   qm_bench(<name> DEPS ... SOURCES ...)      Google Benchmark program, built but not run. The
+#       helpers of bench/support are on every benchmark's include path; a page benchmark adds
+#       ${QM_BENCH_PAGE} (their harness and the library's mixed page) to its SOURCES.
 #   qm_fuzz(<name> DEPS ... SOURCES ...)       libFuzzer target with -DQM_FUZZ=ON; in any other
 #       build with tests, a program that hands every seed of fuzz/seeds/<name>/ to the target
 #       once, run by CTest as <name>_seeds, so that a seed that crashes fails there too.
@@ -30,6 +32,9 @@
 # The Qt application object of a test program that needs one (tests/support/QtTestApp.h): add
 # it to the program's SOURCES.
 set(QM_QT_TEST_MAIN ${CMAKE_SOURCE_DIR}/tests/support/QtTestApp.cpp)
+# The page benchmarks' harness (bench/support/PageBench.h) with the page they measure against.
+set(QM_BENCH_PAGE ${CMAKE_SOURCE_DIR}/bench/support/PageBench.cpp ${CMAKE_SOURCE_DIR}/bench/support/PageBench.h
+    ${CMAKE_SOURCE_DIR}/bench/support/KorvanePage.cpp ${CMAKE_SOURCE_DIR}/bench/support/KorvanePage.h)
 set_property(GLOBAL PROPERTY QM_EXECUTABLES "")
 set_property(GLOBAL PROPERTY QM_ALL_LIBRARIES "")
 
@@ -85,6 +90,7 @@ function(qm_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
   _qm_register_exe(${name} "${A_DEPS}")
 endfunction()
 

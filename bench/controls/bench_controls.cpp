@@ -5,12 +5,10 @@
 // painting of every hosted window; one changed shape is a list box whose selection follows the
 // value, redrawn with its window. Goals: full redraw <= 16 ms, one shape <= 0.5 ms, and each at
 // most 1.5 times the library page's.
-#include "KorvanePage.h"
 #include "PageBench.h"
 
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/win/CWnd.h"
@@ -27,9 +25,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -90,20 +85,21 @@ QZPRect ControlCell(int i)
     return QZPRect(x + 4, y + 4, x + kCellWidth - 4, y + kCellHeight - 4);
 }
 
-struct Page {
-    explicit Page(bool controls) : img(1920, 1080, QImage::Format_ARGB32)
+// The page's window, a base so that it is made before the page and taken down after the shapes
+// whose windows it holds
+struct PageWindow {
+    CWnd wnd;
+};
+
+class ControlsPage : private PageWindow, public pagebench::Page {
+public:
+    ControlsPage()
     {
-        if (controls) {
-            wnd.CreateEx(0, nullptr, "page", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1920, 1080), nullptr, 0);
-            wnd.ShowWindow(SW_SHOWNORMAL);
-            canvas.SetCanvasWnd(&wnd);
-        }
+        wnd.CreateEx(0, nullptr, "page", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1920, 1080), nullptr, 0);
+        wnd.ShowWindow(SW_SHOWNORMAL);
+        canvas.SetCanvasWnd(&wnd);
         canvas.SetCurrentModel(&model);
         model.SetPagePosition(QZPRect(0, 0, 1920, 1080));
-        if (!controls) {
-            benchpage::BuildMixedPage(model);
-            return;
-        }
         for (int i = 0; i < kControls; ++i) {
             CQZDrawShape* s = nullptr;
             switch (i % 5) {
@@ -136,85 +132,25 @@ struct Page {
         }
     }
     // The canvas's drawing, then every hosted window painted over it
-    void Draw()
+    void Draw() override
     {
         CDC dc(&img);
         canvas.Draw(&dc);
         dc.Detach();
-        if (wnd.GetWidget()) {
-            QPainter p(&img);
-            wnd.GetWidget()->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPainter p(&img);
+        wnd.GetWidget()->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // A changed list box is redrawn with its window over it
+    void DrawChanged(CQZDrawShape* shape, const QZPRect& rc) override
+    {
+        pagebench::Page::DrawChanged(shape, rc);
+        if (auto* list = dynamic_cast<CHMIAdvanceListBoxShape*>(shape)) {
+            QWidget* w = list->GetListBox()->GetWidget();
+            QPainter painter(&img);
+            w->render(&painter, w->mapTo(wnd.GetWidget(), QPoint(0, 0)));
         }
     }
-    CWnd wnd;
-    CQZDataModel model;
-    CQZPCanvasCore canvas;
-    QImage img;
 };
-
-// Made on first use; taken down by main while the application object, which their windows and
-// the GIF threads need, still exists.
-std::unique_ptr<Page> g_library, g_ours;
-
-Page& ThePage(bool controls)
-{
-    std::unique_ptr<Page>& page = controls ? g_ours : g_library;
-    if (!page)
-        page = std::make_unique<Page>(controls);
-    return *page;
-}
-
-void BM_ControlsFullRedraw(benchmark::State& state)
-{
-    Page& p = ThePage(true);
-    for (auto _ : state)
-        p.Draw();
-    state.counters["goal_ms"] = 16.0;
-}
-
-void BM_LibraryFullRedraw(benchmark::State& state)
-{
-    Page& p = ThePage(false);
-    for (auto _ : state) {
-        CDC dc(&p.img);
-        p.canvas.Draw(&dc);
-    }
-    state.counters["goal_ms"] = 16.0;
-}
-
-void BM_ControlsOneShapeRedraw(benchmark::State& state)
-{
-    Page& p = ThePage(true);
-    auto* list = static_cast<CHMIAdvanceListBoxShape*>(p.model.GetShapeAt(100));
-    QWidget* w = list->GetListBox()->GetWidget();
-    const QPoint at = w->mapTo(p.wnd.GetWidget(), QPoint(0, 0));
-    double v = 0;
-    for (auto _ : state) {
-        list->SetCurrentValue(v = v >= 3 ? 0 : v + 1);
-        p.canvas.TakeInvalidRect();
-        p.canvas.InvalidateShape(list);
-        const QZPRect rc = p.canvas.TakeInvalidRect();
-        {
-            CDC dc(&p.img);
-            dc.IntersectClipRect(&rc);
-            p.canvas.DrawRect(&dc, rc);
-        }
-        QPainter painter(&p.img);
-        w->render(&painter, at);
-    }
-    state.counters["goal_ms"] = 0.5;
-}
-
-void BM_LibraryOneShapeRedraw(benchmark::State& state)
-{
-    Page& p = ThePage(false);
-    pagebench::RedrawChangedShape(state, p.canvas, p.img, p.model.GetShapeAt(503), 3);
-}
-
-BENCHMARK(BM_ControlsFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ControlsOneShapeRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryOneShapeRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -227,19 +163,11 @@ int main(int argc, char** argv)
     QTemporaryDir media;
     WriteMedia(media.path());
     gfxData.m_strMediaPath = CString(media.path().toStdString());
-    gfxData.m_bWithPort = FALSE;
-    std::printf("bench_controls: goals: full redraw of 1920x1080 with 200 list boxes, trees, date-time pickers, GIF "
-                "and slide-show boxes with their windows <= 16 ms, one changed shape <= 0.5 ms, each <= 1.5 x the "
-                "library page\n");
-    benchmark::Initialize(&argc, argv);
-    pagebench::Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    pagebench::Summary(recorder, "bench_controls", "controls", "full redraw", "BM_ControlsFullRedraw",
-                       "BM_LibraryFullRedraw", 16.0);
-    pagebench::Summary(recorder, "bench_controls", "controls", "one shape", "BM_ControlsOneShapeRedraw",
-                       "BM_LibraryOneShapeRedraw", 0.5);
-    benchmark::Shutdown();
-    g_ours.reset();
-    g_library.reset();
-    return 0;
+    // The one changed shape: a list box on our page, whose selection follows the value
+    return pagebench::Run(argc, argv,
+                          {"bench_controls", "Controls", "controls",
+                           "full redraw of 1920x1080 with 200 list boxes, trees, date-time pickers, GIF and slide-show "
+                           "boxes with their windows <= 16 ms, one changed shape <= 0.5 ms, each <= 1.5 x the library "
+                           "page",
+                           [] { return std::make_unique<ControlsPage>(); }, {100, 3}, {503, 3}});
 }

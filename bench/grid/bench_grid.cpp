@@ -4,6 +4,8 @@
 // (InitRowCol, SetRowCount, SetCellText), each followed by one 1920 x 1080 paint. The reference
 // is a QTableView over a QStandardItemModel filled with the same values and painted the same.
 // Goal: ours / reference <= 1.0.
+#include "MedianSummary.h"
+
 #include "platform/gdiplus/CDC.h"
 #include "platform/win/Controls.h"
 #include "shapes/controls/grid/QZExtGridCtrl.h"
@@ -18,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -95,28 +96,16 @@ BENCHMARK(BM_GridTexts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitio
 BENCHMARK(BM_TableViewTexts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Prints each fill's median beside the reference's, their ratio and the goal.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public MedianSummary {
+    void PrintSummary() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         for (const char* kind : {"Numbers", "Texts"}) {
-            const double ours = ms[std::string("BM_Grid") + kind], ref = ms[std::string("BM_TableView") + kind];
+            const double ours = medians[std::string("BM_Grid") + kind], ref = medians[std::string("BM_TableView") + kind];
             const double ratio = ref > 0 ? ours / ref : 0.0;
             std::printf("grid fill and paint, %s: ours %.1f ms; QTableView %.1f ms; ratio %.2f; goal <= %.1f: %s\n",
                         kind, ours, ref, ratio, kGoalRatio, ref > 0 && ratio <= kGoalRatio ? "met" : "MISSED");
         }
     }
-
-private:
-    std::map<std::string, double> ms;
 };
 }  // namespace
 

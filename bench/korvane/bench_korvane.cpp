@@ -2,34 +2,21 @@
 // other drawing benchmarks measure against), drawn offscreen through the canvas and the
 // library's own proxy, and of the redraw of one changed shape (its invalidated rectangle only).
 // Goals: full redraw under 16 ms, one shape under 0.5 ms.
-#include "KorvanePage.h"
+#include "PageBench.h"
 
+#include "korvane/QZDrawShape.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZPCanvasCore.h"
-#include "platform/gdiplus/CDC.h"
 
 #include <QGuiApplication>
-#include <QImage>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 namespace {
-struct Screen {
-    Screen() : img(1920, 1080, QImage::Format_ARGB32)
-    {
-        benchpage::BuildMixedPage(model);
-        canvas.SetCurrentModel(&model);
-    }
-    CQZDataModel model;
-    CQZPCanvasCore canvas;
-    QImage img;
-};
-
-Screen& TheScreen()
+pagebench::LibraryPage& TheScreen()
 {
-    static Screen s;
+    static pagebench::LibraryPage s;
     return s;
 }
 
@@ -37,19 +24,17 @@ Screen& TheScreen()
 // 0 leaves them out.
 void BM_FullRedraw(benchmark::State& state)
 {
-    Screen& s = TheScreen();
+    pagebench::LibraryPage& s = TheScreen();
     gfxData.m_bWithPort = state.range(0) != 0;
-    for (auto _ : state) {
-        CDC dc(&s.img);
-        s.canvas.Draw(&dc);
-    }
+    for (auto _ : state)
+        s.Draw();
     state.counters["goal_ms"] = 16.0;
 }
 BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OneShapeRedraw(benchmark::State& state)
 {
-    Screen& s = TheScreen();
+    pagebench::LibraryPage& s = TheScreen();
     gfxData.m_bWithPort = state.range(0) != 0;
     CQZDrawShape* shape = s.model.GetShapeAt(500);
     double v = 0;
@@ -57,10 +42,7 @@ void BM_OneShapeRedraw(benchmark::State& state)
         shape->SetCurrentValue(v += 1);
         s.canvas.TakeInvalidRect();
         s.canvas.InvalidateShape(shape);
-        const QZPRect rc = s.canvas.TakeInvalidRect();
-        CDC dc(&s.img);
-        dc.IntersectClipRect(&rc);
-        s.canvas.DrawRect(&dc, rc);
+        s.DrawChanged(shape, s.canvas.TakeInvalidRect());
     }
     state.counters["goal_ms"] = 0.5;
 }

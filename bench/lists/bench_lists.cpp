@@ -2,6 +2,8 @@
 // screen painted offscreen, beside a QTableView over a QStandardItemModel behind a
 // QSortFilterProxyModel doing the same: the same rows, colours and sort. Goal: ours / the
 // reference <= 1.0.
+#include "MedianSummary.h"
+
 #include "lists/HMIAlarmListCtrl.h"
 #include "platform/win/CWnd.h"
 
@@ -14,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -97,27 +98,15 @@ BENCHMARK(BM_QtTableView)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetit
 } // namespace
 
 // Prints the medians of ours and the reference, their ratio and the goal.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public MedianSummary {
+    void PrintSummary() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         const double ours = medians["BM_AlarmList"], ref = medians["BM_QtTableView"];
         const double ratio = ref > 0 ? ours / ref : 0.0;
         std::printf("alarm list, %d records added, sorted by time, one screen painted: ours %.1f ms; QTableView over a "
                     "sorted QStandardItemModel %.1f ms; ratio %.2f; goal <= %.1f: %s\n",
                     kRecords, ours, ref, ratio, kGoalRatio, ratio <= kGoalRatio ? "met" : "MISSED");
     }
-
-private:
-    std::map<std::string, double> medians;
 };
 
 int main(int argc, char** argv)

@@ -9,9 +9,7 @@
 
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPVisualProxy.h"
-#include "platform/gdiplus/CDC.h"
 #include "shapes/controls/ZTImageButton.h"
 #include "shapes/drawn/HMIAdvanceImageButton.h"
 #include "shapes/drawn/MyBackShape.h"
@@ -24,9 +22,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -110,53 +106,14 @@ void BuildDrawnPage(CQZDataModel& model)
         model.GetShapeAt(i)->SetCurrentValue(i % 2);
 }
 
-struct Page {
-    explicit Page(bool drawn) : img(1920, 1080, QImage::Format_ARGB32)
+class DrawnPage : public pagebench::Page {
+public:
+    DrawnPage()
     {
-        if (drawn)
-            BuildDrawnPage(model);
-        else
-            benchpage::BuildMixedPage(model);
+        BuildDrawnPage(model);
         canvas.SetCurrentModel(&model);
     }
-    CQZDataModel model;
-    CQZPCanvasCore canvas;
-    QImage img;
 };
-
-Page& ThePage(bool drawn)
-{
-    static Page library(false), ours(true);
-    return drawn ? ours : library;
-}
-
-void FullRedraw(benchmark::State& state, bool drawn)
-{
-    Page& p = ThePage(drawn);
-    gfxData.m_bWithPort = FALSE;
-    for (auto _ : state) {
-        CDC dc(&p.img);
-        p.canvas.Draw(&dc);
-    }
-    state.counters["goal_ms"] = 16.0;
-}
-
-void OneShapeRedraw(benchmark::State& state, bool drawn)
-{
-    Page& p = ThePage(drawn);
-    gfxData.m_bWithPort = FALSE;
-    // A frame-strip button on our page: its frame follows the value
-    pagebench::RedrawChangedShape(state, p.canvas, p.img, p.model.GetShapeAt(700), 1);
-}
-
-void BM_DrawnFullRedraw(benchmark::State& state) { FullRedraw(state, true); }
-void BM_LibraryFullRedraw(benchmark::State& state) { FullRedraw(state, false); }
-void BM_DrawnOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, true); }
-void BM_LibraryOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, false); }
-BENCHMARK(BM_DrawnFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawnOneShapeRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryOneShapeRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -167,16 +124,11 @@ int main(int argc, char** argv)
     QTemporaryDir media;
     WritePictures(media.path());
     gfxData.m_strMediaPath = CString(media.path().toStdString());
-    std::printf("bench_drawn: goals: full redraw of 1920x1080 with 1000 image buttons, image shapes, dimension lines "
-                "and geometric shapes over a background picture <= 16 ms, one changed shape <= 0.5 ms, each <= 1.5 x "
-                "the library page\n");
-    benchmark::Initialize(&argc, argv);
-    pagebench::Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    pagebench::Summary(recorder, "bench_drawn", "drawn shapes", "full redraw", "BM_DrawnFullRedraw",
-                       "BM_LibraryFullRedraw", 16.0);
-    pagebench::Summary(recorder, "bench_drawn", "drawn shapes", "one shape", "BM_DrawnOneShapeRedraw",
-                       "BM_LibraryOneShapeRedraw", 0.5);
-    benchmark::Shutdown();
-    return 0;
+    // The one changed shape: a frame-strip button on our page, its frame following the value
+    return pagebench::Run(argc, argv,
+                          {"bench_drawn", "Drawn", "drawn shapes",
+                           "full redraw of 1920x1080 with 1000 image buttons, image shapes, dimension lines and "
+                           "geometric shapes over a background picture <= 16 ms, one changed shape <= 0.5 ms, each "
+                           "<= 1.5 x the library page",
+                           [] { return std::make_unique<DrawnPage>(); }, {700, 1}, {700, 1}});
 }

@@ -9,9 +9,7 @@
 
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPVisualProxy.h"
-#include "platform/gdiplus/CDC.h"
 #include "shapes/drawn/QZVertMatherLineShape.h"
 #include "shapes/gauges/ExtMeterShape.h"
 #include "shapes/gauges/MyPieProgressShape.h"
@@ -23,13 +21,8 @@
 #include "shapes/gauges/QZPGaugeTankShape.h"
 
 #include <QGuiApplication>
-#include <QImage>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -63,59 +56,22 @@ void BuildGaugePage(CQZDataModel& model, std::vector<CQZDrawShape*>& animated)
     }
 }
 
-struct Page {
-    explicit Page(bool gauges) : img(1920, 1080, QImage::Format_ARGB32)
+class GaugePage : public pagebench::Page {
+public:
+    GaugePage()
     {
-        if (gauges)
-            BuildGaugePage(model, animated);
-        else
-            benchpage::BuildMixedPage(model);
+        BuildGaugePage(model, animated);
         canvas.SetCurrentModel(&model);
     }
-    void Step()
+    void Step() override
     {
         for (CQZDrawShape* s : animated)
             s->DoAnimate();
     }
-    CQZDataModel model;
-    CQZPCanvasCore canvas;
-    QImage img;
+
+private:
     std::vector<CQZDrawShape*> animated;
 };
-
-Page& ThePage(bool gauges)
-{
-    static Page library(false), ours(true);
-    return gauges ? ours : library;
-}
-
-void FullRedraw(benchmark::State& state, bool gauges)
-{
-    Page& p = ThePage(gauges);
-    gfxData.m_bWithPort = FALSE;
-    for (auto _ : state) {
-        p.Step();
-        CDC dc(&p.img);
-        p.canvas.Draw(&dc);
-    }
-    state.counters["goal_ms"] = 16.0;
-}
-
-void OneShapeRedraw(benchmark::State& state, bool gauges)
-{
-    Page& p = ThePage(gauges);
-    gfxData.m_bWithPort = FALSE;
-    pagebench::RedrawChangedShape(state, p.canvas, p.img, p.model.GetShapeAt(500), 99);
-}
-
-void BM_GaugesFullRedraw(benchmark::State& state) { FullRedraw(state, true); }
-void BM_LibraryFullRedraw(benchmark::State& state) { FullRedraw(state, false); }
-void BM_GaugesOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, true); }
-void BM_LibraryOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, false); }
-BENCHMARK(BM_GaugesFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GaugesOneShapeRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryOneShapeRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -123,15 +79,9 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     QZInit(RUNTIME_CLASS(CNewVisualProxy), QZ_GUI_GDIPLUS);
-    std::printf("bench_gauges: goals: full redraw of 1920x1080 with 1000 gauges <= 16 ms, one changed shape <= 0.5 ms, "
-                "each <= 1.5 x the library page\n");
-    benchmark::Initialize(&argc, argv);
-    for (bool ours : {true, false})
-        pagebench::WritePage(ThePage(ours).canvas, ThePage(ours).img, ours ? "gauges" : "library");
-    pagebench::Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    pagebench::Summary(recorder, "bench_gauges", "gauges", "full redraw", "BM_GaugesFullRedraw", "BM_LibraryFullRedraw", 16.0);
-    pagebench::Summary(recorder, "bench_gauges", "gauges", "one shape", "BM_GaugesOneShapeRedraw", "BM_LibraryOneShapeRedraw", 0.5);
-    benchmark::Shutdown();
-    return 0;
+    return pagebench::Run(argc, argv,
+                          {"bench_gauges", "Gauges", "gauges",
+                           "full redraw of 1920x1080 with 1000 gauges <= 16 ms, one changed shape <= 0.5 ms, each "
+                           "<= 1.5 x the library page",
+                           [] { return std::make_unique<GaugePage>(); }, {500, 99}, {500, 99}});
 }

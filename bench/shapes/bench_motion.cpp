@@ -11,9 +11,7 @@
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPVisualProxy.h"
-#include "platform/gdiplus/CDC.h"
 #include "platform/win/Res.h"
 #include "shapes/controls/MyHorzSliderShape.h"
 #include "shapes/controls/MyNewSwitchShape.h"
@@ -27,11 +25,8 @@
 #include "shapes/gauges/MyNewTankShape.h"
 
 #include <QGuiApplication>
-#include <QImage>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,16 +63,14 @@ void BuildMotionPage(CQZDataModel& model, std::vector<CQZDrawShape*>& stepped, s
     }
 }
 
-struct Page {
-    explicit Page(bool motion) : img(1920, 1080, QImage::Format_ARGB32)
+class MotionPage : public pagebench::Page {
+public:
+    MotionPage()
     {
-        if (motion)
-            BuildMotionPage(model, stepped, valued);
-        else
-            benchpage::BuildMixedPage(model);
+        BuildMotionPage(model, stepped, valued);
         canvas.SetCurrentModel(&model);
     }
-    void Step()
+    void Step() override
     {
         ++tick;
         for (CQZDrawShape* s : stepped)
@@ -85,47 +78,11 @@ struct Page {
         for (CQZDrawShape* s : valued)
             s->SetCurrentValue(tick % 100);
     }
-    CQZDataModel model;
-    CQZPCanvasCore canvas;
-    QImage img;
+
+private:
     std::vector<CQZDrawShape*> stepped, valued;
     int tick = 0;
 };
-
-Page& ThePage(bool motion)
-{
-    static Page library(false), ours(true);
-    return motion ? ours : library;
-}
-
-void FullRedraw(benchmark::State& state, bool motion)
-{
-    Page& p = ThePage(motion);
-    gfxData.m_bWithPort = FALSE;
-    for (auto _ : state) {
-        p.Step();
-        CDC dc(&p.img);
-        p.canvas.Draw(&dc);
-    }
-    state.counters["goal_ms"] = 16.0;
-}
-
-void OneShapeRedraw(benchmark::State& state, bool motion)
-{
-    Page& p = ThePage(motion);
-    gfxData.m_bWithPort = FALSE;
-    // Shape 497 is a vertical slider on the motion page.
-    pagebench::RedrawChangedShape(state, p.canvas, p.img, p.model.GetShapeAt(497), 99);
-}
-
-void BM_MotionFullRedraw(benchmark::State& state) { FullRedraw(state, true); }
-void BM_LibraryFullRedraw(benchmark::State& state) { FullRedraw(state, false); }
-void BM_MotionOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, true); }
-void BM_LibraryOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, false); }
-BENCHMARK(BM_MotionFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MotionOneShapeRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryOneShapeRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -134,13 +91,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QZInit(RUNTIME_CLASS(CNewVisualProxy), QZ_GUI_GDIPLUS);
     QZSetCompositeResourceLoader(&res::CompositeTemplate);
-    std::printf("bench_motion: goals: full redraw of 1920x1080 with 1000 motion symbols <= 16 ms, one changed shape "
-                "<= 0.5 ms, each <= 1.5 x the library page\n");
-    benchmark::Initialize(&argc, argv);
-    pagebench::Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    pagebench::Summary(recorder, "bench_motion", "motion", "full redraw", "BM_MotionFullRedraw", "BM_LibraryFullRedraw", 16.0);
-    pagebench::Summary(recorder, "bench_motion", "motion", "one shape", "BM_MotionOneShapeRedraw", "BM_LibraryOneShapeRedraw", 0.5);
-    benchmark::Shutdown();
-    return 0;
+    // The one changed shape: shape 497, a vertical slider on the motion page
+    return pagebench::Run(argc, argv,
+                          {"bench_motion", "Motion", "motion",
+                           "full redraw of 1920x1080 with 1000 motion symbols <= 16 ms, one changed shape <= 0.5 ms, "
+                           "each <= 1.5 x the library page",
+                           [] { return std::make_unique<MotionPage>(); }, {497, 99}, {497, 99}});
 }

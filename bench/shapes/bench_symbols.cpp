@@ -8,9 +8,7 @@
 
 #include "ExtSource/render/NewVisualProxy.h"
 #include "korvane/QZGlobal.h"
-#include "korvane/QZPCanvasCore.h"
 #include "korvane/QZPVisualProxy.h"
-#include "platform/gdiplus/CDC.h"
 #include "shapes/controls/HMIFourImageBox.h"
 #include "shapes/drawn/HMIThirdImageBox.h"
 #include "shapes/gauges/HMIDynamicLEDShape.h"
@@ -24,11 +22,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
+#include <memory>
 
 namespace {
 
@@ -82,53 +76,14 @@ void BuildSymbolPage(CQZDataModel& model)
     }
 }
 
-struct Page {
-    explicit Page(bool symbols) : img(1920, 1080, QImage::Format_ARGB32)
+class SymbolPage : public pagebench::Page {
+public:
+    SymbolPage()
     {
-        if (symbols)
-            BuildSymbolPage(model);
-        else
-            benchpage::BuildMixedPage(model);
+        BuildSymbolPage(model);
         canvas.SetCurrentModel(&model);
     }
-    CQZDataModel model;
-    CQZPCanvasCore canvas;
-    QImage img;
 };
-
-Page& ThePage(bool symbols)
-{
-    static Page library(false), ours(true);
-    return symbols ? ours : library;
-}
-
-void FullRedraw(benchmark::State& state, bool symbols)
-{
-    Page& p = ThePage(symbols);
-    gfxData.m_bWithPort = FALSE;
-    for (auto _ : state) {
-        CDC dc(&p.img);
-        p.canvas.Draw(&dc);
-    }
-    state.counters["goal_ms"] = 16.0;
-}
-
-void OneShapeRedraw(benchmark::State& state, bool symbols)
-{
-    Page& p = ThePage(symbols);
-    gfxData.m_bWithPort = FALSE;
-    // A four-image box on our page: its picture changes with the value
-    pagebench::RedrawChangedShape(state, p.canvas, p.img, p.model.GetShapeAt(503), 3);
-}
-
-void BM_SymbolsFullRedraw(benchmark::State& state) { FullRedraw(state, true); }
-void BM_LibraryFullRedraw(benchmark::State& state) { FullRedraw(state, false); }
-void BM_SymbolsOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, true); }
-void BM_LibraryOneShapeRedraw(benchmark::State& state) { OneShapeRedraw(state, false); }
-BENCHMARK(BM_SymbolsFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SymbolsOneShapeRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryOneShapeRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -139,15 +94,10 @@ int main(int argc, char** argv)
     QTemporaryDir media;
     WritePictures(media.path());
     gfxData.m_strMediaPath = CString(media.path().toStdString());
-    std::printf("bench_symbols: goals: full redraw of 1920x1080 with 1000 symbols, lamps, displays and image boxes "
-                "<= 16 ms, one changed shape <= 0.5 ms, each <= 1.5 x the library page\n");
-    benchmark::Initialize(&argc, argv);
-    for (bool ours : {true, false})
-        pagebench::WritePage(ThePage(ours).canvas, ThePage(ours).img, ours ? "symbols" : "library");
-    pagebench::Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    pagebench::Summary(recorder, "bench_symbols", "symbols", "full redraw", "BM_SymbolsFullRedraw", "BM_LibraryFullRedraw", 16.0);
-    pagebench::Summary(recorder, "bench_symbols", "symbols", "one shape", "BM_SymbolsOneShapeRedraw", "BM_LibraryOneShapeRedraw", 0.5);
-    benchmark::Shutdown();
-    return 0;
+    // The one changed shape: a four-image box on our page, its picture changing with the value
+    return pagebench::Run(argc, argv,
+                          {"bench_symbols", "Symbols", "symbols",
+                           "full redraw of 1920x1080 with 1000 symbols, lamps, displays and image boxes <= 16 ms, one "
+                           "changed shape <= 0.5 ms, each <= 1.5 x the library page",
+                           [] { return std::make_unique<SymbolPage>(); }, {503, 3}, {503, 3}});
 }

@@ -1,5 +1,6 @@
-// The chart benchmarks' reporter: the console output as usual, then a summary line per pair of
-// ours and its reference, printed by the benchmark from the medians of their repetitions.
+// The reporter of the benchmarks that set ours beside a reference by the medians of their
+// repetitions (charts, lists, grid): the console output as usual, then the benchmark's summary
+// lines, printed from the medians kept by case.
 #pragma once
 
 #include <benchmark/benchmark.h>

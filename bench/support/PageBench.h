@@ -1,0 +1,78 @@
+// The harness of the page benchmarks: a page of shapes drawn into a 1920 x 1080 image through
+// the canvas, beside the library's mixed page (KorvanePage.h), in four cases run in this order:
+//   BM_<name>FullRedraw, BM_LibraryFullRedraw        every shape drawn (ours stepped a frame on
+//                                                   before each drawing)
+//   BM_<name>OneShapeRedraw, BM_LibraryOneShapeRedraw one shape's value changed, then what that
+//                                                   invalidated redrawn
+// and a summary line per pair with our time (the median when repetitions ask for one), the
+// library page's, their ratio and the goals: full redraw <= 16 ms, one shape <= 0.5 ms, each at
+// most 1.5 times the library page's. A missed goal says so on its line.
+//
+// With QM_BENCH_PAGES=<folder> in the environment, each page's first full drawing is written
+// there as <name in lower case>.png and library.png before any timing, so that a change to the
+// drawing code can be compared pixel by pixel with the drawing before it.
+#pragma once
+
+#include "korvane/QZDataModel.h"
+#include "korvane/QZPCanvasCore.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class CQZDrawShape;
+
+namespace pagebench {
+
+constexpr double kFullRedrawGoalMs = 16.0;
+constexpr double kOneShapeGoalMs = 0.5;
+constexpr double kGoalRatio = 1.5;
+
+// A page and the image it is drawn into; a benchmark's page fills the model and hands it to
+// the canvas in its constructor.
+class Page {
+public:
+    Page();
+    virtual ~Page();
+    // Moves the animated shapes one frame on, as their timers would between two redraws
+    virtual void Step() {}
+    // One full drawing of the page
+    virtual void Draw();
+    // The redraw of what a changed shape invalidated
+    virtual void DrawChanged(CQZDrawShape* shape, const QZPRect& rc);
+
+    CQZDataModel model;
+    CQZPCanvasCore canvas;
+    QImage img;
+};
+
+// The library's mixed page
+class LibraryPage : public Page {
+public:
+    LibraryPage();
+};
+
+// The changed shape of a one-shape case: the page's shape at index, its value stepping from 0
+// up to top and round again
+struct ChangedShape {
+    int index;
+    double top;
+};
+
+struct Bench {
+    const char* program;  // the program's name, first on every summary line
+    const char* name;     // in the cases' names, and the page's picture in lower case
+    const char* kind;     // what the page holds, on the summary lines
+    const char* goals;    // printed before the runs, after "<program>: goals: "
+    std::function<std::unique_ptr<Page>()> makePage;  // our page, made on first use
+    ChangedShape ours;
+    ChangedShape library;
+};
+
+// Runs the four cases (or those the command line filters) and prints the summary. The pages are
+// made on first use and taken down before it returns, while the application object, which
+// their windows may need, still exists.
+int Run(int argc, char** argv, const Bench& bench);
+
+}  // namespace pagebench
