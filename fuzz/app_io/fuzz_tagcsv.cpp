@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         std::fclose(f);
     }
-    const std::string path = WriteFuzzFile("fuzz-tagcsv", data, size);
+    const FuzzFile file("fuzz-tagcsv", data, size);
     CWorkSpaceObj ws;
-    ws.ReadTagCsv(path.c_str());
+    ws.ReadTagCsv(file.Path());
     return 0;
 }

@@ -6,11 +6,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = WriteFuzzFile("fuzz-xmlimport", data, size);
+    const FuzzFile file("fuzz-xmlimport", data, size);
     CWorkSpaceObj ws;
-    ws.LoadXmlFile(path.c_str());
+    ws.LoadXmlFile(file.Path());
     CRecipeList recipes;
-    ws.ImportRecipes(recipes, path.c_str());
+    ws.ImportRecipes(recipes, file.Path());
     for (CRecipeObj* r : recipes)
         delete r;
     return 0;
