@@ -23,6 +23,7 @@
 #include "DemoScreens.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZCompositeShape.h"
+#include "korvane/QZWndControlShape.h"
 #include "platform/win/Res.h"
 
 #include <cstdio>
@@ -312,8 +313,23 @@ void AddChannels(CWorkSpaceObj& ws)
     manager.AddChannel(std::move(serial));
 }
 
+// A window shape takes its window id from a count the whole process shares, so a screen's ids
+// would follow from every screen built before it, and the login variant's from the whole first
+// variant: a screen added or changed earlier in the table would rewrite the later files. Numbered
+// again per screen, in shape order from the library's first id, they are unique among the
+// screen's windows and the same however the builder runs.
+void NumberWindowIds(CExtDataModel& m)
+{
+    UINT id = 0xE000;
+    QZForEachShapeDeep(m.GetShapes(), [&id](CQZDrawShape* s) {
+        if (auto* w = dynamic_cast<CQZWndControlShape*>(s))
+            w->SetCtrlID(id++);
+    });
+}
+
 bool SaveScreen(CExtDataModel& m, const std::filesystem::path& file)
 {
+    NumberWindowIds(m);
     if (!m.SaveDocument(file.string().c_str())) {
         std::fprintf(stderr, "demo-builder: %s\n", m.GetLastError().GetString());
         return false;
