@@ -67,6 +67,8 @@ TEST_F(DemoMediaScreen, EveryShapeShowsItsFile)
     video->SetCurrentValue(1);
     ASSERT_TRUE(Until([&] { return device->GetMode() == MCI_MODE_PLAY && !device->GetFrame().isNull(); }))
         << "mode " << device->GetMode();
+    // The length is reported by the decoder on its own, sometimes after the first frame
+    EXPECT_TRUE(Until([&] { return device->GetLength() > 0; }));
     EXPECT_NEAR(device->GetLength(), 4000, 100);
     EXPECT_EQ(device->GetFrame().size(), QSize(160, 120));
     auto* fan = dynamic_cast<CHMIGifShape*>(v->GetModel()->FindRuntimeShape("fan"));
