@@ -218,11 +218,15 @@ BOOL CHMIGraphCtrl::DeleteElement(short index)
     }
     m_lstElements.remove(e);
     delete e;
+    // The current element stays the same element: only its removal makes the last one current
     if (m_lstElements.empty()) {
         AddElement();
         m_bHasData = FALSE;
+    } else if (index == m_nElement) {
+        m_nElement = short(m_lstElements.size() - 1);
+    } else if (index < m_nElement) {
+        --m_nElement;
     }
-    m_nElement = short(m_lstElements.size() - 1);
     Repaint();
     return TRUE;
 }

@@ -3,7 +3,10 @@
 // each in both languages, that must leave the widgets and the variables x, y and z in the same
 // state. Every own entry of these hosts, called on a shape whose window does not exist yet or
 // on a shape of another kind, answers its empty value.
+#include "charts/HMINewPlotShape.h"
+#include "charts/MyRealTimeChartShape.h"
 #include "korvane/QZRectShape.h"
+#include "lists/shape/HMIAlarmListShape.h"
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/gdiplus/SysColors.h"
 #include "scripthost/HMIShapeHostBase.h"
@@ -14,8 +17,9 @@
 #include "shapes/controls/HMIListBoxEx.h"
 #include "shapes/controls/HMIShapeTreeView.h"
 #include "shapes/controls/HMITreeCtrlShape.h"
+#include "shapes/controls/MyListCtrlShape.h"
 
-#include "../screens/scripts/ScreenScriptFixture.h"
+#include "HostScriptFixture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -30,15 +34,7 @@ using automation::Variant;
 
 namespace {
 
-template <class S>
-S* Place(CExtDataModel& m, const QZPRect& rc, const char* caption, const char* key)
-{
-    auto* s = new S;
-    s->Create(rc, caption);
-    s->SetKeyId1(key);
-    m.InsertShape(s);
-    return s;
-}
+using hosttest::Place;
 
 void BuildScreen(CExtDataModel& m)
 {
@@ -198,17 +194,7 @@ const Case kCases[] = {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class WidgetHostScripts : public ::testing::TestWithParam<std::tuple<Case, bool>>,
-                          protected screentest::ScreenScriptFixture {
-protected:
-    void SetUp() override
-    {
-        SetUpScreens(std::get<1>(GetParam()));
-        z = AddVar("z");
-    }
-    void TearDown() override { TearDownScreens(); }
-    CParamObj* z = nullptr;
-};
+using WidgetHostScripts = hosttest::HostScripts<Case>;
 
 // A widget shape not placed on a running screen (no window), and a shape of another kind
 struct Unplaced {
@@ -221,6 +207,10 @@ const Unplaced kUnplaced[] = {
     {"CHMIShapeTreeCtrlHost", [] { return new CHMITreeCtrlShape; }},
     {"CHMIShapeGifHost", [] { return new CHMIGifShape; }},
     {"CHMIShapeGifHost", [] { return new CHMIAnimateImageBoxShape; }},
+    {"CHMIShapeXYChartHost", [] { return new CHMINewPlotShape; }},
+    {"CHMIShapeRealChartHost", [] { return new CMyRealTimeChartShape; }},
+    {"CHMIShapeRealChartHost", [] { return new CMyListCtrlShape; }},
+    {"CHMIShapeRealChartHost", [] { return new CHMIAlarmListShape; }},
 };
 
 Variant Sample(VARTYPE t)
@@ -240,26 +230,14 @@ Variant Sample(VARTYPE t)
 
 TEST_P(WidgetHostScripts, ScriptLeavesTheWidgetsInTheirState)
 {
+    CQuillmarkView* v = RunCase(&BuildScreen);
     const Case& c = std::get<0>(GetParam());
-    const bool vb = std::get<1>(GetParam());
-    CExtDataModel m;
-    BuildScreen(m);
-    CQuillmarkView* v = Open(m);
-    ASSERT_NE(v, nullptr);
-    v->RunShapeScript(1009, "k", nullptr, vb ? c.vb : c.js, FALSE);
-    ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
-    EXPECT_DOUBLE_EQ(Value(x), c.x);
-    EXPECT_DOUBLE_EQ(Value(y), c.y);
-    EXPECT_DOUBLE_EQ(Value(z), c.z);
-    if (c.check)
+    if (v && c.check)
         c.check(v);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WidgetHostScripts,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_VBScript" : "_JScript");
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), hosttest::CaseName());
 
 // The entries after the common ones, on a widget shape whose window was never made and on a
 // rectangle: each answers its empty value and touches nothing
