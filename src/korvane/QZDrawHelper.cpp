@@ -2,6 +2,7 @@
 
 #include "korvane/QZPPolygon.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/Gdiplus.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -85,6 +86,21 @@ void CQZDrawHelper::FillRectFast(CDC* pDC, const RECT& rc, COLORREF cr)
 {
     if (pDC)
         pDC->FillSolidRect(&rc, cr);
+}
+
+void CQZDrawHelper::AddRoundRectFigure(Gdiplus::GraphicsPath& path, const Gdiplus::Rect& rc, int nRadius, float fScale)
+{
+    const int d = int(float(nRadius) * fScale * 2);
+    if (d <= 0) {
+        path.AddRectangle(rc);
+        return;
+    }
+    const int right = rc.X + rc.Width, bottom = rc.Y + rc.Height;
+    path.AddArc(rc.X, rc.Y, d, d, 180.0f, 90.0f);
+    path.AddArc(right - d, rc.Y, d, d, 270.0f, 90.0f);
+    path.AddArc(right - d, bottom - d, d, d, 0.0f, 90.0f);
+    path.AddArc(rc.X, bottom - d, d, d, 90.0f, 90.0f);
+    path.CloseFigure();
 }
 
 void CQZDrawHelper::FillTwoSegmentGradient(CDC* pDC, const RECT& rc, COLORREF cr1, COLORREF cr2, COLORREF cr3,

@@ -9,6 +9,10 @@
 
 class CDC;
 class QImage;
+namespace Gdiplus {
+class GraphicsPath;
+class Rect;
+}  // namespace Gdiplus
 
 using CStringArray = std::vector<CString>;
 
@@ -56,6 +60,11 @@ public:
     // cr2 over the first nSplitPercent of the rectangle, the second from cr3 to cr4 over the
     // rest. bVertical runs them from top to bottom, otherwise from left to right. Each band of
     // one pixel takes the colour at its start, so the first band is exactly cr1 (or cr3).
+    // The rounded-rectangle outline of rc in a GDI+ path: four 90-degree corner arcs in squares
+    // of (radius x scale x 2) truncated, joined by the straight sides, the figure closed. Arcs
+    // of no size add nothing to a path, which would leave a small face empty: square corners
+    // then.
+    static void AddRoundRectFigure(Gdiplus::GraphicsPath& path, const Gdiplus::Rect& rc, int nRadius, float fScale);
     static void FillTwoSegmentGradient(CDC* pDC, const RECT& rc, COLORREF cr1, COLORREF cr2, COLORREF cr3,
                                        COLORREF cr4, BOOL bVertical, int nSplitPercent);
 

@@ -1,5 +1,6 @@
 #include "screens/HMINewButtonShape1.h"
 
+#include "korvane/QZDrawHelper.h"
 #include "platform/archive/CArchive.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/gdiplus/CDC.h"
@@ -247,19 +248,7 @@ bool CHMINewButtonShape1::DrawCaptionText(Graphics* pGraphics, const Rect& rc)
 
 void CHMINewButtonShape1::BuildRoundRectPath(GraphicsPath& path, const Rect& rc, int nRadius, float fScale)
 {
-    const INT d = INT(REAL(nRadius) * fScale * 2);
-    // Arcs of no size add nothing to a path, which would leave a small button without a face:
-    // it keeps square corners instead.
-    if (d <= 0) {
-        path.AddRectangle(rc);
-        return;
-    }
-    const INT right = rc.X + rc.Width, bottom = rc.Y + rc.Height;
-    path.AddArc(rc.X, rc.Y, d, d, 180.0f, 90.0f);
-    path.AddArc(right - d, rc.Y, d, d, 270.0f, 90.0f);
-    path.AddArc(right - d, bottom - d, d, d, 0.0f, 90.0f);
-    path.AddArc(rc.X, bottom - d, d, d, 90.0f, 90.0f);
-    path.CloseFigure();
+    CQZDrawHelper::AddRoundRectFigure(path, rc, nRadius, fScale);
 }
 
 Color CHMINewButtonShape1::ShadeColor(const Color& c, int nPercent)

@@ -6,10 +6,21 @@
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "shapes/gauges/ImageSlot.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CZTImageButton, CQZRectShape, 0)
+
+namespace {
+Gdiplus::Color Opaque(COLORREF cr)
+{
+    return Gdiplus::Color(255, GetRValue(cr), GetGValue(cr), GetBValue(cr));
+}
+}  // namespace
 
 CZTImageButton::CZTImageButton()
 {
@@ -251,4 +262,129 @@ void CZTImageButton::OnDraw(CDC* pDC)
     OnDrawPorts(pDC);
     if (bGdiPlus)
         proxy->Create(TRUE);
+}
+
+// ---- face routines
+
+Gdiplus::Color CZTImageButton::ShadeColor(const Gdiplus::Color& c, int nPercent)
+{
+    if (nPercent == 100)
+        return c;
+    const int p = std::clamp(nPercent, 0, 200);
+    auto shade = [p](BYTE v) { return BYTE(std::clamp(int(v) * p / 100, 0, 255)); };
+    return Gdiplus::Color(c.GetA(), shade(c.GetR()), shade(c.GetG()), shade(c.GetB()));
+}
+
+BOOL CZTImageButton::PrepareFaceBrush(Gdiplus::Graphics* pGraphics, const Gdiplus::Rect& rc)
+{
+    (void)pGraphics;
+    (void)rc;
+    if (GetBrushType() != 0) {
+        // Made and dropped: the face is left to the routines that draw it
+        const Gdiplus::Color c = Opaque(GetBkColor());
+        Gdiplus::SolidBrush brush(c);
+        Gdiplus::Pen pen(c, 1.0f);
+    }
+    return TRUE;
+}
+
+BOOL CZTImageButton::DrawBevelFace(Gdiplus::Graphics* pGraphics, const Gdiplus::Rect& rc)
+{
+    using namespace Gdiplus;
+    BOOL bEllipse = FALSE;
+    GetPropBoolValue(bEllipse, P_ID_ELLIPSE_FACE);
+    const Color c = Opaque(GetPatternColor());
+    const Color d = ShadeColor(c, 20);
+    auto face = [&](const Rect& r, const Color& from, const Color& to, int nRadius) {
+        // A gradient needs an area: a face too small for one is not drawn
+        if (r.IsEmptyArea())
+            return;
+        LinearGradientBrush brush(r, from, to, 45.0f, FALSE);
+        if (bEllipse) {
+            pGraphics->FillEllipse(&brush, r);
+            return;
+        }
+        GraphicsPath path;
+        CQZDrawHelper::AddRoundRectFigure(path, r, nRadius, m_fScale);
+        pGraphics->FillPath(&brush, &path);
+    };
+    face(rc, m_bDown ? d : c, m_bDown ? c : d, 15);
+    const INT inset = INT(15 * m_fScale);
+    const Rect inner(rc.X + inset, rc.Y + inset, rc.Width - 2 * inset, rc.Height - 2 * inset);
+    face(inner, m_bDown ? c : d, m_bDown ? d : c, 10);
+    return TRUE;
+}
+
+BOOL CZTImageButton::DrawFaceCaption(Gdiplus::Graphics* pGraphics, const Gdiplus::Rect& rc)
+{
+    using namespace Gdiplus;
+    const FontFamily family(ToQString(GetFaceName()));
+    const Font font(&family, REAL(GetPointSize()) * m_fScale, FontStyleBold, UnitPoint);
+    StringFormat format;
+    format.SetAlignment(StringAlignmentCenter);
+    format.SetLineAlignment(StringAlignmentCenter);
+    std::u16string text = ToWide(ToQString(GetObjectCaption()));
+    if (text.size() > 255)
+        text.resize(255);
+    const Color colour = Opaque(GetFontColor());
+    const REAL x = REAL(rc.X + rc.Width / 2 - 40), y = REAL(rc.Y + rc.Height / 2 - 10);
+    SolidBrush brush(colour);
+    pGraphics->DrawString(text.c_str(), INT(text.size()), &font, PointF(x + m_fScale, y + m_fScale), &format, &brush);
+    SolidBrush shadow(ShadeColor(colour, 20));
+    pGraphics->DrawString(text.c_str(), INT(text.size()), &font, PointF(x, y), &format, &shadow);
+    return TRUE;
+}
+
+void CZTImageButton::DrawArrowFace(CDC* pDC, const CRect& rc)
+{
+    CQZDrawHelper::FillTwoSegmentGradient(pDC, rc, RGB(255, 250, 216), RGB(255, 232, 167), RGB(255, 215, 105),
+                                          RGB(255, 228, 152), TRUE, 50);
+    pDC->Draw3dRect(&rc, RGB(0, 0, 0), RGB(255, 255, 255));
+    const int cy = (rc.top + rc.bottom) / 2;
+    CRect sq(rc.left - 8, cy - 8, rc.left + 8, cy + 8);
+    sq.OffsetRect(12, 0);
+    sq.DeflateRect(1, 1);
+    sq.OffsetRect(1, 1);
+    CPen pen(PS_SOLID, 2, RGB(217, 104, 13));
+    CPen* pOld = pDC->SelectObject(&pen);
+    const CPoint mid = sq.CenterPoint();
+    pDC->MoveTo(sq.left + 2, mid.y);
+    pDC->LineTo(sq.right - 2, mid.y);
+    pDC->MoveTo(sq.right, mid.y);
+    pDC->LineTo(mid.x, sq.top);
+    pDC->MoveTo(sq.right, mid.y);
+    pDC->LineTo(mid.x, sq.bottom);
+    pDC->SelectObject(pOld);
+}
+
+void CZTImageButton::BuildMasks(CQZBitmap* pImage, COLORREF crTransparent, CQZBitmap*& pMask, CQZBitmap*& pMasked)
+{
+    if (!pImage)
+        return;
+    // The picture module's mask pair, built on a slot that only borrows the picture
+    ImageSlot slot;
+    slot.pSource = pImage;
+    BuildMaskBitmaps(slot, crTransparent);
+    slot.pSource = nullptr;
+    delete pMask;
+    delete pMasked;
+    pMask = slot.pMask;
+    pMasked = slot.pMasked;
+    slot.pMask = slot.pMasked = nullptr;
+}
+
+void CZTImageButton::BuildFaceMasks()
+{
+    BuildMasks(m_pFaceImage, m_crTransparent, m_pFaceMask, m_pFaceMasked);
+}
+
+void CZTImageButton::BuildSecondMasks()
+{
+    BuildMasks(m_pSecondImage, m_crTransparent, m_pSecondMask, m_pSecondMasked);
+}
+
+void CZTImageButton::SizeToFaceImage()
+{
+    if (m_pFaceImage && m_pFaceImage->IsValidate())
+        PositionShape(QZPRect(GetImageRect(m_pFaceImage->GetWidth(), m_pFaceImage->GetHeight())));
 }

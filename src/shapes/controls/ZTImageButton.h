@@ -8,6 +8,12 @@
 // the caption right and is part of the SVG export, and [3] a second image, loaded and kept;
 // both are loaded or neither. Made from screen files by class name only.
 //
+// The button also carries its family's face routines, which its own drawing leaves unused and
+// which draw where a caller hands them a surface: a bevelled GDI+ face (a 45-degree gradient of
+// the pattern colour to its dark shade, an inner face reversed; ellipses or rounded rectangles
+// after property 2380), a caption with a dark shadow, a gradient face with a right arrow in
+// plain GDI, the transparency masks of both pictures and a resize to the face picture.
+//
 // Record after the rectangle's:
 //   int transparency mode (kept only), DWORD transparent colour, 6 x CString picture names,
 //   int toggle mode (records of version 32 on; older ones are toggle buttons)
@@ -15,6 +21,11 @@
 #include "shapes/drawn/ImageButtonInput.h"
 
 class CQZBitmap;
+namespace Gdiplus {
+class Color;
+class Graphics;
+class Rect;
+}  // namespace Gdiplus
 
 class CZTImageButton : public CQZRectShape {
     DECLARE_SERIAL(CZTImageButton)
@@ -60,6 +71,34 @@ public:
     CQZBitmap* GetFaceImage() const { return m_pFaceImage; }
     CQZBitmap* GetSecondImage() const { return m_pSecondImage; }
 
+    // ---- face routines (rectangles are left, top, width, height; each returns TRUE)
+    virtual void DoCustomAction(int) {}
+    // Each colour channel times nPercent / 100 (the percentage held to 0 ... 200), limited to
+    // 0 ... 255 and truncated; 100 keeps the colour; alpha stays.
+    static Gdiplus::Color ShadeColor(const Gdiplus::Color& c, int nPercent);
+    // With a brush type: the solid brush and pen of the fill colour for rc; draws nothing.
+    virtual BOOL PrepareFaceBrush(Gdiplus::Graphics* pGraphics, const Gdiplus::Rect& rc);
+    // The outer face over rc from the pattern colour to its shade at 20 (reversed while
+    // pressed), the inner face inset by 15 x scale reversed again; radii 15 and 10 x scale.
+    virtual BOOL DrawBevelFace(Gdiplus::Graphics* pGraphics, const Gdiplus::Rect& rc);
+    // The caption, bold at the point size x scale, centred on a point 40 left and 10 above the
+    // middle of rc: in the font colour moved by the scale, then in its shade at 20 over it.
+    // Captions longer than 255 characters are cut there.
+    virtual BOOL DrawFaceCaption(Gdiplus::Graphics* pGraphics, const Gdiplus::Rect& rc);
+    // A warm two-segment gradient with a sunken frame and an orange arrow pointing right near
+    // its left edge.
+    virtual void DrawArrowFace(CDC* pDC, const CRect& rc);
+    // Mask (white where the picture has the transparent colour) and masked copy (those pixels
+    // black) of the face or the second picture; nothing without the picture.
+    void BuildFaceMasks();
+    void BuildSecondMasks();
+    CQZBitmap* GetFaceMask() const { return m_pFaceMask; }
+    CQZBitmap* GetFaceMasked() const { return m_pFaceMasked; }
+    CQZBitmap* GetSecondMask() const { return m_pSecondMask; }
+    CQZBitmap* GetSecondMasked() const { return m_pSecondMasked; }
+    // The shape takes the face picture's size at its top-left corner, when the picture is valid.
+    void SizeToFaceImage();
+
     float m_fScale = 1.0f;
     CString m_strImageFile[6];
     BOOL m_bDown = FALSE;
@@ -71,6 +110,7 @@ private:
     hmibutton::PressState Press() { return {m_bDown, m_bTracking, m_bToggle}; }
     void DeleteImages();
     void DeleteMasks();
+    static void BuildMasks(CQZBitmap* pImage, COLORREF crTransparent, CQZBitmap*& pMask, CQZBitmap*& pMasked);
 
     CQZBitmap* m_pSecondImage = nullptr;
     int m_nTransMode = 0;

@@ -2,7 +2,8 @@
 // input sequences and what they report to a canvas (toggle values 0.5, 1.7, 2, -3; push with a
 // drag out and back; the space key; design mode), the frame each value shows drawn offscreen
 // from a real strip picture on both drawing paths, the frame rectangles, the caption offsets
-// beside the face image, and their records with the version-31 mode.
+// beside the face image, the face-image button's face routines (shade, bevel, caption, arrow,
+// masks, resize) drawn offscreen, and their records with the version-31 mode.
 #include "GaugeTestSupport.h"
 #include "PictureFiles.h"
 
@@ -10,6 +11,8 @@
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
+#include "platform/gdiplus/CDC.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "shapes/controls/ZTImageButton.h"
 #include "shapes/drawn/HMIAdvanceImageButton.h"
 
@@ -370,3 +373,143 @@ TEST(ImageButtons, RecordsKeepTheirFieldsAndOldOnesAreToggleButtons)
 }
 
 }  // namespace
+
+TEST(ImageButtons, FaceRoutinesShadeBevelCaptionArrowAndMasks)
+{
+    using Gdiplus::Color;
+    const struct {
+        int percent;
+        Color want;
+    } shades[] = {
+        {100, Color(128, 200, 100, 50)}, {20, Color(128, 40, 20, 10)},  {0, Color(128, 0, 0, 0)},
+        {-5, Color(128, 0, 0, 0)},       {150, Color(128, 255, 150, 75)}, {250, Color(128, 255, 200, 100)},
+    };
+    for (const auto& s : shades)
+        EXPECT_EQ(CZTImageButton::ShadeColor(Color(128, 200, 100, 50), s.percent).GetValue(), s.want.GetValue())
+            << s.percent;
+
+    pictest::MediaFolder media;
+    // White inside a blue frame: the inside is the transparent colour
+    pictest::Write(media.dir.path(), "face.png", pictest::Sample(20, 16, 0xFFFFFFFF, 0xFF2060C0));
+    pictest::Write(media.dir.path(), "second.png", pictest::Sample(8, 8, 0xFF00FF00, 0xFFFFFFFF));
+    CZTImageButton b;
+    b.Create(QZPRect(0, 0, 120, 80), "Start");
+    b.SetPatternColor(RGB(250, 200, 100));
+    b.SetFontColor(RGB(0, 0, 250));
+
+    QImage img(400, 200, QImage::Format_ARGB32);
+    img.fill(0xFF808080);
+    {
+        CDC dc(&img);
+        Gdiplus::Graphics g(&dc);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+        const Gdiplus::Rect released(10, 10, 120, 80), pressed(140, 10, 120, 80), ellipse(270, 10, 120, 80);
+        EXPECT_TRUE(b.PrepareFaceBrush(&g, released));
+        EXPECT_TRUE(b.DrawBevelFace(&g, released));
+        b.m_bDown = TRUE;
+        b.DrawBevelFace(&g, pressed);
+        b.m_bDown = FALSE;
+        b.DoSubMenuChange(0, "Ellipse");
+        b.DrawBevelFace(&g, ellipse);
+        EXPECT_TRUE(b.DrawFaceCaption(&g, Gdiplus::Rect(10, 110, 120, 80)));
+        b.DrawArrowFace(&dc, CRect(150, 120, 270, 160));
+    }
+    img.save(QString::fromStdString(gaugetest::OutputDir() + "/image_button_816_faces.png"));
+    auto gray = [&](int x, int y) { return qGray(img.pixel(x, y)); };
+    // The outer face runs from the pattern colour at its top-left to the dark shade; the inner
+    // face the other way; pressed, both turn round.
+    EXPECT_GT(gray(20, 30), gray(125, 85) + 40) << "outer face, released";
+    EXPECT_LT(gray(30, 30) + 40, gray(110, 70)) << "inner face, released";
+    EXPECT_LT(gray(150, 30) + 40, gray(255, 85)) << "outer face, pressed";
+    EXPECT_GT(gray(160, 30), gray(240, 70) + 40) << "inner face, pressed";
+    EXPECT_EQ(Px(img, 11, 11), 0x808080u) << "outside the rounded corner";
+    EXPECT_NE(Px(img, 16, 16), 0x808080u) << "inside the rounded corner";
+    EXPECT_EQ(Px(img, 276, 16), 0x808080u) << "outside the ellipse";
+    EXPECT_NE(Px(img, 330, 50), 0x808080u) << "the ellipse's middle";
+    // The caption centred 40 left and 10 above the middle: the dark shade over the font colour
+    // moved by one pixel
+    int shade = 0, font = 0, far = 0;
+    for (int y = 110; y < 190; ++y)
+        for (int x = 10; x < 130; ++x) {
+            const QRgb p = img.pixel(x, y);
+            const bool ink = p != 0xFF808080u;
+            if (ink && qBlue(p) < 70 && qRed(p) < 30)
+                ++shade;
+            if (ink && qBlue(p) > 200 && qRed(p) < 30)
+                ++font;
+            if (ink && (std::abs(x - 30) > 35 || std::abs(y - 140) > 14))
+                ++far;
+        }
+    EXPECT_GT(shade, 30);
+    EXPECT_GT(font, 5);
+    EXPECT_EQ(far, 0) << "the text sits about (left + width / 2 - 40, top + height / 2 - 10)";
+    // The arrow face: the gradient's first colours at the top, its last at the bottom, the frame
+    // black above and left and white below and right, the arrow orange near the left edge
+    // (40 rows split at 20: the first segment ends on its second colour, the next starts on its
+    // third)
+    EXPECT_EQ(Px(img, 210, 121), 0xFFFAD6u);
+    EXPECT_EQ(Px(img, 210, 139), 0xFFE8A7u);
+    EXPECT_EQ(Px(img, 210, 140), 0xFFD769u);
+    EXPECT_EQ(Px(img, 210, 158), 0xFFE395u);
+    EXPECT_EQ(Px(img, 150, 140), 0x000000u);
+    EXPECT_EQ(Px(img, 210, 120), 0x000000u);
+    EXPECT_EQ(Px(img, 269, 140), 0xFFFFFFu);
+    EXPECT_EQ(Px(img, 210, 159), 0xFFFFFFu);
+    EXPECT_EQ(Px(img, 162, 141), 0xD9680Du) << "the arrow's shaft";
+    EXPECT_EQ(Px(img, 166, 137), 0xD9680Du) << "the arrow's head";
+    EXPECT_NE(Px(img, 160, 128), 0xD9680Du);
+
+    // Masks: white where the picture has the transparent colour, and the picture with those
+    // pixels black; a new transparent colour drops them
+    b.BuildFaceMasks();
+    EXPECT_EQ(b.GetFaceMask(), nullptr) << "no picture, no mask";
+    b.m_strImageFile[1] = "face.png";
+    b.m_strImageFile[3] = "second.png";
+    b.LoadStateImages(FALSE);
+    b.BuildFaceMasks();
+    b.BuildSecondMasks();
+    ASSERT_NE(b.GetFaceMask(), nullptr);
+    ASSERT_NE(b.GetSecondMasked(), nullptr);
+    const struct {
+        CQZBitmap* bmp;
+        int x, y;
+        COLORREF want;
+    } masks[] = {
+        {b.GetFaceMask(), 10, 8, RGB(255, 255, 255)}, {b.GetFaceMask(), 0, 0, RGB(0, 0, 0)},
+        {b.GetFaceMasked(), 10, 8, RGB(0, 0, 0)},     {b.GetFaceMasked(), 0, 0, RGB(0x20, 0x60, 0xC0)},
+        {b.GetSecondMask(), 0, 0, RGB(255, 255, 255)}, {b.GetSecondMasked(), 4, 4, RGB(0, 255, 0)},
+    };
+    for (const auto& m : masks)
+        EXPECT_EQ(m.bmp->GetPixelColor(m.x, m.y), m.want) << m.x << "," << m.y;
+    b.SetTransparentColor(RGB(0, 255, 0));
+    EXPECT_EQ(b.GetFaceMask(), nullptr);
+    EXPECT_EQ(b.GetSecondMasked(), nullptr);
+
+    // The shape takes the face picture's size at its top-left corner
+    b.PositionShape(QZPRect(30, 40, 150, 90));
+    b.SizeToFaceImage();
+    EXPECT_EQ(b.GetDrawRect(), QZPRect(30, 40, 50, 56));
+
+    // The button draws alike whichever path the proxy takes: it switches GDI+ off for itself
+    // and back on afterwards
+    class SwitchedProxy : public CQZPVisualProxy {
+    public:
+        explicit SwitchedProxy(BOOL b) : on(b) {}
+        BOOL IsGDIPlus() override { return on; }
+        BOOL GetGDIPlus() override { return on; }
+        void Create(const int& b) override { on = b; }
+        BOOL on;
+    };
+    QImage drawn[2];
+    for (bool gdiplus : {false, true}) {
+        QZSetVisualProxy(new SwitchedProxy(gdiplus));
+        gaugetest::Screen sc;
+        auto* d = new CZTImageButton(b);
+        sc.model.InsertShape(d);
+        sc.Paint();
+        EXPECT_EQ(YJDraw()->GetGDIPlus(), gdiplus ? TRUE : FALSE) << "the proxy's path is given back";
+        drawn[gdiplus] = sc.image;
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+    QZSetVisualProxy(new CQZPVisualProxy);
+}
