@@ -22,6 +22,12 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
 constexpr int kAllocationLimitMB = 256;  // 64 M pixels of four bytes
+// An animation holds at most this many frames, of at most this many pixels together (128 MB)
+constexpr int kMaxFrames = 1000;
+constexpr qint64 kMaxFramePixels = qint64(32) << 20;
+// GIF delays below this are shown at kDefaultFrameDelay, as browsers do
+constexpr int kMinFrameDelay = 20;
+constexpr int kDefaultFrameDelay = 100;
 
 bool SizeAcceptable(const QSize& s)
 {
@@ -35,7 +41,29 @@ void CQZBitmap::SetImage(const QImage& img)
     m_image = img.convertToFormat(QImage::Format_ARGB32);
     m_bAlpha = img.hasAlphaChannel();
     m_backup = QImage();
+    m_pFrames.reset();
     DropDerived();
+}
+
+int CQZBitmap::GetFrameCount() const
+{
+    if (m_pFrames)
+        return int(m_pFrames->size());
+    return IsValidate() ? 1 : 0;
+}
+
+CQZBitmap* CQZBitmap::GetFrame(int i)
+{
+    if (m_pFrames)
+        return i >= 0 && i < int(m_pFrames->size()) ? (*m_pFrames)[size_t(i)].pPicture.get() : nullptr;
+    return i == 0 && IsValidate() ? this : nullptr;
+}
+
+int CQZBitmap::GetFrameDelay(int i) const
+{
+    if (!m_pFrames || i < 0 || i >= int(m_pFrames->size()))
+        return 0;
+    return (*m_pFrames)[size_t(i)].nDelay;
 }
 
 void CQZBitmap::DropDerived()
@@ -96,6 +124,7 @@ void CQZBitmap::Clear()
     DropDerived();
     m_image = QImage();
     m_backup = QImage();
+    m_pFrames.reset();
     m_bAlpha = FALSE;
     m_strFile.Empty();
 }
@@ -114,7 +143,7 @@ BOOL CQZBitmap::Read(const CString& strPath)
     return ReadAs(strPath, nullptr);
 }
 
-BOOL CQZBitmap::ReadAs(const CString& strPath, const char* pszFormat)
+BOOL CQZBitmap::ReadAs(const CString& strPath, const char* pszFormat, bool bFrames)
 {
     Clear();
     const int fd = OpenPictureFile(strPath);
@@ -136,6 +165,31 @@ BOOL CQZBitmap::ReadAs(const CString& strPath, const char* pszFormat)
         return FALSE;
     SetImage(img);
     m_strFile = strPath;
+    if (!bFrames || !reader.supportsAnimation())
+        return TRUE;
+    // The decoder hands out every frame composed over the ones before it, at the file's
+    // screen size; a frame that fails to decode ends the animation there.
+    auto frames = std::make_shared<std::vector<Frame>>();
+    auto delay = [&reader] {
+        const int d = reader.nextImageDelay();
+        return d < kMinFrameDelay ? kDefaultFrameDelay : d;
+    };
+    frames->push_back({std::make_shared<CQZBitmap>(*this), delay()});
+    qint64 pixels = qint64(img.width()) * img.height();
+    while (int(frames->size()) < kMaxFrames && reader.canRead()) {
+        QImage next = reader.read();
+        if (next.isNull() || !SizeAcceptable(next.size()))
+            break;
+        pixels += qint64(next.width()) * next.height();
+        if (pixels > kMaxFramePixels)
+            break;
+        auto frame = std::make_shared<CQZBitmap>();
+        frame->SetImage(next);
+        frame->m_strFile = strPath;
+        frames->push_back({std::move(frame), delay()});
+    }
+    if (frames->size() > 1)
+        m_pFrames = std::move(frames);
     return TRUE;
 }
 

@@ -3,6 +3,10 @@
 // backup copy for shapes that stretch and restore it. Pictures named in screen files are looked
 // up in the media folder only (gfxData.ResolveMediaFile). The image-file classes of one format
 // each (QZImageFiles.h) derive from it and read only their own format.
+//
+// An animated picture (a GIF of several frames) keeps every frame whole, as its decoder
+// composes it, each a bitmap of its own with the time it stays up; the bitmap's own picture is
+// the first frame. Copies share the frames; a new picture set into the bitmap has none.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include "platform/gdiplus/GdiDefs.h"
@@ -68,6 +72,17 @@ public:
     const QImage& GetImage() const { return m_image; }
     void SetImage(const QImage& img);
 
+    // ---- frames of an animated picture
+    // 1 for a still picture, 0 without a picture.
+    int GetFrameCount() const;
+    // Frame i (the bitmap itself for a still picture's frame 0); null outside the frames.
+    CQZBitmap* GetFrame(int i);
+    // How long frame i stays up, in ms; 0 for a still picture. Delays a GIF gives as 0 or 1
+    // hundredth of a second are taken as 100 ms, as browsers show them.
+    int GetFrameDelay(int i) const;
+    // Shares another bitmap's frames (a still copy of an animated picture that animates).
+    void ShareFrames(const CQZBitmap& src) { m_pFrames = src.m_pFrames; }
+
     // The forms a visual proxy draws the picture in (the picture with one colour keyed out, or
     // none: CLR_INVALID), kept per colour until the picture changes, so that a picture drawn at
     // every paint is converted once per colour and not once per paint. The proxy makes a form;
@@ -79,8 +94,10 @@ public:
 
 protected:
     // Reads a file as the format Qt names so (any format when null). Sizes are checked before
-    // the pixels are decoded, and Qt's readers work under an allocation limit.
-    BOOL ReadAs(const CString& strPath, const char* pszFormat);
+    // the pixels are decoded, and Qt's readers work under an allocation limit. With bFrames
+    // every frame of an animated file is kept, up to a frame count and a pixel budget for all
+    // frames together; the frames past them are left out of the animation.
+    BOOL ReadAs(const CString& strPath, const char* pszFormat, bool bFrames = false);
     // Opens a regular file without waiting on it; -1 when it is not one.
     static int OpenPictureFile(const CString& strPath);
 
@@ -88,6 +105,10 @@ private:
     struct DrawForm {
         COLORREF crKey;
         QImage image;
+    };
+    struct Frame {
+        std::shared_ptr<CQZBitmap> pPicture;
+        int nDelay;
     };
     // Forgets everything derived from the picture, after it changed.
     void DropDerived();
@@ -98,6 +119,8 @@ private:
     std::shared_ptr<CBitmap> m_pAlphaBitmap;
     // Copies share the forms of the picture they share; a change gives the changed one new forms.
     std::shared_ptr<std::vector<DrawForm>> m_pDrawForms;
+    // Every frame, the first included; null for a still picture.
+    std::shared_ptr<const std::vector<Frame>> m_pFrames;
     BOOL m_bAlpha = FALSE;
     CString m_strFile;
 };

@@ -52,3 +52,8 @@ BOOL CQZDrawImageGIF::Read(const CString& strPath)
     // The first frame only: the shapes that read GIF files through this class show a still
     return ReadAs(strPath, "gif");
 }
+
+BOOL CQZDrawImageGIF::ReadFrames(const CString& strPath)
+{
+    return ReadAs(strPath, "gif", true);
+}

@@ -4,8 +4,9 @@
 // being shown as something else. The picture module of the shapes picks the class by the type
 // number CQZDrawHelper::FindType gives for the file's extension.
 //
-// Icons are flattened onto a background colour as they are read; a GIF keeps only its first
-// frame, which GetBitmap offers; PCX pictures are decoded by our own reader (QZPcxReader.h).
+// Icons are flattened onto a background colour as they are read; a GIF read keeps only its
+// first frame, which GetBitmap offers, unless it is read with its frames (ReadFrames) for a
+// shape that animates it; PCX pictures are decoded by our own reader (QZPcxReader.h).
 #include "korvane/QZBitmap.h"
 
 class CQZImageIcon : public CQZBitmap {
@@ -43,6 +44,8 @@ public:
 class CQZDrawImageGIF : public CQZBitmap {
 public:
     BOOL Read(const CString& strPath) override;
+    // Reads every frame (QZBitmap.h); the still picture is the first.
+    BOOL ReadFrames(const CString& strPath);
     // The still picture read (the first frame), or null before a successful read.
     CQZBitmap* GetBitmap() { return IsValidate() ? this : nullptr; }
 };

@@ -1,6 +1,7 @@
 // The image-file classes and the picture types: every format written by the test into a real
-// media folder and read back by the class its extension selects, and the PCX reader on its own
-// forms and on broken files.
+// media folder and read back by the class its extension selects, the frames of an animated GIF
+// with their delays, and the PCX reader on its own forms and on broken files.
+#include "GifBytes.h"
 #include "PictureFiles.h"
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZImageFiles.h"
@@ -122,6 +123,65 @@ TEST(ImageFiles, GifGivesAStillCopy)
     EXPECT_EQ(still.GetWidth(), 12);
     EXPECT_EQ(still.GetPixelColor(5, 3), 0x00FF00u);
     EXPECT_EQ(still.GetPixelColor(0, 0), 0xFF0000u);
+}
+
+TEST(ImageFiles, GifFramesWithTheirDelays)
+{
+    pictest::MediaFolder media;
+    using giftest::Frame;
+    // Red for 0.2 s, green for 0.5 s, then the left half blue over the green (delay 0 and 1 are
+    // the browsers' 0.1 s)
+    const std::vector<Frame> frames{Frame{0, 0, 6, 4, giftest::kRed, 20}, Frame{0, 0, 6, 4, giftest::kGreen, 50},
+                                    Frame{0, 0, 3, 4, giftest::kBlue, 0}, Frame{0, 0, 6, 4, giftest::kRed, 1}};
+    const std::vector<uint8_t> bytes = giftest::Gif(6, 4, frames);
+    auto write = [&](const char* name, size_t n) {
+        QFile f(media.Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(n));
+        return CString(media.Path(name).toStdString());
+    };
+    const CString path = write("anim.gif", bytes.size());
+
+    CQZDrawImageGIF still;
+    ASSERT_TRUE(still.Read(path));
+    EXPECT_EQ(still.GetFrameCount(), 1) << "a plain read keeps the first frame only";
+    EXPECT_EQ(still.GetFrame(0), &still);
+    EXPECT_EQ(still.GetFrameDelay(0), 0);
+
+    CQZDrawImageGIF gif;
+    ASSERT_TRUE(gif.ReadFrames(path));
+    ASSERT_EQ(gif.GetFrameCount(), 4);
+    const struct {
+        int delay;
+        COLORREF left, right;
+    } want[] = {{200, 0x0000FF, 0x0000FF}, {500, 0x00FF00, 0x00FF00}, {100, 0xFF0000, 0x00FF00}, {100, 0x0000FF, 0x0000FF}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(gif.GetFrameDelay(i), want[i].delay) << i;
+        ASSERT_NE(gif.GetFrame(i), nullptr);
+        EXPECT_EQ(gif.GetFrame(i)->GetPixelColor(1, 1), want[i].left) << i;
+        EXPECT_EQ(gif.GetFrame(i)->GetPixelColor(5, 2), want[i].right) << i;
+    }
+    EXPECT_EQ(gif.GetFrame(4), nullptr);
+    EXPECT_EQ(gif.GetFrame(-1), nullptr);
+    EXPECT_EQ(gif.GetPixelColor(1, 1), 0x0000FFu) << "the picture itself is the first frame";
+
+    // A still copy that shares the frames, and a new picture that drops them
+    CQZBitmap copy;
+    ASSERT_TRUE(copy.Backup(gif.GetBitmap()));
+    EXPECT_EQ(copy.GetFrameCount(), 1);
+    copy.ShareFrames(gif);
+    EXPECT_EQ(copy.GetFrameCount(), 4);
+    EXPECT_EQ(copy.GetFrame(2), gif.GetFrame(2));
+    copy.SetImage(QImage(2, 2, QImage::Format_ARGB32));
+    EXPECT_EQ(copy.GetFrameCount(), 1);
+
+    // A file cut inside its third frame animates the frames before the cut
+    const CString cut = write("cut.gif", bytes.size() - 46);
+    CQZDrawImageGIF part;
+    ASSERT_TRUE(part.ReadFrames(cut));
+    EXPECT_GE(part.GetFrameCount(), 2);
+    EXPECT_LE(part.GetFrameCount(), 3);
+    EXPECT_EQ(part.GetFrame(1)->GetPixelColor(5, 2), 0x00FF00u);
 }
 
 QByteArray Header(int w, int h, int bpp, int planes, int bpl, int enc = 1)

@@ -36,6 +36,7 @@ CMyImageShape& CMyImageShape::operator=(const CMyImageShape& src)
     m_nHorzAlign = src.m_nHorzAlign;
     m_nVertAlign = src.m_nVertAlign;
     m_bMultiLine = src.m_bMultiLine;
+    StopAnimation();
     return *this;
 }
 
@@ -58,6 +59,7 @@ QZPRect CMyImageShape::DoInitImagePos(int cx, int cy) const
 void CMyImageShape::ClearImage()
 {
     m_pImage.reset();
+    ResetFrame();
 }
 
 BOOL CMyImageShape::LoadImage(const CString& strPath, const int& nType, COLORREF crBack)
@@ -133,18 +135,23 @@ void CMyImageShape::OnDraw3d(CDC* pDC)
     // The frame and fill of the library's flat drawing, then the picture once.
     if (m_nBrushType != 0 || !IsNullPen())
         CQZRectShape::OnDrawFlat(pDC);
+    BOOL bAnimate = TRUE;
+    GetPropBoolValue(bAnimate, P_ID_ANIMATE_ON);
+    if (bAnimate)
+        DoStartTimer();
     DoDrawImage(pDC);
 }
 
 void CMyImageShape::DoDrawImage(CDC* pDC)
 {
-    if (!m_pImage || !m_pImage->IsValidate())
+    CQZBitmap* pFrame = GetShownFrame();
+    if (!pFrame || !pFrame->IsValidate())
         return;
     QZPRect rc = GetDrawRect();
     rc.NormalizeRect();
-    const int sx = 0, sy = 0, cx = m_pImage->GetWidth(), cy = m_pImage->GetHeight();
+    const int sx = 0, sy = 0, cx = pFrame->GetWidth(), cy = pFrame->GetHeight();
     const int key = IsImageTransparent() ? 1 : 0;
-    YJDraw()->DoDrawBitmap(pDC, m_pImage.get(), CRect(rc), sx, sy, cx, cy, key, GetImageTransparentColor(),
+    YJDraw()->DoDrawBitmap(pDC, pFrame, CRect(rc), sx, sy, cx, cy, key, GetImageTransparentColor(),
                            GetRotateAngle());
 }
 

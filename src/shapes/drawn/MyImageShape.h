@@ -3,7 +3,9 @@
 // frame, fill and caption, with a connection port in its centre. The picture is stored by its
 // name relative to the media folder and loaded from there whenever the shape is read; a shape
 // read never changes its stored rectangle, and shapes showing one file share one picture
-// (the library's picture cache). Made from screen files by class name only.
+// (the library's picture cache). Made from screen files by class name only. An animated GIF
+// plays on the running screen at its own frame delays once the shape is drawn in 3-D style with
+// its animation property (1924, on unless set off); a copy does not take over the animation.
 //
 // Record after the ports shape's (the library image shape's own fields are not part of it):
 //   int transparent flag, DWORD transparent colour, int picture type, CString extra text (kept
@@ -58,6 +60,9 @@ public:
     void SetMultiLine(BOOL b) { m_bMultiLine = b; }
     // DrawText flags of a caption of that layout.
     static UINT FormatFor(BOOL bMultiLine, int nHorz, int nVert);
+
+protected:
+    CQZBitmap* GetAnimatedPicture() override { return m_pImage.get(); }
 
 private:
     CString m_strExtraText;

@@ -27,10 +27,13 @@ std::shared_ptr<CQZBitmap> ReadPictureOfType(const CString& strPath, int nType, 
     case QZ_IMAGE_TGA: p = std::make_shared<CQZImageTGA>(); ok = p->Read(strPath); break;
     case QZ_IMAGE_MNG: p = std::make_shared<CQZImageMNG>(); ok = p->Read(strPath); break;
     case QZ_IMAGE_GIF: {
-        // The still picture: the first frame
+        // The still picture is the first frame; the frames go with it for the image shape's
+        // animation (the cache hands one picture to every shape of the file)
         CQZDrawImageGIF gif;
         p = std::make_shared<CQZBitmap>();
-        ok = gif.Read(strPath) && p->Backup(gif.GetBitmap());
+        ok = gif.ReadFrames(strPath) && p->Backup(gif.GetBitmap());
+        if (ok)
+            p->ShareFrames(gif);
         break;
     }
     default: {
