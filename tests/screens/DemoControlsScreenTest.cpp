@@ -1,7 +1,7 @@
 // The demo's Controls screen as it is shipped: read from examples/, every kind of this screen
 // made by its class name, the pictures found in the demo's media folder (one shared by both
-// image shapes), the page drawn with its background picture centred on the page, and a second
-// save byte for byte the file.
+// image shapes), the fan GIF read with its frames, the page drawn with its background picture
+// centred on the page, and a second save byte for byte the file.
 #include "korvane/QZGlobal.h"
 #include "korvane/QZPCanvasCore.h"
 #include "platform/archive/CArchive.h"
@@ -35,7 +35,8 @@ TEST(DemoControlsScreen, LoadsDrawsAndSavesAsShipped)
         const char* key;
         const char* cls;
     } kinds[] = {{"toggle1", "CHMIAdvanceImageButton"},     {"face_button", "CZTImageButton"},
-                 {"tank_a", "CMyImageShape"},               {"tank_width", "CMyHorzDimLineShape"},
+                 {"tank_a", "CMyImageShape"},               {"fan", "CMyImageShape"},
+                 {"tank_width", "CMyHorzDimLineShape"},
                  {"tank_height", "CMyVertDimLineShape"},    {"tank_span", "CMyDimLineShape"},
                  {"arch", "CMyThreePointEllipseShape"},     {"circle", "CMyTwoPointCircleShape"}};
     for (const auto& k : kinds) {
@@ -47,6 +48,10 @@ TEST(DemoControlsScreen, LoadsDrawsAndSavesAsShipped)
     auto* b = static_cast<CMyImageShape*>(m.FindCompWithName("tank_b"));
     ASSERT_NE(a->GetPicture(), nullptr);
     EXPECT_EQ(a->GetPicture(), b->GetPicture()) << "one picture for one file";
+    auto* fan = static_cast<CMyImageShape*>(m.FindCompWithName("fan"));
+    ASSERT_NE(fan->GetPicture(), nullptr);
+    EXPECT_EQ(fan->GetPicture()->GetFrameCount(), 2) << "the fan's two blade positions";
+    EXPECT_FALSE(fan->IsFlat()) << "drawn in 3-D style, where the shape animates";
     EXPECT_TRUE(static_cast<CHMIAdvanceImageButton*>(m.FindCompWithName("toggle1"))->m_image.pSource);
 
     // A second save is the shipped file byte for byte (before a drawing writes the measured

@@ -1,6 +1,7 @@
-// Controls: image buttons that write variables over a background picture, image shapes, the
-// dimension lines measuring them, a three-point ellipse and a two-point circle. The pictures
-// are small PNG files the builder writes into the demo's media folder.
+// Controls: image buttons that write variables over a background picture, image shapes (one of
+// them the Media screen's fan GIF, turning), the dimension lines measuring them, a three-point
+// ellipse and a two-point circle. The pictures are small files the builder writes into the
+// demo's media folder.
 #include "DemoScreens.h"
 #include "shapes/controls/ZTImageButton.h"
 #include "shapes/drawn/HMIAdvanceImageButton.h"
@@ -90,6 +91,18 @@ void BuildControlsScreen(CExtDataModel& m)
     z->SetFlat(FALSE);
     m.InsertShape(z);
     Bind(z, "Setpoint3");
+
+    // An image shape of an animated GIF: drawn in 3-D style, it plays the frames at the
+    // picture's own delays while the screen runs
+    auto* fan = new CMyImageShape;
+    fan->Create(QZPRect(384, 56, 424, 96), "");
+    fan->SetKeyId1("fan");
+    fan->SetImageFile("fan.gif");
+    fan->SetFlat(FALSE);
+    fan->SetNullPen(TRUE);
+    fan->LoadImageByName(FALSE);
+    m.InsertShape(fan);
+    Label(m, "fan_name", QZPRect(364, 96, 444, 114), "Fan");
 
     // Two image shapes of the one tank picture, shared in memory, and the dimension lines
     // measuring them

@@ -162,4 +162,35 @@ TEST_F(AnimatedImageOnAView, FramesFollowEachOtherAtThePicturesDelays)
     Save(img, "image_shape_animation_1.png");
 }
 
+TEST_F(AnimatedImageOnAView, CopiesStartStillAndDesignModeHoldsTheFrame)
+{
+    Grab();
+    Tick("a");
+    ASSERT_EQ(shape["a"]->GetFrameIndex(), 1);
+    CMyImageShape copy(*shape["a"]);
+    EXPECT_EQ(copy.GetAnimateTimerID(), -1) << "a copy takes no timer over";
+    EXPECT_EQ(copy.GetFrameIndex(), 0);
+    EXPECT_EQ(copy.GetPicture(), shape["a"]->GetPicture()) << "and shares the picture";
+
+    // Assigning gives the shape's own timer back; its next drawing starts again at the first
+    // frame (in a's place, over a, since the assignment takes a's rectangle too)
+    *shape["b"] = *shape["a"];
+    EXPECT_EQ(shape["b"]->GetAnimateTimerID(), -1);
+    EXPECT_EQ(timers->timers.size(), 1u);
+    QImage img = Grab();
+    EXPECT_GT(shape["b"]->GetAnimateTimerID(), 0);
+    EXPECT_EQ(shape["b"]->GetFrameIndex(), 0);
+    EXPECT_EQ(At(img, 40, 30), 0xFF0000u);
+
+    // In design mode the timers stop and a tick changes nothing; back in run mode they go on
+    view->GetModel()->SetDesignMode(TRUE);
+    EXPECT_TRUE(timers->timers.empty());
+    Tick("a");
+    EXPECT_EQ(shape["a"]->GetFrameIndex(), 1);
+    view->GetModel()->SetDesignMode(FALSE);
+    EXPECT_EQ(timers->timers.size(), 2u);
+    Tick("a");
+    EXPECT_EQ(shape["a"]->GetFrameIndex(), 2);
+}
+
 }  // namespace
