@@ -1,6 +1,7 @@
 // Delimited text, RFC 4180 (layout in CsvText.h).
 #include "platform/odbc/CsvText.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -11,9 +12,49 @@ namespace csv {
 
 namespace {
 
+// Whether any byte of x is a quote (exact: the borrow can only run on from a byte that matched)
+constexpr bool HasQuote(std::uint64_t x)
+{
+    const std::uint64_t y = x ^ 0x2222222222222222ull;
+    return ((y - 0x0101010101010101ull) & ~y & 0x8080808080808080ull) != 0;
+}
+
+// Fewer than sixteen bytes copied as they are when none is a quote: two loads and stores of
+// eight (or four) bytes that overlap in the middle, never reading or writing past the run;
+// false, with nothing written, when a quote is among them. Most fields are short and hold none.
+inline bool CopyShortWithoutQuote(char*& o, const char* p, size_t n)
+{
+    if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        if (HasQuote(a) || HasQuote(b))
+            return false;
+        std::memcpy(o, &a, 8);
+        std::memcpy(o + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        if (HasQuote(a | std::uint64_t(b) << 32))
+            return false;
+        std::memcpy(o, &a, 4);
+        std::memcpy(o + n - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            if (p[i] == '"')
+                return false;
+        for (size_t i = 0; i < n; ++i)
+            o[i] = p[i];
+    }
+    o += n;
+    return true;
+}
+
 // A field's bytes, each quote twice. Sixteen bytes at a time while that many are left (most
-// runs hold no quote), then byte by byte, writing a second quote after a quote without a branch:
-// the byte after each is written as a quote and kept only when it is needed.
+// runs hold no quote), then the rest at once when it holds no quote, else byte by byte, writing
+// a second quote after a quote without a branch: the byte after each is written as a quote and
+// kept only when it is needed.
 char* CopyDoublingQuotes(char* o, const char* p, const char* const end)
 {
 #if defined(__SSE2__)
@@ -34,6 +75,8 @@ char* CopyDoublingQuotes(char* o, const char* p, const char* const end)
         p += n;
     }
 #endif
+    if (end - p < 16 && CopyShortWithoutQuote(o, p, size_t(end - p)))
+        return o;
     for (; p < end; ++p) {
         const char c = *p;
         o[0] = c;
@@ -55,16 +98,33 @@ size_t MaxRowLength(const Row& fields, std::string_view separator)
 
 char* WriteRow(char* o, const Row& fields, std::string_view separator)
 {
+    // The usual one-byte separator goes with the quotes around it as three stores
+    if (fields.empty()) {
+        o[0] = '\r';
+        o[1] = '\n';
+        return o + 2;
+    }
+    const bool oneByte = separator.size() == 1;
+    const char sep = oneByte ? separator[0] : 0;
+    *o++ = '"';
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) {
-            std::memcpy(o, separator.data(), separator.size());
-            o += separator.size();
+            if (oneByte) {
+                o[0] = '"';
+                o[1] = sep;
+                o[2] = '"';
+                o += 3;
+            } else {
+                *o++ = '"';
+                std::memcpy(o, separator.data(), separator.size());
+                o += separator.size();
+                *o++ = '"';
+            }
         }
-        *o++ = '"';
-        const char* p = fields[i].GetString();
-        o = CopyDoublingQuotes(o, p, p + fields[i].GetLength());
-        *o++ = '"';
+        const std::string& f = fields[i].str();
+        o = CopyDoublingQuotes(o, f.data(), f.data() + f.size());
     }
+    *o++ = '"';
     *o++ = '\r';
     *o++ = '\n';
     return o;

@@ -24,8 +24,32 @@ TEST(CsvText, WriterQuotesEveryFieldAndDoublesQuotes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(csv::FormatRow(c.fields, c.sep), c.text) << c.text;
-    // Long fields are looked through sixteen bytes at a time: quotes at every place of a run,
-    // one next to the other, and in the last bytes left over
+    // Fields are looked through several bytes at a time: every length up to three runs of
+    // sixteen, no quote or one quote at each place, among bytes a quote test could mistake for
+    // one (0x21, 0x23, 0xA2, 0x02); the row written in place touches nothing past its room
+    const std::string filler = "!#\xA2\x02x";
+    for (size_t length = 0; length <= 48; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            std::string field;
+            for (size_t i = 0; i < length; ++i)
+                field += i == at ? '"' : filler[i % filler.size()];
+            std::string doubled;
+            for (char c : field)
+                doubled += c == '"' ? "\"\"" : std::string(1, c);
+            for (const char* sep : {",", "||"}) {
+                const Row row{"a", field.c_str(), field.c_str()};
+                const std::string expected = "\"a\"" + std::string(sep) + "\"" + doubled + "\"" + sep + "\"" + doubled + "\"\r\n";
+                std::string room(csv::MaxRowLength(row, sep) + 32, '\x7F');
+                const char* const end = csv::WriteRow(room.data(), row, sep);
+                ASSERT_EQ(std::string(room.c_str(), end), expected) << length << " " << at << " " << sep;
+                ASSERT_EQ(room.find_first_not_of('\x7F', csv::MaxRowLength(row, sep)), std::string::npos) << length;
+            }
+        }
+    }
+    std::string empty = "x";
+    csv::AppendRow(empty, {}, ",");
+    EXPECT_EQ(empty, "x\r\n");
+    // quotes one next to the other, and in the last bytes left over
     for (size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
         for (size_t at = 0; at < length; at += 3) {
             std::string field(length, 'x');
