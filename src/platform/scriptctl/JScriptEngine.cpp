@@ -59,11 +59,11 @@ const char* kPrelude = R"JS(
         }
         resolvers[id] = entry;
         // Scripts hold a plain object whose prototype is the trapping proxy. A member, once
-        // read in a spelling, becomes an accessor of the plain object in that spelling, so the
-        // next read finds it without a trap: a property reads and writes through bridge calls
-        // bound to its DISPID, a method's getter is Object bound to the member function (it
-        // hands the function back without a frame of its own), and writing a method goes to the
-        // host, which refuses it as before.
+        // read or written in a spelling, becomes an accessor of the plain object in that
+        // spelling, so the next read or write finds it without a trap: a property reads and
+        // writes through bridge calls bound to its DISPID, a method's getter is Object bound to
+        // the member function (it hands the function back without a frame of its own), and
+        // writing a method goes to the host, which refuses it as before.
         var plain;
         function settle(n, e) {
             Object.defineProperty(plain, n, e.p
@@ -87,8 +87,12 @@ const char* kPrelude = R"JS(
             },
             set: function (t, n, v) {
                 if (typeof n !== 'string') return false;
-                var e = entry(n.toLowerCase());
+                var e = exact[n];
+                if (e === undefined) { e = entry(n.toLowerCase()); exact[n] = e; }
                 if (e === null) { unknown(id, n); return true; }
+                // a write keeps the member as a read does: the next write in this spelling
+                // goes straight to its setter
+                settle(n, e);
                 e.s(v);
                 return true;
             },

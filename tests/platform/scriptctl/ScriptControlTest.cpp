@@ -157,6 +157,15 @@ TEST(JScriptHostObjects, AMemberKeptAfterItsFirstReadStillGoesToTheHost)
         EXPECT_EQ(eval("app.Log = 1"), putBefore);
         EXPECT_EQ(eval("String(app.Log === app.Log)"), "true");
         EXPECT_EQ(eval("Object.keys(app).length + ' ' + ('Counter' in app) + ' ' + ('Nothing' in app)"), "0 true false");
+        // a spelling written before it is ever read: every write reaches the host, converted
+        EXPECT_EQ(eval("app.cOUNTER = 11"), "11");
+        EXPECT_EQ(app.counter, 11);
+        app.counter = 1;
+        EXPECT_EQ(eval("app.cOUNTER = 2.5e1; app.cOUNTER"), "25");
+        EXPECT_EQ(eval("app.cOUNTER = '12'; app.counter"), "12");
+        EXPECT_EQ(eval("app.tITLE = 'y'"), "ERR 438");
+        EXPECT_EQ(eval("app.nOTHING = 1"), "ERR 438");
+        EXPECT_EQ(eval("Object.keys(app).length"), "0");
     }
     c->Release();
 }
