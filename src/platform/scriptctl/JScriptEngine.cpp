@@ -30,16 +30,33 @@ const char* kPrelude = R"JS(
     // way (trailing undefined arguments count as missing) and gets the host's own count check.
     function slow(callN, a) {
         var n = a.length;
-        while (n > 0 && a[n - 1] === undefined) --n;
+        while (n > 0 && a[n - 1] === void 0) --n;
         return callN(a.slice(0, n));
     }
+    // Numbers and strings cross as themselves where every argument is one (a variant costs more
+    // to make and read than the call's own work); each converts as its variant would. The type
+    // names are the engine's own strings, so that comparing typeof with them is a pointer compare,
+    // and `void 0` stands for undefined, which the engine would look up by name at every call.
+    var NUM = typeof 0, STR = typeof '';
     function caller(m, k) {
         var cN = m.callN;
         switch (k) {
-        case 0: var c0 = m.call0; return function (x) { return x === undefined ? c0() : slow(cN, [x]); };
-        case 1: var c1 = m.call1; return function (a, x) { return x === undefined && a !== undefined ? c1(a) : slow(cN, [a, x]); };
-        case 2: var c2 = m.call2; return function (a, b, x) { return x === undefined && b !== undefined ? c2(a, b) : slow(cN, [a, b, x]); };
-        case 3: var c3 = m.call3; return function (a, b, c, x) { return x === undefined && c !== undefined ? c3(a, b, c) : slow(cN, [a, b, c, x]); };
+        case 0: var c0 = m.call0; return function (x) { return x === void 0 ? c0() : slow(cN, [x]); };
+        case 1: var c1 = m.call1, c1n = m.call1n, c1s = m.call1s; return function (a, x) {
+            if (x !== void 0 || a === void 0) return slow(cN, [a, x]);
+            var t = typeof a;
+            return t === NUM ? c1n(a) : t === STR ? c1s(a) : c1(a);
+        };
+        case 2: var c2 = m.call2, c2nn = m.call2nn, c2sn = m.call2sn; return function (a, b, x) {
+            if (x !== void 0 || b === void 0) return slow(cN, [a, b, x]);
+            if (typeof b === NUM) {
+                var t = typeof a;
+                if (t === NUM) return c2nn(a, b);
+                if (t === STR) return c2sn(a, b);
+            }
+            return c2(a, b);
+        };
+        case 3: var c3 = m.call3; return function (a, b, c, x) { return x === void 0 && c !== void 0 ? c3(a, b, c) : slow(cN, [a, b, c, x]); };
         default: return function (a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x) { return slow(cN, [a, b, c, e4, e5, e6, e7, e8, e9, e10, e11, e12, x]); };
         }
     }
@@ -171,6 +188,14 @@ const char* kPrelude = R"JS(
 // the global object while they still see the with-scope.
 const char* kRunner = "with (__qm_scope) { eval(__qm_code); }";
 
+// A script number as the host sees it: a whole number in range is a long (not -0), else a double
+Variant NumberArg(double d)
+{
+    if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d)))
+        return Variant::I4(static_cast<std::int32_t>(d));
+    return Variant::R8(d);
+}
+
 QDateTime DateToQt(DATE d)
 {
     COleDateTime t(d);
@@ -221,9 +246,29 @@ QVariant JsMember::call1(const QVariant& a)
     const Variant v = m_e->FromQt(a);
     return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &v, 1);
 }
+QVariant JsMember::call1n(double a)
+{
+    const Variant v = NumberArg(a);
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &v, 1);
+}
+QVariant JsMember::call1s(const QString& a)
+{
+    const Variant v = Variant::Str(a);
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &v, 1);
+}
 QVariant JsMember::call2(const QVariant& a, const QVariant& b)
 {
     const Variant v[2] = {m_e->FromQt(a), m_e->FromQt(b)};
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 2);
+}
+QVariant JsMember::call2nn(double a, double b)
+{
+    const Variant v[2] = {NumberArg(a), NumberArg(b)};
+    return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 2);
+}
+QVariant JsMember::call2sn(const QString& a, double b)
+{
+    const Variant v[2] = {Variant::Str(a), NumberArg(b)};
     return m_e->Invoke(m_obj, m_dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, v, 2);
 }
 QVariant JsMember::call3(const QVariant& a, const QVariant& b, const QVariant& c)
@@ -318,12 +363,7 @@ Variant JScriptEngine::FromJs(const QJSValue& v)
     if (v.isUndefined()) return Variant();
     if (v.isNull()) return Variant::Null();
     if (v.isBool()) return Variant::Bool(v.toBool());
-    if (v.isNumber()) {
-        const double d = v.toNumber();
-        if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d)))
-            return Variant::I4(static_cast<std::int32_t>(d));
-        return Variant::R8(d);
-    }
+    if (v.isNumber()) return NumberArg(v.toNumber());
     if (v.isString()) return Variant::Str(v.toString());
     if (v.isDate()) return Variant::Date(QtToDate(v.toDateTime()));
     if (v.isArray()) {
@@ -390,12 +430,7 @@ Variant JScriptEngine::FromQt(const QVariant& v)
     // the value read in place: the generic conversions cost more than the rest of the call
     case QMetaType::Bool: return Variant::Bool(*static_cast<const bool*>(v.constData()));
     case QMetaType::Int: return Variant::I4(*static_cast<const int*>(v.constData()));
-    case QMetaType::Double: {
-        const double d = *static_cast<const double*>(v.constData());
-        if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d)))
-            return Variant::I4(static_cast<std::int32_t>(d));
-        return Variant::R8(d);
-    }
+    case QMetaType::Double: return NumberArg(*static_cast<const double*>(v.constData()));
     case QMetaType::QString: return Variant::Str(*static_cast<const QString*>(v.constData()));
     case QMetaType::QDateTime: return Variant::Date(QtToDate(v.toDateTime()));
     default:

@@ -44,7 +44,11 @@ public:
     Q_INVOKABLE void put(const QVariant& v);
     Q_INVOKABLE QVariant call0();
     Q_INVOKABLE QVariant call1(const QVariant& a);
+    Q_INVOKABLE QVariant call1n(double a);
+    Q_INVOKABLE QVariant call1s(const QString& a);
     Q_INVOKABLE QVariant call2(const QVariant& a, const QVariant& b);
+    Q_INVOKABLE QVariant call2nn(double a, double b);
+    Q_INVOKABLE QVariant call2sn(const QString& a, double b);
     Q_INVOKABLE QVariant call3(const QVariant& a, const QVariant& b, const QVariant& c);
     Q_INVOKABLE QVariant callN(const QVariantList& args);
 

@@ -91,6 +91,8 @@ public:
             .Method("MsgBox", VT_I4, {VT_BSTR}, &App::MsgBox)
             .Method("RunTimer", VT_EMPTY, {}, &App::RunTimer)
             .Method("IsTrue", VT_BOOL, {VT_BOOL}, &App::IsTrue)
+            .Method("Seen", VT_BSTR, {VT_VARIANT}, &App::Seen)
+            .Method("Seen2", VT_BSTR, {VT_VARIANT, VT_VARIANT}, &App::Seen2)
             .Property("Counter", VT_I4, &App::GetCounter, &App::SetCounter)
             .Property("Title", VT_BSTR, &App::GetTitle);
         return m;
@@ -152,6 +154,14 @@ public:
         if (onRunTimer) onRunTimer();
     }
     bool IsTrue(bool b) { return b; }
+    // what arrived: the type number, and the value of a plain one
+    static QString Describe(const Variant& v)
+    {
+        const bool plain = !v.IsArray() && (v.vt() == VT_I4 || v.vt() == VT_R8 || v.vt() == VT_BSTR || v.vt() == VT_BOOL);
+        return QString::number(v.vt()) + (plain ? ":" + v.ToString() : QString());
+    }
+    QString Seen(Variant a) { return Describe(a); }
+    QString Seen2(Variant a, Variant b) { return Describe(a) + " " + Describe(b); }
     int GetCounter() { return counter; }
     void SetCounter(int c) { counter = c; }
     QString GetTitle() { return QStringLiteral("Main screen"); }

@@ -170,6 +170,52 @@ TEST(JScriptHostObjects, AMemberKeptAfterItsFirstReadStillGoesToTheHost)
     c->Release();
 }
 
+// Every kind of argument reaches the host as the same variant, whichever way the call crosses
+// (numbers and strings have a way of their own, in either place of a two-argument call)
+TEST(JScriptHostObjects, ArgumentsArriveAsTheirVariantsInEveryPlace)
+{
+    CScriptControl* c = CScriptControl::Create();
+    DispatchPtr appPtr = automation::MakeDispatch<App>();
+    std::map<QString, Var> vars;
+    static_cast<App*>(appPtr.get())->vars = &vars;
+    ASSERT_TRUE(c->AddObject("app", appPtr, true));
+    struct Arg {
+        const char* js;
+        const char* seen;
+    };
+    const Arg args[] = {
+        {"5", "3:5"},          {"-0", "5:0"},           {"2.5", "5:2.5"},          {"2147483647", "3:2147483647"},
+        {"-2147483648", "3:-2147483648"}, {"2147483648", "5:2147483648"}, {"1e300 * 1e300", "5:Infinity"},
+        {"0 / 0", "5:NaN"},    {"'7'", "8:7"},          {"''", "8:"},              {"'a\"b'", "8:a\"b"},
+        {"true", "11:True"},   {"false", "11:False"},   {"null", "1"},             {"new Number(3)", "8:3"},
+        {"new String('s')", "8:s"}, {"[1, 2]", "8204"},  {"app", "9"},
+    };
+    auto eval = [&](const std::string& expr) {
+        Variant v;
+        if (!c->Eval(QString::fromStdString(expr), v)) {
+            const QString d = c->Error().description;
+            c->ClearError();
+            return "ERR " + d.toStdString();
+        }
+        return v.ToString().toStdString();
+    };
+    for (const Arg& a : args) {
+        const std::string js = a.js, seen = a.seen;
+        EXPECT_EQ(eval("app.Seen(" + js + ")"), seen) << a.js;
+        for (const Arg& b : {args[0], args[8], args[4], args[12]}) {
+            const std::string js2 = b.js, seen2 = b.seen;
+            EXPECT_EQ(eval("app.Seen2(" + js + ", " + js2 + ")"), seen + " " + seen2) << a.js << ", " << b.js;
+            EXPECT_EQ(eval("app.Seen2(" + js2 + ", " + js + ")"), seen2 + " " + seen) << b.js << ", " << a.js;
+        }
+    }
+    // typed parameters convert what crossed as a number or a string as before, errors included
+    EXPECT_EQ(eval("app.Add('2', 3) + app.Add(2.4, '3') + app.Add(true, 1)"), "10");
+    EXPECT_EQ(eval("app.GetVarValue(5) + ' ' + app.IsTrue('True') + ' ' + app.IsTrue(0)"), "0 true false");
+    for (const char* wrong : {"app.Add('x', 1)", "app.Add(1, 'x')", "app.SetShort(40000)", "app.Seen()", "app.Seen2(1)", "app.Seen2(1, 2, 3)"})
+        EXPECT_EQ(eval(wrong).rfind("ERR", 0), 0u) << wrong << ": " << eval(wrong);
+    c->Release();
+}
+
 TEST_P(Control, CodeAccumulatesAndListsProceduresInOrder)
 {
     ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
