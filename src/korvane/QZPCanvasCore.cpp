@@ -276,6 +276,8 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
     const QZPRect fill = page.Intersect(rcClip);
     if (!fill.IsRectEmpty())
         pDC->FillSolidRect(&fill, m_pModel->GetPageBkColor());
+    if (m_pModel->IsGrid())
+        DrawGrid(pDC, fill);
     if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
         pBack->OnDraw(pDC);
     for (CQZDrawShape* s : m_pModel->GetShapes()) {
@@ -293,6 +295,58 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
             rc.DeflateRect(1, 1);
             pDC->FrameRect(&rc, &brush);
         }
+    }
+    if (IsDesignMode() && m_bHandlesShown)
+        DrawSelectionHandles(pDC, rcClip);
+}
+
+void CQZPCanvasCore::DrawGrid(CDC* pDC, const QZPRect& rcArea)
+{
+    const double dx = double(m_pModel->GetGridX()), dy = double(m_pModel->GetGridY());
+    // A spacing below two units would only grey the page out
+    if (rcArea.IsRectEmpty() || dx < 2.0 || dy < 2.0)
+        return;
+    const QZPRect page = m_pModel->GetPagePosition();
+    CPen pen(PS_SOLID, 1, QZGridColorOf(*m_pModel));
+    CPen* old = pDC->SelectObject(&pen);
+    const BOOL bDots = QZGridLineTypeOf(*m_pModel) != 0;
+    const double x0 = page.left + std::ceil((rcArea.left - page.left) / dx) * dx;
+    const double y0 = page.top + std::ceil((rcArea.top - page.top) / dy) * dy;
+    if (bDots) {
+        for (double y = y0; y < rcArea.bottom; y += dy)
+            for (double x = x0; x < rcArea.right; x += dx)
+                pDC->FillSolidRect(int(std::lround(x)), int(std::lround(y)), 1, 1, QZGridColorOf(*m_pModel));
+    } else {
+        for (double x = x0; x < rcArea.right; x += dx) {
+            pDC->MoveTo(int(std::lround(x)), rcArea.top);
+            pDC->LineTo(int(std::lround(x)), rcArea.bottom);
+        }
+        for (double y = y0; y < rcArea.bottom; y += dy) {
+            pDC->MoveTo(rcArea.left, int(std::lround(y)));
+            pDC->LineTo(rcArea.right, int(std::lround(y)));
+        }
+    }
+    pDC->SelectObject(old);
+}
+
+void CQZPCanvasCore::DrawSelectionHandles(CDC* pDC, const QZPRect& rcClip)
+{
+    const CQZDrawShape* current = GetCurrentSelectShape();
+    for (CQZDrawShape* s : m_selection) {
+        const QZPRect rc = s->GetBoundRect();
+        if (!rc.IsIntersection(rcClip))
+            continue;
+        CBrush brush(s == current ? m_crPrimarySel : m_crSecondarySel);
+        const LONG xs[3] = {rc.left, (rc.left + rc.right) / 2, rc.right};
+        const LONG ys[3] = {rc.top, (rc.top + rc.bottom) / 2, rc.bottom};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                if (i == 1 && j == 1)
+                    continue;
+                QZPRect h(xs[i] - 3, ys[j] - 3, xs[i] + 4, ys[j] + 4);
+                pDC->FillSolidRect(&h, RGB(255, 255, 255));
+                pDC->FrameRect(&h, &brush);
+            }
     }
 }
 
@@ -431,22 +485,6 @@ void CQZPCanvasCore::SelectShape(CQZDrawShape* pShape, BOOL bAdd)
         m_selection.clear();
     if (pShape && std::find(m_selection.begin(), m_selection.end(), pShape) == m_selection.end())
         m_selection.push_back(pShape);
-}
-
-void CQZPCanvasCore::QZDPtoLP(POINT* pts, int nCount) const
-{
-    for (int i = 0; i < nCount; ++i) {
-        pts[i].x = LONG(std::lround(pts[i].x * 100.0 / m_nZoom));
-        pts[i].y = LONG(std::lround(pts[i].y * 100.0 / m_nZoom));
-    }
-}
-
-void CQZPCanvasCore::QZLPtoDP(POINT* pts, int nCount) const
-{
-    for (int i = 0; i < nCount; ++i) {
-        pts[i].x = LONG(std::lround(pts[i].x * m_nZoom / 100.0));
-        pts[i].y = LONG(std::lround(pts[i].y * m_nZoom / 100.0));
-    }
 }
 
 // ---------------------------------------------------------------- input

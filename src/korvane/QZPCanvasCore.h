@@ -23,6 +23,7 @@ class CDC;
 class CWnd;
 class CQZCompositeShape;
 class CQZDataModel;
+class CQZPortShape;
 class CQZWndControlShape;
 
 class CQZTimerDriver {
@@ -49,6 +50,10 @@ struct QZP_TOOLTIP_INFO {
 constexpr int QZ_PROP_TOOLTIP = -1;
 CString QZGetShapeToolTip(const CQZDrawShape* pShape);
 void QZSetShapeToolTip(CQZDrawShape* pShape, const CString& strText);
+
+// The grid's colour and line type (0 lines, any other value dots) as the canvas draws them
+COLORREF QZGridColorOf(const CQZDataModel& model);
+int QZGridLineTypeOf(const CQZDataModel& model);
 
 class CQZPCanvasCore : public CQZObserver {
 public:
@@ -129,11 +134,87 @@ public:
     CQZDrawShape* GetCurrentSelectShape() const { return m_selection.empty() ? nullptr : m_selection.back(); }
     CQZDrawShape* GetFocusShape() const { return GetCurrentSelectShape(); }
 
-    // ---- zoom: device = logical x percent / 100, both origins at (0, 0)
+    // ---- zoom, scrolling and the virtual page (QZPCanvasZoom.cpp)
+    // device = (logical - virtual origin) x zoom / 100 - scroll position. The zoom is held to
+    // 10-1000 percent; the scroll position is in device pixels, never negative.
     int GetZoomPercent() const { return m_nZoom; }
-    void SetZoomScale(int nPercent) { m_nZoom = nPercent < 10 ? 10 : (nPercent > 1000 ? 1000 : nPercent); QZPInvalidate(); }
+    // nFlag is handed through for views that keep a zoom history; bRedraw FALSE changes the
+    // mapping without a repaint
+    void SetZoomScale(int nPercent, int nFlag = 1, BOOL bRedraw = TRUE);
+    // One step along the zoom ladder (10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 600, 800,
+    // 1000); a zoom between steps goes to the next one in that direction
+    void ZoomIn();
+    void ZoomOut();
+    // The page (or the bound rectangle of the selection) fitted into the hosting window's
+    // client area, its top-left corner scrolled to the window's; nothing for an empty
+    // rectangle (ZoomToSelection keeps the zoom and only scrolls to the selection)
+    void ZoomToFitPage();
+    void ZoomToFitPageHeight();
+    void ZoomToFitPageWidth();
+    void ZoomToFitSelect();
+    void ZoomToRect(const QZPRect& rcLogical);
+    void ZoomToSelection();
+    CSize GetVirtualSize() const { return m_sizeVirtual; }
+    void SetVirtualSize(const CSize& size) { m_sizeVirtual = size; }
+    CPoint GetVirtualOrigin() const { return m_ptVirtualOrigin; }
+    void SetVirtualOrigin(const CPoint& pt) { m_ptVirtualOrigin = pt; }
+    CPoint GetScrollPosition() const { return m_ptScroll; }
+    void SetScrollPosition(const CPoint& pt);
+    // The scroll range: the virtual size (the page's when none is set) at the zoom
+    void UpdateScrollBarSize();
+    CSize GetScrollRange() const { return m_sizeScroll; }
+    // The page rectangle in device pixels, as it prints and shows now
+    void ComputePrintPosition();
+    QZPRect GetPrintPosition() const { return m_rcPrintPos; }
+    // The client area of the hosting window; the library alone knows no window and answers
+    // the page's size at the zoom (a hosting view gives its own)
+    virtual CSize GetClientSize() const;
     void QZDPtoLP(POINT* pts, int nCount = 1) const;
     void QZLPtoDP(POINT* pts, int nCount = 1) const;
+    // Sets the device context's mapping to the canvas's (zoom, virtual origin, scrolling)
+    void PrepareDC(CDC* pDC) const;
+    // The port whose mark lies within the tolerance of the logical point, topmost shape first;
+    // with nFlag 0 only ports of the selected shapes count
+    CQZPortShape* HitTestPort(const POINT& ptLogical, int nFlag, int nTolerance) const;
+
+    // ---- rulers, handles and drawing switches (kept for the designer's tools; stored and
+    // read back, the player draws no rulers)
+    BOOL IsRulerVisible() const { return m_bRulerVisible; }
+    virtual void ShowRulers(BOOL bShow) { m_bRulerVisible = bShow; }
+    int GetRulerUnit() const { return m_nRulerUnit; }
+    virtual void ChangeRulerUnit(int nUnit) { m_nRulerUnit = nUnit; }
+    void UpdateRulerMap() {}
+    BOOL IsDisappearHandle() const { return m_bDisappearHandle; }
+    void EnableDisappearHandle(BOOL b) { m_bDisappearHandle = b; }
+    BOOL IsEnablePickNearest() const { return m_bPickNearest; }
+    void EnablePickNearest(BOOL b) { m_bPickNearest = b; }
+    BOOL IsAngleSnapEnabled() const { return m_bAngleSnap; }
+    void EnableAngleSnap(BOOL b) { m_bAngleSnap = b; }
+    int GetSnapAngle() const { return m_nSnapAngle; }
+    void SetSnapAngle(int n) { m_nSnapAngle = n; }
+    BOOL IsCreate1stPointAsCenter() const { return m_bCenterDraw; }
+    void EnableCreate1stPointAsCenter(BOOL b) { m_bCenterDraw = b; }
+    BOOL IsFreeFormDrawing() const { return m_bFreeForm; }
+    void EnableFreeFormDrawing(BOOL b) { m_bFreeForm = b; }
+
+    // ---- selection handles: drawn round the selected shapes in design mode, the current
+    // shape in the primary colour, the others in the secondary one
+    void ClearSelectionHandles();
+    void RestoreSelectionHandles();
+    BOOL IsSelectionHandlesShown() const { return m_bHandlesShown; }
+    COLORREF GetPrimarySelectionColor() const { return m_crPrimarySel; }
+    COLORREF GetSecondarySelectionColor() const { return m_crSecondarySel; }
+    void SetSelectionColors(COLORREF crPrimary, COLORREF crSecondary);
+    // The designer's mouse actions: the player has none in progress, so these end nothing
+    // and only repaint
+    void FinishAllBox(int nFlag, const POINT& pt) {}
+    void RestoreActionState(int nFlag) {}
+    void ResetAllShapeSelectMode(int nMode);
+    int GetSelectMode() const { return m_nSelectMode; }
+    // The drawing and subgraph modes the designer starts on the canvas; the player's view
+    // records the type asked for (see CQZScriptView::GetDrawType)
+    virtual void StartCustomShapeID(int nTypeID) {}
+    virtual void StartCustomShapeFile(const CString& strFile) {}
 
     // ---- input: canvas coordinates
     CQZDrawShape* ShapeAt(const POINT& pt) const;
@@ -211,6 +292,8 @@ private:
     void StartTimer(int nID, Timer& t);
     void StopTimer(Timer& t);
     void Pass(const QZPRect& rc);
+    void DrawGrid(CDC* pDC, const QZPRect& rcArea);
+    void DrawSelectionHandles(CDC* pDC, const QZPRect& rcClip);
     static QZPRect HighlightRect(const CQZDrawShape* pShape);
 
     CQZDataModel* m_pModel = nullptr;
@@ -227,6 +310,23 @@ private:
     CWnd* m_pWnd = nullptr;
     CQZCompList m_selection;
     int m_nZoom = 100;
+    CSize m_sizeVirtual{0, 0};
+    CPoint m_ptVirtualOrigin{0, 0};
+    CPoint m_ptScroll{0, 0};
+    CSize m_sizeScroll{0, 0};
+    QZPRect m_rcPrintPos;
+    BOOL m_bRulerVisible = FALSE;
+    int m_nRulerUnit = 0;
+    BOOL m_bDisappearHandle = FALSE;
+    BOOL m_bPickNearest = FALSE;
+    BOOL m_bAngleSnap = FALSE;
+    int m_nSnapAngle = 15;
+    BOOL m_bCenterDraw = FALSE;
+    BOOL m_bFreeForm = FALSE;
+    BOOL m_bHandlesShown = TRUE;
+    COLORREF m_crPrimarySel = RGB(0, 120, 215);
+    COLORREF m_crSecondarySel = RGB(128, 128, 128);
+    int m_nSelectMode = 0;
     CQZDrawShape* m_pHighlit = nullptr;
     CWnd* m_pMenuParent = nullptr;
 };

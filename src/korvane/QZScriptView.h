@@ -85,6 +85,21 @@ private:
     QZ_VALUE m_value;
 };
 
+// The drawing tools a view can be asked for (GetDrawType)
+enum QZ_DRAW_TYPE : int {
+    QZ_DRAW_SELECT = 0,
+    QZ_DRAW_LINE, QZ_DRAW_ARROWLINE, QZ_DRAW_CROSSLINE, QZ_DRAW_ARROWBEZIERLINE, QZ_DRAW_DIMLINE,
+    QZ_DRAW_FREELINE, QZ_DRAW_FREECLOSELINE, QZ_DRAW_POLYLINE, QZ_DRAW_POLYGON, QZ_DRAW_ELLIPSE,
+    QZ_DRAW_RECTANGLE, QZ_DRAW_ROUNDRECT, QZ_DRAW_CLOSEBEZIER, QZ_DRAW_BEZIERLINE, QZ_DRAW_STATIC,
+    QZ_DRAW_BUTTON, QZ_DRAW_IMAGE, QZ_DRAW_PORT, QZ_DRAW_CUSTOMRECT, QZ_DRAW_LINKNORMAL, QZ_DRAW_LINKUPRIGHT,
+    QZ_DRAW_CORNERLINK, QZ_DRAW_BEZIERLINK, QZ_DRAW_ROTATE, QZ_DRAW_ZOOMRECT, QZ_DRAW_CUSTOM_ID,
+    QZ_DRAW_CUSTOM_FILE, QZ_DRAW_TABLE, QZ_DRAW_ARC, QZ_DRAW_PIE, QZ_DRAW_MULTISELECT, QZ_DRAW_ARCLINE2,
+    QZ_DRAW_ELLIPSECHORD, QZ_DRAW_CAPTIONLINE, QZ_DRAW_RECTCALLOUT, QZ_DRAW_ROUNDCALLOUT, QZ_DRAW_CLOUDCALLOUT,
+    QZ_DRAW_HORZDIMLINE, QZ_DRAW_VERTDIMLINE, QZ_DRAW_RADIUSDIMLINE, QZ_DRAW_EXTLINE, QZ_DRAW_TURNCORNERLINK,
+    QZ_DRAW_BREAKCENTERLINK, QZ_DRAW_ELLIPSESELECT, QZ_DRAW_GENLINK, QZ_DRAW_ELLIPSE2, QZ_DRAW_NEWBEZIERLINE,
+    QZ_DRAW_CURVELINK, QZ_DRAW_ROUNDCORNERLINK,
+};
+
 class CQZScriptView : public CQZPCanvasCore {
 public:
     CQZScriptView();
@@ -170,6 +185,95 @@ public:
     // no file dialog of its own, so alone it does nothing)
     virtual void DoExportFile() {}
 
+    // ---- view settings (QZScriptViewArrange.cpp)
+    // Design mode is the model's; the view switches it and repaints
+    void SetDesignMode(BOOL bDesign);
+    BOOL IsShowPageBreakLine() const { return m_bPageBreakLine; }
+    void ShowPageBreakLine(BOOL b);
+    // Ports are shown through the library-wide port switch (the model reads it back)
+    void ShowPort(BOOL b);
+    int GetViewRulerUnit() const { return m_nViewRulerUnit; }
+    void SetRulerUnit(int nUnit) { m_nViewRulerUnit = nUnit; }
+    void DoSetPrimarySelectionColor(COLORREF cr) { SetSelectionColors(cr, GetSecondarySelectionColor()); }
+    void DoSetSecondarySelectionColor(COLORREF cr) { SetSelectionColors(GetPrimarySelectionColor(), cr); }
+
+    // ---- drawing tools: the designer draws with the mouse; the player's view only records
+    // the tool asked for (QZ_DRAW_SELECT, the selection tool, unless one was)
+    int GetDrawType() const { return m_nDrawType; }
+    void SetDrawType(int nType) { m_nDrawType = nType; }
+    BOOL IsMultiSelectMode() const { return m_nDrawType == QZ_DRAW_MULTISELECT; }
+    BOOL IsEllipseSelectMode() const { return m_nDrawType == QZ_DRAW_ELLIPSESELECT; }
+    void StartCustomShapeID(int nTypeID) override { m_nDrawType = QZ_DRAW_CUSTOM_ID; m_nCustomDraw = nTypeID; }
+    void StartCustomShapeFile(const CString& strFile) override
+    {
+        m_nDrawType = QZ_DRAW_CUSTOM_FILE;
+        m_strCustomDraw = strFile;
+    }
+    int GetCustomDrawID() const { return m_nCustomDraw; }
+    const CString& GetCustomDrawFile() const { return m_strCustomDraw; }
+    // The designer's spot editing and tab-order modes: switched and read back
+    void DoEditSpot() { m_bEditSpots = !m_bEditSpots; }
+    BOOL IsEditSpots() const { return m_bEditSpots; }
+    void DoTabOrder() { m_bTabOrder = !m_bTabOrder; }
+    BOOL IsTabOrder() const { return m_bTabOrder; }
+
+    // ---- arrange commands on the selection (no undo step: the player's undo covers shapes
+    // added, removed and changed properties). Locked shapes keep their place and size.
+    // Rotations are in degrees, clockwise, about each shape's centre
+    void RotateAngle(int nAngle);
+    void DoRotateLeft() { RotateAngle(-90); }
+    void DoRotateRight() { RotateAngle(90); }
+    // Mirrors the selection inside its bound rectangle
+    void DoFlipHorz();
+    void DoFlipVert();
+    // Selected shapes that can turn (not rotation-protected, not locked)
+    int GetRotateShapeCount() const;
+    // Two or more selected top-level shapes become one group, in the place of the topmost;
+    // the group becomes the selection
+    void Group();
+    // Selected groups give their children back to the model, in the group's place
+    void UnGroup();
+    BOOL EnableUnGroup() const;
+    int GetTotalGroupShapes() const;
+    // Alignment to the current (last selected) shape; InView aligns to the page's centre line
+    enum AlignTo { ALIGN_LEFT, ALIGN_RIGHT, ALIGN_TOP, ALIGN_BOTTOM, ALIGN_CENTER, ALIGN_VCENTER, ALIGN_PAGE_HORZ,
+                   ALIGN_PAGE_VERT };
+    void Align(AlignTo nHow);
+    // Equal gaps between three or more shapes, across (x) or down (y), the outer ones staying
+    void DoSpaceAcross() { Space(TRUE); }
+    void DoSpaceDown() { Space(FALSE); }
+    // The current shape's width, height or both for every selected shape
+    void DoSizeWidth() { SameSize(TRUE, FALSE); }
+    void DoSizeHeight() { SameSize(FALSE, TRUE); }
+    void DoSizeAll() { SameSize(TRUE, TRUE); }
+    void DoLockcomp() { LockSelection(TRUE); }
+    void DoUnlockcomp() { LockSelection(FALSE); }
+    // Drawing order of the selected top-level shapes
+    void DoMoveFront();
+    void DoMoveBack();
+    void DoMoveForward();
+    void DoMoveBackward();
+    void DoReverseOrder();
+    // The other selected shapes just in front of / behind the current one
+    void DoInfrontShape();
+    void DoBehindShape();
+    // One unit in the direction
+    void Nudge(int dx, int dy);
+    void DoCmdAutoPan() { m_bAutoPanning = !m_bAutoPanning; }
+    // Links the selected shapes one after the other, in the order selected
+    void ConnectSelectShapes();
+    // Lays the links of the screen out again between their ports
+    void DoAutoReroute();
+    void UpdateSelection();
+    void UpdateAllShapes();
+    void UpdateCanvas() { QZPInvalidate(); }
+
+    // ---- export
+    // The page as it shows now (shapes at 100 percent, the page's size), as a Windows bitmap
+    // file written through a temporary file renamed into place; FALSE when it could not be
+    // written (the reason goes to the log)
+    BOOL ExportAsBitmap(const CString& strPath);
+
     // ---- what the actions tell the view
     // Shapes back on the screen after an undo or a redo (top level or children)
     virtual void OnShapesRestored(const CQZCompList& shapes) {}
@@ -187,7 +291,21 @@ private:
         CQZDrawShape* pShape;  // one reference
     };
     std::vector<CacheEntry> m_cache;
+    void Space(BOOL bAcross);
+    void SameSize(BOOL bWidth, BOOL bHeight);
+    void LockSelection(BOOL bLock);
+    void Flip(BOOL bHorz);
+    // The selected shapes that lie at the top level of the model, in drawing order
+    CQZCompList SelectedTopLevel() const;
+
     int m_nCommandState = 0;
+    int m_nDrawType = QZ_DRAW_SELECT;
+    int m_nCustomDraw = 0;
+    CString m_strCustomDraw;
+    BOOL m_bEditSpots = FALSE;
+    BOOL m_bTabOrder = FALSE;
+    BOOL m_bPageBreakLine = FALSE;
+    int m_nViewRulerUnit = 0;
     int m_nLinkType = 0;
     int m_nArrowType;
 };

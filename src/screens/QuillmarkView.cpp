@@ -204,11 +204,10 @@ void CQuillmarkView::InstallInvalidateSink()
             return;
         // A shape that motion moved far past its scale lies far out: the zoomed edge is
         // worked out wide and held to what a window rectangle can say
-        const long long z = m_canvas.GetZoomPercent();
-        auto edge = [z](int v, int pad) {
-            return int(std::clamp<long long>(v * z / 100 + pad, INT_MIN, INT_MAX));
-        };
-        RECT r{edge(rc.left, -1), edge(rc.top, -1), edge(rc.right, 2), edge(rc.bottom, 2)};
+        POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+        m_canvas.QZLPtoDP(pts, 2);
+        auto edge = [](LONG v, int pad) { return LONG(std::clamp<long long>(0LL + v + pad, INT_MIN, INT_MAX)); };
+        RECT r{edge(pts[0].x, -1), edge(pts[0].y, -1), edge(pts[1].x, 2), edge(pts[1].y, 2)};
         InvalidateRect(&r, FALSE);
     });
 }
@@ -281,18 +280,13 @@ void CQuillmarkView::EnterRunMode()
 
 void CQuillmarkView::DrawCanvas(CDC* pDC)
 {
-    const int zoom = m_canvas.GetZoomPercent();
-    if (zoom != 100 && pDC) {
-        // A page scaled to its frame: the device context maps the page's pixels
-        const int saved = pDC->SaveDC();
-        pDC->SetMapMode(MM_ANISOTROPIC);
-        pDC->SetWindowExt(100, 100);
-        pDC->SetViewportExt(zoom, zoom);
-        m_canvas.Draw(pDC);
-        pDC->RestoreDC(saved);
-    } else {
-        m_canvas.Draw(pDC);
-    }
+    if (!pDC)
+        return;
+    // A zoomed or scrolled page: the device context maps the page's units
+    const int saved = pDC->SaveDC();
+    m_canvas.PrepareDC(pDC);
+    m_canvas.Draw(pDC);
+    pDC->RestoreDC(saved);
 }
 
 void CQuillmarkView::OnDraw(CDC* pDC)
@@ -377,6 +371,14 @@ void CQuillmarkView::AdoptRuntimeShapes(const CQZCompList& shapes)
             model->GetWndShapes().push_back(s);
         InitShapeRuntime(s);
     });
+}
+
+CSize CRuntimeCanvas::GetClientSize() const
+{
+    CRect rc;
+    if (m_pView->GetSafeHwnd())
+        m_pView->GetClientRect(&rc);
+    return rc.Width() > 0 && rc.Height() > 0 ? CSize(rc.Width(), rc.Height()) : CQZScriptView::GetClientSize();
 }
 
 void CRuntimeCanvas::OnShapesRestored(const CQZCompList& shapes) { m_pView->AdoptRuntimeShapes(shapes); }

@@ -86,6 +86,8 @@ public:
     BOOL DoRButtonUpHitRunTime(CQZDrawShape* pShape) override;
     BOOL GenToolTip(const CPoint& pt, QZP_TOOLTIP_INFO& info) override;
     void QZPInvalidateRect(const QZPRect& rc, BOOL bErase, BOOL bNow) override;
+    // The zoom commands fit pages into the view's client area
+    CSize GetClientSize() const override;
     // Clicks, shape events and writes from shapes go to the view (ViewActions.cpp)
     void DoEventAtAllGeometryUp(CQZDrawShape* pShape, int nAction, const CString& strAction) override;
     void DoEventAtAllGeometryDown(CQZDrawShape* pShape, const int& nType, const CString& strText) override;

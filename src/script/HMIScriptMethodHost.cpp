@@ -2,6 +2,7 @@
 
 #include "app/VariableStore.h"
 #include "korvane/QZDrawShape.h"
+#include "korvane/QZScriptView.h"
 #include "lists/reports/ReportDialogs.h"
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
@@ -691,7 +692,7 @@ const automation::DispatchMap<CHMIScriptMethodHost>& CHMIScriptMethodHost::Map()
 {
     using H = CHMIScriptMethodHost;
     static const automation::DispatchMap<H> map = dispatchtable::Table<H>("app", {
-        // 1-519 the diagram library's editing and drawing, not available here
+        // 1-519 the diagram library: shapes, links, the view and its commands
 #include "script/AppEntriesDiagram.inc"
         // 520-530 shape values and canvas
         {"ConvertToMapLog", VT_R8, {VT_R8, VT_I2, VT_BOOL}, &H::ConvertToMapLog},

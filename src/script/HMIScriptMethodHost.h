@@ -3,9 +3,9 @@
 // methods whose DISPIDs are their positions. The run-time entries (variables, refresh, shape
 // values, screens, timers, users, sounds, folders, messages, events: 520-598) live in
 // HMIScriptMethodHost.cpp; the entries on the screen's shapes (lookup, properties, geometry,
-// points, links, selection, adding and removing) in HMIScriptMethodHostDiagram.cpp. The
-// entries that drive the designer's editing and drawing keep their places and raise an error
-// that names them.
+// points, links, selection, adding and removing) in HMIScriptMethodHostDiagram.cpp; the view,
+// zoom and canvas settings in HMIScriptMethodHostCanvas.cpp and the view's commands (drawing
+// tools, arrange, export, preview) in HMIScriptMethodHostCommands.cpp.
 //
 // Shapes cross as handles (HandleRegistry); a shape's handle is forgotten when the shape dies,
 // so a stale handle resolves to nothing and is never followed. Copies a script makes
@@ -15,6 +15,8 @@
 #include "korvane/QZDrawShape.h"
 #include "script/ScriptViewLink.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -443,7 +445,146 @@ public:
     void AddEvent(const CString& name, const COleDateTime& time, const CString& description, int type);
     void PrintScreen();
 
+    // ---- the view, the canvas and their settings (HMIScriptMethodHostCanvas.cpp)
+    BOOL GetShowGrid();
+    void SetShowGrid(BOOL flag);
+    BOOL GetDesignMode();
+    void SetDesignMode(BOOL flag);
+    BOOL GetGlueToHandle();
+    void SetGlueToHandle(BOOL flag);
+    BOOL GetShowPageBreakLine();
+    void SetShowPageBreakLine(BOOL flag);
+    BOOL GetShowPort();
+    void SetShowPort(BOOL flag);
+    LONG GetZoomPercent();
+    void SetZoomPercent(LONG percent);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToFitPage();
+    void ZoomToFitPageHeight();
+    void ZoomToFitPageWidth();
+    void ZoomToFitSelect();
+    void ZoomToRect(LONG left, LONG top, LONG right, LONG bottom);
+    void ZoomToSelection();
+    void UpdateScrollSize();
+    LONG HitTest(LONG x, LONG y);
+    LONG HitTestPort(LONG x, LONG y);
+    LONG GetCompsCount();
+    LONG GetGridX();
+    void SetGridX(LONG spacing);
+    LONG GetGridY();
+    void SetGridY(LONG spacing);
+    LONG GetBkColor();
+    void SetBkColor(LONG color);
+    LONG GetPageBkColor();
+    void SetPageBkColor(LONG color);
+    LONG GetBrushType();
+    void SetBrushType(int type);
+    LONG GetPatternColor();
+    void SetPatternColor(LONG color);
+    BOOL IsEditSpots();
+    LONG GetTotalGroupShapes();
+    BOOL IsTabOrder();
+    LONG GetDrawType();
+    BOOL IsPanWndShow();
+    void EnableDisappearHandle(BOOL flag);
+    BOOL IsEnablePickNearest();
+    void EnablePickNearest(BOOL flag);
+    BOOL IsAngleSnapEnabled();
+    void EnableAngleSnap(BOOL flag);
+    void SetSnapAngle(LONG angle);
+    LONG GetSnapAngle();
+    void SetPrimarySelectionColor(LONG color);
+    void SetSecondarySelectionColor(LONG color);
+    BOOL IsCenterDrawAllowed();
+    void EnableCenterDraw(BOOL flag);
+    BOOL IsRulerVisible();
+    void ShowRulers(BOOL flag);
+    void SetRulerUnit(int unit);
+    void EnableContinueDraw(BOOL flag);
+    void EnableFreeFormDrawing(BOOL flag);
+    BOOL IsFreeFormDrawing();
+    void ShowPortPinName(BOOL flag);
+
+    // ---- commands of the view: drawing tools, arrange, editing, dialogs, export, preview
+    // (HMIScriptMethodHostCommands.cpp)
+    // Selects the drawing tool on the view (the operator would draw with it in the designer)
+    template <int Type> void DrawTool()
+    {
+        if (CQZScriptView* view = ScriptView())
+            SetDrawTool(*view, Type);
+    }
+    // A fixed-length entry name as a template argument, so one member serves every dialog row
+    template <std::size_t N> struct EntryName {
+        constexpr EntryName(const char (&text)[N]) { std::copy_n(text, N, name); }
+        char name[N];
+    };
+    // The designer's dialogs: one log line naming the entry, nothing shown
+    template <EntryName Entry> void DesignerDialog() { LogDesignerDialog(Entry.name); }
+    // The designer's point editing, merging, conversion, shear and bend: not in the player
+    void DesignerCommand() {}
+    BOOL DesignerCommandAllowed() { return FALSE; }
+    void DoRotate();
+    void DoRotateLeft();
+    void DoRotateRight();
+    void DoFlipHorz();
+    void DoFlipVert();
+    void RotateAngle(LONG angle);
+    LONG GetRotateShapeCount();
+    void Group();
+    void UnGroup();
+    BOOL EnableUnGroup();
+    template <int How> void Align()
+    {
+        if (CQZScriptView* view = ScriptView())
+            AlignSelection(*view, How);
+    }
+    void DoSpaceAcross();
+    void DoSpaceDown();
+    void DoSizeWidth();
+    void DoSizeHeight();
+    void DoSizeAll();
+    void DoLockcomp();
+    void DoUnlockcomp();
+    void DoMoveForward();
+    void DoMoveBack();
+    void DoMoveBackward();
+    void DoMoveFront();
+    void DoReverseOrder();
+    void DoInfrontShape();
+    void DoBehindShape();
+    template <int Dx, int Dy> void Nudge()
+    {
+        if (CQZScriptView* view = ScriptView())
+            NudgeSelection(*view, Dx, Dy);
+    }
+    void DoCmdAutoPan();
+    LONG GetTotalSelect();
+    void DoEditSpot();
+    void ClearSelectionHandles();
+    void RestoreSelectionHandles();
+    void UpdateSelection();
+    void DoTabOrder();
+    void DoDrawCustomShapeID(LONG type);
+    void DoDrawCustomShapeFile(const CString& file);
+    void UpdateAllShapes();
+    void UpdateCanvas();
+    BOOL IsMultiSelectMode();
+    BOOL IsEllipseSelectMode();
+    void ConnectSelectShapes();
+    void ExportAsBitmapFile(const CString& path);
+    void ExportAsEMFFile(const CString& path);
+    void DoDrawImageNode();
+    void DoMakeSubgraph();
+    void UnGroupSubgraph();
+    void DoVCPrintPreview();
+    void DoAutoReroute();
+
 private:
+    static void SetDrawTool(CQZScriptView& view, int type);
+    static void AlignSelection(CQZScriptView& view, int how);
+    static void NudgeSelection(CQZScriptView& view, int dx, int dy);
+    static void LogDesignerDialog(const char* entry);
     // Inserts a new shape with its caption and a unique name and hands back its handle
     LONG PlaceNew(CQZDrawShape* shape, const CString& caption, BOOL modified);
     template <class T>

@@ -68,6 +68,8 @@ public:
     virtual void SetTimer2Step(double d) {}
 
     virtual void PrintPage() {}
+    // The print preview of the page (returns when it has closed)
+    virtual void PrintPreview() {}
 
     // Popup screens: the screen file shown as a modal popup over this view (returns when the
     // popup has closed), and the end of the popup dialog this view sits in (none: nothing)

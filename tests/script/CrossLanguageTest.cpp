@@ -132,10 +132,10 @@ const Case kCases[] = {
      }},
     {"ErrorsCaughtInTheScript",
      "try { app.NoSuchMember(); } catch (e) { SetDRTag('n1', 1); }\r\n"
-     "try { DoShowProtDlg(); } catch (e) { SetDRTag('n2', 2); }\r\n"
+     "try { RegisterOCX('x.ocx'); } catch (e) { SetDRTag('n2', 2); }\r\n"
      "try { SetAppTimerCount(70000); } catch (e) { SetDRTag('n3', 3); }",
      "On Error Resume Next\r\napp.NoSuchMember\r\nIf Err.Number <> 0 Then SetDRTag \"n1\", 1\r\nErr.Clear\r\n"
-     "DoShowProtDlg\r\nIf Err.Number <> 0 Then SetDRTag \"n2\", 2\r\nErr.Clear\r\n"
+     "RegisterOCX \"x.ocx\"\r\nIf Err.Number <> 0 Then SetDRTag \"n2\", 2\r\nErr.Clear\r\n"
      "SetAppTimerCount 70000\r\nIf Err.Number <> 0 Then SetDRTag \"n3\", 3",
      CHMIScriptEngine::EventRan,
      [](Project& p) {
@@ -144,12 +144,12 @@ const Case kCases[] = {
          EXPECT_EQ(p.Var("n3")->dCurValue, 3.0); // I2 out of range is an overflow
      }},
     {"ErrorThatEscapes",
-     "SetDRTag('n1', 2);\r\napp.DoShowProtDlg();\r\nSetDRTag('n1', 3);",
-     "SetDRTag \"n1\", 2\r\napp.DoShowProtDlg\r\nSetDRTag \"n1\", 3",
+     "SetDRTag('n1', 2);\r\nxmain.RegisterOCX('x.ocx');\r\nSetDRTag('n1', 3);",
+     "SetDRTag \"n1\", 2\r\nxmain.RegisterOCX \"x.ocx\"\r\nSetDRTag \"n1\", 3",
      CHMIScriptEngine::EventRunFailed,
      [](Project& p) {
          EXPECT_EQ(p.Var("n1")->dCurValue, 2.0);
-         EXPECT_NE(p.view->lastError.Find("app.DoShowProtDlg is not available"), -1) << p.view->lastError.GetString();
+         EXPECT_NE(p.view->lastError.Find("xmain.RegisterOCX: controls cannot be registered"), -1) << p.view->lastError.GetString();
          EXPECT_NE(p.view->lastError.Find("; in line 2"), -1) << p.view->lastError.GetString();
      }},
     {"XmainConversionsRecipesAndUsers",

@@ -67,18 +67,13 @@ TEST(DispatchMaps, EntriesKeepTheirPositions)
 TEST(DispatchMaps, EntriesNotInThisPlayerRaiseAnErrorNamingThem)
 {
     Project p(false);
-    const std::pair<const char*, std::vector<Variant>> cases[] = {
-        {"DoShowProtDlg", {}},
-        {"SetGridLineType", {Variant::I2(1)}},
-    };
-    for (const auto& [name, args] : cases) {
-        HRESULT hr = S_OK;
-        ExcepInfo ex;
-        Call(p.view->App(), name, args, &hr, &ex);
-        EXPECT_EQ(hr, DISP_E_EXCEPTION) << name;
-        EXPECT_EQ(ex.scode, scripterrors::kNotAvailable) << name;
-        EXPECT_TRUE(ex.description.contains(QStringLiteral("app.") + QString::fromLatin1(name))) << name;
-    }
+    // Every entry of app answers now; xmain still has one that this system cannot carry out
+    HRESULT hr = S_OK;
+    ExcepInfo ex;
+    Call(p.view->Xmain(), "RegisterOCX", {Variant("x.ocx")}, &hr, &ex);
+    EXPECT_EQ(hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(ex.scode, scripterrors::kNotAvailable);
+    EXPECT_TRUE(ex.description.contains(QStringLiteral("xmain.RegisterOCX")));
 }
 
 TEST(VariableObject, WritesByValueType)

@@ -148,6 +148,7 @@ CView::CView()
 {
     MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(FALSE); });
     MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
+    MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 CView::~CView()

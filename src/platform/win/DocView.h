@@ -75,6 +75,10 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     void OnFilePrint(BOOL bDirect = FALSE);
+    // The preview of the printed pages in the framework's preview window (command 57609): the
+    // same print loop, onto the preview's printer; a modal wait that QUILLMARK_ANSWER=default
+    // closes at once
+    virtual void OnFilePrintPreview();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpcs) override;
@@ -84,6 +88,8 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
 protected:
+    // Begin, one prepared and printed page after another, end
+    void RunPrintLoop(CDC* dc, CPrintInfo& info);
     CDocument* m_pDocument = nullptr;
     friend class CDocument;
 };

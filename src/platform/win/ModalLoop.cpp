@@ -90,9 +90,17 @@ QWidget* ModalOwner(CWnd* pOwner)
     return main ? main->GetWidget() : nullptr;
 }
 
-int RunDialog(QDialog& dlg, CWnd* pModalFor)
+int RunDialog(QDialog& dlg, CWnd* pModalFor, bool bDefaultCloses)
 {
     dlg.setWindowModality(Qt::ApplicationModal);
+    if (bDefaultCloses && AnswerDefault() && Callbacks().empty()) {
+        LinkToOwner(&dlg);
+        dlg.show();
+        ProcessEventsOnce();
+        qInfo("the dialog \"%s\": closed at once (default answers)", dlg.windowTitle().toLocal8Bit().constData());
+        dlg.hide();
+        return IDCANCEL;
+    }
     ModalLoop loop("the dialog \"" + FromQString(dlg.windowTitle()) + "\"");
     QObject::connect(&dlg, &QDialog::finished, &dlg, [&loop](int r) { loop.End(r == QDialog::Accepted ? IDOK : IDCANCEL); });
     LinkToOwner(&dlg);

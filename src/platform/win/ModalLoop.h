@@ -64,7 +64,10 @@ private:
 QWidget* ModalOwner(CWnd* pOwner);
 // Shows a Qt dialog application-modal and waits for it in a ModalLoop modal for pModalFor;
 // IDOK when the dialog was accepted, IDCANCEL otherwise. The dialog is hidden again on return.
-int RunDialog(QDialog& dlg, CWnd* pModalFor);
+// A dialog that only shows something (bDefaultCloses) does not wait under
+// QUILLMARK_ANSWER=default: it is shown, pending events are processed once, its title is
+// logged and it closes with IDCANCEL.
+int RunDialog(QDialog& dlg, CWnd* pModalFor, bool bDefaultCloses = false);
 
 // The nesting depth of modal loops running now
 int ModalDepth();

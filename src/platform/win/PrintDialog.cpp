@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -93,7 +94,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return FALSE;
-    if (pInfo->m_bDirect)
+    if (pInfo->m_bDirect || pInfo->m_bPreview)
         return pInfo->m_pPD->GetDefaults(); // printing without the dialog: the default printer
     return pInfo->m_pPD->DoModal() == IDOK;
 }
@@ -107,25 +108,53 @@ void CView::OnFilePrint(BOOL bDirect)
     std::unique_ptr<CDC> dc(info.m_pPD->CreatePrinterDC());
     if (!dc)
         return;
+    RunPrintLoop(dc.get(), info);
+}
+
+void CView::RunPrintLoop(CDC* dc, CPrintInfo& info)
+{
     CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
     if (title.IsEmpty() && GetParentFrame())
         title = GetParentFrame()->GetTitle();
     if (dc->StartDoc(title.IsEmpty() ? "Document" : title.GetString()) <= 0) {
-        AfxMessageBox("Could not start print job.", MB_ICONEXCLAMATION);
-        OnEndPrinting(dc.get(), &info);
+        if (!info.m_bPreview)
+            AfxMessageBox("Could not start print job.", MB_ICONEXCLAMATION);
+        OnEndPrinting(dc, &info);
         return;
     }
-    OnBeginPrinting(dc.get(), &info);
+    OnBeginPrinting(dc, &info);
     const UINT last = info.GetToPage();
     for (info.m_nCurPage = info.GetFromPage(); info.m_nCurPage <= last && info.m_bContinuePrinting; ++info.m_nCurPage) {
-        OnPrepareDC(dc.get(), &info);
+        OnPrepareDC(dc, &info);
         if (!info.m_bContinuePrinting)
             break;
         dc->StartPage();
         info.m_rectDraw = CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
-        OnPrint(dc.get(), &info);
+        OnPrint(dc, &info);
         dc->EndPage();
     }
     dc->EndDoc();
-    OnEndPrinting(dc.get(), &info);
+    OnEndPrinting(dc, &info);
+}
+
+// --- print preview -------------------------------------------------------------------------
+
+void CView::OnFilePrintPreview()
+{
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&info))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dlg(&printer, win::ModalOwner(this));
+    dlg.setWindowTitle(QStringLiteral("Print Preview"));
+    dlg.resize(800, 600);
+    // The preview lays the pages out again whenever it is asked to (zoom, page setup): each
+    // time the whole print loop runs onto its printer
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this, &info](QPrinter* p) {
+        info.m_bContinuePrinting = TRUE;
+        CPrinterDC dc(p);
+        RunPrintLoop(&dc, info);
+    });
+    win::RunDialog(dlg, this, true);
 }

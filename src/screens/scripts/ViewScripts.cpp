@@ -220,6 +220,7 @@ void CViewScripts::UpdateVisibleShapes(const std::vector<CQZDrawShape*>& shapes)
 BOOL CViewScripts::IsLockUpdate() { return m_pView->GetCanvas().IsLockUpdate(); }
 void CViewScripts::LockUpdate(BOOL lock) { m_pView->GetCanvas().LockUpdate(lock); }
 void CViewScripts::PrintPage() { m_pView->PrintPage(); }
+void CViewScripts::PrintPreview() { m_pView->OnFilePrintPreview(); }
 
 void CViewScripts::ShowPopupScreen(const CString& path, const CString& title, int cx, int cy)
 {

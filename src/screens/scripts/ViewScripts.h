@@ -56,6 +56,7 @@ public:
     BOOL IsLockUpdate() override;
     void LockUpdate(BOOL lock) override;
     void PrintPage() override;
+    void PrintPreview() override;
     void ShowPopupScreen(const CString& path, const CString& title, int cx, int cy) override;
     void CloseParentDialog() override;
 
