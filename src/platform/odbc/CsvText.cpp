@@ -40,12 +40,14 @@ inline bool CopyShortWithoutQuote(char*& o, const char* p, size_t n)
             return false;
         std::memcpy(o, &a, 4);
         std::memcpy(o + n - 4, &b, 4);
-    } else {
-        for (size_t i = 0; i < n; ++i)
-            if (p[i] == '"')
-                return false;
-        for (size_t i = 0; i < n; ++i)
-            o[i] = p[i];
+    } else if (n > 0) {
+        // the first, middle and last byte cover one to three
+        const char a = p[0], b = p[n / 2], c = p[n - 1];
+        if (a == '"' || b == '"' || c == '"')
+            return false;
+        o[0] = a;
+        o[n / 2] = b;
+        o[n - 1] = c;
     }
     o += n;
     return true;
@@ -59,6 +61,8 @@ char* CopyDoublingQuotes(char* o, const char* p, const char* const end)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
+    const char* const first = p;
+    char* const firstOut = o;
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, quote));
@@ -73,6 +77,16 @@ char* CopyDoublingQuotes(char* o, const char* p, const char* const end)
         o += n;
         *o++ = '"';
         p += n;
+    }
+    // A long field that has doubled no quote so far stands in the output as it stood: the bytes
+    // left over are taken with the sixteen before them, written again over themselves
+    if (p != end && p - first >= 16 && o - firstOut == p - first) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)) == 0) {
+            o += end - p;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o - 16), v);
+            return o;
+        }
     }
 #endif
     if (end - p < 16 && CopyShortWithoutQuote(o, p, size_t(end - p)))
