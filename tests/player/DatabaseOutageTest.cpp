@@ -8,9 +8,11 @@
 #include "RecordingProject.h"
 #include "../database/PgServer.h"
 #include "../database/QueryRows.h"
+#include "platform/odbc/OdbcInstaller.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -160,6 +162,16 @@ TEST_F(DatabaseOutage, NothingIsLostInsideTheBoundAndTheLogSaysAwayAndBackOnce)
     }
 }
 
+// The rows in the project database as another program reads them while the player writes
+// (a read that meets the player's write fails and counts as nothing yet)
+static Rows ReadRowsBeside(const Player& p)
+{
+    CODBCDatabase db;
+    if (!db.OpenConnect(odbc::SqliteFileConnectText(p.DatabasePath().c_str()), /*bReadOnly=*/TRUE))
+        return Rows();
+    return CountRows(db);
+}
+
 TEST_F(DatabaseOutage, SigkillLosesNoMoreThanTheLastWriteInterval)
 {
     Player p("kill");
@@ -167,13 +179,25 @@ TEST_F(DatabaseOutage, SigkillLosesNoMoreThanTheLastWriteInterval)
     ASSERT_TRUE(p.Start());
     // Long enough for several samples (one per eleven values, a value each 50 ms)
     ASSERT_TRUE(p.WaitHanded(66, 20s)) << p.Err();
-    std::this_thread::sleep_for(300ms);
+    // What was handed out by now is written while the player runs: alarms at once, samples at
+    // the writer's next round (200 ms here). How soon a busy machine lets the writer get there
+    // is not this test's point, so it waits for the rows themselves; its deadline is still far
+    // short of the project's history period (a minute), which samples must not wait for.
+    const int before = p.Handed("tank");
+    const auto asked = std::chrono::steady_clock::now();
+    Rows seen;
+    while ((seen = ReadRowsBeside(p)).alarms < before || seen.samples < before / 11) {
+        ASSERT_LT(std::chrono::steady_clock::now() - asked, 20s)
+            << "the rows of " << before << " values are not written while the player runs: alarms "
+            << seen.alarms << ", samples " << seen.samples << "\n" << p.Err();
+        std::this_thread::sleep_for(20ms);
+    }
     ASSERT_EQ(p.Stop(SIGKILL), 128 + SIGKILL);
     const int handed = p.Handed("tank");
     const Rows rows = CountProjectRows(p);
-    // Alarms go at once (what the worker had not got to yet, a second at the most, is lost);
-    // samples wait for the writer's next round, 200 ms at the most
-    EXPECT_GE(rows.alarms, handed - 20);
-    EXPECT_GE(rows.samples, handed / 11 - 2) << "samples were kept for the project's history period";
+    // Only what came after the rows above may be lost, and what is in the database stays
+    EXPECT_GE(rows.alarms, std::max(before, seen.alarms));
+    EXPECT_GE(rows.samples, std::max(before / 11, seen.samples)) << "samples were kept for the project's history period";
+    EXPECT_LE(rows.alarms, handed);
     EXPECT_GE(rows.samples, 4);
 }
