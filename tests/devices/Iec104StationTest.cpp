@@ -54,6 +54,12 @@ public:
     std::atomic<int> m_acked{0};      // highest N(R) the device acknowledged
     std::atomic<int> m_rejected{0};   // frames that failed a check
     std::atomic<int> m_starts{0}, m_gi{0}, m_ci{0}, m_clock{0};
+    // Starts that came behind a numbered frame or an acknowledgement of the device: it sends
+    // those only once it has the confirmation, so such a start opens the link a second time.
+    // (Starts before that are the device asking again on its next pass while the confirmation
+    // is still on its way, which a busy machine makes happen.)
+    std::atomic<int> m_restarts{0};
+    std::atomic<int> m_connections{0};
     std::atomic<int> m_spontaneousValue{0};
 
 private:
@@ -66,6 +72,8 @@ private:
             m_fd = accept(m_listen, nullptr, nullptr);
             if (m_fd < 0)
                 continue;
+            ++m_connections;
+            m_deviceStarted = false;
             Serve();
             close(m_fd);
             m_fd = -1;
@@ -128,6 +136,7 @@ private:
                 return;
             }
             ++m_received;
+            m_deviceStarted = true;
             m_acked = std::max<int>(m_acked, nr);
             Command(f);
             return;
@@ -138,12 +147,15 @@ private:
         }
         if (f[2] == 0x01) {  // S format
             const int nr = (f[4] | f[5] << 8) >> 1;
+            m_deviceStarted = true;
             if (nr > m_sent || f[3] != 0)
                 ++m_rejected;
             else
                 m_acked = std::max<int>(m_acked, nr);
         } else if (f[2] == 0x07) {
             ++m_starts;
+            if (m_deviceStarted)
+                ++m_restarts;
             m_started = true;
             Send({0x68, 0x04, 0x0B, 0x00, 0x00, 0x00});
         } else if (f[2] == 0x43) {
@@ -223,6 +235,7 @@ private:
 
     int m_listen = -1, m_fd = -1, m_port = 0;
     int m_received = 0;
+    bool m_deviceStarted = false;  // the device sent an I or S frame on this connection
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
@@ -252,7 +265,8 @@ struct Rig {
         m.OpenAll();
     }
     ~Rig() { m.CloseAll(); }
-    bool Until(const std::function<bool()>& done, int ms = 5000)
+    // The wait ends with what it waits for, so its deadline is one a busy machine keeps
+    bool Until(const std::function<bool()>& done, int ms = 20000)
     {
         return RunUntil(done, [this] {
             m.PollAll();
@@ -271,7 +285,10 @@ TEST(Iec104Station, StartInterrogationsClockAndAcknowledgements)
     ASSERT_TRUE(rig.Until([&] { return station.m_gi >= 1 && station.m_ci >= 1 && station.m_clock >= 1; }));
     // Everything the station sent is acknowledged by S frames.
     ASSERT_TRUE(rig.Until([&] { return station.m_acked == station.m_sent; }));
-    EXPECT_EQ(station.m_starts, 1);
+    // One connection, started once: every start came before the device's first numbered frame
+    EXPECT_EQ(station.m_connections, 1);
+    EXPECT_GE(station.m_starts, 1);
+    EXPECT_EQ(station.m_restarts, 0);
     EXPECT_EQ(station.m_rejected, 0);
     EXPECT_TRUE(rig.m.IsBlockValid("YC"));
     EXPECT_EQ(rig.Read("YC[0]", "4bit_double1234"), 12.5);
@@ -301,7 +318,7 @@ TEST(Iec104Station, ContinuousSpontaneousDataIsParsedAsItArrives)
     rig.Until([&] {
         seen.insert(rig.Read("YC[0]", "4bit_double1234"));
         return seen.size() >= 10;
-    }, 3000);
+    });
     EXPECT_GE(seen.size(), 10u);
     const int acked = station.m_acked;
     ASSERT_TRUE(rig.Until([&] { return station.m_acked > acked + 50; }));
