@@ -16,6 +16,11 @@
 
 namespace {
 
+// How long a test waits for what happens at once on an idle machine (a loopback connect, bytes
+// or a close arriving, a listener thread's turn): the wait ends with the event, so it can be
+// generous enough for a machine busy with other work.
+constexpr int kEventMs = 10000;
+
 // A player setting for the life of the object, through its environment override; the settings
 // file is one of the test's that does not exist, so the user's own settings never leak in.
 class ScopedSetting {
@@ -43,17 +48,17 @@ struct Server {
         channel.m_bServer = 1;
         channel.m_nPort = 0;
         channel.Open();
-        RunUntil([&] { return channel.ListeningPort() != 0; }, [] {}, 2000);
+        RunUntil([&] { return channel.ListeningPort() != 0; }, [] {}, kEventMs);
     }
     ~Server() { channel.Close(); }
     std::unique_ptr<TcpSocket> Connect()
     {
         auto s = std::make_unique<TcpSocket>();
-        if (!s->Connect(address, channel.ListeningPort(), 1000))
+        if (!s->Connect(address, channel.ListeningPort(), kEventMs))
             return nullptr;
         return s;
     }
-    bool WaitClients(int n, int ms = 2000)
+    bool WaitClients(int n, int ms = kEventMs)
     {
         return RunUntil([&] { return channel.ClientCount() == n; }, [] {}, ms);
     }
@@ -165,14 +170,14 @@ TEST(TcpServerChannel, SendsToEveryPeerAndGathersTheirBytes)
     const BYTE request[] = {1, 2, 3};
     int length = 3;
     server.channel.Send(request, length);
-    EXPECT_EQ(ReadSome(*a, 1000), (std::vector<BYTE>{1, 2, 3}));
-    EXPECT_EQ(ReadSome(*b, 1000), (std::vector<BYTE>{1, 2, 3}));
+    EXPECT_EQ(ReadSome(*a, kEventMs), (std::vector<BYTE>{1, 2, 3}));
+    EXPECT_EQ(ReadSome(*b, kEventMs), (std::vector<BYTE>{1, 2, 3}));
 
     const BYTE reply[] = {9, 8};
-    ASSERT_EQ(a->Send(reply, 2, 1000), 2);
+    ASSERT_EQ(a->Send(reply, 2, kEventMs), 2);
     BYTE got[CChannel::kBufferSize];
     int n = 0;
-    RunUntil([&] { return n == 2; }, [&] { server.channel.Receive(got, n); }, 2000);
+    RunUntil([&] { return n == 2; }, [&] { server.channel.Receive(got, n); }, kEventMs);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(got[0], 9);
 }
@@ -190,8 +195,8 @@ TEST(TcpServerChannel, ClosedPeerLeavesTheTableAndOthersStay)
     const BYTE request[] = {7};
     int length = 1;
     server.channel.Send(request, length);
-    EXPECT_EQ(ReadSome(*c, 1000), (std::vector<BYTE>{7}));
-    EXPECT_EQ(ReadSome(*a, 1000), (std::vector<BYTE>{7}));
+    EXPECT_EQ(ReadSome(*c, kEventMs), (std::vector<BYTE>{7}));
+    EXPECT_EQ(ReadSome(*a, kEventMs), (std::vector<BYTE>{7}));
 }
 
 TEST(TcpServerChannel, EleventhPeerIsTurnedAway)
@@ -206,7 +211,7 @@ TEST(TcpServerChannel, EleventhPeerIsTurnedAway)
     auto extra = server.Connect();
     ASSERT_TRUE(extra);
     // The server closes the eleventh connection at once.
-    EXPECT_TRUE(ClosedByServer(*extra, 2000));
+    EXPECT_TRUE(ClosedByServer(*extra, kEventMs));
     EXPECT_EQ(server.channel.ClientCount(), 10);
 }
 
@@ -226,7 +231,7 @@ TEST(TcpServerChannel, SilentPeersAreClosedAndThePeerPastTheBoundIsRefused)
     ASSERT_TRUE(server.WaitClients(3));
     auto past = server.Connect();
     ASSERT_TRUE(past);
-    EXPECT_TRUE(ClosedByServer(*past, 2000)) << "the fourth of three";
+    EXPECT_TRUE(ClosedByServer(*past, kEventMs)) << "the fourth of three";
 
     const BYTE hello[] = {0x55};
     ASSERT_TRUE(RunUntil([&] { return server.channel.ClientCount() == 1; },
@@ -235,8 +240,8 @@ TEST(TcpServerChannel, SilentPeersAreClosedAndThePeerPastTheBoundIsRefused)
                              std::this_thread::sleep_for(std::chrono::milliseconds(200));
                          },
                          4000));
-    EXPECT_TRUE(ClosedByServer(*silent1, 1000));
-    EXPECT_TRUE(ClosedByServer(*silent2, 1000));
+    EXPECT_TRUE(ClosedByServer(*silent1, kEventMs));
+    EXPECT_TRUE(ClosedByServer(*silent2, kEventMs));
     BYTE got[CChannel::kBufferSize];
     int n = 0;
     server.channel.Receive(got, n);
@@ -259,7 +264,7 @@ TEST(TcpServerChannel, PeersOutsideTheAllowListAreRefused)
         Server server;
         auto refused = server.Connect();
         ASSERT_TRUE(refused);
-        EXPECT_TRUE(ClosedByServer(*refused, 2000));
+        EXPECT_TRUE(ClosedByServer(*refused, kEventMs));
         EXPECT_EQ(server.channel.ClientCount(), 0);
     }
     // Every refusal is logged with the peer's address.
@@ -325,6 +330,16 @@ TEST(TcpClientChannel, ReconnectWaitsThreeSeconds)
 // nothing, the next one polls.
 TEST(TcpClientChannel, OpenIsTheConnectNotItsStart)
 {
+    // What the channel hands to its socket, counted where it is sent rather than guessed from
+    // a quiet wire, which a slow machine keeps quiet a while whatever was sent
+    struct SentBytes : IChannelMonitor {
+        std::atomic<int> count{0};
+        void OnTraffic(int direction, const BYTE*, int n) override
+        {
+            if (direction == 1)
+                count += n;
+        }
+    } sent;
     TcpListener listener;
     ASSERT_TRUE(listener.Listen("127.0.0.1", 0, 1));
     CHMIChannelManager m;
@@ -334,21 +349,25 @@ TEST(TcpClientChannel, OpenIsTheConnectNotItsStart)
     channel->m_devices.push_back(std::make_unique<CHMIModbusTCPDevice>());
     AddBlockTo(*channel->m_devices[0]);
     auto* ch = static_cast<CHMISocketChannel*>(m.AddChannel(std::move(channel)));
+    ch->SetMonitor(&sent);
     ManualClock clock;
     ScopedClock use(clock);
     m.OpenAll();
     EXPECT_EQ(ch->m_bOpen, 0);
     CString peer;
-    auto server = listener.Accept(1000, peer);
+    auto server = listener.Accept(kEventMs, peer);
     ASSERT_TRUE(server);
     clock.Advance(std::chrono::milliseconds(300));
-    ASSERT_TRUE(RunUntil([&] { return ch->m_bOpen == 1; }, [&] { m.PollAll(); }, 2000));
+    ASSERT_TRUE(RunUntil([&] { return ch->m_bOpen == 1; }, [&] { m.PollAll(); }, kEventMs));
+    EXPECT_EQ(sent.count, 0) << "the pass that opened the line sent a request";
     BYTE buffer[64];
     int n = 0;
     EXPECT_EQ(server->Receive(buffer, sizeof buffer, n, 50), NetResult::NoData);
     clock.Advance(std::chrono::milliseconds(300));
     m.PollAll();
-    ASSERT_EQ(server->Receive(buffer, sizeof buffer, n, 1000), NetResult::Data);
-    EXPECT_EQ(n, 12);  // the first read request
+    EXPECT_EQ(sent.count, 12);  // the first read request, in the next pass
+    ASSERT_EQ(server->Receive(buffer, sizeof buffer, n, kEventMs), NetResult::Data);
+    EXPECT_EQ(n, 12);
+    ch->ClearMonitor();
     m.CloseAll();
 }
