@@ -43,11 +43,7 @@ void BuildScreen(CExtDataModel& m)
     Place<CQZRectShape>(m, QZPRect(250, 155, 300, 200), "Tank", "tank");
 }
 
-template <class S>
-S* Key(CQuillmarkView* v, const char* key)
-{
-    return dynamic_cast<S*>(v->GetModel()->FindRuntimeShape(key));
-}
+using hosttest::Key;
 
 CHMIGraphCtrl* Graph(CQuillmarkView* v)
 {
@@ -111,15 +107,8 @@ void SaveImage(const QImage& img, const char* name)
     img.save(QString(QM_TEST_OUTPUT_DIR "/") + name);
 }
 
-using Runner = std::function<void(const char* js, const char* vb)>;
-
-struct Case {
-    const char* name;
-    const char* js;
-    const char* vb;
-    double x, y, z;
-    std::function<void(CQuillmarkView*, const Runner&)> check;
-};
+using hosttest::Runner;
+using Case = hosttest::RunnerCase;
 
 const Case kCases[] = {
     // Three elements, the second deleted: the current one stays the same element, the next new
@@ -231,21 +220,13 @@ const Case kCases[] = {
      }},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 using ChartHostScripts = hosttest::HostScripts<Case>;
 
 } // namespace
 
 TEST_P(ChartHostScripts, ScriptLeavesTheChartsInTheirState)
 {
-    CQuillmarkView* v = RunCase(&BuildScreen);
-    ASSERT_NE(v, nullptr);
-    ASSERT_NE(Graph(v), nullptr);
-    ASSERT_NE(Trend(v)->GetChartWnd(), nullptr);
-    const Runner run = [&](const char* js, const char* vb) { ASSERT_TRUE(Run(v, js, vb)); };
-    if (const Case& c = std::get<0>(GetParam()); c.check)
-        c.check(v, run);
+    RunWithChecks(&BuildScreen, [](CQuillmarkView* v) { return Graph(v) && Trend(v)->GetChartWnd(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ChartHostScripts,

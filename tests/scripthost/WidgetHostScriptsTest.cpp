@@ -15,7 +15,9 @@
 #include "shapes/controls/HMIAnimateImageBoxShape.h"
 #include "shapes/controls/HMIGifShape.h"
 #include "shapes/controls/HMIListBoxEx.h"
+#include "shapes/controls/HMIMediaPlayerShape.h"
 #include "shapes/controls/HMIShapeTreeView.h"
+#include "shapes/controls/HMISwfShape.h"
 #include "shapes/controls/HMITreeCtrlShape.h"
 #include "shapes/controls/MyListCtrlShape.h"
 
@@ -211,6 +213,8 @@ const Unplaced kUnplaced[] = {
     {"CHMIShapeRealChartHost", [] { return new CMyRealTimeChartShape; }},
     {"CHMIShapeRealChartHost", [] { return new CMyListCtrlShape; }},
     {"CHMIShapeRealChartHost", [] { return new CHMIAlarmListShape; }},
+    {"CHMIShapeSwfHost", [] { return new CHMISwfShape; }},
+    {"CHMIShapeMediaPlayerHost", [] { return new CHMIMediaPlayerShape; }},
 };
 
 Variant Sample(VARTYPE t)

@@ -43,48 +43,64 @@ BOOL CHMIFlashWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rec
     return CWnd::Create(nullptr, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
-void CHMIFlashWnd::Record(const CString& call) { m_calls.push_back(call); }
+void CHMIFlashWnd::Record(DispId id, const CString& call)
+{
+    m_dispIds.push_back(id);
+    m_calls.push_back(call);
+}
 
 void CHMIFlashWnd::SetBackgroundColor(long nColor)
 {
     CString s;
     s.Format("BackgroundColor %ld", nColor);
-    Record(s);
+    Record(kBackgroundColor, s);
 }
-void CHMIFlashWnd::SetWMode(LPCTSTR lpszMode) { Record(CString("WMode ") + lpszMode); }
-void CHMIFlashWnd::SetScale(LPCTSTR lpszScale) { Record(CString("Scale ") + lpszScale); }
+void CHMIFlashWnd::SetWMode(LPCTSTR lpszMode) { Record(kWMode, CString("WMode ") + lpszMode); }
+void CHMIFlashWnd::SetScale(LPCTSTR lpszScale) { Record(kScale, CString("Scale ") + lpszScale); }
 void CHMIFlashWnd::SetScaleMode(long nMode)
 {
     CString s;
     s.Format("ScaleMode %ld", nMode);
-    Record(s);
+    Record(kScaleMode, s);
 }
-void CHMIFlashWnd::SetLoop(BOOL bLoop) { Record(bLoop ? "Loop 1" : "Loop 0"); }
-void CHMIFlashWnd::SetBGColor(LPCTSTR lpszColor) { Record(CString("BGColor ") + lpszColor); }
-void CHMIFlashWnd::Play() { Record("Play"); }
-void CHMIFlashWnd::Stop() { Record("Stop"); }
-void CHMIFlashWnd::Back() { Record("Back"); }
-void CHMIFlashWnd::Forward() { Record("Forward"); }
-void CHMIFlashWnd::Rewind() { Record("Rewind"); }
+void CHMIFlashWnd::SetLoop(BOOL bLoop) { Record(kLoop, bLoop ? "Loop 1" : "Loop 0"); }
+void CHMIFlashWnd::SetBGColor(LPCTSTR lpszColor) { Record(kBGColor, CString("BGColor ") + lpszColor); }
+void CHMIFlashWnd::Play() { Record(kPlay, "Play"); }
+void CHMIFlashWnd::Stop() { Record(kStop, "Stop"); }
+void CHMIFlashWnd::Back() { Record(kBack, "Back"); }
+void CHMIFlashWnd::Forward() { Record(kForward, "Forward"); }
+void CHMIFlashWnd::Rewind() { Record(kRewind, "Rewind"); }
 void CHMIFlashWnd::GotoFrame(long nFrame)
 {
     CString s;
     s.Format("GotoFrame %ld", nFrame);
-    Record(s);
+    Record(kGotoFrame, s);
 }
-long CHMIFlashWnd::CurrentFrame() { return 0; }
-BOOL CHMIFlashWnd::IsPlaying() { return FALSE; }
+long CHMIFlashWnd::CurrentFrame()
+{
+    Ask(kCurrentFrame);
+    return 0;
+}
+BOOL CHMIFlashWnd::IsPlaying()
+{
+    Ask(kIsPlaying);
+    return FALSE;
+}
 void CHMIFlashWnd::LoadMovie(long nLayer, LPCTSTR lpszPath)
 {
     CString s;
     s.Format("LoadMovie %ld %s", nLayer, lpszPath ? lpszPath : "");
-    Record(s);
+    Record(kLoadMovie, s);
 }
 void CHMIFlashWnd::SetVariable(LPCTSTR lpszName, LPCTSTR lpszValue)
 {
-    Record(CString("SetVariable ") + lpszName + "=" + lpszValue);
+    Record(kSetVariable, CString("SetVariable ") + lpszName + "=" + lpszValue);
 }
-CString CHMIFlashWnd::GetVariable(LPCTSTR) { return CString(); }
+CString CHMIFlashWnd::GetVariable(LPCTSTR)
+{
+    Ask(kGetVariable);
+    return CString();
+}
 
 void CHMIFlashWnd::OnPaint()
 {

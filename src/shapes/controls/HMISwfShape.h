@@ -4,8 +4,9 @@
 // script host reaches (its file name, its frame value, its option menu NoBorder / ShowAll /
 // ExactFit), its window paints its frame with "Flash movie not supported", and every call the
 // shape makes of the movie is recorded as the window's call list ("LoadMovie 0 <path>",
-// "Play", "Scale ExactFit", ...) instead of driving a player. The answers are those of a movie
-// that never plays: IsPlaying FALSE, CurrentFrame 0, GetVariable "". A screen that shows such a
+// "Play", "Scale ExactFit", ...) instead of driving a player, and every member called, the
+// questions too, by its dispatch id. The answers are those of a movie that never plays:
+// IsPlaying FALSE, CurrentFrame 0, GetVariable "". A screen that shows such a
 // shape says so once in the log.
 //
 // Values act on changes only: 0 stops and loads the movie again, any other value loads and plays
@@ -41,14 +42,44 @@ public:
     void SetVariable(LPCTSTR lpszName, LPCTSTR lpszValue);
     CString GetVariable(LPCTSTR lpszName);
 
+    // The control's members by the dispatch ids of its type library
+    enum DispId : long {
+        kLoop = 0x6A,
+        kPlay = 0x70,
+        kStop = 0x71,
+        kBack = 0x72,
+        kForward = 0x73,
+        kRewind = 0x74,
+        kScaleMode = 0x78,
+        kBackgroundColor = 0x7B,
+        kGotoFrame = 0x7F,
+        kCurrentFrame = 0x80,
+        kIsPlaying = 0x81,
+        kWMode = 0x85,
+        kScale = 0x89,
+        kBGColor = 0x8C,
+        kLoadMovie = 0x8E,
+        kSetVariable = 0x97,
+        kGetVariable = 0x98,
+    };
+
+    // The commands and puts, as text
     const std::vector<CString>& GetCalls() const { return m_calls; }
-    void ClearCalls() { m_calls.clear(); }
+    // Every member called, the questions too, by dispatch id in the order of the calls
+    const std::vector<long>& GetDispIds() const { return m_dispIds; }
+    void ClearCalls()
+    {
+        m_calls.clear();
+        m_dispIds.clear();
+    }
 
     void OnPaint() override;
 
 private:
-    void Record(const CString& call);
+    void Record(DispId id, const CString& call);
+    void Ask(DispId id) { m_dispIds.push_back(id); }
     std::vector<CString> m_calls;
+    std::vector<long> m_dispIds;
 };
 
 // A stand-alone frame for one movie window (child id 2998); nothing in the player makes one.

@@ -11,24 +11,10 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QDeadlineTimer>
-#include <QThread>
 
 namespace {
 
-// Runs the event loop until f holds (up to 15 s on a busy machine)
-template <class F>
-bool Until(F f)
-{
-    QDeadlineTimer deadline(15000);
-    while (!f()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using screentest::Until;
 
 class DemoMediaScreen : public ::testing::Test, protected screentest::ScreenScriptFixture {
 protected:

@@ -13,12 +13,28 @@
 #include "script/HMIVarHost.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace screentest {
+
+// Runs the event loop until f holds (up to 15 s on a busy machine)
+template <class F>
+bool Until(F f)
+{
+    QDeadlineTimer deadline(15000);
+    while (!f()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
 
 class RecordingHost : public CFrameScreenHost {
 public:
