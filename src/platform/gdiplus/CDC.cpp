@@ -65,12 +65,14 @@ void CDC::BeginOn(QImage* image)
 {
     m_pImage = image;
     m_pDevice = image;
+    m_clipKnown = false;
     if (image && !image->isNull())
         m_painter.begin(image);
 }
 
 void CDC::EndPainter()
 {
+    m_clipKnown = false;
     if (m_painter.isActive())
         m_painter.end();
 }
@@ -93,6 +95,7 @@ BOOL CDC::Attach(QPaintDevice* device, BOOL printing)
     m_pDevice = device;
     m_pImage = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     m_bPrinting = printing;
+    m_clipKnown = false;
     m_painter.begin(device);
     m_hDC = m_hAttribDC = this;
     return TRUE;
@@ -584,20 +587,57 @@ void CDC::PrepareDevicePainter()
         m_painter.setClipRegion(*clip);
     else
         m_painter.setClipping(false);
+    m_clipKnown = false;  // the caller goes on to set its own
+}
+
+void CDC::EnsureDevicePainter()
+{
+    // Each of these setters makes the paint engine take in its whole state again (the pen and
+    // brush among it) at the next figure, and most figures in a row share all of them.
+    if (!m_painter.transform().isIdentity() || m_painter.viewTransformEnabled())
+        m_painter.resetTransform();
+    if (m_painter.opacity() != 1.0)
+        m_painter.setOpacity(1.0);
+    std::optional<QRegion> clip = EffectiveClip();
+    if (!m_clipKnown || clip != m_appliedClip) {
+        if (clip)
+            m_painter.setClipRegion(*clip);
+        else
+            m_painter.setClipping(false);
+        m_appliedClip = std::move(clip);
+        m_clipKnown = true;
+    }
+}
+
+const QPen& CDC::SolidPen(const QColor& colour, int width, Qt::PenCapStyle cap, Qt::PenJoinStyle join)
+{
+    if (!m_solidPenMade || m_solidPen.color() != colour || m_solidPen.width() != width ||
+        m_solidPen.capStyle() != cap || m_solidPen.joinStyle() != join) {
+        m_solidPen = QPen(colour, width);
+        m_solidPen.setCapStyle(cap);
+        m_solidPen.setJoinStyle(join);
+        m_solidPenMade = true;
+    }
+    return m_solidPen;
 }
 
 void CDC::SetupPainter(bool ropApplies)
 {
     if (!m_painter.isActive())
         return;
-    PrepareDevicePainter();
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter.setBrushOrigin(m_s.brushOrg.x, m_s.brushOrg.y);  // brush origins are device pixels
-    if (!ropApplies)
-        return;
+    EnsureDevicePainter();
+    constexpr QPainter::RenderHints kSmooth = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+    if (m_painter.renderHints() & kSmooth)
+        m_painter.setRenderHints(kSmooth, false);
+    if (m_painter.brushOrigin() != QPoint(m_s.brushOrg.x, m_s.brushOrg.y))
+        m_painter.setBrushOrigin(m_s.brushOrg.x, m_s.brushOrg.y);  // brush origins are device pixels
     using CM = QPainter::CompositionMode;
     CM mode = QPainter::CompositionMode_SourceOver;
+    if (!ropApplies) {
+        if (m_painter.compositionMode() != mode)
+            m_painter.setCompositionMode(mode);
+        return;
+    }
     switch (m_s.rop2) {
     case R2_NOTMERGEPEN: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
     case R2_MASKNOTPEN: mode = QPainter::RasterOp_NotSourceAndDestination; break;
@@ -612,7 +652,9 @@ void CDC::SetupPainter(bool ropApplies)
     case R2_MERGEPEN: mode = QPainter::RasterOp_SourceOrDestination; break;
     default: break;  // the copy modes change the colour instead (RopColor)
     }
-    if (m_pImage)  // raster operations exist on raster surfaces only
+    if (!m_pImage)  // raster operations exist on raster surfaces only
+        mode = QPainter::CompositionMode_SourceOver;
+    if (m_painter.compositionMode() != mode)
         m_painter.setCompositionMode(mode);
 }
 
@@ -670,30 +712,34 @@ void CDC::StrokeDevice(const QPainterPath& path)
         case PS_USERSTYLE: user(1.0); break;
         default: break;
         }
+        if (dashes.isEmpty()) {
+            m_painter.strokePath(path, SolidPen(colour, 0, Qt::FlatCap, Qt::MiterJoin));
+            return;
+        }
         QPen pen(colour, 0);
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
-        if (!dashes.isEmpty() && m_s.bkMode == OPAQUE) {
+        if (m_s.bkMode == OPAQUE) {
             QPen gap(RopColor(m_s.bkColor), 0);
             gap.setCapStyle(Qt::FlatCap);
             m_painter.strokePath(path, gap);
         }
-        if (!dashes.isEmpty())
-            pen.setDashPattern(dashes);
+        pen.setDashPattern(dashes);
         m_painter.strokePath(path, pen);
         return;
     }
     // Geometric: centred on the pixel centres; a plain pen wider than one pixel is always solid.
-    QPen pen(colour, width);
+    Qt::PenCapStyle cap = Qt::RoundCap;
     switch (rec.log.lopnStyle & PS_ENDCAP_MASK) {
-    case PS_ENDCAP_SQUARE: pen.setCapStyle(Qt::SquareCap); break;
-    case PS_ENDCAP_FLAT: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(Qt::RoundCap); break;
+    case PS_ENDCAP_SQUARE: cap = Qt::SquareCap; break;
+    case PS_ENDCAP_FLAT: cap = Qt::FlatCap; break;
+    default: break;
     }
+    Qt::PenJoinStyle join = Qt::RoundJoin;
     switch (rec.log.lopnStyle & PS_JOIN_MASK) {
-    case PS_JOIN_BEVEL: pen.setJoinStyle(Qt::BevelJoin); break;
-    case PS_JOIN_MITER: pen.setJoinStyle(Qt::MiterJoin); break;
-    default: pen.setJoinStyle(Qt::RoundJoin); break;
+    case PS_JOIN_BEVEL: join = Qt::BevelJoin; break;
+    case PS_JOIN_MITER: join = Qt::MiterJoin; break;
+    default: break;
     }
     if (rec.extended) {
         switch (style) {
@@ -704,11 +750,19 @@ void CDC::StrokeDevice(const QPainterPath& path)
         case PS_USERSTYLE: user(std::max(1, rec.log.lopnWidth.x)); break;
         default: break;
         }
-        if (!dashes.isEmpty())
-            pen.setDashPattern(dashes);
     }
+    const bool hatched = rec.extended && rec.brush.lbStyle == BS_HATCHED;
+    if (dashes.isEmpty() && !hatched) {
+        m_painter.strokePath(path.translated(0.5, 0.5), SolidPen(colour, width, cap, join));
+        return;
+    }
+    QPen pen(colour, width);
+    pen.setCapStyle(cap);
+    pen.setJoinStyle(join);
+    if (!dashes.isEmpty())
+        pen.setDashPattern(dashes);
     QColor brushColour;
-    if (rec.extended && rec.brush.lbStyle == BS_HATCHED) {
+    if (hatched) {
         GdiBrushRecord b;
         b.log = rec.brush;
         pen.setBrush(DeviceBrush(b, &brushColour));

@@ -211,8 +211,13 @@ public:
     BOOL AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                     int nSrcHeight, BLENDFUNCTION blend);
 
-    // Our own: what the GDI+ layer and the window layer build on.
-    QPainter* Painter() { return m_painter.isActive() ? &m_painter : nullptr; }
+    // Our own: what the GDI+ layer and the window layer build on. Whoever is handed the painter
+    // may change its clip, so the context sets its own again before it next draws.
+    QPainter* Painter()
+    {
+        m_clipKnown = false;
+        return m_painter.isActive() ? &m_painter : nullptr;
+    }
     QImage* Image() const { return m_pImage; }
     QPaintDevice* Device() const { return m_pDevice; }
     QTransform LogicalToDevice() const;
@@ -221,7 +226,8 @@ public:
     int DeviceDpiX() const;
     int DeviceDpiY() const;
     std::shared_ptr<const LOGFONT> SelectedFontRecord() const { return m_s.font; }
-    // Brings the painter back to device space with the clip; GDI+ calls this before drawing.
+    // Brings the painter back to device space with the clip; GDI+ calls this before drawing
+    // (and may change the painter after it).
     void PrepareDevicePainter();
     // The part of the surface the device lets this context draw in (a paint's update region, in
     // device pixels), as Windows limits a paint's device context: every clip the caller selects,
@@ -269,6 +275,12 @@ private:
     double ScaleX() const;
     double ScaleY() const;
     void SetupPainter(bool ropApplies);
+    // The device space, opacity and clip of PrepareDevicePainter, each set only where the
+    // painter differs from it
+    void EnsureDevicePainter();
+    // A solid pen of these, the one made last when it matches (so the paint engine, which knows
+    // it, need not take it in again)
+    const QPen& SolidPen(const QColor& colour, int width, Qt::PenCapStyle cap, Qt::PenJoinStyle join);
     bool PenDraws() const;
     int DevicePenWidth() const;
     void StrokeDevice(const QPainterPath& path);
@@ -303,4 +315,17 @@ private:
     std::shared_ptr<GdiBitmapRecord> m_defaultBitmap;  // a memory DC's own 1 x 1 monochrome bitmap
     std::unique_ptr<CBitmap> m_defaultBitmapObj;
     std::optional<QRegion> m_sysClip;
+    // The clip last set on the painter by EnsureDevicePainter, while nothing else can have
+    // changed it since (the painter not begun again, not handed out, no text clipped)
+    bool m_clipKnown = false;
+    std::optional<QRegion> m_appliedClip;
+    QPen m_solidPen;
+    bool m_solidPenMade = false;
+    struct LastFont {
+        LOGFONT record;
+        double scale;
+        bool printing;
+        QFont font;
+    };
+    mutable std::optional<LastFont> m_lastFont;  // DeviceFont's
 };

@@ -79,11 +79,18 @@ QFont CDC::DeviceFont(const LOGFONT** lfOut) const
     const LOGFONT* lf = m_s.font ? m_s.font.get() : &fallback;
     if (lfOut)
         *lfOut = lf;
-    QFont f = FontFromLogFont(*lf, ScaleY());
+    // Text in a row mostly comes in one font: the font made last is kept with the record and
+    // scale it was made from
+    const double scale = ScaleY();
+    if (m_lastFont && m_lastFont->scale == scale && m_lastFont->printing == bool(m_bPrinting) &&
+        std::memcmp(&m_lastFont->record, lf, sizeof(LOGFONT)) == 0)
+        return m_lastFont->font;
+    QFont f = FontFromLogFont(*lf, scale);
     // A size between whole pixels comes as points at the screen's 96 dots per inch; a printer
     // would take those points at its own resolution, so it gets the pixels themselves
     if (m_bPrinting && f.pixelSize() <= 0)
         f.setPixelSize(std::max(1, int(std::lround(f.pointSizeF() * 96.0 / 72.0))));
+    m_lastFont = LastFont{*lf, scale, bool(m_bPrinting), f};
     return f;
 }
 
@@ -123,8 +130,10 @@ void CDC::DrawDeviceText(const QPointF& ref, const QString& text, const QFont& f
         top = -asc;
     else if (align & TA_BOTTOM)
         top = -(asc + desc);
-    if (clip)
+    if (clip) {
         m_painter.setClipRect(*clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_clipKnown = false;
+    }
     m_painter.translate(ref);
     if (escapement != 0)
         m_painter.rotate(-escapement / 10.0);
@@ -292,8 +301,10 @@ int CDC::DrawText(LPCTSTR s, int n, RECT* lpRect, UINT fmt)
                 const int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
                 const int uw = fm.horizontalAdvance(l.text.mid(l.underline, 1));
                 SetupPainter(false);
-                if (!(fmt & DT_NOCLIP))
+                if (!(fmt & DT_NOCLIP)) {
                     m_painter.setClipRect(d, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+                    m_clipKnown = false;
+                }
                 m_painter.fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), ToQColor(m_s.textColor));
             }
             y += lineH;
