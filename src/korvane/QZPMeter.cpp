@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 IMPLEMENT_SERIAL(CQZPGaugeCircularShape, CQZRectShape, 0)
@@ -20,30 +21,59 @@ POINT Pt(double x, double y)
     return {LONG(std::lround(x)), LONG(std::lround(y))};
 }
 
-void Line(CDC* pDC, POINT a, POINT b, int width, COLORREF cr)
+void Line(CDC* pDC, POINT a, POINT b, CPen& pen)
 {
-    CPen pen(PS_SOLID, width, cr);
     CPen* pOld = pDC->SelectObject(&pen);
     pDC->MoveTo(a);
     pDC->LineTo(b);
     pDC->SelectObject(pOld);
 }
 
+void Line(CDC* pDC, POINT a, POINT b, int width, COLORREF cr)
+{
+    CPen pen(PS_SOLID, width, cr);
+    Line(pDC, a, b, pen);
+}
+
+// Centred labels in one Arial size and colour, over what lies beneath; a scale's labels share
+// one, selected for all of them.
+class Labels {
+public:
+    Labels(CDC* pDC, int pixels, COLORREF cr) : m_pDC(pDC)
+    {
+        LOGFONT lf;
+        lf.lfHeight = -pixels;
+        std::copy_n("Arial", 6, lf.lfFaceName);
+        m_font.CreateFontIndirect(&lf);
+        m_pOldFont = pDC->SelectObject(&m_font);
+        m_oldColor = pDC->SetTextColor(cr);
+        m_oldMode = pDC->SetBkMode(TRANSPARENT);
+    }
+    ~Labels()
+    {
+        m_pDC->SetBkMode(m_oldMode);
+        m_pDC->SetTextColor(m_oldColor);
+        m_pDC->SelectObject(m_pOldFont);
+    }
+    Labels(const Labels&) = delete;
+    Labels& operator=(const Labels&) = delete;
+    void Draw(const CString& s, const QZPRect& rc)
+    {
+        CRect r(rc);
+        m_pDC->DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+
+private:
+    CDC* m_pDC;
+    CFont m_font;
+    CFont* m_pOldFont = nullptr;
+    COLORREF m_oldColor = 0;
+    int m_oldMode = 0;
+};
+
 void Text(CDC* pDC, const CString& s, const QZPRect& rc, int pixels, COLORREF cr)
 {
-    CFont font;
-    LOGFONT lf;
-    lf.lfHeight = -pixels;
-    std::copy_n("Arial", 6, lf.lfFaceName);
-    font.CreateFontIndirect(&lf);
-    CFont* pOld = pDC->SelectObject(&font);
-    const COLORREF oldColor = pDC->SetTextColor(cr);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    CRect r(rc);
-    pDC->DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    pDC->SetBkMode(oldMode);
-    pDC->SetTextColor(oldColor);
-    pDC->SelectObject(pOld);
+    Labels(pDC, pixels, cr).Draw(s, rc);
 }
 
 CString FormatValue(double v, int decimals)
@@ -91,14 +121,19 @@ void CQZPMeterScale::Draw(CDC* pDC)
         return;
     const int ticks = int(std::min(200.0, std::floor(range / m_dTickUnit + 1e-9)));
     const bool vertical = std::abs(m_ptEnd.x - m_ptStart.x) < std::abs(m_ptEnd.y - m_ptStart.y);
+    // One pen and one font for all the ticks and labels
+    CPen tickPen(PS_SOLID, 1, m_crColor1);
+    std::optional<Labels> labels;
+    if (m_nStyle == QZP_SCALE_TICKS_LABELS)
+        labels.emplace(pDC, 10, m_crColor2);
     for (int i = 0; i <= ticks; ++i) {
         const double v = m_dMin + i * m_dTickUnit;
         const QZPPoint p = ValueToPoint(v);
         const int len = (i % m_nMajor == 0) ? 8 : 4;
-        Line(pDC, p, vertical ? Pt(p.x - len, p.y) : Pt(p.x, p.y + len), 1, m_crColor1);
-        if (m_nStyle == QZP_SCALE_TICKS_LABELS && i % m_nMajor == 0) {
+        Line(pDC, p, vertical ? Pt(p.x - len, p.y) : Pt(p.x, p.y + len), tickPen);
+        if (labels && i % m_nMajor == 0) {
             const QZPRect box = vertical ? QZPRect(p.x - 44, p.y - 7, p.x - 10, p.y + 7) : QZPRect(p.x - 20, p.y + 9, p.x + 20, p.y + 23);
-            Text(pDC, FormatValue(v, 0), box, 10, m_crColor2);
+            labels->Draw(FormatValue(v, 0), box);
         }
     }
 }
@@ -132,14 +167,17 @@ void CQZPMeterEllipticalScale::Draw(CDC* pDC)
     if (range <= 0)
         return;
     const int ticks = int(std::min(360.0, std::floor(range / m_dTickUnit + 1e-9)));
+    // The two tick pens and the labels' font made once for the whole scale
+    CPen minorPen(PS_SOLID, 1, COLORREF(0)), majorPen(PS_SOLID, 2, COLORREF(0));
+    Labels labels(pDC, 10, 0);
     for (int i = 0; i <= ticks; ++i) {
         const double v = m_dMin + i * m_dTickUnit;
         const double a = ValueToAngle(v);
         const bool major = i % m_nMajor == 0;
-        Line(pDC, PointAt(a, 1.0), PointAt(a, major ? 0.88 : 0.94), major ? 2 : 1, 0);
+        Line(pDC, PointAt(a, 1.0), PointAt(a, major ? 0.88 : 0.94), major ? majorPen : minorPen);
         if (major) {
             const QZPPoint c = PointAt(a, 0.74);
-            Text(pDC, FormatValue(v, 0), QZPRect(c.x - 16, c.y - 7, c.x + 16, c.y + 7), 10, 0);
+            labels.Draw(FormatValue(v, 0), QZPRect(c.x - 16, c.y - 7, c.x + 16, c.y + 7));
         }
     }
 }
