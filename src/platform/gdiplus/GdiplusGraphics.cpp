@@ -12,6 +12,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QM_BLEND_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace Gdiplus {
 
@@ -269,6 +273,18 @@ inline QRgb BlendOver(QRgb src, QRgb dst)
                                 int(qBlue(src) + Div255(qBlue(pd) * inv)), int(a + Div255(qAlpha(pd) * inv))));
 }
 
+// Pixels from..to-1, one at a time
+inline void BlendEach(const QRgb* s, QRgb* d, int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        const QRgb src = s[i];
+        if (src >= 0xFF000000u)
+            d[i] = src;
+        else if (src != 0)
+            d[i] = BlendOver(src, d[i]);
+    }
+}
+
 #if defined(__SSE2__)
 // Two pixels in 16-bit lanes: src + Div255(dst * (255 - alpha of src)), each channel kept to
 // its low byte as qRgb keeps it.
@@ -309,23 +325,52 @@ void BlendRow(const QRgb* s, QRgb* d, int n)
                                           alpha));
             continue;
         }
-        for (int i = x; i < x + 4; ++i) {
-            const QRgb src = s[i];
-            if (src >= 0xFF000000u)
-                d[i] = src;
-            else if (src != 0)
-                d[i] = BlendOver(src, d[i]);
-        }
+        BlendEach(s, d, x, x + 4);
     }
 #endif
-    for (; x < n; ++x) {
-        const QRgb src = s[x];
-        if (src >= 0xFF000000u)
-            d[x] = src;
-        else if (src != 0)
-            d[x] = BlendOver(src, d[x]);
-    }
+    BlendEach(s, d, x, n);
 }
+
+#if defined(QM_BLEND_AVX2)
+__attribute__((target("avx2"))) inline __m256i OverOpaque8(__m256i src, __m256i dst)
+{
+    const __m256i inv =
+        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xFF), 0xFF));
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(dst, inv), _mm256_set1_epi16(128));
+    x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_and_si256(_mm256_add_epi16(src, x), _mm256_set1_epi16(0xFF));
+}
+
+// BlendRow eight pixels a step, where the processor has the wider registers: every pixel comes
+// out of the same arithmetic, only more of the empty and opaque ones are passed at once.
+__attribute__((target("avx2"))) void BlendRowAvx2(const QRgb* s, QRgb* d, int n)
+{
+    int x = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    for (; x + 8 <= n; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        if (_mm256_testz_si256(v, v))
+            continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(v, alpha), alpha)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), v);
+            continue;
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dv, alpha), alpha)) == -1) {
+            // Unpacking and packing work within each 128-bit half, so the pixels keep their order.
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(d + x),
+                _mm256_or_si256(_mm256_packus_epi16(OverOpaque8(_mm256_unpacklo_epi8(v, zero), _mm256_unpacklo_epi8(dv, zero)),
+                                                    OverOpaque8(_mm256_unpackhi_epi8(v, zero), _mm256_unpackhi_epi8(dv, zero))),
+                                alpha));
+            continue;
+        }
+        BlendEach(s, d, x, x + 8);
+    }
+    BlendRow(s + x, d + x, n - x);
+}
+#endif
 
 // Source-over of the premultiplied layer (its top-left at area's) onto a straight-alpha image.
 void CompositeOnto(QImage& target, const QImage& layer, const QRect& area, const std::optional<QRegion>& clip)
@@ -334,10 +379,15 @@ void CompositeOnto(QImage& target, const QImage& layer, const QRect& area, const
     const qsizetype dstStride = target.bytesPerLine();
     const uchar* srcBits = layer.constBits();
     const qsizetype srcStride = layer.bytesPerLine();
+#if defined(QM_BLEND_AVX2)
+    static const auto blendRow = __builtin_cpu_supports("avx2") ? BlendRowAvx2 : BlendRow;
+#else
+    constexpr auto blendRow = BlendRow;
+#endif
     auto blendRect = [&](const QRect& r) {
         const int left = r.left(), width = r.width();
         for (int y = r.top(); y <= r.bottom(); ++y)
-            BlendRow(reinterpret_cast<const QRgb*>(srcBits + (y - area.y()) * srcStride) + (left - area.x()),
+            blendRow(reinterpret_cast<const QRgb*>(srcBits + (y - area.y()) * srcStride) + (left - area.x()),
                      reinterpret_cast<QRgb*>(dstBits + y * dstStride) + left, width);
     };
     if (!clip) {
