@@ -47,6 +47,13 @@ double EmPixelsForHeight(const QString& family, double lfHeight)
     return lfHeight * it.value();
 }
 
+namespace {
+// Qt renders glyphs up to 64 pixels high into its glyph cache whatever their stretch, and FreeType
+// fails on glyphs much wider than about 1,500 pixels, after which Qt copies from a null bitmap. No
+// screen asks for characters that wide, so a stretched em stays within this many pixels.
+constexpr double kWidestStretchedEm = 1024.0;
+} // namespace
+
 QFont FontFromLogFont(const LOGFONT& lf, double scale)
 {
     char face[LF_FACESIZE + 1] = {0};
@@ -70,8 +77,10 @@ QFont FontFromLogFont(const LOGFONT& lf, double scale)
         // lfWidth asks for an average character width: stretch the face to reach it.
         QFont probe(f);
         const double avg = QFontMetricsF(probe).averageCharWidth();
+        const double emWidth = std::max(em, 1.0);
+        const int widest = std::max(1, int(100.0 * kWidestStretchedEm / emWidth));
         if (avg > 0)
-            f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * std::fabs(scale) / avg)), 1, 4000));
+            f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * std::fabs(scale) / avg)), 1, std::min(4000, widest)));
     }
     return f;
 }
