@@ -390,6 +390,7 @@ void CODBCDatabase::ClearRows()
 {
     while (!m_rows.empty())
         m_rows.pop_back();
+    m_columns.clear();
 }
 
 int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
@@ -458,6 +459,9 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
             rows.push_back(std::move(row));
         }
         m_rows = std::move(rows);
+        for (const Column& c : cols)
+            if (c.described)
+                m_columns.push_back(c.name);
     } catch (const std::exception& e) {
         DbTrace("Query failed: %s\n", e.what());
         m_strQueryError = e.what();

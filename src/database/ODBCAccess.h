@@ -96,6 +96,8 @@ public:
     // Rows of the last ExecuteQuery
     int GetRowCount() const { return int(m_rows.size()); }
     const CODBCRow* GetRow(int i) const { return i >= 0 && i < int(m_rows.size()) ? m_rows[size_t(i)].get() : nullptr; }
+    // Their column names (the rows' keys) in the query's order; empty when no row came
+    const std::vector<CString>& GetColumnNames() const { return m_columns; }
 
     int GetErrorCode() const { return m_nError; }
     CString GetErrorMessage() const;
@@ -118,6 +120,7 @@ private:
     BOOL OpenLocked(const CString& connect, BOOL bReadOnly, BOOL bUseCursorLib);
 
     std::vector<std::unique_ptr<CODBCRow>> m_rows;
+    std::vector<CString> m_columns;
     CDatabase m_database;
     CHashMap17<CQZRecordsetEx*> m_recordsets;
     CQZTables* m_pTables = nullptr;

@@ -5,12 +5,14 @@
 // on a shape of another kind, answers its empty value.
 #include "charts/HMINewPlotShape.h"
 #include "charts/MyRealTimeChartShape.h"
+#include "korvane/QZPNewGridShape.h"
 #include "korvane/QZRectShape.h"
 #include "lists/shape/HMIAlarmListShape.h"
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/gdiplus/SysColors.h"
 #include "scripthost/HMIShapeHostBase.h"
 #include "scripthost/HostEntries.h"
+#include "shapes/controls/ExtGridWndShape.h"
 #include "shapes/controls/HMIAdvanceListBoxShape.h"
 #include "shapes/controls/HMIAnimateImageBoxShape.h"
 #include "shapes/controls/HMIGifShape.h"
@@ -215,6 +217,8 @@ const Unplaced kUnplaced[] = {
     {"CHMIShapeRealChartHost", [] { return new CHMIAlarmListShape; }},
     {"CHMIShapeSwfHost", [] { return new CHMISwfShape; }},
     {"CHMIShapeMediaPlayerHost", [] { return new CHMIMediaPlayerShape; }},
+    {"CHMIShapeGridHost", [] { return new CExtGridWndShape; }},
+    {"CHMIShapeGridHost", [] { return new CQZPNewGridShape; }},
 };
 
 Variant Sample(VARTYPE t)
