@@ -58,16 +58,18 @@ const Case kCases[] = {
      "rlist.ListDeleteAllItems(); rlist.ListInsertItem(0, 'r0'); rlist.ListInsertItem(1, 'r1'); rlist.ListInsertItem(2, 'r2');\n"
      "x.Value = rlist.ListInsertItem(10, 'last') * 10 + rlist.ListInsertItem(0, 'first');\n"
      "rlist.ListSetItemText(1, 1, '4.5 bar'); rlist.ListSetItemText(99, 0, 'nowhere'); rlist.ListUpdate(1);\n"
-     "y.Value = (rlist.ListGetItemText(1, 0) == 'r0' && rlist.ListGetItemText(1, 1) == '4.5 bar' && rlist.ListGetItemText(99, 0) == '') ? rlist.ListGetItemCount() : -1;\n"
+     "y.Value = (rlist.ListGetItemText(1, 0) == 'r0' ? 1 : 0) + (rlist.ListGetItemText(1, 1) == '4.5 bar' ? 10 : 0) + (rlist.ListGetItemText(99, 0) == '' ? 100 : 0) + rlist.ListGetItemCount() * 1000;\n"
      "rlist.ListInsertColumnExt(0, 'Left', 120); rlist.ListInsertColumn(3, 'Note'); rlist.ListDeleteColumn(2); rlist.ListDeleteColumn(9);\n"
      "rlist.ListDeleteItem(4); rlist.ListDeleteItem(40); z.Value = rlist.ListGetItemCount();",
      "rlist.ListDeleteAllItems : rlist.ListInsertItem 0, \"r0\" : rlist.ListInsertItem 1, \"r1\" : rlist.ListInsertItem 2, \"r2\"\n"
      "x.Value = rlist.ListInsertItem(10, \"last\") * 10 + rlist.ListInsertItem(0, \"first\")\n"
      "rlist.ListSetItemText 1, 1, \"4.5 bar\" : rlist.ListSetItemText 99, 0, \"nowhere\" : rlist.ListUpdate 1\n"
-     "y.Value = -1 : If rlist.ListGetItemText(1, 0) = \"r0\" And rlist.ListGetItemText(1, 1) = \"4.5 bar\" And rlist.ListGetItemText(99, 0) = \"\" Then y.Value = rlist.ListGetItemCount()\n"
+     "y.Value = rlist.ListGetItemCount() * 1000 : If rlist.ListGetItemText(1, 0) = \"r0\" Then y.Value = y.Value + 1\n"
+     "If rlist.ListGetItemText(1, 1) = \"4.5 bar\" Then y.Value = y.Value + 10\n"
+     "If rlist.ListGetItemText(99, 0) = \"\" Then y.Value = y.Value + 100\n"
      "rlist.ListInsertColumnExt 0, \"Left\", 120 : rlist.ListInsertColumn 3, \"Note\" : rlist.ListDeleteColumn 2 : rlist.ListDeleteColumn 9\n"
      "rlist.ListDeleteItem 4 : rlist.ListDeleteItem 40 : z.Value = rlist.ListGetItemCount()",
-     30, 5, 4,
+     30, 5111, 4,
      [](CQuillmarkView* v) {
          CHMIRecordListCtrl* l = List(v);
          ASSERT_NE(l, nullptr);
@@ -76,11 +78,6 @@ const Case kCases[] = {
          EXPECT_EQ(l->GetColumnWidth(0), 120);
          EXPECT_EQ(l->GetColumnHeading(2), "Note");
          EXPECT_EQ(Rows(l), ",first,|,r0,|,r1,|,r2,");
-         LVITEM item{};
-         item.mask = LVIF_IMAGE;
-         item.iItem = 1;
-         ASSERT_TRUE(l->GetItem(&item));
-         EXPECT_EQ(item.iImage, 1);
      }},
     // One selected row at a time: select-all and row -1 leave the last one selected
     {"OneSelectedRow",
@@ -98,7 +95,15 @@ const Case kCases[] = {
      "If rlist.ListIsItemSelected(2) Then z.Value = z.Value + 10\n"
      "If rlist.ListIsItemSelected(-1) Then z.Value = z.Value + 100\n"
      "rlist.ListDeleteItem 0 : z.Value = z.Value + rlist.ListGetSelCount() * 1000 : rlist.ListSetCurSel -1 : y.Value = y.Value * 10 + rlist.ListGetCurSel()",
-     -100 + 13, -10 + 2, 1, nullptr},
+     -100 + 13, -10 + 2, 1,
+     [](CQuillmarkView* v) {
+         // Every row the script added has image 1
+         LVITEM item{};
+         item.mask = LVIF_IMAGE;
+         item.iItem = 1;
+         ASSERT_TRUE(List(v)->GetItem(&item));
+         EXPECT_EQ(item.iImage, 1);
+     }},
     {"RowValuesAndEmptied",
      "rlist.ListInsertItem(0, 'a'); rlist.ListInsertItem(1, 'b'); rlist.ListSetItemData(1, 77); rlist.ListSetItemData(9, 5);\n"
      "rlist.ListInsertItem(0, 'new'); x.Value = rlist.ListGetItemData(2); y.Value = rlist.ListGetItemData(99) + rlist.ListGetItemData(0);\n"

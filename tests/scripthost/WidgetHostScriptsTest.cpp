@@ -3,6 +3,7 @@
 // each in both languages, that must leave the widgets and the variables x, y and z in the same
 // state. Every own entry of these hosts, called on a shape whose window does not exist yet or
 // on a shape of another kind, answers its empty value.
+#include "charts/HMIListCtrlShape.h"
 #include "charts/HMINewPlotShape.h"
 #include "charts/MyRealTimeChartShape.h"
 #include "korvane/QZPNewGridShape.h"
@@ -219,6 +220,7 @@ const Unplaced kUnplaced[] = {
     {"CHMIShapeMediaPlayerHost", [] { return new CHMIMediaPlayerShape; }},
     {"CHMIShapeGridHost", [] { return new CExtGridWndShape; }},
     {"CHMIShapeGridHost", [] { return new CQZPNewGridShape; }},
+    {"CHMIShapeListCtrlHost", [] { return new CHMIListCtrlShape; }},
 };
 
 Variant Sample(VARTYPE t)
