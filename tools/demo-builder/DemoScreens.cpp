@@ -23,6 +23,7 @@ const std::vector<DemoScreen>& DemoScreens()
         {"timechart.yjg", "Time chart", BuildTimeChartScreen, false},
         {"controls.yjg", "Controls", BuildControlsScreen, false},
         {"switches.yjg", "Switches", BuildSwitchesScreen, false},
+        {"widgets.yjg", "Widgets", BuildWidgetsScreen, false},
     };
     return screens;
 }

@@ -42,6 +42,7 @@ void BuildControlsScreen(CExtDataModel& m);
 // The pictures of the Controls screen (background, button strip, tank).
 void WriteControlsPictures(const std::filesystem::path& media);
 void BuildSwitchesScreen(CExtDataModel& m);
+void BuildWidgetsScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 void BuildMediaScreen(CExtDataModel& m);
