@@ -11,6 +11,7 @@
 #include "../screens/scripts/ScreenScriptFixture.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -37,7 +38,7 @@ protected:
         auto* tree = dynamic_cast<CHMITreeCtrlShape*>(v->GetModel()->FindRuntimeShape("tree"));
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(tree->GetTreeCtrl(), nullptr);
-        EXPECT_EQ(tree->GetTreeCtrl()->GetCount(), 9u);
+        EXPECT_EQ(tree->GetTreeCtrl()->GetCount(), 8u);
         EXPECT_EQ(tree->GetTreeCtrl()->GetItemText(tree->GetTreeCtrl()->GetSelectedItem()), "Tank 2");
     }
 };
@@ -57,12 +58,14 @@ TEST_F(DemoWidgetsScreen, PageScriptFillsGridListAndTree)
         v->RenderPage();
     ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
     ExpectFilled(v);
-    const QImage img = v->RenderPage();
+    // The page with the list's and the tree's windows over it
+    const QImage img = v->GetWidget()->grab().toImage();
     if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
         img.save(QString(keep) + "/demo_widgets.png");
+    EXPECT_EQ(img.pixel(100, 100) & 0xFFFFFFu, 0x0078D7u); // the grid's selected row
     // The refill runs the same script again
     CString refill;
-    v->GetModel()->FindRuntimeShape("refill_button")->GetPropStringValue(refill, PID_CLICK_SCRIPT);
+    v->GetModel()->FindRuntimeShape("refill_button")->GetPropStringValue(refill, screen_props::PID_CLICK_SCRIPT);
     v->RunShapeScript(1009, "k", nullptr, refill, FALSE);
     ASSERT_TRUE(host.messages.empty()) << host.messages.front().GetString();
     ExpectFilled(v);

@@ -25,8 +25,9 @@ const char* const kFill =
     "var pumps = [['Pump 1', 'running'], ['Pump 2', 'stopped'], ['Pump 3', 'running'], ['Pump 4', 'maintenance']];\n"
     "for (var p = 0; p < pumps.length; p++) { var r = rlist.ListInsertItem(p, pumps[p][0]); rlist.ListSetItemText(r, 1, pumps[p][1]); rlist.ListSetItemData(r, p + 1); }\n"
     "tree.TreeDeleteAllItems();\n"
-    "var farm = tree.TreeInsertItem('Tank farm', 0); tree.TreeInsertItem('Tank 1', farm); tree.TreeInsertItem('Tank 2', farm); tree.TreeInsertItem('Tank 3', farm);\n"
-    "var station = tree.TreeInsertItem('Pump station', 0); tree.TreeInsertItem('Pump 1', station); tree.TreeInsertItem('Pump 2', station);\n"
+    "tree.TreeInsertItem('Tank farm', 0); tree.TreeInsertItem('Pump station', 0);\n"
+    "tree.TreeAddSubItem('tank farm', 'Tank 1'); tree.TreeAddSubItem('tank farm', 'Tank 2'); tree.TreeAddSubItem('tank farm', 'Tank 3');\n"
+    "tree.TreeAddSubItem('pump station', 'Pump 1'); tree.TreeAddSubItem('pump station', 'Pump 2');\n"
     "tree.TreeAddSubItem('pump 2', 'Seal'); tree.TreeExpandAll(); tree.TreeSelectItem(tree.TreeFindNode('tank 2'));";
 
 void Button(CExtDataModel& m, const char* key, int left, const char* caption, const char* script)
