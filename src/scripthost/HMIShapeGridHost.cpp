@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <type_traits>
 #include <utility>
 
 REGISTER_SHAPE_HOST(CHMIShapeGridHost, "Probex.HMIShapeGridHost", "{003575D6-406A-43E5-8695-AD9687584798}",
@@ -37,17 +38,30 @@ N* NewGridOf(const CHMIShapeHostBase& host)
     return shape && shape->GetParentWnd() ? shape : nullptr;
 }
 
-// An entry that serves both kinds, with the same arguments
+template <class S, class R, class... P, std::size_t... I>
+Variant Call(S& s, R (*fn)(S&, P...), VARTYPE result, const Variant* a, std::index_sequence<I...>)
+{
+    if constexpr (std::is_void_v<R>) {
+        fn(s, dispatchtable::detail::Arg<P>(a[I])...);
+        return Variant();
+    } else {
+        return dispatchtable::detail::Result(fn(s, dispatchtable::detail::Arg<P>(a[I])...), result);
+    }
+}
+
+// An entry that serves both kinds, with the same arguments: the bound shape is looked up once
+// and its kind decides
 template <class R, class... P>
 Rows::Call Both(VARTYPE result, R (*grid)(G&, P...), R (*newGrid)(N&, P...))
 {
-    auto g = Rows::OnShape(&GridOf, grid, result);
-    auto n = Rows::OnShape(&NewGridOf, newGrid, result);
-    return [g = std::move(g), n = std::move(n), result](CHMIShapeHostBase& h, const Variant* a) {
-        if (GridOf(h))
-            return g(h, a);
-        if (NewGridOf(h))
-            return n(h, a);
+    return [grid, newGrid, result](CHMIShapeHostBase& h, const Variant* a) {
+        CQZDrawShape* shape = h.GetShape();
+        if (auto* p = dynamic_cast<CExtGridWndShape*>(shape)) {
+            if (G* g = p->GetGridCtrl())
+                return Call(*g, grid, result, a, std::index_sequence_for<P...>{});
+        } else if (auto* n = dynamic_cast<N*>(shape); n && n->GetParentWnd()) {
+            return Call(*n, newGrid, result, a, std::index_sequence_for<P...>{});
+        }
         return hostentries::Empty(result);
     };
 }
