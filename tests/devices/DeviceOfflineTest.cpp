@@ -66,7 +66,7 @@ TEST(DeviceOffline, TcpDeviceThatIsNotThereIsOfflineUntilItAnswers)
     AddBlock(*device, "HR", "Holding Register", 0, 8);
     channel->m_devices.push_back(std::move(device));
     auto* ch = static_cast<CHMISocketChannel*>(m.AddChannel(std::move(channel)));
-    ManualClock clock;
+    ManualClock clock(device_test::QuietWallStart());
     ScopedClock use(clock);
     auto poll = [&] {
         clock.Advance(std::chrono::milliseconds(25));

@@ -8,6 +8,7 @@
 #include "devices/core/DataFormat.h"
 #include "devices/core/CHMIWriteCommand.h"
 
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -16,6 +17,22 @@
 #include <vector>
 
 namespace device_test {
+
+// Where a test's manual clock starts when a Modbus TCP device of it talks to a real peer: at
+// the start of each tenth minute of local time the device sends its clock frame in place of its
+// next read, so a clock started at the system's time of day put one more frame into the
+// requests now and then. Three minutes past ten is clear of that; a test moves it by seconds.
+inline std::chrono::system_clock::time_point QuietWallStart()
+{
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 10;
+    t.tm_min = 3;
+    t.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
 
 inline std::vector<BYTE> Hex(const std::string& text)
 {

@@ -50,7 +50,7 @@ TEST(RealPeers, ModbusTcpClientChannelReadsAndWrites)
     channel->m_devices.push_back(std::move(device));
     auto* ch = static_cast<CHMISocketChannel*>(m.AddChannel(std::move(channel)));
     // Ticks run on a clock of the test's, so that the 3-second reconnect pause passes at once.
-    ManualClock clock;
+    ManualClock clock(device_test::QuietWallStart());
     ScopedClock use(clock);
     m.OpenAll();
     auto poll = [&] {
@@ -102,7 +102,7 @@ TEST(RealPeers, WriteActionReachesTheSlave)
     AddBlock(*device, "HR", "Holding Register", 0, 8);
     channel->m_devices.push_back(std::move(device));
     m.AddChannel(std::move(channel));
-    ManualClock clock;
+    ManualClock clock(device_test::QuietWallStart());
     ScopedClock use(clock);
     m.OpenAll();
     CHMIActionRunner(m, variables).Execute(CHMIAction(1, "Level", "12.3"));

@@ -1,4 +1,5 @@
 // A TCP channel in server mode: where it listens, whom it takes, and how peers come and go.
+#include "DeviceTestSupport.h"
 #include "ModbusPeers.h"
 
 #include "devices/core/CHMIChannelManager.h"
@@ -350,7 +351,7 @@ TEST(TcpClientChannel, OpenIsTheConnectNotItsStart)
     AddBlockTo(*channel->m_devices[0]);
     auto* ch = static_cast<CHMISocketChannel*>(m.AddChannel(std::move(channel)));
     ch->SetMonitor(&sent);
-    ManualClock clock;
+    ManualClock clock(device_test::QuietWallStart());
     ScopedClock use(clock);
     m.OpenAll();
     EXPECT_EQ(ch->m_bOpen, 0);

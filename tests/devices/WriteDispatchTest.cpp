@@ -27,7 +27,7 @@ using device_test::VariableMap;
 struct Rig {
     ModbusTcpPeer peer;
     CHMIChannelManager m;
-    ManualClock clock;
+    ManualClock clock{device_test::QuietWallStart()};
     std::unique_ptr<ScopedClock> use;
     Rig()
     {
