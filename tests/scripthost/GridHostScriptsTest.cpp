@@ -2,10 +2,13 @@
 // the player's grid (its window made by the running canvas) and the new grid: one table of
 // scripts, each in both languages, ending in the same grids and variables; the new grid filled
 // from a query on the application's database, a real SQLite file through unixODBC and the
-// private PostgreSQL server, with NULLs, doubles and dates.
+// private PostgreSQL server, with NULLs, doubles and dates; the record list filled from the
+// same rows through its host.
 #include "../database/DbTestEnv.h"
 #include "../database/PgServer.h"
 
+#include "charts/HMIListCtrlShape.h"
+#include "charts/HMIRecordListCtrl.h"
 #include "korvane/QZPChartData.h"
 #include "korvane/QZPNewGridShape.h"
 #include "shapes/controls/ExtGridWndShape.h"
@@ -270,6 +273,11 @@ protected:
         for (const char* row : kRows)
             ASSERT_TRUE(db.ExecuteSQL(row)) << row;
         BuildScreen(m);
+        auto* list = new CHMIListCtrlShape;
+        list->Create(QZPRect(5, 125, 150, 195), "Records");
+        list->SetKeyId1("rlist");
+        list->SetColumnsText("Old");
+        m.InsertShape(list);
         v = Open(m);
         ASSERT_NE(v, nullptr);
     }
@@ -279,11 +287,11 @@ protected:
         TearDownScreens();
     }
     // Runs the query from a script in the test's language
-    void Fill(const char* sql)
+    void Fill(const char* sql, const char* entry = "ngrid.NewGridExecuteSql")
     {
         const bool vb = std::get<1>(GetParam());
-        const std::string script = vb ? std::string("ngrid.NewGridExecuteSql \"") + sql + "\""
-                                      : std::string("ngrid.NewGridExecuteSql(\"") + sql + "\");";
+        const std::string script = vb ? std::string(entry) + " \"" + sql + "\""
+                                      : std::string(entry) + "(\"" + sql + "\");";
         v->RunShapeScript(1009, "k", nullptr, script.c_str(), FALSE);
         EXPECT_TRUE(host.messages.empty());
     }
@@ -316,6 +324,27 @@ TEST_P(GridQuery, ColumnsInQueryOrderValueIInColumnINullsEmpty)
     const QImage img = v->RenderPage();
     Keep(img, (std::string("host_newgrid_sql_") + std::get<0>(GetParam()).name).c_str());
     EXPECT_NE(img.pixel(155 + CQZPNewGridShape::kLeftColumnWidth + 5, 5 + 3) & 0xFFFFFFu, 0xFFFFFFu); // the caption bar
+}
+
+// The record list's two fills through its host: the simple layout shows every field in the
+// query's order, an empty value as an empty cell; the history layout wants eight fields and
+// adds no column for three
+TEST_P(GridQuery, RecordListFillsFromTheSameRows)
+{
+    Fill("SELECT note, level, day FROM readings ORDER BY id", "rlist.ListExecuteSimpleSql");
+    CHMIRecordListCtrl* l = dynamic_cast<CHMIListCtrlShape*>(v->GetModel()->FindRuntimeShape("rlist"))->GetListCtrl();
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->GetColumnCount(), 3);
+    EXPECT_EQ(l->GetColumnHeading(0), "note");
+    ASSERT_GE(l->GetItemCount(), 3);
+    EXPECT_EQ(l->GetItemText(0, 0), "pump on");
+    EXPECT_EQ(l->GetItemText(0, 1), "3.141590");
+    EXPECT_EQ(l->GetItemText(1, 1), "");
+    EXPECT_EQ(l->GetItemText(2, 0), "");
+    EXPECT_EQ(l->GetItemText(2, 1), "0.500000");
+    Fill("SELECT note, level, day FROM readings ORDER BY id", "rlist.ListExecuteHistorySql");
+    EXPECT_EQ(l->GetColumnCount(), 0);
+    EXPECT_EQ(l->GetItemCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, GridQuery,
