@@ -276,7 +276,9 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
     const QZPRect fill = page.Intersect(rcClip);
     if (!fill.IsRectEmpty())
         pDC->FillSolidRect(&fill, m_pModel->GetPageBkColor());
-    if (m_pModel->IsGrid())
+    // The grid is an editing aid: shown in design mode only, by the page background when the
+    // model has one (the application's background draws it, and prints it when asked)
+    if (m_pModel->IsGrid() && IsDesignMode() && !m_pModel->GetBackDrawComp())
         DrawGrid(pDC, fill);
     if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
         pBack->OnDraw(pDC);
