@@ -276,9 +276,7 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
     const QZPRect fill = page.Intersect(rcClip);
     if (!fill.IsRectEmpty())
         pDC->FillSolidRect(&fill, m_pModel->GetPageBkColor());
-    // The grid is an editing aid: shown in design mode only, by the page background when the
-    // model has one (the application's background draws it, and prints it when asked)
-    if (m_pModel->IsGrid() && IsDesignMode() && !m_pModel->GetBackDrawComp())
+    if (m_pModel->IsGrid())
         DrawGrid(pDC, fill);
     if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
         pBack->OnDraw(pDC);

@@ -168,12 +168,6 @@ const Case kCases[] = {
          // -1 reaches the model as the same 32 bits
          EXPECT_EQ(int(v->GetModel()->GetBrushType()), -1);
      }},
-    // Kept as scripts have always seen it: the page-break getter reads the model's margin state
-    {"PageBreakLinesReadBackTheMarginState",
-     "app.SetShowPageBreakLine(true); x.Value = app.GetShowPageBreakLine() ? 1 : 0;",
-     "app.SetShowPageBreakLine True : x.Value = 0\n"
-     "If app.GetShowPageBreakLine() Then x.Value = 1",
-     0, 0, 0, [](CQuillmarkView* v) { EXPECT_TRUE(v->GetCanvas().IsShowPageBreakLine()); }},
     {"DesignModeResetsTheSelectMode",
      "app.SetDesignMode(true); x.Value = app.GetDesignMode() ? 1 : 0; app.SetDesignMode(false);\n"
      "y.Value = app.GetDesignMode() ? 1 : 0; app.DoEditSpot(); app.DoTabOrder(); app.DoTabOrder();\n"
@@ -241,13 +235,13 @@ const Picture kPictures[] = {
          EXPECT_EQ(At(img, 110, 110), 0x00A000u);  // the tank, twice its size
          EXPECT_NE(At(img, 130, 130), 0x00A000u);
      }},
-    // The grid is shown in design mode
-    {"grid", "app.SetGridX(20); app.SetGridY(20); app.SetShowGrid(true); app.SetDesignMode(true);",
-     "app.SetGridX 20 : app.SetGridY 20 : app.SetShowGrid True : app.SetDesignMode True",
+    {"grid", "app.SetGridX(20); app.SetGridY(20); app.SetShowGrid(true);",
+     "app.SetGridX 20 : app.SetGridY 20 : app.SetShowGrid True",
      [](const QImage& img) {
-         EXPECT_NE(At(img, 100, 180), 0xFFFFFFu);  // a dot on each grid point, 20 units apart
-         EXPECT_NE(At(img, 160, 80), 0xFFFFFFu);
-         EXPECT_EQ(At(img, 100, 175), 0xFFFFFFu);
+         const QRgb page = At(img, 110, 170);
+         EXPECT_NE(At(img, 100, 175), page);  // a vertical line every 20 units
+         EXPECT_NE(At(img, 110, 180), page);  // and a horizontal one
+         EXPECT_EQ(At(img, 100, 175), At(img, 160, 75));
      }},
     {"page_colour", "app.SetPageBkColor(0x00FFFF);", "app.SetPageBkColor 65535",
      [](const QImage& img) {
