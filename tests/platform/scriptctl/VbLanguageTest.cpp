@@ -132,6 +132,12 @@ const VbCase kBuiltins[] = {
     {"p = Split(\"a,b,,c\", \",\")", "UBound(p) & p(3) & Join(p, \"|\")", "String:3ca|b||c"},
     {"p = Filter(Array(\"apple\", \"pear\", \"grape\"), \"ap\")", "Join(p, \",\")", "String:apple,grape"},
     {"", "Asc(\"A\") & Chr(66)", "String:65B"},
+    // The language's named constants, in any letter case; a script's own variable of that name wins
+    {"", "Len(vbCrLf) & Asc(vbTab) & Asc(vbLf) & Asc(VBCR) & Len(vbNullString) & Len(vbNewLine)", "String:29101302"},
+    {"", "vbRed + vbGreen * 0 & \",\" & vbWhite & \",\" & vbYesNo + vbQuestion & \",\" & vbTrue & vbString", "String:255,16777215,36,-18"},
+    {"", "TypeName(vbBlue) & TypeName(vbYes) & TypeName(vbTab)", "String:LongIntegerString"},
+    {"", "vbObjectError + 1", "Long:-2147221503"},
+    {"Dim vbTab : vbTab = \"own\"", "vbTab", "String:own"},
     {"", "CInt(2.5) & CInt(3.5) & CLng(\"12\") & CDbl(\"1.5\") * 2", "String:24123"},
     {"", "CInt(40000)", "ERR 6"},
     {"", "CInt(\"x\")", "ERR 13"},

@@ -674,4 +674,44 @@ const QHash<QString, Builtin>& Builtins()
     return table;
 }
 
+const Variant* FindConstant(const QString& lname)
+{
+    static const QHash<QString, Variant> table = [] {
+        QHash<QString, Variant> t;
+        const auto text = [&](const char* n, const QString& v) { t.insert(QLatin1String(n), Variant::Str(v)); };
+        const auto i2 = [&](const char* n, int v) { t.insert(QLatin1String(n), Variant::I2(static_cast<std::int16_t>(v))); };
+        const auto i4 = [&](const char* n, std::int32_t v) { t.insert(QLatin1String(n), Variant::I4(v)); };
+        text("vbcr", QStringLiteral("\r"));
+        text("vblf", QStringLiteral("\n"));
+        text("vbcrlf", QStringLiteral("\r\n"));
+        text("vbnewline", QStringLiteral("\r\n"));
+        text("vbtab", QStringLiteral("\t"));
+        text("vbback", QStringLiteral("\b"));
+        text("vbformfeed", QStringLiteral("\f"));
+        text("vbverticaltab", QStringLiteral("\v"));
+        text("vbnullchar", QString(QChar(0)));
+        text("vbnullstring", QString());
+        i2("vbtrue", -1), i2("vbfalse", 0), i2("vbusedefault", -2);
+        i2("vbbinarycompare", 0), i2("vbtextcompare", 1);
+        i4("vbobjecterror", -2147221504);
+        i4("vbblack", 0x000000), i4("vbred", 0x0000FF), i4("vbgreen", 0x00FF00), i4("vbyellow", 0x00FFFF);
+        i4("vbblue", 0xFF0000), i4("vbmagenta", 0xFF00FF), i4("vbcyan", 0xFFFF00), i4("vbwhite", 0xFFFFFF);
+        i2("vbokonly", 0), i2("vbokcancel", 1), i2("vbabortretryignore", 2), i2("vbyesnocancel", 3);
+        i2("vbyesno", 4), i2("vbretrycancel", 5), i2("vbcritical", 16), i2("vbquestion", 32);
+        i2("vbexclamation", 48), i2("vbinformation", 64), i2("vbdefaultbutton1", 0), i2("vbdefaultbutton2", 256);
+        i2("vbdefaultbutton3", 512), i2("vbdefaultbutton4", 768), i2("vbapplicationmodal", 0), i2("vbsystemmodal", 4096);
+        i2("vbok", 1), i2("vbcancel", 2), i2("vbabort", 3), i2("vbretry", 4), i2("vbignore", 5), i2("vbyes", 6), i2("vbno", 7);
+        i2("vbempty", 0), i2("vbnull", 1), i2("vbinteger", 2), i2("vblong", 3), i2("vbsingle", 4), i2("vbdouble", 5);
+        i2("vbcurrency", 6), i2("vbdate", 7), i2("vbstring", 8), i2("vbobject", 9), i2("vberror", 10), i2("vbboolean", 11);
+        i2("vbvariant", 12), i2("vbdataobject", 13), i2("vbdecimal", 14), i2("vbbyte", 17), i2("vbarray", 8192);
+        i2("vbsunday", 1), i2("vbmonday", 2), i2("vbtuesday", 3), i2("vbwednesday", 4), i2("vbthursday", 5);
+        i2("vbfriday", 6), i2("vbsaturday", 7), i2("vbusesystemdayofweek", 0), i2("vbusesystem", 0);
+        i2("vbfirstjan1", 1), i2("vbfirstfourdays", 2), i2("vbfirstfullweek", 3);
+        i2("vbgeneraldate", 0), i2("vblongdate", 1), i2("vbshortdate", 2), i2("vblongtime", 3), i2("vbshorttime", 4);
+        return t;
+    }();
+    auto it = table.constFind(lname);
+    return it == table.constEnd() ? nullptr : &it.value();
+}
+
 } // namespace vbscript

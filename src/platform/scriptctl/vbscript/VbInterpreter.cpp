@@ -499,6 +499,7 @@ struct Runner {
             std::vector<Variant> none;
             return RunCodeFunction(e.lname, none, f);
         }
+        if (const Variant* k = FindConstant(e.lname)) return *k;
         const auto& bi = Builtins();
         auto bit = bi.find(e.lname);
         if (bit != bi.end()) {

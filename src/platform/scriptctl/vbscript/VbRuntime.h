@@ -111,6 +111,8 @@ struct Builtin {
     Variant (*fn)(Interpreter::Impl& I, std::vector<Variant>& a);
 };
 const QHash<QString, Builtin>& Builtins();
+// The language's named constants (vbCrLf, vbRed, vbYesNo, ...) by lower-case name, or null
+const Variant* FindConstant(const QString& lname);
 
 struct Interpreter::Impl {
     Interpreter* owner = nullptr;
