@@ -12,6 +12,7 @@
 #include "korvane/QZLineShape.h"
 #include "korvane/QZLinkShape.h"
 #include "korvane/QZLoadContext.h"
+#include "korvane/QZModelPrinter.h"
 #include "korvane/QZPCanvasCore.h"
 #include "korvane/QZRectShape.h"
 #include "korvane/QZWndControlShape.h"
@@ -22,7 +23,10 @@
 
 IMPLEMENT_SERIAL(CQZDataModel, CObject, 0)
 
-CQZDataModel::CQZDataModel() : m_crPage(gfxData.m_crPageBk)
+CQZDataModelBase::CQZDataModelBase() = default;
+CQZDataModelBase::~CQZDataModelBase() = default;
+
+CQZDataModel::CQZDataModel() : m_crPage(gfxData.m_crPageBk), m_bShowPort(gfxData.m_bWithPort)
 {
 }
 
@@ -33,6 +37,8 @@ CQZDataModel::~CQZDataModel()
         m_pCanvas->SetCurrentModel(nullptr);
     ResetContent();
     SetBackDrawComp(nullptr);
+    // The history may hold shapes that are off the page; they go with it, before the model.
+    ResetHistory();
 }
 
 void CQZDataModel::AssignFrom(const CQZDataModel& src)
@@ -47,8 +53,8 @@ void CQZDataModel::AssignFrom(const CQZDataModel& src)
     m_crBack = src.m_crBack;
     m_crPattern = src.m_crPattern;
     m_nBrushType = src.m_nBrushType;
-    m_nGridX = src.m_nGridX;
-    m_nGridY = src.m_nGridY;
+    m_dGridX = src.m_dGridX;
+    m_dGridY = src.m_dGridY;
     m_bShowGrid = src.m_bShowGrid;
     m_bDesignMode = src.m_bDesignMode;
     // Shapes are copied one by one; links are then joined to the copies of their ports.
@@ -155,6 +161,8 @@ void CQZDataModel::RemoveShape(CQZDrawShape* pShape)
 
 void CQZDataModel::ResetContent()
 {
+    // The history's shapes belong to the content that goes.
+    ResetHistory();
     auto shapes = std::move(m_shapes);
     m_shapes.clear();
     // Links first, so that no link outlives the ports it points to while shapes go.
@@ -222,6 +230,18 @@ CQZDrawShape* CQZDataModel::DoCreateShapeByType(UINT nType, CRect& rc, CString, 
     return p;
 }
 
+CQZCompositeShape* CQZDataModel::DoCreateCompositeShapeByType(UINT nType, CRect& rc, void*, CString strFile, UINT,
+                                                             CQZToolBoxItem* pItem)
+{
+    // What the shape factory makes for the id, when that is a composite.
+    CQZDrawShape* p = DoCreateShapeByType(nType, rc, strFile, pItem);
+    if (auto* comp = dynamic_cast<CQZCompositeShape*>(p))
+        return comp;
+    if (p)
+        p->Release();
+    return nullptr;
+}
+
 CQZDrawShape* CQZDataModel::DoCreatePathShapeByType(int nPathType, CRect& rc, CString strCaption, CQZToolBoxItem*)
 {
     QZPRect r(rc);
@@ -278,6 +298,8 @@ CString CQZDataModel::CreateBaseCaption(UINT nType)
 CString CQZDataModel::GetUniqueName(UINT nType)
 {
     const CString base = CreateBaseName(nType);
+    if (!m_bUniqueName)
+        return base;
     for (int n = 1;; ++n) {
         CString s;
         s.Format("%s%d", base.GetString(), n);
@@ -289,6 +311,8 @@ CString CQZDataModel::GetUniqueName(UINT nType)
 CString CQZDataModel::GetUniqueCaption(UINT nType)
 {
     const CString base = CreateBaseCaption(nType);
+    if (!m_bUniqueCaption)
+        return base;
     for (int n = 1;; ++n) {
         CString s;
         s.Format("%s%d", base.GetString(), n);
@@ -381,10 +405,6 @@ void CQZDataModel::SetPagePosition(const QZPRect& rc)
         m_pBack->PositionShape(m_rcPage);
 }
 
-BOOL CQZDataModel::IsPortShow() const
-{
-    return gfxData.m_bWithPort;
-}
 
 // ---------------------------------------------------------------- properties
 
@@ -438,22 +458,50 @@ BOOL CQZDataModel::GetPropColorValue(COLORREF& cr, int nID) const
     return TRUE;
 }
 
-void CQZDataModel::PutPropValue(int nID, const QZ_VALUE& v)
+BOOL CQZDataModel::GetPropFloatValue(float& f, int nID) const
+{
+    QZ_VALUE v = QZMakeFloatValue(0);
+    if (!QZReadProp(m_props, nullptr, nID, v))
+        return FALSE;
+    f = v.m_fValue;
+    return TRUE;
+}
+
+BOOL CQZDataModel::GetPropDateValue(COleDateTime& dt, int nID) const
+{
+    QZ_VALUE v = QZMakeDateValue(COleDateTime(DATE(0)));
+    if (!QZReadProp(m_props, nullptr, nID, v))
+        return FALSE;
+    dt = v.m_dtValue;
+    return TRUE;
+}
+
+BOOL CQZDataModel::GetPropDWordValue(DWORD& dw, int nID) const
+{
+    QZ_VALUE v = QZMakeDWordValue(0);
+    if (!QZReadProp(m_props, nullptr, nID, v))
+        return FALSE;
+    dw = v.m_dwValue;
+    return TRUE;
+}
+
+BOOL CQZDataModel::PutPropValue(int nID, const QZ_VALUE& v)
 {
     m_props.Put(nID, v);
     SetModifiedFlag();
+    return TRUE;
 }
-void CQZDataModel::PutPropBoolValue(int nID, BOOL b)
+BOOL CQZDataModel::PutPropBoolValue(int nID, BOOL b)
 {
-    PutPropValue(nID, QZMakeBoolValue(b));
+    return PutPropValue(nID, QZMakeBoolValue(b));
 }
-void CQZDataModel::PutPropIntValue(int nID, int n)
+BOOL CQZDataModel::PutPropIntValue(int nID, int n)
 {
-    PutPropValue(nID, QZMakeIntValue(n));
+    return PutPropValue(nID, QZMakeIntValue(n));
 }
-void CQZDataModel::PutPropStringValue(int nID, const CString& s)
+BOOL CQZDataModel::PutPropStringValue(int nID, const CString& s)
 {
-    PutPropValue(nID, QZMakeStringValue(s));
+    return PutPropValue(nID, QZMakeStringValue(s));
 }
 void CQZDataModel::ChangeModelFloatProp(const float& f, const int& nID)
 {
@@ -502,7 +550,7 @@ void CQZDataModel::SerializeS2(CArchive& ar, int&)
         ar << m_rcPage.left << m_rcPage.top << m_rcPage.right << m_rcPage.bottom;
         ar << m_sizeCanvas.cx << m_sizeCanvas.cy;
         ar << UINT(m_crPage) << UINT(m_crBack) << UINT(m_crPattern);
-        ar << UINT(m_nBrushType) << m_nGridX << m_nGridY << int(m_bShowGrid);
+        ar << UINT(m_nBrushType) << GetGridX() << GetGridY() << int(m_bShowGrid);
         m_props.Serialize(ar);
         ar.WriteCount(m_shapes.size());
         for (CQZDrawShape* s : m_shapes)
@@ -580,8 +628,8 @@ void CQZDataModel::SerializeS2(CArchive& ar, int&)
     m_crBack = crBack;
     m_crPattern = crPattern;
     m_nBrushType = brush;
-    m_nGridX = gridX;
-    m_nGridY = gridY;
+    m_dGridX = gridX;
+    m_dGridY = gridY;
     m_bShowGrid = showGrid != 0;
     m_props = props;
     for (CQZDrawShape* s : loaded) {

@@ -190,8 +190,8 @@ void CExtDataModel::TakeLoadedContent(CExtDataModel& from)
     m_crBack = from.m_crBack;
     m_crPattern = from.m_crPattern;
     m_nBrushType = from.m_nBrushType;
-    m_nGridX = from.m_nGridX;
-    m_nGridY = from.m_nGridY;
+    m_dGridX = from.m_dGridX;
+    m_dGridY = from.m_dGridY;
     m_bShowGrid = from.m_bShowGrid;
     m_props = from.m_props;
     CQZCompList shapes = std::move(from.m_shapes);

@@ -88,9 +88,6 @@ public:
     // ---- factory (ShapeFactory.cpp)
     CQZDrawShape* DoCreateShapeByType(UINT nType, CRect& rc, CString strFile, CQZToolBoxItem* pItem) override;
     void DoInitCreateShape(CQZDrawShape* pShape) override;
-    // The port values are the library's array of port records, handed through untouched.
-    virtual CQZCompositeShape* DoCreateCompositeShapeByType(UINT nType, CRect& rc, void* pPortValues,
-                                                             CString strFile, UINT nResID, CQZToolBoxItem* pItem);
 
     // ---- runtime shapes (filled by the view)
     CQZDrawShapeSet& GetRuntimeShapes() { return m_RuntimeShapes; }

@@ -124,16 +124,3 @@ void CExtDataModel::DoInitCreateShape(CQZDrawShape* pShape)
 {
     CQZDataModel::DoInitCreateShape(pShape);
 }
-
-CQZCompositeShape* CExtDataModel::DoCreateCompositeShapeByType(UINT nType, CRect& rc, void*, CString strFile, UINT,
-                                                              CQZToolBoxItem* pItem)
-{
-    // The library offers no composite factory of its own: a composite by type id is what its
-    // shape factory makes for that id, when that is a composite.
-    CQZDrawShape* p = CQZDataModel::DoCreateShapeByType(nType, rc, strFile, pItem);
-    if (auto* comp = dynamic_cast<CQZCompositeShape*>(p))
-        return comp;
-    if (p)
-        p->Release();
-    return nullptr;
-}
