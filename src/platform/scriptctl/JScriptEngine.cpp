@@ -433,6 +433,14 @@ Variant JScriptEngine::FromQt(const QVariant& v)
     case QMetaType::Double: return NumberArg(*static_cast<const double*>(v.constData()));
     case QMetaType::QString: return Variant::Str(*static_cast<const QString*>(v.constData()));
     case QMetaType::QDateTime: return Variant::Date(QtToDate(v.toDateTime()));
+    case QMetaType::QVariantList: {
+        // A script's array among the arguments of a call reaches the bridge as a list
+        const auto& list = *static_cast<const QVariantList*>(v.constData());
+        auto a = automation::SafeArray::CreateVector(0, static_cast<std::int32_t>(list.size()));
+        if (!a) return Variant();
+        for (qsizetype i = 0; i < list.size(); ++i) a->Data()[static_cast<std::size_t>(i)] = FromQt(list[i]);
+        return Variant::Array(a);
+    }
     default:
         if (v.canConvert<QJSValue>()) return FromJs(v.value<QJSValue>());
         if (v.canConvert<double>()) return Variant::R8(v.toDouble());

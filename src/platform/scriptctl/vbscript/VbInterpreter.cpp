@@ -550,8 +550,16 @@ struct Runner {
             }
             if (const auto* m = FindMember(c.lname)) {
                 std::vector<Variant> args = EvalArgs(e.args, f);
+                // A member that shares its name with a built-in function and cannot take these
+                // arguments leaves the call to the function (xform's IsEmpty() beside IsEmpty(v))
+                const int declared = I.named[m->index].obj->GetParamCount(m->id);
+                const auto& bi = Builtins();
+                const auto bit = bi.find(c.lname);
+                const int n = static_cast<int>(args.size());
+                if (bit != bi.end() && declared >= 0 && declared != n && n >= bit->minArgs && n <= bit->maxArgs)
+                    return bit->fn(I, args);
                 return Invoke(I.named[m->index].obj.get(), m->id, c.name, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
-                              args.data(), static_cast<int>(args.size()));
+                              args.data(), n);
             }
             if (IsCodeFunction(c.lname)) {
                 std::vector<Variant> args = EvalArgs(e.args, f);
