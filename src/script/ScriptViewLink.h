@@ -37,6 +37,10 @@ public:
     // A script loaded another screen file into the model: the view takes the new shapes into
     // its run-time set and key map (the engine that runs stays)
     virtual void OnScreenReplaced() {}
+    // The screen written as SVG with its preview page (FALSE when the file could not be
+    // written), and the path of the screen file the view's document shows ("" for none)
+    virtual BOOL ExportSvg(const CString& path) { return FALSE; }
+    virtual CString GetWindowFile() { return CString(); }
 
     // Script objects and engines: the view closes its engines (deferred for one that runs)
     // and builds its script objects again, so the next run sees the current variables

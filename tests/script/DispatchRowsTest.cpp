@@ -1,10 +1,11 @@
-// Every member of app, xmain and the variable object, as scripts see it: DISPID, name, kind,
+// Every member of app, xmain, the variable object and xform, as scripts see it: DISPID, name, kind,
 // result and parameter types, and whether a property can be written. Scripts and projects bind
 // to these by name and by position, so the listing is kept beside this test
 // (DispatchRows.txt) and any change to it shows here as the first line that differs.
 #include "script/HMIApplicationHostObj.h"
 #include "script/HMIScriptMethodHost.h"
 #include "script/HMIVarHost.h"
+#include "script/HMIWindowHostObj.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,7 @@ TEST(DispatchRows, EveryMemberKeepsItsNameDispidAndTypes)
     List<CHMIScriptMethodHost>(now, "app");
     List<CHMIApplicationHostObj>(now, "xmain");
     List<CHMIVarHost>(now, "var");
+    List<CHMIWindowHostObj>(now, "xform");
 
     QFile f(QStringLiteral(QM_SOURCE_DIR "/tests/script/DispatchRows.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();

@@ -15,6 +15,7 @@
 #include "script/HMIApplicationHostObj.h"
 #include "script/HMIScriptMethodHost.h"
 #include "script/HMIVarHost.h"
+#include "script/HMIWindowHostObj.h"
 #include "screens/scripts/ShapeHosts.h"
 
 #include <QtGlobal>
@@ -35,8 +36,9 @@ CWorkSpaceObj* Project()
 CViewScripts::CViewScripts(CQuillmarkView* view) : m_pView(view)
 {
     m_app = automation::MakeDispatch<CHMIScriptMethodHost>();
+    m_xform = automation::MakeDispatch<CHMIWindowHostObj>();
     m_xmain = automation::MakeDispatch<CHMIApplicationHostObj>();
-    App().Bind(this);
+    BindScriptObjects();
     Xmain().SetAppLink(this);
     BuildScriptObjects();
 }
@@ -47,6 +49,7 @@ CViewScripts::~CViewScripts()
     // unbound rather than reaching a view that is gone
     m_engines.clear();
     App().Bind(nullptr);
+    Xform().Bind(nullptr);
     Xmain().SetAppLink(nullptr);
     UnbindShapeHosts();
 }
@@ -69,6 +72,14 @@ CViewScripts& CViewScripts::Of(CQuillmarkView* view)
 
 CHMIScriptMethodHost& CViewScripts::App() { return *static_cast<CHMIScriptMethodHost*>(m_app.get()); }
 CHMIApplicationHostObj& CViewScripts::Xmain() { return *static_cast<CHMIApplicationHostObj*>(m_xmain.get()); }
+CHMIWindowHostObj& CViewScripts::Xform() { return *static_cast<CHMIWindowHostObj*>(m_xform.get()); }
+
+void CViewScripts::BindScriptObjects()
+{
+    App().Bind(this);
+    Xform().Bind(this);
+    m_pView->BindScriptObjects();
+}
 
 CHMIScriptEngine* CViewScripts::GetScriptEngine(int nEventId)
 {
@@ -77,6 +88,7 @@ CHMIScriptEngine* CViewScripts::GetScriptEngine(int nEventId)
             return e.get();
     auto e = std::make_unique<CHMIScriptEngine>(CHMIScriptEngine::ProjectUsesVBScript(Project()));
     e->AddObject("app", m_app, TRUE);
+    e->AddObject("xform", m_xform, TRUE);
     e->AddObject("xmain", m_xmain, TRUE);
     for (auto& h : m_hosts)
         e->AddObject(h.strName, h.pObject, TRUE);
@@ -95,7 +107,7 @@ CHMIScriptEngine::EventResult CViewScripts::RunShapeScript(int nEventId, const C
     if (body.IsEmpty())
         return CHMIScriptEngine::EventEmpty;
     // The model is the view's current one, also after the page was prepared again
-    App().Bind(this);
+    BindScriptObjects();
     CHMIScriptEngine* engine = GetScriptEngine(nEventId);
     CQuillmarkApp* app = GetQuillmarkApp();
     const CString global = app ? app->m_strSystemScript : CString();
@@ -208,6 +220,18 @@ void CViewScripts::OnScreenReplaced()
     m_pView->PrepareRuntimeShapes();
     m_pView->CreateWindowsAndLinkPaths();
     m_pView->GetCanvas().QZPInvalidate();
+}
+
+BOOL CViewScripts::ExportSvg(const CString& path)
+{
+    CExtDataModel* model = m_pView->GetModel();
+    return model && model->ExportSvg(path);
+}
+
+CString CViewScripts::GetWindowFile()
+{
+    CQuillmarkDoc* doc = m_pView->GetDocument();
+    return doc ? doc->GetPathName() : CString();
 }
 
 void CViewScripts::RefreshFromData() { m_pView->RefreshFromData(); }

@@ -1,10 +1,10 @@
 #pragma once
 // CViewScripts: the script side of one run-time view. It keeps one engine per event id, made
 // on first use in the project's language and reused for every later script of that event on
-// the page, and the objects every engine knows: "app" (bound to this view), "xmain" and one
-// object per variable marked for scripts, under the variable's name, and one per keyed shape of
-// the page whose host class is registered (screens/scripts/ShapeHosts.h). The "xform" object is
-// not part of the player yet.
+// the page, and the objects every engine knows: "app" and "xform" (bound to this view and the
+// model its canvas shows, again before every run), "xmain" and one object per variable marked
+// for scripts, under the variable's name, and one per keyed shape of the page whose host class
+// is registered (screens/scripts/ShapeHosts.h).
 //
 // A page or shape script runs as the procedure main(strShapeKey1, shape) after the project's
 // global script (system.scp); a failed load or run shows the engine's error line in a message
@@ -21,6 +21,7 @@
 
 class CHMIScriptMethodHost;
 class CHMIApplicationHostObj;
+class CHMIWindowHostObj;
 
 class CViewScripts : public CScriptViewLink, public CScriptAppLink {
 public:
@@ -41,6 +42,9 @@ public:
     const CString& LastError() const { return m_strLastError; }
     CHMIScriptMethodHost& App();
     CHMIApplicationHostObj& Xmain();
+    CHMIWindowHostObj& Xform();
+    // app and xform see this view and the model its canvas shows now
+    void BindScriptObjects();
 
     // CScriptViewLink
     CQZDataModel* GetModel() override;
@@ -49,6 +53,8 @@ public:
     CQZDrawShape* FindRuntimeShape(const CString& key) override;
     CQZDrawShape* FindShapeByID(UINT id) override;
     void OnScreenReplaced() override;
+    BOOL ExportSvg(const CString& path) override;
+    CString GetWindowFile() override;
     void CloseScriptEngines() override;
     void BuildScriptObjects() override;
     void RefreshFromData() override;
@@ -66,7 +72,7 @@ public:
 private:
     void UnbindShapeHosts();
     CQuillmarkView* m_pView;
-    automation::DispatchPtr m_app, m_xmain;
+    automation::DispatchPtr m_app, m_xform, m_xmain;
     // The named objects every engine of the view knows besides app and xmain: variables, then
     // shapes, in the order they were made
     struct NamedHost {
