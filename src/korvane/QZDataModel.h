@@ -30,8 +30,9 @@ class CQZGridShape;
 // The hint with which a model tells its observers that the grid or the help lines changed.
 constexpr LONG QZ_HINT_GRID_CHANGED = 1000;
 
-// How the grid is drawn (the model's grid line type)
-enum QZ_GRIDLINE_TYPE : int { QZ_GRIDLINE_DOT = 0, QZ_GRIDLINE_SOLID = 1, QZ_GRIDLINE_DASH = 2, QZ_GRIDLINE_CROSS = 3 };
+// How the canvas draws the grid (the model's grid line type): lines, or a dot at each grid
+// point for any other type
+enum QZ_GRIDLINE_TYPE : int { QZ_GRIDLINE_SOLID = 0, QZ_GRIDLINE_DOT = 1, QZ_GRIDLINE_DASH = 2, QZ_GRIDLINE_CROSS = 3 };
 
 // One step of the undo history: what it did can be taken back and done again.
 class CQZUndoAction {
@@ -470,8 +471,8 @@ protected:
     BOOL m_bShowGrid = FALSE;
     BOOL m_bShowPort;
     BOOL m_bShowMargin = FALSE;
-    COLORREF m_crGrid = 0x808080;
-    int m_nGridLineType = QZ_GRIDLINE_DOT;
+    COLORREF m_crGrid = RGB(208, 208, 208);
+    int m_nGridLineType = QZ_GRIDLINE_SOLID;
     COLORREF m_crFont = 0;
     BOOL m_bSnapToGrid = FALSE;
     BOOL m_bSnapDynGrid = FALSE;

@@ -25,9 +25,8 @@ LONG Clamp(double v)
 
 } // namespace
 
-// The model keeps no grid colour or line type of its own yet: the library's light grey lines
-COLORREF QZGridColorOf(const CQZDataModel&) { return RGB(208, 208, 208); }
-int QZGridLineTypeOf(const CQZDataModel&) { return 0; }
+COLORREF QZGridColorOf(const CQZDataModel& model) { return model.GetGridColor(); }
+int QZGridLineTypeOf(const CQZDataModel& model) { return model.GetGridLineType() == QZ_GRIDLINE_SOLID ? 0 : 1; }
 
 void CQZPCanvasCore::SetZoomScale(int nPercent, int, BOOL bRedraw)
 {

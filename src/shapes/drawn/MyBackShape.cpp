@@ -7,7 +7,6 @@
 #include "korvane/QZPVisualProxy.h"
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
-#include "platform/gdiplus/GdiObjects.h"
 #include "shapes/drawn/PictureFile.h"
 #include "shapes/gauges/ImageSlot.h"
 
@@ -174,37 +173,13 @@ void CMyBackShape::OnDrawGrid(CDC* pDC, CRect& rcPage, const CRect& rcClip)
     CRect area;
     if (!area.IntersectRect(&rcPage, &rcClip))
         return;
-    // In the model's grid colour (the classic grid grey by default): a dot at every grid point,
-    // lines through them, dashed lines, or a small cross on each
-    const COLORREF cr = model ? model->GetGridColor() : RGB(128, 128, 128);
-    const int type = model ? model->GetGridLineType() : QZ_GRIDLINE_DOT;
+    // A dot at every grid point, in the classic grid grey
+    const COLORREF cr = RGB(128, 128, 128);
     const int x0 = rcPage.left + ((area.left - rcPage.left + gx - 1) / gx) * gx;
     const int y0 = rcPage.top + ((area.top - rcPage.top + gy - 1) / gy) * gy;
-    if (type == QZ_GRIDLINE_SOLID || type == QZ_GRIDLINE_DASH) {
-        CPen pen(type == QZ_GRIDLINE_SOLID ? PS_SOLID : PS_DOT, 1, cr);
-        CPen* old = pDC->SelectObject(&pen);
-        for (int x = x0; x < area.right; x += gx) {
-            pDC->MoveTo(x, area.top);
-            pDC->LineTo(x, area.bottom);
-        }
-        for (int y = y0; y < area.bottom; y += gy) {
-            pDC->MoveTo(area.left, y);
-            pDC->LineTo(area.right, y);
-        }
-        pDC->SelectObject(old);
-        return;
-    }
     for (int y = y0; y < area.bottom; y += gy)
-        for (int x = x0; x < area.right; x += gx) {
+        for (int x = x0; x < area.right; x += gx)
             pDC->SetPixel(x, y, cr);
-            if (type == QZ_GRIDLINE_CROSS)
-                for (int d = 1; d <= 2; ++d) {
-                    pDC->SetPixel(x - d, y, cr);
-                    pDC->SetPixel(x + d, y, cr);
-                    pDC->SetPixel(x, y - d, cr);
-                    pDC->SetPixel(x, y + d, cr);
-                }
-        }
 }
 
 void CMyBackShape::OnDrawPageMargin(CDC* pDC, CRect& rcMargin, const CRect&)

@@ -212,29 +212,38 @@ TEST_P(XformScripts, TestMsgShowsItsBox)
     EXPECT_EQ(host.types[0], UINT(MB_OK));
 }
 
-// The page's scripts change what it shows: the page colour, and the grid that design mode draws.
-TEST_P(XformScripts, ThePictureFollowsThePageColourDesignModeAndGrid)
+// The page's scripts change what it shows: the page colour, the grid's spacing, colour and line
+// type, and design mode, in which the page background adds its own grid dots.
+TEST_P(XformScripts, ThePictureFollowsThePageColourGridAndDesignMode)
 {
+    const bool vb = GetParam().vb;
     CQuillmarkView* v = OpenPumpScreen();
     ASSERT_NE(v, nullptr);
     const QImage before = v->RenderPage();
-    EXPECT_EQ(before.pixel(150, 150) & 0xFFFFFFu, 0xFFFFFFu);
-    ASSERT_EQ(Run(v, GetParam().vb ? "xform.PaperColor = RGB(255, 255, 192) : xform.ShowGrid True : xform.SetGridX 25 : "
-                                     "xform.SetGridY 25 : xform.GridColor = RGB(0, 0, 255) : xform.SetGridLineType 1 : "
-                                     "xform.Design = True"
-                                   : "xform.PaperColor = 0xC0FFFF; xform.ShowGrid(true); xform.SetGridX(25); "
-                                     "xform.SetGridY(25); xform.GridColor = 0xFF0000; xform.SetGridLineType(1); "
-                                     "xform.Design = true;"),
-              CHMIScriptEngine::EventRan);
-    const QImage after = v->RenderPage();
-    if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
-        after.save(QString(keep) + "/xform_page_" + GetParam().name + ".png");
-    EXPECT_EQ(after.pixel(160, 160) & 0xFFFFFFu, 0xFFFFC0u);  // the new page colour between grid lines
-    EXPECT_EQ(after.pixel(150, 160) & 0xFFFFFFu, 0x0000FFu);  // a grid line, in the grid colour
-    EXPECT_EQ(after.pixel(160, 150) & 0xFFFFFFu, 0x0000FFu);
-    ASSERT_EQ(Run(v, GetParam().vb ? "xform.Design = False" : "xform.Design = false;"), CHMIScriptEngine::EventRan);
-    // The run-time page draws no grid
-    EXPECT_EQ(v->RenderPage().pixel(150, 160) & 0xFFFFFFu, 0xFFFFC0u);
+    EXPECT_EQ(before.pixel(150, 160) & 0xFFFFFFu, 0xFFFFFFu);
+    auto run = [&](const char* js, const char* vbs, const char* shot) {
+        EXPECT_EQ(Run(v, vb ? vbs : js), CHMIScriptEngine::EventRan);
+        const QImage img = v->RenderPage();
+        if (const char* keep = std::getenv("QUILLMARK_TEST_IMAGES"))
+            img.save(QString(keep) + "/xform_" + shot + "_" + GetParam().name + ".png");
+        return img;
+    };
+    const QImage lines = run("xform.PaperColor = 0xC0FFFF; xform.ShowGrid(true); xform.SetGridX(25); xform.SetGridY(25);"
+                             " xform.GridColor = 0xFF0000; xform.SetGridLineType(0);",
+                             "xform.PaperColor = RGB(255, 255, 192) : xform.ShowGrid True : xform.SetGridX 25 : "
+                             "xform.SetGridY 25 : xform.GridColor = RGB(0, 0, 255) : xform.SetGridLineType 0",
+                             "grid_lines");
+    EXPECT_EQ(lines.pixel(160, 160) & 0xFFFFFFu, 0xFFFFC0u);  // the page colour between the lines
+    EXPECT_EQ(lines.pixel(150, 160) & 0xFFFFFFu, 0x0000FFu);  // a line, in the grid colour
+    EXPECT_EQ(lines.pixel(160, 150) & 0xFFFFFFu, 0x0000FFu);
+    const QImage design = run("xform.SetGridLineType(1); xform.Design = true;",
+                              "xform.SetGridLineType 1 : xform.Design = True", "grid_design");
+    EXPECT_EQ(design.pixel(150, 160) & 0xFFFFFFu, 0xFFFFC0u);  // dots now, no line between them
+    EXPECT_EQ(design.pixel(150, 150) & 0xFFFFFFu, 0x808080u);  // the page background's design-mode dot
+    const QImage running = run("xform.Design = false;", "xform.Design = False", "grid_dots");
+    EXPECT_EQ(running.pixel(150, 150) & 0xFFFFFFu, 0x0000FFu);  // the grid's own dot
+    const QImage off = run("xform.ShowGrid(false);", "xform.ShowGrid False", "grid_off");
+    EXPECT_EQ(off.pixel(150, 150) & 0xFFFFFFu, 0xFFFFC0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, XformScripts, ::testing::ValuesIn(kLanguages),
