@@ -151,6 +151,13 @@ const Case kCases[] = {
          EXPECT_EQ(y, 2);
          EXPECT_EQ(m.GetShapeAt(1)->GetType(), UINT(QZ_TYPE_ELLIPSE));
      }},
+    {"EditingTheBackgroundEndsKeepingTheShapes",
+     "xform.EnterEditingBack(); xform.EndEditingBack(true); x.Value = xform.ShapeCount;",
+     "xform.EnterEditingBack : xform.EndEditingBack True : x.Value = xform.ShapeCount",
+     [](CExtDataModel& m, double x, double) {
+         EXPECT_FALSE(m.IsEditingBack());
+         EXPECT_EQ(x, 1);
+     }},
     {"SameSettingUnderTwoNames",
      "xform.AllowHoleLink = true; xform.PaperColor = 255; xform.SetBkColor(65280);"
      " x.Value = (xform.IsAllowHoleLink() ? 1 : 0) + (xform.GetPageBkColor() == 255 ? 10 : 0) + (xform.BackColor == 65280 ? 100 : 0);",
