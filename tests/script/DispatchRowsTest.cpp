@@ -140,3 +140,24 @@ TEST(DispatchRows, ShapeEntriesOfAppMatchTheirTableAndWork)
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
 }
+
+// Every row of the diagram part of app (1-519) has its member now: on an unbound object each
+// answers and raises no error.
+TEST(DispatchRows, EveryDiagramEntryOfAppAnswersUnbound)
+{
+    auto host = automation::MakeDispatch<CHMIScriptMethodHost>();
+    QStringList failing;
+    for (DISPID id = 1; id <= 519; ++id) {
+        const auto* e = CHMIScriptMethodHost::Map().At(id);
+        ASSERT_NE(e, nullptr) << id;
+        std::vector<automation::Variant> args;
+        for (VARTYPE p : e->params)
+            args.push_back(Zero(p));
+        automation::Variant result;
+        automation::ExcepInfo ex;
+        const HRESULT hr = host->Invoke(id, DISPATCH_METHOD, args.data(), static_cast<int>(args.size()), &result, &ex);
+        if (hr != S_OK)
+            failing << e->name + ": " + ex.description;
+    }
+    EXPECT_TRUE(failing.isEmpty()) << failing.join(", ").toStdString();
+}

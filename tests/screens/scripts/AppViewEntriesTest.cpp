@@ -168,6 +168,12 @@ const Case kCases[] = {
          // -1 reaches the model as the same 32 bits
          EXPECT_EQ(int(v->GetModel()->GetBrushType()), -1);
      }},
+    // Kept as scripts have always seen it: the page-break getter reads the model's margin state
+    {"PageBreakLinesReadBackTheMarginState",
+     "app.SetShowPageBreakLine(true); x.Value = app.GetShowPageBreakLine() ? 1 : 0;",
+     "app.SetShowPageBreakLine True : x.Value = 0\n"
+     "If app.GetShowPageBreakLine() Then x.Value = 1",
+     0, 0, 0, [](CQuillmarkView* v) { EXPECT_TRUE(v->GetCanvas().IsShowPageBreakLine()); }},
     {"DesignModeResetsTheSelectMode",
      "app.SetDesignMode(true); x.Value = app.GetDesignMode() ? 1 : 0; app.SetDesignMode(false);\n"
      "y.Value = app.GetDesignMode() ? 1 : 0; app.DoEditSpot(); app.DoTabOrder(); app.DoTabOrder();\n"
