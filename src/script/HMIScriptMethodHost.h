@@ -4,8 +4,9 @@
 // values, screens, timers, users, sounds, folders, messages, events: 520-598) live in
 // HMIScriptMethodHost.cpp; the entries on the screen's shapes (lookup, properties, geometry,
 // points, links, selection, adding and removing) in HMIScriptMethodHostDiagram.cpp; the view,
-// zoom and canvas settings in HMIScriptMethodHostCanvas.cpp and the view's commands (drawing
-// tools, arrange, export, preview) in HMIScriptMethodHostCommands.cpp.
+// zoom and canvas settings in HMIScriptMethodHostCanvas.cpp, the model's editing and page
+// settings in HMIScriptMethodHostModel.cpp and the view's commands (drawing tools, arrange,
+// export, preview) in HMIScriptMethodHostCommands.cpp.
 //
 // Shapes cross as handles (HandleRegistry); a shape's handle is forgotten when the shape dies,
 // so a stale handle resolves to nothing and is never followed. Copies a script makes
@@ -505,6 +506,44 @@ public:
     void EnableFreeFormDrawing(BOOL flag);
     BOOL IsFreeFormDrawing();
     void ShowPortPinName(BOOL flag);
+
+    // ---- the model's editing and page settings (HMIScriptMethodHostModel.cpp)
+    void SetPointLimitWithPage(BOOL flag);
+    BOOL GetSnapToGrid();
+    void SetSnapToGrid(BOOL flag);
+    void SetPagePosition(LONG left, LONG top, LONG right, LONG bottom);
+    void ChangePositionWithPages(LONG across, LONG down);
+    void SetLockWithPages(BOOL flag);
+    LONG GetGridColor();
+    void SetGridColor(LONG color);
+    BOOL IsFormMode();
+    void SetFormMode(BOOL flag);
+    LONG GetGridStyle();
+    void SetGridLineType(int type);
+    void SetHlpLineVisible(BOOL flag);
+    BOOL IsHlpLineVisible();
+    BOOL IsEnableSnapToHelpLine();
+    void EnableSnapToHelpLine(BOOL flag);
+    BOOL IsEnableSnapToControlHandle();
+    void EnableSnapToControlHandle(BOOL flag);
+    BOOL IsEnableSnapToSpot();
+    void EnableSnapToSpot(BOOL flag);
+    BOOL IsEnableSnapToIntersectPoint();
+    void EnableSnapToIntersectPoint(BOOL flag);
+    BOOL IsEnableSnapDynGrid();
+    void EnableSnapDynGrid(BOOL flag);
+    void EnableSnapAidLine(BOOL flag);
+    BOOL IsEnableSnapAidLine();
+    LONG GetMaxUndoActionCount();
+    LONG GetMaxRedoActionCount();
+    void SetMaxUndoActionCount(int count);
+    void SetMaxRedoActionCount(int count);
+    void ChangeRulerUnit(int unit);
+    void EnableUniqueCaption(BOOL flag);
+    void EnableUniqueName(BOOL flag);
+    void EnterEditingBack();
+    void EndEditingBack();
+    void SetAllowHoleLink(BOOL flag);
 
     // ---- commands of the view: drawing tools, arrange, editing, dialogs, export, preview
     // (HMIScriptMethodHostCommands.cpp)

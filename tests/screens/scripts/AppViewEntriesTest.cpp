@@ -2,6 +2,7 @@
 // table of scripts, each written in both languages, that must leave the view and the
 // variables x, y and z in the same state; then what zoom, grid, page colour, alignment and
 // design mode change in the picture, the bitmap export read back, and the print preview.
+#include "korvane/QZGlobal.h"
 #include "korvane/QZPortShape.h"
 #include "korvane/QZRectShape.h"
 #include "korvane/QZScriptView.h"
@@ -168,6 +169,82 @@ const Case kCases[] = {
          // -1 reaches the model as the same 32 bits
          EXPECT_EQ(int(v->GetModel()->GetBrushType()), -1);
      }},
+    {"ModelSettingsReadBack",
+     "app.SetSnapToGrid(true); app.SetGridColor(1122867); app.SetGridLineType(3); app.SetFormMode(true);\n"
+     "app.SetLockWithPages(true); app.SetPointLimitWithPage(true);\n"
+     "x.Value = (app.GetSnapToGrid() ? 1 : 0) + (app.IsFormMode() ? 10 : 0) + app.GetGridStyle() * 100;\n"
+     "y.Value = app.GetGridColor();\n"
+     "app.SetHlpLineVisible(true); app.EnableSnapToHelpLine(true); app.EnableSnapToControlHandle(true);\n"
+     "app.EnableSnapToSpot(true); app.EnableSnapToIntersectPoint(true); app.EnableSnapDynGrid(true);\n"
+     "app.EnableSnapDynGrid(true); app.EnableSnapAidLine(true); app.EnableSnapAidLine(false);\n"
+     "z.Value = (app.IsHlpLineVisible() ? 1 : 0) + (app.IsEnableSnapToHelpLine() ? 2 : 0) + "
+     "(app.IsEnableSnapToControlHandle() ? 4 : 0) + (app.IsEnableSnapToSpot() ? 8 : 0) + "
+     "(app.IsEnableSnapToIntersectPoint() ? 16 : 0) + (app.IsEnableSnapDynGrid() ? 32 : 0) + "
+     "(app.IsEnableSnapAidLine() ? 64 : 0);",
+     "app.SetSnapToGrid True : app.SetGridColor 1122867 : app.SetGridLineType 3 : app.SetFormMode True\n"
+     "app.SetLockWithPages True : app.SetPointLimitWithPage True\n"
+     "x.Value = app.GetGridStyle() * 100\n"
+     "If app.GetSnapToGrid() Then x.Value = x.Value + 1\n"
+     "If app.IsFormMode() Then x.Value = x.Value + 10\n"
+     "y.Value = app.GetGridColor()\n"
+     "app.SetHlpLineVisible True : app.EnableSnapToHelpLine True : app.EnableSnapToControlHandle True\n"
+     "app.EnableSnapToSpot True : app.EnableSnapToIntersectPoint True : app.EnableSnapDynGrid True\n"
+     "app.EnableSnapDynGrid True : app.EnableSnapAidLine True : app.EnableSnapAidLine False\n"
+     "z.Value = 0\n"
+     "If app.IsHlpLineVisible() Then z.Value = z.Value + 1\n"
+     "If app.IsEnableSnapToHelpLine() Then z.Value = z.Value + 2\n"
+     "If app.IsEnableSnapToControlHandle() Then z.Value = z.Value + 4\n"
+     "If app.IsEnableSnapToSpot() Then z.Value = z.Value + 8\n"
+     "If app.IsEnableSnapToIntersectPoint() Then z.Value = z.Value + 16\n"
+     "If app.IsEnableSnapDynGrid() Then z.Value = z.Value + 32\n"
+     "If app.IsEnableSnapAidLine() Then z.Value = z.Value + 64",
+     311, 0x112233, 63,
+     [](CQuillmarkView* v) {
+         EXPECT_TRUE(v->GetModel()->IsLockWithPages());
+         EXPECT_TRUE(v->GetModel()->IsPointLimitWithPage());
+     }},
+    {"PagePositionUndoLimitsUnitsAndBackground",
+     "app.SetLockWithPages(true); app.SetPagePosition(100, 50, 900, 650);\n"
+     "app.SetMaxUndoActionCount(-1); app.SetMaxRedoActionCount(7);\n"
+     "x.Value = app.GetMaxUndoActionCount(); y.Value = app.GetMaxRedoActionCount();\n"
+     "app.ChangeRulerUnit(3); app.SetRulerUnit(5); app.EnterEditingBack(); app.EndEditingBack();\n"
+     "app.EnableUniqueName(false); app.EnableUniqueCaption(false); app.SetAllowHoleLink(true);\n"
+     "z.Value = app.GetCompsCount();",
+     "app.SetLockWithPages True : app.SetPagePosition 100, 50, 900, 650\n"
+     "app.SetMaxUndoActionCount -1 : app.SetMaxRedoActionCount 7\n"
+     "x.Value = app.GetMaxUndoActionCount() : y.Value = app.GetMaxRedoActionCount()\n"
+     "app.ChangeRulerUnit 3 : app.SetRulerUnit 5 : app.EnterEditingBack : app.EndEditingBack\n"
+     "app.EnableUniqueName False : app.EnableUniqueCaption False : app.SetAllowHoleLink True\n"
+     "z.Value = app.GetCompsCount()",
+     -1, 7, 3,
+     [](CQuillmarkView* v) {
+         CExtDataModel* m = v->GetModel();
+         CRuntimeCanvas& c = v->GetCanvas();
+         // the canvas reaches the rectangle's far corner; the view shows the rectangle itself
+         EXPECT_EQ(m->GetCanvasSize(), CSize(900, 650));
+         EXPECT_EQ(c.GetVirtualSize(), CSize(800, 600));
+         EXPECT_EQ(c.GetVirtualOrigin(), CPoint(100, 50));
+         EXPECT_FALSE(m->IsLockWithPages());
+         // the rulers and the model's unit change together; the view's own unit apart
+         EXPECT_EQ(c.GetRulerUnit(), 3);
+         EXPECT_EQ(m->GetUIUnit(), 3);
+         EXPECT_EQ(c.GetViewRulerUnit(), 5);
+         EXPECT_FALSE(m->IsEditingBack());
+         EXPECT_FALSE(m->IsEnableUniqueName());
+         EXPECT_FALSE(m->IsEnableUnqueCaption());
+         EXPECT_TRUE(m->IsAllowHoleLink());
+     }},
+    // Kept as scripts have always seen it: the port setter reaches the view (the library-wide
+    // port switch), the getter reads the model's own flag
+    {"ShowPortSetsTheViewAndReadsTheModel",
+     "var before = app.GetShowPort(); app.SetShowPort(true); x.Value = (app.GetShowPort() == before) ? 1 : 0;",
+     "before = app.GetShowPort() : app.SetShowPort True : x.Value = 0\n"
+     "If app.GetShowPort() = before Then x.Value = 1",
+     1, 0, 0,
+     [](CQuillmarkView*) {
+         EXPECT_TRUE(gfxData.m_bWithPort);
+         gfxData.m_bWithPort = FALSE;
+     }},
     // Kept as scripts have always seen it: the page-break getter reads the model's margin state
     {"PageBreakLinesReadBackTheMarginState",
      "app.SetShowPageBreakLine(true); x.Value = app.GetShowPageBreakLine() ? 1 : 0;",
@@ -241,13 +318,21 @@ const Picture kPictures[] = {
          EXPECT_EQ(At(img, 110, 110), 0x00A000u);  // the tank, twice its size
          EXPECT_NE(At(img, 130, 130), 0x00A000u);
      }},
-    {"grid", "app.SetGridX(20); app.SetGridY(20); app.SetShowGrid(true);",
-     "app.SetGridX 20 : app.SetGridY 20 : app.SetShowGrid True",
+    // The running page shows the grid in the model's colour and line type
+    {"grid_lines",
+     "app.SetGridX(20); app.SetGridY(20); app.SetGridColor(255); app.SetGridLineType(0); app.SetShowGrid(true);",
+     "app.SetGridX 20 : app.SetGridY 20 : app.SetGridColor 255 : app.SetGridLineType 0 : app.SetShowGrid True",
      [](const QImage& img) {
-         const QRgb page = At(img, 110, 170);
-         EXPECT_NE(At(img, 100, 175), page);  // a vertical line every 20 units
-         EXPECT_NE(At(img, 110, 180), page);  // and a horizontal one
-         EXPECT_EQ(At(img, 100, 175), At(img, 160, 75));
+         EXPECT_EQ(At(img, 100, 175), 0xFF0000u);  // a vertical line every 20 units, in the colour set
+         EXPECT_EQ(At(img, 110, 180), 0xFF0000u);  // and a horizontal one
+         EXPECT_EQ(At(img, 160, 75), 0xFF0000u);
+         EXPECT_EQ(At(img, 110, 170), 0xFFFFFFu);
+     }},
+    {"grid_dots", "app.SetGridX(20); app.SetGridY(20); app.SetGridLineType(1); app.SetShowGrid(true);",
+     "app.SetGridX 20 : app.SetGridY 20 : app.SetGridLineType 1 : app.SetShowGrid True",
+     [](const QImage& img) {
+         EXPECT_NE(At(img, 100, 180), 0xFFFFFFu);  // a dot on each grid point
+         EXPECT_EQ(At(img, 100, 175), 0xFFFFFFu);
      }},
     {"page_colour", "app.SetPageBkColor(0x00FFFF);", "app.SetPageBkColor 65535",
      [](const QImage& img) {
