@@ -84,21 +84,7 @@ void BM_Script(benchmark::State& state, bool vb, const char* statement)
     CHMIScriptEngine* e = p.view->GetScriptEngine(1);
     e->AddObject("pump", pump.host, TRUE);
     const Entry which = Entry(state.range(0));
-    CString count;
-    count.Format("%d", kCalls);
-    const CString empty = vb ? "s = s + 1" : "s += 1";
-    auto body = [&](const CString& stmt) {
-        return vb ? CString("Dim s, i : s = 0\r\nFor i = 1 To ") + count + "\r\n" + stmt + "\r\nNext"
-                  : CString("var s = 0; for (var i = 0; i < ") + count + "; i++) { " + stmt + "; }";
-    };
-    CString err;
-    for (auto _ : state) {
-        const double loop = Seconds([&] { e->RunEventScript(body(empty), "", "", 0, err); });
-        const double t = Seconds([&] { e->RunEventScript(body(statement), "", "", 0, err); });
-        if (!err.IsEmpty())
-            state.SkipWithError(err.GetString());
-        Report(state, std::string(vb ? "VBScript " : "JScript ") + kEntryNames[which], t, loop);
-    }
+    RunLoops(state, e, vb, statement, std::string(vb ? "VBScript " : "JScript ") + kEntryNames[which]);
 }
 
 } // namespace
@@ -120,16 +106,6 @@ int main(int argc, char** argv)
     std::printf("Goal: at most %.0f ns per host entry call from either language (loop cost taken off)\n", kGoalNs);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nmedian ns per call                          ours   C++ reference   ratio   goal\n");
-    for (const char* lang : {"JScript", "VBScript"})
-        for (const char* what : kEntryNames) {
-            const auto ours = g_ns.find(std::string(lang) + " " + what);
-            const auto ref = g_ns.find(std::string("C++ ") + what);
-            if (ours == g_ns.end() || ref == g_ns.end())
-                continue;
-            const double o = Median(ours->second), r = Median(ref->second);
-            std::printf("%-8s %-28s %8.0f %12.1f %9.1f   <= %.0f ns %s\n", lang, what, o, r, r > 0 ? o / r : 0.0, kGoalNs,
-                        o <= kGoalNs ? "meets goal" : "GOAL MISSED");
-        }
+    PrintSummary({"pump.Left read", "pump.Left = x", "pump.GetPropIntValue(1924)"});
     return 0;
 }
