@@ -106,15 +106,6 @@ void BuildDrawnPage(CQZDataModel& model)
         model.GetShapeAt(i)->SetCurrentValue(i % 2);
 }
 
-class DrawnPage : public pagebench::Page {
-public:
-    DrawnPage()
-    {
-        BuildDrawnPage(model);
-        canvas.SetCurrentModel(&model);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +121,5 @@ int main(int argc, char** argv)
                            "full redraw of 1920x1080 with 1000 image buttons, image shapes, dimension lines and "
                            "geometric shapes over a background picture <= 16 ms, one changed shape <= 0.5 ms, each "
                            "<= 1.5 x the library page",
-                           [] { return std::make_unique<DrawnPage>(); }, {700, 1}, {700, 1}});
+                           [] { return std::make_unique<pagebench::BuiltPage>(BuildDrawnPage); }, {700, 1}, {700, 1}});
 }

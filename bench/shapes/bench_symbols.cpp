@@ -76,15 +76,6 @@ void BuildSymbolPage(CQZDataModel& model)
     }
 }
 
-class SymbolPage : public pagebench::Page {
-public:
-    SymbolPage()
-    {
-        BuildSymbolPage(model);
-        canvas.SetCurrentModel(&model);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -99,5 +90,5 @@ int main(int argc, char** argv)
                           {"bench_symbols", "Symbols", "symbols",
                            "full redraw of 1920x1080 with 1000 symbols, lamps, displays and image boxes <= 16 ms, one "
                            "changed shape <= 0.5 ms, each <= 1.5 x the library page",
-                           [] { return std::make_unique<SymbolPage>(); }, {503, 3}, {503, 3}});
+                           [] { return std::make_unique<pagebench::BuiltPage>(BuildSymbolPage); }, {503, 3}, {503, 3}});
 }

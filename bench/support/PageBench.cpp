@@ -34,11 +34,13 @@ void Page::DrawChanged(CQZDrawShape*, const QZPRect& rc)
     canvas.DrawRect(&dc, rc);
 }
 
-LibraryPage::LibraryPage()
+BuiltPage::BuiltPage(const std::function<void(CQZDataModel&)>& build)
 {
-    benchpage::BuildMixedPage(model);
+    build(model);
     canvas.SetCurrentModel(&model);
 }
+
+LibraryPage::LibraryPage() : BuiltPage(benchpage::BuildMixedPage) {}
 
 namespace {
 

@@ -47,8 +47,14 @@ public:
     QImage img;
 };
 
+// A page whose model one function fills
+class BuiltPage : public Page {
+public:
+    explicit BuiltPage(const std::function<void(CQZDataModel&)>& build);
+};
+
 // The library's mixed page
-class LibraryPage : public Page {
+class LibraryPage : public BuiltPage {
 public:
     LibraryPage();
 };
