@@ -55,6 +55,7 @@ void BM_TrendRedraw(benchmark::State& state)
     Fill(ch);
     QImage img(kWidth, kHeight, QImage::Format_ARGB32);
     const int showRange = 0;
+    benchinstr::Count count(state);
     for (auto _ : state) {
         CDC dc(&img);
         ch.m_bFillBackground = TRUE;
@@ -76,6 +77,7 @@ void BM_RawPolylines(benchmark::State& state)
         for (int k = 0; k < kSamples; ++k)
             lines[size_t(i)].emplace_back(50 + k * (kWidth - 110) / kSamples, int(1060 - Value(i, k) * 10.58));
     QImage img(kWidth, kHeight, QImage::Format_ARGB32);
+    benchinstr::Count count(state);
     for (auto _ : state) {
         img.fill(Qt::white);
         QPainter p(&img);
@@ -93,6 +95,7 @@ void BM_TrendAppend(benchmark::State& state)
     CRealTimeChart ch;
     Fill(ch);
     int k = kSamples;
+    benchinstr::Count count(state);
     for (auto _ : state) {
         for (int i = 0; i < kLines; ++i)
             ch.SetLineValue(i, double(k & 127));
@@ -106,6 +109,7 @@ void BM_VectorAppend(benchmark::State& state)
     std::vector<std::vector<double>> values(kLines);
     std::vector<RtTime> times;
     int k = 0;
+    benchinstr::Count count(state);
     for (auto _ : state) {
         for (auto& v : values)
             v.push_back(double(k & 127));
@@ -128,15 +132,16 @@ class Summary : public MedianSummary {
     {
         const double ours = medians["BM_TrendRedraw"], ref = medians["BM_RawPolylines"];
         if (ours > 0 && ref > 0)
-            std::printf("trend redraw, %d lines x %d samples at %dx%d: ours %.2f ms; raw QPainter::drawPolyline "
-                        "%.2f ms; ratio %.2f; goal <= %.1f: %s\n",
-                        kLines, kSamples, kWidth, kHeight, ours, ref, ours / ref, kGoalRatio,
+            std::printf("trend redraw, %d lines x %d samples at %dx%d: ours %.2f ms%s; raw QPainter::drawPolyline "
+                        "%.2f ms%s; ratio %.2f; goal <= %.1f: %s\n",
+                        kLines, kSamples, kWidth, kHeight, ours, Instr("BM_TrendRedraw").c_str(), ref,
+                        Instr("BM_RawPolylines").c_str(), ours / ref, kGoalRatio,
                         ours / ref <= kGoalRatio ? "met" : "MISSED");
         const double app = medians["BM_TrendAppend"], vec = medians["BM_VectorAppend"];
         if (app > 0 && vec > 0)
-            std::printf("one sample to each of %d lines: ours %.3f us; plain vector appends %.3f us; ratio %.1f; "
+            std::printf("one sample to each of %d lines: ours %.3f us%s; plain vector appends %.3f us%s; ratio %.1f; "
                         "goal <= %.0f us: %s\n",
-                        kLines, app, vec, app / vec, kGoalAppendUs, app <= kGoalAppendUs ? "met" : "MISSED");
+                        kLines, app, Instr("BM_TrendAppend").c_str(), vec, Instr("BM_VectorAppend").c_str(), app / vec, kGoalAppendUs, app <= kGoalAppendUs ? "met" : "MISSED");
     }
 };
 

@@ -56,6 +56,7 @@ void BM_GraphRedraw(benchmark::State& state)
     CHMIGraphCtrl g;
     Fill(g);
     QImage img(kWidth, kHeight, QImage::Format_ARGB32);
+    benchinstr::Count count(state);
     for (auto _ : state) {
         CDC dc(&img);
         g.DrawGraph(&dc, CRect(0, 0, kWidth, kHeight));
@@ -79,6 +80,7 @@ void BM_RawPolylines(benchmark::State& state)
             const CPoint p = g.DataToPixel(k, Value(i, k));
             lines[size_t(i)].emplace_back(p.x, p.y);
         }
+    benchinstr::Count count(state);
     for (auto _ : state) {
         img.fill(Qt::white);
         QPainter p(&img);
@@ -124,6 +126,7 @@ void BM_GraphRefresh(benchmark::State& state)
     Project p;
     CHMIGraphCtrl g;
     g.BuildSeriesDefs(p.text);
+    benchinstr::Count count(state);
     for (auto _ : state)
         g.RefreshValues(p.text);
     if (g.GetElement(kLines - 1)->m_lstPoints.empty())
@@ -134,6 +137,7 @@ void BM_DequeAppend(benchmark::State& state)
 {
     std::vector<std::deque<CHMIGraphPoint>> points(kLines);
     long long k = 0;
+    benchinstr::Count count(state);
     for (auto _ : state) {
         ++k;
         for (auto& d : points) {
@@ -158,15 +162,16 @@ class Summary : public MedianSummary {
     {
         const double ours = medians["BM_GraphRedraw"], ref = medians["BM_RawPolylines"];
         if (ours > 0 && ref > 0)
-            std::printf("XY graph redraw, %d elements x %d points at %dx%d: ours %.2f ms; raw QPainter::drawPolyline "
-                        "%.2f ms; ratio %.2f; goal <= %.1f: %s\n",
-                        kLines, kPoints, kWidth, kHeight, ours, ref, ours / ref, kGoalRatio,
+            std::printf("XY graph redraw, %d elements x %d points at %dx%d: ours %.2f ms%s; raw QPainter::drawPolyline "
+                        "%.2f ms%s; ratio %.2f; goal <= %.1f: %s\n",
+                        kLines, kPoints, kWidth, kHeight, ours, Instr("BM_GraphRedraw").c_str(), ref,
+                        Instr("BM_RawPolylines").c_str(), ours / ref, kGoalRatio,
                         ours / ref <= kGoalRatio ? "met" : "MISSED");
         const double app = medians["BM_GraphRefresh"], deq = medians["BM_DequeAppend"];
         if (app > 0 && deq > 0)
-            std::printf("one refresh of %d elements (variables read, one point each): ours %.3f us; plain deque "
-                        "appends %.3f us; ratio %.1f; goal <= %.0f us: %s\n",
-                        kLines, app, deq, app / deq, kGoalRefreshUs, app <= kGoalRefreshUs ? "met" : "MISSED");
+            std::printf("one refresh of %d elements (variables read, one point each): ours %.3f us%s; plain deque "
+                        "appends %.3f us%s; ratio %.1f; goal <= %.0f us: %s\n",
+                        kLines, app, Instr("BM_GraphRefresh").c_str(), deq, Instr("BM_DequeAppend").c_str(), app / deq, kGoalRefreshUs, app <= kGoalRefreshUs ? "met" : "MISSED");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "PageBench.h"
 
+#include "Instructions.h"
 #include "KorvanePage.h"
 
 #include "korvane/QZDrawShape.h"
@@ -46,6 +47,7 @@ namespace {
 
 void FullRedraw(benchmark::State& state, Page& page)
 {
+    benchinstr::Count count(state);
     for (auto _ : state) {
         page.Step();
         page.Draw();
@@ -57,6 +59,7 @@ void OneShapeRedraw(benchmark::State& state, Page& page, const ChangedShape& cha
 {
     CQZDrawShape* shape = page.model.GetShapeAt(changed.index);
     double v = 0;
+    benchinstr::Count count(state);
     for (auto _ : state) {
         shape->SetCurrentValue(v = v >= changed.top ? 0 : v + 1);
         page.canvas.TakeInvalidRect();
@@ -83,17 +86,23 @@ public:
         for (const Run& r : runs) {
             const std::string name = r.benchmark_name();
             const bool median = name.size() > 7 && name.compare(name.size() - 7, 7, "_median") == 0;
-            if (r.run_type == Run::RT_Iteration && !medians.count(name))
+            const auto c = r.counters.find(benchinstr::kCounter);
+            const double n = c == r.counters.end() ? 0 : c->second.value;
+            if (r.run_type == Run::RT_Iteration && !medians.count(name)) {
                 ms[name] = r.GetAdjustedRealTime();
+                instr[name] = n;
+            }
             if (median) {
                 const std::string base = name.substr(0, name.size() - 7);
                 ms[base] = r.GetAdjustedRealTime();
+                instr[base] = n;
                 medians[base] = true;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
+    std::map<std::string, double> instr;
     std::map<std::string, bool> medians;
 };
 
@@ -105,9 +114,10 @@ void Summary(const Recorder& r, const Bench& bench, const char* what, const std:
     if (a == r.ms.end() || b == r.ms.end())
         return;
     const double ratio = b->second > 0 ? a->second / b->second : 0;
-    std::printf("%s: %s: %s %.3f ms, library page %.3f ms, ratio %.2f (goals: <= %.1f ms, ratio <= %.1f)%s\n",
-                bench.program, what, bench.kind, a->second, b->second, ratio, goal, kGoalRatio,
-                a->second <= goal && ratio <= kGoalRatio ? "" : "  GOAL MISSED");
+    const std::string ia = benchinstr::Text(r.instr.at(ours)), ib = benchinstr::Text(r.instr.at(reference));
+    std::printf("%s: %s: %s %.3f ms%s, library page %.3f ms%s, ratio %.2f (goals: <= %.1f ms, ratio <= %.1f)%s\n",
+                bench.program, what, bench.kind, a->second, ia.c_str(), b->second, ib.c_str(), ratio, goal,
+                kGoalRatio, a->second <= goal && ratio <= kGoalRatio ? "" : "  GOAL MISSED");
 }
 
 }  // namespace
@@ -150,6 +160,7 @@ int Run(int argc, char** argv, const Bench& bench)
     }
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
+    std::printf("%s: instructions counted by: %s\n", bench.program, benchinstr::SourceName());
     Summary(recorder, bench, "full redraw", full, "BM_LibraryFullRedraw", kFullRedrawGoalMs);
     Summary(recorder, bench, "one shape", one, "BM_LibraryOneShapeRedraw", kOneShapeGoalMs);
     benchmark::Shutdown();
