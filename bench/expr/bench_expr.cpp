@@ -5,6 +5,7 @@
 //
 // muparser has no macro functions; its equivalent of a macro is a callback that evaluates a
 // second parser holding the body. A row with a native C++ callback is printed for reference.
+#include "Instructions.h"
 #include "expr/HMICalcParser.h"
 
 #include <benchmark/benchmark.h>
@@ -81,6 +82,7 @@ void OursEval(benchmark::State& st, const Expr* e)
     HMICalcParser p;
     SetUpOurs(p);
     p.Compile(e->ours);
+    benchinstr::Count count(st);
     for (auto _ : st)
         benchmark::DoNotOptimize(p.EvaluateCompiled());
 }
@@ -91,6 +93,7 @@ void MuEval(benchmark::State& st, const Expr* e)
     SetUpMu(p);
     p.SetExpr(e->mu);
     p.Eval();
+    benchinstr::Count count(st);
     for (auto _ : st)
         benchmark::DoNotOptimize(p.Eval());
 }
@@ -100,6 +103,7 @@ void OursCompile(benchmark::State& st, const Expr* e)
     HMICalcParser p;
     SetUpOurs(p);
     const CString text(e->ours);
+    benchinstr::Count count(st);
     for (auto _ : st)
         benchmark::DoNotOptimize(p.Evaluate(text));
 }
@@ -109,6 +113,7 @@ void MuCompile(benchmark::State& st, const Expr* e)
     mu::Parser p;
     SetUpMu(p);
     const std::string text(e->mu);
+    benchinstr::Count count(st);
     for (auto _ : st) {
         p.SetExpr(text);
         benchmark::DoNotOptimize(p.Eval());
@@ -122,10 +127,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                const auto c = r.counters.find(benchinstr::kCounter);
+                if (c != r.counters.end())
+                    instructions[r.benchmark_name()] = c->second.value;
+            }
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> instructions;
 };
 
 std::string Key(const char* engine, const char* mode, const Expr& e)
@@ -162,7 +172,9 @@ int main(int argc, char** argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-28s %-13s %10s %10s %7s  %s\n", "expression", "mode", "ours ns", "mu ns", "ratio", "goal");
+    std::printf("\ninstructions counted by: %s\n", benchinstr::SourceName());
+    std::printf("%-28s %-13s %10s %10s %7s %10s %10s  %s\n", "expression", "mode", "ours ns", "mu ns", "ratio",
+                "ours instr", "mu instr", "goal");
     bool allMet = true;
     for (const char* mode : {"eval", "compile+eval"}) {
         for (const Expr& e : kExprs) {
@@ -175,7 +187,12 @@ int main(int argc, char** argv)
             const char* verdict = !goal ? "(none)" : ratio <= 1.0 ? "<= 1.0 met" : "<= 1.0 MISSED";
             if (goal && ratio > 1.0)
                 allMet = false;
-            std::printf("%-28s %-13s %10.2f %10.2f %7.2f  %s\n", e.name, mode, o->second, m->second, ratio, verdict);
+            auto io = reporter.instructions.find(Key("ours", mode, e));
+            auto im = reporter.instructions.find(Key("muparser", mode, e));
+            const double ni = io == reporter.instructions.end() ? 0 : io->second;
+            const double nm = im == reporter.instructions.end() ? 0 : im->second;
+            std::printf("%-28s %-13s %10.2f %10.2f %7.2f %10.0f %10.0f  %s\n", e.name, mode, o->second, m->second,
+                        ratio, ni, nm, verdict);
         }
     }
     std::printf("\nevaluation goal (ratio <= 1.0 on every expression): %s\n", allMet ? "met" : "MISSED");

@@ -65,6 +65,13 @@ public:
         return n == 2 ? &Kernel : nullptr;
     }
     static double Kernel(const HMICalcOp* o) { return *o->pDest = D::Apply(*o->pIn[0], *o->pIn[1]); }
+    HMICalcKernel GetKernelForConstant(std::uint32_t n, std::uint32_t arg, double value) const override
+    {
+        if constexpr (requires { D::ForConstantRight(value); })
+            return n == 2 && arg == 1 ? D::ForConstantRight(value) : nullptr;
+        else
+            return nullptr;
+    }
 };
 
 template <class D>
@@ -105,7 +112,27 @@ HMI_UOP(OpUnaryAdd, "unaryAdd", "+", "+x", "Unary addition operator", x)
 HMI_OP(OpMinus, "minus", "-", 500, "x - y", "Minus operator", x - y)
 HMI_OP(OpMul, "*", "*", 600, "x * y", "Multiplication operator", x * y)
 HMI_OP(OpDiv, "/", "/", 600, "x / y", "Division operator", x / y)
-HMI_OP(OpPow, "^", "^", 700, "x ^ y", "Power operator. Calculates x raised to the power of y", std::pow(x, y))
+// The small whole powers that projects write most ("x^2" in a distance or an energy) are
+// multiplications, which cost a tenth of pow and give the same value for a square.
+struct OpPow {
+    static constexpr const char* id = "^";
+    static constexpr const char* symbol = "^";
+    static constexpr const char* help = "x ^ y";
+    static constexpr const char* desc = "Power operator. Calculates x raised to the power of y";
+    static constexpr int prec = 700;
+    static double Apply(double x, double y) { return std::pow(x, y); }
+    static double Square(const HMICalcOp* o)
+    {
+        const double x = *o->pIn[0];
+        return *o->pDest = x * x;
+    }
+    static double Cube(const HMICalcOp* o)
+    {
+        const double x = *o->pIn[0];
+        return *o->pDest = x * x * x;
+    }
+    static HMICalcKernel ForConstantRight(double y) { return y == 2 ? &Square : y == 3 ? &Cube : nullptr; }
+};
 HMI_UOP(OpUnaryMinus, "unaryMinus", "-", "-x", "Unary minus operator", -x)
 HMI_OP(OpMod, "%", "%", 600, "x % y", "Modulo; find remainder of the division of x by y", std::fmod(x, y))
 HMI_OP(OpGt, ">", ">", 400, "x > y", "Greater than logical operator.  Returns 1 if true, 0 if false.", Gt(x, y) ? 1.0 : 0.0)

@@ -798,6 +798,11 @@ void HMICalcCompiler::BuildPlan()
     std::vector<int> loadUses(n, 0);
     std::vector<int> loadOf(n, -1);
     std::vector<int> singleProxy(n, -1);
+    // The argument slots that some step writes; the others hold constants folded at compile time
+    std::vector<bool> fed(n * 3, false);
+    for (size_t s = 0; s < n; ++s)
+        if (m_stepDest[s] >= 0 && m_stepDestArg[s] < 3)
+            fed[size_t(m_stepDest[s]) * 3 + size_t(m_stepDestArg[s])] = true;
     bool onlyBuiltins = true;
     for (size_t s = 0; s < n; ++s) {
         const HMICalcStep& st = m_program[s];
@@ -821,6 +826,13 @@ void HMICalcCompiler::BuildPlan()
         bool usesOperands = false;
         const HMICalcKernelSource* src = dynamic_cast<const HMICalcKernelSource*>(st.pItem);
         HMICalcKernel k = src ? src->GetKernel(st.nArgCount, usesOperands) : nullptr;
+        if (k && usesOperands)
+            for (std::uint32_t a = 0; a < st.nArgCount && a < 3; ++a)
+                if (!fed[s * 3 + a])
+                    if (HMICalcKernel kc = src->GetKernelForConstant(st.nArgCount, a, st.pArgs[a])) {
+                        k = kc;
+                        break;
+                    }
         if (k && (!usesOperands || st.nArgCount <= 3)) {
             kind[s] = usesOperands ? Operands : Array;
             kernel[s] = k;

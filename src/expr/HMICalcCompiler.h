@@ -73,6 +73,12 @@ struct HMICalcEntry {
 class HMICalcKernelSource {
 public:
     virtual HMICalcKernel GetKernel(std::uint32_t argCount, bool& usesOperands) const = 0;
+    // A cheaper kernel for when the argument at index arg is the constant value, reading pIn
+    // as GetKernel's does; null when there is none.
+    virtual HMICalcKernel GetKernelForConstant(std::uint32_t argCount, std::uint32_t arg, double value) const
+    {
+        return nullptr;
+    }
     virtual ~HMICalcKernelSource() = default;
 };
 

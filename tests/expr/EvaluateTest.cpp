@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -140,6 +141,50 @@ TEST(ExprValueSpecial, RandomValuesFollowTheSharedGenerator)
     // A reversed range just reverses.
     crt_srand(7);
     EXPECT_DOUBLE_EQ(p.Evaluate("rand(20,10)"), a / 32767.0 * -10 + 20);
+}
+
+TEST(ExprValueSpecial, ConstantWholeExponentsGiveThePowersValue)
+{
+    // Squares and cubes of a variable run as multiplications: the same value as pow for a
+    // square (both rounded once), within one rounding for a cube; NaN, infinities and signed
+    // zeros as pow gives them. Other exponents, and variable ones, still go through pow.
+    struct Case {
+        const char* text;
+        double (*want)(double a);
+    };
+    const Case cases[] = {
+        {"a^2", [](double a) { return std::pow(a, 2); }},
+        {"a^3", [](double a) { return std::pow(a, 3); }},
+        {"(a+1)^2", [](double a) { return std::pow(a + 1, 2); }},
+        {"a^(1+1)", [](double a) { return std::pow(a, 2); }},
+        {"a^3^1", [](double a) { return std::pow(a, 3); }},
+        {"-a^3", [](double a) { return std::pow(-a, 3); }},
+        {"a^2.5", [](double a) { return std::pow(a, 2.5); }},
+        {"a^4", [](double a) { return std::pow(a, 4); }},
+        {"2^a", [](double a) { return std::pow(2, a); }},
+        {"a^b", [](double a) { return std::pow(a, 3); }},
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0, -0.0, 1.5, -2.25, 1e200, -1e-200, 7.0, inf, -inf, std::nan("")};
+    for (const Case& c : cases)
+        for (double a : values) {
+            SCOPED_TRACE(std::string(c.text) + " with a = " + std::to_string(a));
+            double va = a, vb = 3;
+            HMICalcParser p;
+            p.DefineVar("a", &va);
+            p.DefineVar("b", &vb);
+            const double got = p.Evaluate(c.text), want = c.want(a);
+            if (std::isnan(want)) {
+                EXPECT_TRUE(std::isnan(got));
+            } else if (std::isinf(want) || want == 0) {
+                EXPECT_EQ(got, want);
+                EXPECT_EQ(std::signbit(got), std::signbit(want));
+            } else {
+                EXPECT_NEAR(got, want, std::abs(want) * 4e-16);
+            }
+            const double again = p.EvaluateCompiled();
+            EXPECT_TRUE(again == got || (std::isnan(again) && std::isnan(got)));
+        }
 }
 
 TEST(ExprValueSpecial, NumbersIgnoreTheProcessLocaleAndOverflowToInfinity)
