@@ -2,6 +2,7 @@
 
 #include "platform/base/CNumber.h"
 #include "app/Quillmark.h"
+#include "app/VariableStore.h"
 #include "platform/codepage/CodePage.h"
 
 #include <cstdlib>
@@ -10,28 +11,25 @@ namespace scriptvalues {
 
 void StoreNumber(CParamObj* p, double x, TextForm form)
 {
-    if (!p) return;
-    QZ_VALUE& v = p->m_value;
-    double cur = x;
-    switch (v.GetType()) {
-    case QZ_VALUE::QZ_VT_BOOL:
-        v.m_bValue = x > 0.0 ? 1 : 0;
-        cur = x > 0.0 ? 1.0 : 0.0;
-        break;
-    case QZ_VALUE::QZ_VT_STRING: {
-        CString t;
-        if (form == TextForm::TextPrefix) t.Format("Text%u", static_cast<unsigned>(TruncToIntRange(x)));
-        else t.Format("%.2f", x);
-        v.m_strValue = t;
-        break;
-    }
-    case QZ_VALUE::QZ_VT_INT: v.m_nValue = TruncToIntRange(x); break;
-    case QZ_VALUE::QZ_VT_FLOAT: v.m_fValue = static_cast<float>(x); break;
-    case QZ_VALUE::QZ_VT_DOUBLE: v.m_dValue = x; break;
-    default: break;
-    }
-    p->dPrevValue = p->dCurValue;
-    p->dCurValue = cur;
+    // Through the operator writes' one protocol: under the engine lock, since the scan tick
+    // may be writing the same variable on its worker thread
+    variable_store::StoreByType(p, [x, form](QZ_VALUE& v) -> std::optional<double> {
+        switch (v.GetType()) {
+        case QZ_VALUE::QZ_VT_BOOL:
+            v.m_bValue = x > 0.0 ? 1 : 0;
+            return x > 0.0 ? 1.0 : 0.0;
+        case QZ_VALUE::QZ_VT_STRING:
+            if (form == TextForm::TextPrefix)
+                v.m_strValue.Format("Text%u", static_cast<unsigned>(TruncToIntRange(x)));
+            else
+                v.m_strValue.Format("%.2f", x);
+            return x;
+        case QZ_VALUE::QZ_VT_INT: v.m_nValue = TruncToIntRange(x); return x;
+        case QZ_VALUE::QZ_VT_FLOAT: v.m_fValue = static_cast<float>(x); return x;
+        case QZ_VALUE::QZ_VT_DOUBLE: v.m_dValue = x; return x;
+        default: return x; // the other types keep their slot and take the number
+        }
+    });
 }
 
 void StoreText(CParamObj* p, const CString& text)
@@ -39,9 +37,10 @@ void StoreText(CParamObj* p, const CString& text)
     if (!p) return;
     const double x = CAtoF(text.GetString());
     if (p->m_value.GetType() == QZ_VALUE::QZ_VT_STRING) {
-        p->m_value.m_strValue = text;
-        p->dPrevValue = p->dCurValue;
-        p->dCurValue = x;
+        variable_store::StoreByType(p, [&text, x](QZ_VALUE& v) -> std::optional<double> {
+            v.m_strValue = text;
+            return x;
+        });
         return;
     }
     StoreNumber(p, x, TextForm::TwoDecimals);

@@ -1,5 +1,7 @@
 #pragma once
-// Typed writes of project variables shared by the variable objects and the app entries.
+// Typed writes of project variables shared by the variable objects and the app entries. Every
+// write goes through the operator writes' store (app/VariableStore.h): one protocol under the
+// engine lock; the rules of what lands in the slot are the scripts' own.
 #include "app/YjgFileObj.h"
 #include "platform/base/CString.h"
 

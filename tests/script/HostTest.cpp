@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace scripttest;
 using automation::CallByName;
 using automation::ExcepInfo;
@@ -118,6 +121,31 @@ TEST(VariableObject, WritesByValueType)
     EXPECT_EQ(unbound.GetValue(), 0.0);
     EXPECT_EQ(unbound.GetText(), "");
     EXPECT_FALSE(unbound.GetHasRight());
+}
+
+// Every script write of a number or text stores under the engine lock, as the operator's
+// writes do: while another thread holds the lock (the scan tick writing variables), a script's
+// write waits for it and lands after it, never beside it.
+TEST(AppVariables, ScriptWritesWaitForTheEngineLock)
+{
+    Project p(true);
+    p.Var("n1")->dCurValue = 1.0;
+    std::atomic<bool> held{false};
+    std::atomic<double> seenWhileHeld{-1.0};
+    std::thread scanTick([&] {
+        std::lock_guard<CHMICriticalSection> lock(p.app.GetVarLock());
+        held = true;
+        // The script below runs meanwhile; a write beside the lock would show here
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        seenWhileHeld = p.Var("n1")->dCurValue;
+    });
+    while (!held) std::this_thread::yield();
+    ASSERT_EQ(p.view->Run("SetDRTag \"n1\", 5\r\nn1.value = 6\r\nSetDGTag \"g1\", 7"), CHMIScriptEngine::EventRan)
+        << p.view->lastError.GetString();
+    scanTick.join();
+    EXPECT_EQ(seenWhileHeld.load(), 1.0);
+    EXPECT_EQ(p.Var("n1")->dCurValue, 6.0);
+    EXPECT_EQ(p.Var("n1")->dPrevValue, 5.0);
 }
 
 TEST(AppVariables, ReadsAndTagEntries)
