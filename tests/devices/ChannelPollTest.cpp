@@ -1,5 +1,6 @@
 // The polling step of a channel, with a scripted line and devices that record what they see.
 #include "devices/core/CHMIChannelManager.h"
+#include "devices/drivers/CHMIIec104Device.h"
 #include "devices/drivers/CHMIVirDevice.h"
 #include "platform/base/Clock.h"
 
@@ -260,4 +261,98 @@ TEST(ChannelPoll, SimulatedFrameFeedsTheSimulatedBlocks)
     EXPECT_EQ(device.FindBlockByName("one")->m_data[1], 0x00);
     EXPECT_TRUE(device.FindBlockByName("ai_data")->IsValid());
     EXPECT_FALSE(device.FindBlockByName("ao_data")->IsValid());
+}
+
+namespace {
+
+// What an IEC 60870-5-104 frame the channel sent is: "start", "ack", "test", or the command's
+// type ("GI", "CI").
+std::string Iec104Kind(const std::vector<BYTE>& f)
+{
+    if (f.size() < 6)
+        return "?";
+    if (f[2] == 0x07)
+        return "start";
+    if (f[2] == 0x01)
+        return "ack";
+    if (f[2] == 0x43)
+        return "test";
+    if (f.size() > 6 && f[6] == 100)
+        return "GI";
+    if (f.size() > 6 && f[6] == 101)
+        return "CI";
+    return "?";
+}
+
+std::vector<BYTE> StationIFrame(int ns, BYTE type, BYTE cause)
+{
+    return {0x68, 0x0E, BYTE(ns << 1), 0x00, 0x02, 0x00, type, 0x01, cause, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x14};
+}
+
+}  // namespace
+
+// A station that streams its frames is handed them as they come, yet the channel asks it for
+// nothing more until its reply has ended (a quiet step) and, after the channel's own
+// acknowledgement, until the reply time-out: the station may still owe the rest of an
+// interrogation. Default period: the time-out is the eleventh quiet step.
+TEST(ChannelPoll, StreamStationIsAskedNothingWhileItMayOweReplies)
+{
+    struct Step {
+        std::vector<BYTE> incoming;  // what arrives before the step
+        const char* sent;            // what the step sends, or "" for nothing
+    };
+    const std::vector<BYTE> startCon = {0x68, 0x04, 0x0B, 0x00, 0x00, 0x00};
+    const std::vector<Step> steps = [&] {
+        std::vector<Step> v = {{{}, "start"}, {startCon, ""}, {{}, "GI"},
+                               {StationIFrame(0, 100, 7), ""}, {{}, "ack"}};
+        // The confirmation came; the data may take a while: nothing is asked for ten steps.
+        for (int i = 0; i < 4; ++i)
+            v.push_back({{}, ""});
+        v.push_back({StationIFrame(1, 1, 20), ""});  // the data come after all
+        v.push_back({{}, "ack"});
+        for (int i = 0; i < 10; ++i)
+            v.push_back({{}, ""});
+        v.push_back({{}, "CI"});  // the eleventh quiet step after the acknowledgement
+        return v;
+    }();
+    ScriptedChannel channel;
+    channel.m_bOpen = 1;
+    auto device = std::make_unique<CHMIIec104Device>();
+    device->m_tLastRx = std::time(nullptr) + 3600;  // no test frame gets in the way
+    channel.m_devices.push_back(std::move(device));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        if (!steps[i].incoming.empty())
+            channel.incoming.push_back(steps[i].incoming);
+        const size_t before = channel.sent.size();
+        channel.Poll();
+        const std::string sent = channel.sent.size() > before ? Iec104Kind(channel.sent.back()) : "";
+        EXPECT_EQ(sent, steps[i].sent);
+    }
+}
+
+// A station that never pauses is still acknowledged before its window of unacknowledged
+// frames fills, and asked nothing while it sends.
+TEST(ChannelPoll, StreamStationThatNeverPausesIsAcknowledged)
+{
+    ScriptedChannel channel;
+    channel.m_bOpen = 1;
+    auto owned = std::make_unique<CHMIIec104Device>();
+    CHMIIec104Device* device = owned.get();
+    device->m_tLastRx = std::time(nullptr) + 3600;
+    channel.m_devices.push_back(std::move(owned));
+    channel.Poll();
+    channel.incoming.push_back({0x68, 0x04, 0x0B, 0x00, 0x00, 0x00});
+    channel.Poll();
+    channel.Poll();  // the GI
+    const size_t before = channel.sent.size();
+    for (int ns = 0; ns < 30; ++ns) {
+        channel.incoming.push_back(StationIFrame(ns, 1, 3));
+        channel.Poll();
+    }
+    std::vector<std::string> kinds;
+    for (size_t i = before; i < channel.sent.size(); ++i)
+        kinds.push_back(Iec104Kind(channel.sent[i]));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"ack", "ack", "ack"}));
+    EXPECT_EQ(device->m_wRecvSeq, 30);
 }

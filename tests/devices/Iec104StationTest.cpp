@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <fcntl.h>
 #include <poll.h>
 #include <set>
@@ -61,6 +63,16 @@ public:
     std::atomic<int> m_restarts{0};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_spontaneousValue{0};
+    // A station that gathers its data first: the confirmation of an interrogation goes at once,
+    // its data this long after, and its termination as long after that.
+    std::atomic<int> m_replyDelayMs{0};
+    // Requests (a start, a test frame, a command) that came while replies were still owed.
+    std::atomic<int> m_asksWhileOwed{0};
+    bool Owes()
+    {
+        std::lock_guard<std::mutex> g(m_owedLock);
+        return !m_owed.empty();
+    }
 
 private:
     void Run()
@@ -85,6 +97,7 @@ private:
         BYTE chunk[512];
         auto lastSpontaneous = std::chrono::steady_clock::now();
         while (!m_stop) {
+            SendDue();
             pollfd p{m_fd, POLLIN, 0};
             const int ready = ::poll(&p, 1, 1);
             if (ready > 0) {
@@ -128,6 +141,9 @@ private:
             ++m_rejected;
             return;
         }
+        const bool asks = (f[2] & 1) == 0 || f[2] == 0x07 || f[2] == 0x43;
+        if (asks && Owes())
+            ++m_asksWhileOwed;
         if ((f[2] & 1) == 0) {  // I format
             const int ns = (f[2] | f[3] << 8) >> 1;
             const int nr = (f[4] | f[5] << 8) >> 1;
@@ -185,23 +201,49 @@ private:
         if (type == 100) {
             ++m_gi;
             // Single point at 5, double point "on" at 6, timed single at 7, timed double "off" at 8.
-            Send(IFrame(1, 0x01, 20, {5, 0, 0, 0x01}));
-            Send(IFrame(3, 0x01, 20, {6, 0, 0, 0x02}));
+            Later(1, IFrame(1, 0x01, 20, {5, 0, 0, 0x01}));
+            Later(1, IFrame(3, 0x01, 20, {6, 0, 0, 0x02}));
             const Bytes time = {0x10, 0x27, 30, 14, 5, 3, 24};
-            Send(IFrame(30, 0x01, 20, Concat({7, 0, 0, 0x01}, time)));
-            Send(IFrame(31, 0x01, 20, Concat({8, 0, 0, 0x01}, time)));
+            Later(1, IFrame(30, 0x01, 20, Concat({7, 0, 0, 0x01}, time)));
+            Later(1, IFrame(31, 0x01, 20, Concat({8, 0, 0, 0x01}, time)));
             // Floats 12.5 and -3 at 0x4001 and 0x4002 in a sequence, normalized values.
-            Send(IFrame(13, 0x82, 20, {0x01, 0x40, 0x00, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0xC0, 0x00}));
-            Send(IFrame(9, 0x01, 20, {0x11, 0x40, 0x00, 0x00, 0x40, 0x00}));
-            Send(IFrame(21, 0x01, 20, {0x13, 0x40, 0x00, 0x00, 0xC0}));
+            Later(1, IFrame(13, 0x82, 20, {0x01, 0x40, 0x00, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0xC0, 0x00}));
+            Later(1, IFrame(9, 0x01, 20, {0x11, 0x40, 0x00, 0x00, 0x40, 0x00}));
+            Later(1, IFrame(21, 0x01, 20, {0x13, 0x40, 0x00, 0x00, 0xC0}));
         } else if (type == 101) {
             ++m_ci;
-            Send(IFrame(15, 0x01, 37, {0x02, 0x64, 0x00, 0x40, 0xE2, 0x01, 0x00, 0x05}));
+            Later(1, IFrame(15, 0x01, 37, {0x02, 0x64, 0x00, 0x40, 0xE2, 0x01, 0x00, 0x05}));
         } else {
             ++m_clock;
             return;  // no termination for a clock synchronisation
         }
-        Send(IFrame(BYTE(type), 0x01, 10, Concat({0, 0, 0}, element)));
+        Later(2, IFrame(BYTE(type), 0x01, 10, Concat({0, 0, 0}, element)));
+    }
+    // Sends a frame at once, or after delays times the reply delay; frames keep their order.
+    void Later(int delays, const Bytes& f)
+    {
+        if (m_replyDelayMs == 0) {
+            Send(f);
+            return;
+        }
+        std::lock_guard<std::mutex> g(m_owedLock);
+        m_owed.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(delays * m_replyDelayMs), f);
+    }
+    void SendDue()
+    {
+        for (;;) {
+            Bytes f;
+            {
+                std::lock_guard<std::mutex> g(m_owedLock);
+                if (m_owed.empty() || m_owed.front().first > std::chrono::steady_clock::now())
+                    return;
+                f = m_owed.front().second;
+            }
+            Send(f);
+            // Owed until it is on its way.
+            std::lock_guard<std::mutex> g(m_owedLock);
+            m_owed.pop_front();
+        }
     }
     static Bytes Concat(Bytes a, const Bytes& b)
     {
@@ -236,6 +278,8 @@ private:
     int m_listen = -1, m_fd = -1, m_port = 0;
     int m_received = 0;
     bool m_deviceStarted = false;  // the device sent an I or S frame on this connection
+    std::mutex m_owedLock;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, Bytes>> m_owed;
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
@@ -306,6 +350,27 @@ TEST(Iec104Station, StartInterrogationsClockAndAcknowledgements)
     ASSERT_NE(dd, nullptr);
     EXPECT_EQ(Bytes(dd, dd + 4), (Bytes{0x40, 0xE2, 0x01, 0x00}));
     EXPECT_EQ(rig.device->m_wSendSeq, 3);
+}
+
+// A station that takes its time over an interrogation is asked nothing until it has sent all
+// it owes: the channel's acknowledgement of the confirmation waits for the data, and the
+// next command waits for the termination.
+TEST(Iec104Station, NothingIsAskedWhileTheStationOwesReplies)
+{
+    Iec104Station station;
+    station.m_replyDelayMs = 300;
+    Rig rig(station.Port());
+    ASSERT_TRUE(rig.Until([&] { return station.m_gi >= 1 && station.m_ci >= 1 && station.m_clock >= 1; }, 60000));
+    ASSERT_TRUE(rig.Until([&] { return !station.Owes() && station.m_acked == station.m_sent; }, 60000));
+    EXPECT_EQ(station.m_asksWhileOwed, 0);
+    EXPECT_EQ(station.m_rejected, 0);
+    EXPECT_EQ(station.m_gi, 1);
+    EXPECT_EQ(station.m_ci, 1);
+    EXPECT_EQ(rig.Read("YC[0]", "4bit_double1234"), 12.5);
+    CString type;
+    const BYTE* dd = rig.m.GetBlockValuePtr("DD[4]", type);
+    ASSERT_NE(dd, nullptr);
+    EXPECT_EQ(Bytes(dd, dd + 4), (Bytes{0x40, 0xE2, 0x01, 0x00}));
 }
 
 TEST(Iec104Station, ContinuousSpontaneousDataIsParsedAsItArrives)

@@ -166,14 +166,6 @@ void CChannel::NotifyMonitor(int direction, const BYTE* bytes, int count)
         m_pMonitor->OnTraffic(direction, bytes, count);
 }
 
-BOOL CChannel::ParsesOnReceive() const
-{
-    if (m_bParseOnReceive)
-        return TRUE;
-    const CDevice* device = CurrentDevice();
-    return device && device->ParsesStream();
-}
-
 void CChannel::Poll()
 {
     if (CountEnabledDevices() == 0)
@@ -203,33 +195,52 @@ void CChannel::Poll()
             SendRequest();
             return;
         }
+        if (m_bParseOnReceive) {
+            std::memcpy(m_rxBuffer + m_nRxLength, local, size_t(received));
+            m_nRxLength += received;
+            device->m_bCommunicated = 1;
+            device->ParseResponse(m_rxBuffer, m_nRxLength);
+            MarkAnswered(*device);
+            m_bDataPending = 0;
+            m_nRxLength = 0;
+            SendRequest();
+            return;
+        }
+        if (device->ParsesStream()) {
+            // A station that also sends unasked may never pause for a whole step, so its bytes
+            // are taken as they come; its reply still ends only at the first quiet step, and
+            // until then nothing is asked of it.
+            device->m_bCommunicated = 1;
+            device->ParseResponse(local, received);
+            MarkAnswered(*device);
+            m_bDataPending = 1;
+            m_nSilenceTicks = 0;
+            // Its window of unacknowledged frames must not fill while it goes on sending.
+            if (device->AcknowledgementDue())
+                SendRequest();
+            return;
+        }
         std::memcpy(m_rxBuffer + m_nRxLength, local, size_t(received));
         m_nRxLength += received;
         m_bDataPending = 1;
-        if (!ParsesOnReceive()) {
-            m_nSilenceTicks = 0;
-            return;
+        m_nSilenceTicks = 0;
+        return;
+    }
+    if (m_bDataPending) {
+        if (!device->ParsesStream()) {
+            device->m_bCommunicated = 1;
+            device->ParseResponse(m_rxBuffer, m_nRxLength);
+            MarkAnswered(*device);
         }
-        device->m_bCommunicated = 1;
-        device->ParseResponse(m_rxBuffer, m_nRxLength);
-        // A station that sends unasked answers with every piece: it is online as a polled
-        // device is after its reply.
-        MarkAnswered(*device);
         m_bDataPending = 0;
         m_nRxLength = 0;
-    } else if (m_bDataPending) {
-        device->m_bCommunicated = 1;
-        device->ParseResponse(m_rxBuffer, m_nRxLength);
-        MarkAnswered(*device);
-        m_bDataPending = 0;
-        m_nRxLength = 0;
-        if (!ParsesOnReceive()) {
+        if (!m_bParseOnReceive) {
             m_bAwaitingReply = 0;
             m_nSilenceTicks = 0;
             NextDevice();
         }
     } else {
-        if (m_bAwaitingReply && !ParsesOnReceive()) {
+        if (m_bAwaitingReply && !m_bParseOnReceive) {
             const int limit = 5000 / EffectivePeriod();
             if (m_nSilenceTicks < limit) {
                 ++m_nSilenceTicks;
@@ -242,7 +253,7 @@ void CChannel::Poll()
             m_nRxLength = 0;
         } else {
             NextDevice();
-            if (!ParsesOnReceive())
+            if (!m_bParseOnReceive)
                 m_nRxLength = 0;
         }
     }
@@ -268,7 +279,7 @@ void CChannel::SendRequest()
         device->m_bCommunicated = 1;
         int sendLength = m_nTxLength;
         Send(m_txBuffer, sendLength);
-        if (!ParsesOnReceive()) {
+        if (!m_bParseOnReceive) {
             m_nRxLength = 0;
             if (expectReply) {
                 m_bDataPending = 0;

@@ -61,8 +61,6 @@ public:
     void SetMonitor(IChannelMonitor* monitor) { m_pMonitor = monitor; }
     void ClearMonitor() { m_pMonitor = nullptr; }
     CDevice* CurrentDevice() const;
-    // The channel's parse-on-receive setting, or a current device that parses a stream.
-    BOOL ParsesOnReceive() const;
     // The period the step works with: a stored period of 0 or below would divide by zero in
     // the reply time-out, so it counts as the default.
     int EffectivePeriod() const;

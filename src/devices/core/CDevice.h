@@ -51,9 +51,13 @@ public:
     }
     virtual void SetOffline();
     // TRUE for a protocol that reassembles its own frames from a byte stream (a station that
-    // sends unasked): the channel hands it every piece as it arrives instead of waiting for a
-    // quiet step, which a continuously sending station would never give.
+    // sends unasked): the channel hands it every piece as it arrives instead of gathering them
+    // for a quiet step, which a continuously sending station would never give. Its reply still
+    // ends at the first quiet step, as any other's.
     virtual BOOL ParsesStream() const { return FALSE; }
+    // A stream protocol whose station would stop sending until its frames are acknowledged:
+    // the channel lets it send that acknowledgement while the station's bytes still come.
+    virtual BOOL AcknowledgementDue() const { return FALSE; }
     // TRUE for a device without a line, fed by the channel's own simulated frame: a channel
     // of such devices is stepped whether it is open or not.
     virtual BOOL IsSimulated() const { return FALSE; }

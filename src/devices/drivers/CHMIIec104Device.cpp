@@ -3,6 +3,7 @@
 #include "devices/framing/Iec104Frame.h"
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -35,6 +36,7 @@ void CHMIIec104Device::ResetLink()
     m_wSendSeq = 0;
     m_wRecvSeq = 0;
     m_nRxCount = 0;
+    m_nUnacknowledged = 0;
 }
 
 namespace {
@@ -112,6 +114,7 @@ BOOL CHMIIec104Device::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectR
     } else if (m_bAckPending) {
         txLength = BuildAck(txBuffer);
         m_bAckPending = 0;
+        m_nUnacknowledged = 0;
     } else if (m_bTestConPending) {
         txLength = BuildTestCon(txBuffer);
         m_bTestConPending = 0;
@@ -146,10 +149,24 @@ void CHMIIec104Device::Consume(int n)
 void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
 {
     m_tLastRx = NowSeconds();
-    if (count > 0 && m_nRxCount + count < kRxSize) {
-        std::memcpy(m_rxFrames + m_nRxCount, bytes, size_t(count));
-        m_nRxCount += count;
+    // A piece longer than the room left is taken in portions, the frames of each consumed
+    // before the next: a burst of many short frames must not be dropped for its total size.
+    // After TakeFrames at most one incomplete frame (under 256 octets) is held, so each
+    // portion after the first is at least the rest of the buffer.
+    while (count > 0) {
+        const int portion = std::min(count, kRxSize - 1 - m_nRxCount);
+        if (portion <= 0)
+            break;
+        std::memcpy(m_rxFrames + m_nRxCount, bytes, size_t(portion));
+        m_nRxCount += portion;
+        bytes += portion;
+        count -= portion;
+        TakeFrames();
     }
+}
+
+void CHMIIec104Device::TakeFrames()
+{
     const iec104::AsduSizes sizes = Sizes();
     for (;;) {
         // Octets before a start octet are dropped, also between frames.
@@ -169,6 +186,11 @@ void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
             TakeInformation(frame, apdu.frameLength);
         Consume(apdu.frameLength);
     }
+}
+
+BOOL CHMIIec104Device::AcknowledgementDue() const
+{
+    return m_bStarted && m_bAckPending && m_nUnacknowledged >= kAcknowledgeAfter;
 }
 
 void CHMIIec104Device::TakeControlFrame(BYTE control)
@@ -197,6 +219,7 @@ void CHMIIec104Device::TakeInformation(const BYTE* frame, int frameLength)
     }
     m_wRecvSeq = WORD((iec104::SendSequenceOf(frame) + 1) % 32768);
     m_bAckPending = 1;
+    ++m_nUnacknowledged;
 }
 
 template <typename Visit>

@@ -19,10 +19,15 @@ class CHMIIec104Device : public CDevice {
     // A U or S frame (its first control octet), and an I frame of a type the station knows.
     void TakeControlFrame(BYTE control);
     void TakeInformation(const BYTE* frame, int frameLength);
+    // Takes every whole frame held in m_rxFrames.
+    void TakeFrames();
 
     DECLARE_SERIAL(CHMIIec104Device)
 public:
     static constexpr int kRxSize = 1600;
+    // The standard's w: a receiver acknowledges at the latest after this many I frames, well
+    // before the sender's window of 12 is full.
+    static constexpr int kAcknowledgeAfter = 8;
 
     CHMIIec104Device();
 
@@ -31,6 +36,7 @@ public:
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
     void ParseResponse(const BYTE* bytes, int count) override;
     BOOL ParsesStream() const override { return TRUE; }
+    BOOL AcknowledgementDue() const override;
 
     int BuildStartDt(BYTE* out) const;
     int BuildTestAct(BYTE* out) const;
@@ -70,4 +76,6 @@ public:
     int m_nRxCount = 0;
     std::time_t m_tLastRx = 0;
     int m_bTestConPending = 0;
+    // Run-time only: I frames taken since the last S frame.
+    int m_nUnacknowledged = 0;
 };
