@@ -276,7 +276,9 @@ void CQZPCanvasCore::DrawRect(CDC* pDC, const QZPRect& rcClip)
     const QZPRect fill = page.Intersect(rcClip);
     if (!fill.IsRectEmpty())
         pDC->FillSolidRect(&fill, m_pModel->GetPageBkColor());
-    if (m_pModel->IsGrid())
+    // The grid is an editing aid: on screen only in design mode, on paper only when the page
+    // asks for a printable grid
+    if (m_pModel->IsGrid() && (pDC->IsPrinting() ? m_pModel->IsGridPrintable() : IsDesignMode()))
         DrawGrid(pDC, fill);
     if (CQZBackShape* pBack = m_pModel->GetBackDrawComp())
         pBack->OnDraw(pDC);

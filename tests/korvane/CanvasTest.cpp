@@ -1,6 +1,7 @@
 // The canvas core: update lock, invalidation, and the timers that shapes register.
 #include "TestSupport.h"
 
+#include "korvane/QZDataModel.h"
 #include "korvane/QZPCanvasCore.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZRectShape.h"
@@ -369,4 +370,37 @@ TEST(KorvaneCanvasValues, AValueChangeReachesTheCanvasAtTheNextDraw)
     EXPECT_EQ(view.calls, 1);
     EXPECT_EQ(view.shape, s);
     EXPECT_EQ(view.value, 7.5);
+}
+
+// The grid is an editing aid: drawn in design mode on screen, on paper only when the page's
+// grid is printable, and never on a running page whatever the model's grid switch says.
+TEST(KorvaneCanvasGrid, ShownInDesignModeAndOnPaperOnlyWhenPrintable)
+{
+    CQZDataModel model;
+    model.SetPagePosition(QZPRect(0, 0, 60, 60));
+    model.SetPageBkColor(RGB(255, 255, 255));
+    model.SetGridX(20);
+    model.SetGridY(20);
+    model.ShowGrid(TRUE);
+    CQZPCanvasCore canvas;
+    canvas.SetCurrentModel(&model);
+    const struct {
+        BOOL design, printing, printable;
+        bool grid;
+    } rows[] = {
+        {FALSE, FALSE, TRUE, false}, {TRUE, FALSE, FALSE, true}, {FALSE, TRUE, FALSE, false},
+        {FALSE, TRUE, TRUE, true},   {TRUE, TRUE, FALSE, false},
+    };
+    for (const auto& r : rows) {
+        model.SetDesignMode(r.design);
+        model.SetGridPrintable(r.printable);
+        QImage img(60, 60, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            CDC dc(&img, r.printing);
+            canvas.Draw(&dc);
+        }
+        EXPECT_EQ((img.pixel(20, 30) & 0xFFFFFF) != 0xFFFFFFu, r.grid) << r.design << r.printing << r.printable;
+    }
+    canvas.SetCurrentModel(nullptr);
 }

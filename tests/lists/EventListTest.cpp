@@ -72,10 +72,13 @@ TEST(EventList, ShowsTheEventsTableColouredByTypeAndFollowsIt)
         list.GetColumn(c, &col);
         EXPECT_STREQ(text, headings[c]);
     }
-    ASSERT_EQ(list.GetItemCount(), 5) << "an event with an empty field is listed too";
-    EXPECT_EQ(list.GetItemText(2, 4), "");
-    EXPECT_EQ(list.GetItemData(3), 103u);
-    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 4) << "the last row is selected";
+    // The event without a description is passed over; each of the others is listed once
+    ASSERT_EQ(list.GetItemCount(), 4);
+    const int shown[] = {0, 1, 3, 4};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(list.GetItemText(r, 4), rows[shown[r]].description) << r;
+    EXPECT_EQ(list.GetItemData(2), 103u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3) << "the last row is selected";
 
     QCoreApplication::processEvents();
     const QImage img = list.ListView()->client->grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -84,18 +87,19 @@ TEST(EventList, ShowsTheEventsTableColouredByTypeAndFollowsIt)
         CRect name;
         list.GetSubItemRect(r, 1, LVIR_BOUNDS, name);
         EXPECT_EQ(At(img, name.right - 3, name.CenterPoint().y), GetSysColor(COLOR_INACTIVEBORDER)) << r;
-        EXPECT_TRUE(AnyPixel(img, name, rows[r].colour)) << "type " << rows[r].type;
+        EXPECT_TRUE(AnyPixel(img, name, rows[shown[r]].colour)) << "type " << rows[shown[r]].type;
     }
 
     // A refresh adds the rows written since, and selects the newest
+    a.app.LogEvent("later", t, 102, "");
     a.app.LogEvent("later", t, 103, "late");
     a.app.FlushHistory();
     shape->SetLookPeriod(std::chrono::milliseconds(0));
     EXPECT_TRUE(shape->AppendNewEvents());
     EXPECT_FALSE(shape->AppendNewEvents()) << "nothing new";
-    ASSERT_EQ(list.GetItemCount(), 6);
-    EXPECT_EQ(list.GetItemText(5, 4), "late");
-    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+    ASSERT_EQ(list.GetItemCount(), 5);
+    EXPECT_EQ(list.GetItemText(4, 4), "late");
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 4);
 
     // Saved and loaded back by class name
     CQZDataModel loaded;

@@ -43,11 +43,10 @@ TEST(PostgresLists, FoldedNamesGiveTheSameHeadingsAndRows)
     s.model.InsertShape(events);
     CHMIGridList& list = *events->GetList();
     ASSERT_EQ(list.GetColumnCount(), 5);
-    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(list.GetItemCount(), 1) << "the event without a description is passed over";
     EXPECT_EQ(list.GetItemText(0, 1), "ev");
     EXPECT_EQ(list.GetItemText(0, 2), "103");
     EXPECT_EQ(list.GetItemText(0, 4), "trip");
     EXPECT_EQ(list.GetItemData(0), 103u);
-    EXPECT_EQ(list.GetItemText(1, 4), "");
     a.app.m_database.Close();
 }

@@ -6,7 +6,12 @@
 #include "korvane/QZRectShape.h"
 #include "screens/PropIds.h"
 #include "screens/ShapeBinding.h"
+#include "shapes/controls/HMIAnimateImageBoxShape.h"
+#include "shapes/controls/HMIDateTimeCtrlShape.h"
+#include "shapes/controls/HMIGifShape.h"
+#include "shapes/controls/HMISwfShape.h"
 #include "shapes/drawn/HMIRotateRefShape.h"
+#include "platform/win/CWnd.h"
 
 using namespace screens_test;
 using namespace screen_props;
@@ -425,4 +430,42 @@ TEST_F(Binding, RotatingIndicatorTakesItsDirectionFromTheSecondValue)
     BOOL on = FALSE;
     turner->GetPropBoolValue(on, P_ID_ANIMATE_ON);
     EXPECT_TRUE(on);
+}
+
+// The GIF, the slide show and the Flash movie take the frame to show as their second value and
+// are redrawn for the first only; a text variable reaches the date-time picker's edit text.
+TEST_F(Binding, ControlShapesTakeTheirFramesAndThePickerItsText)
+{
+    CWnd parent;
+    parent.CreateEx(0, nullptr, "canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0);
+    canvas.SetCanvasWnd(&parent);
+    CParamObj* frame = AddVar(app, "Frame", 1004, QZ_VALUE(3.0));
+    CParamObj* moment = AddVar(app, "Moment", 1005, QZ_VALUE("2024-03-05 07:08:09"));
+    auto* gif = Add<CHMIGifShape>("Gif", "Level", "Frame");
+    auto* slides = Add<CHMIAnimateImageBoxShape>("Slides", "Level", "Frame");
+    auto* movie = Add<CHMISwfShape>("Movie", "Level", "Frame");
+    auto* picker = Add<CHMIDateTimeCtrlShape>("When", "Moment");
+    EXPECT_EQ(GetBindingKind(gif).kind, CBindingKind::SecondValue);
+    EXPECT_EQ(GetBindingKind(picker).kind, CBindingKind::TextControl);
+
+    EXPECT_EQ(Pass(), 4) << "three first values and the picker's text";
+    EXPECT_EQ(gif->GetFrameValue(), 3.0);
+    EXPECT_EQ(slides->GetSecondValue(), 3.0);
+    EXPECT_EQ(movie->GetFrameValue(), 3.0);
+    EXPECT_EQ(picker->GetCurrentEditText(), CString("2024-03_05 07-08-09"));
+    // The picker reads its moment back in a form of its own, never the variable's text, so
+    // every pass hands the text over again
+    picker->PutPropBoolValue(PID_VALUE_BOUND, FALSE);
+    SetVar(frame, 12.7);
+    EXPECT_EQ(Pass(), 0) << "a new frame alone redraws nothing";
+    EXPECT_EQ(gif->GetFrameValue(), 12.0) << "clamped into the range and kept whole";
+    EXPECT_EQ(slides->GetSecondValue(), 12.0);
+    EXPECT_EQ(movie->GetFrameValue(), 12.0);
+    picker->PutPropBoolValue(PID_VALUE_BOUND, TRUE);
+    moment->m_value = QZ_VALUE("2025-01-02 03:04:05");
+    EXPECT_EQ(Pass(), 1);
+    EXPECT_EQ(picker->GetCurrentEditText(), CString("2025-01_02 03-04-05"));
+    canvas.SetCurrentModel(nullptr);
+    canvas.SetCanvasWnd(nullptr);
+    parent.DestroyWindow();
 }

@@ -31,8 +31,10 @@ constexpr HostRow kRows[] = {
     {{"CHMIAdvanceListBoxShape"}, "CHMIShapeListBoxHost"},
     {{"CQZPOstrelBaseShape"}, "CHMIShapeOstrelHost"},
     {{"CQZPortShape"}, "CHMIShapePortHost"},
-    {{"CQZDrawPortsShape"}, "CHMIShapePortsHost"},
+    // Every rectangle of the library holds ports, the date-time shape among them: its own row
+    // goes before the ports row, or no screen could reach the date host.
     {{"CQZDateTimeShape"}, "CHMIShapeDateHost"},
+    {{"CQZDrawPortsShape"}, "CHMIShapePortsHost"},
     {{"CHMIExtendChartShape"}, "CHMIShapeNewHost"},
 };
 

@@ -102,13 +102,19 @@ int CMyListCtrlShape::AddRows(const char* sql)
         const CODBCRow* row = app->m_database.GetRow(r);
         if (!row)
             continue;
-        // Every row is listed, an empty field as an empty cell
         const CString id = Text(*row, "ID");
+        m_nLastId = std::max(m_nLastId, std::atoll(id.GetString()));
+        // A row with an empty field (an event without a description) is no event to show
+        CString texts[5];
+        int filled = 0;
+        for (int c = 0; c < 5; ++c)
+            filled += !(texts[c] = Text(*row, kColumns[c])).IsEmpty();
+        if (filled < 5)
+            continue;
         const int item = list->InsertItem(LVIF_TEXT | LVIF_IMAGE, list->GetItemCount(), id, 0, 0, 0, 0);
         for (int c = 1; c < 5; ++c)
-            list->SetItemText(item, c, Text(*row, kColumns[c]));
-        list->SetItemData(item, DWORD_PTR(std::strtoul(Text(*row, "TypeID").GetString(), nullptr, 10)));
-        m_nLastId = std::max(m_nLastId, std::atoll(id.GetString()));
+            list->SetItemText(item, c, texts[c]);
+        list->SetItemData(item, DWORD_PTR(std::strtoul(texts[2].GetString(), nullptr, 10)));
         ++added;
     }
     return added;

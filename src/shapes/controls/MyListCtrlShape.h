@@ -6,7 +6,8 @@
 // inactive-border colour.
 //
 // The list follows the table: on a refresh of its screen it adds the rows written since (by
-// ID), at most once a second; rows with an empty field are listed too.
+// ID), at most once a second; a row with an empty field (an event without a description) is
+// passed over.
 //
 // The stored form is the window-control base's; the shape stores nothing of its own.
 #include "shapes/controls/HMIWndControlShape.h"

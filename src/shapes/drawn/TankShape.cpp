@@ -3,17 +3,12 @@
 #include "korvane/QZDataModel.h"
 #include "korvane/QZShapeKinds.h"
 #include "platform/archive/CArchive.h"
+#include "platform/base/Rand.h"
 #include "shapes/gauges/ShapeTimer.h"
-
-#include <random>
 
 IMPLEMENT_SERIAL(CTankShape, CQZCompositeShape, 0)
 // The tank keeps the rectangle it is asked for (its size comes from the template).
 REGISTER_SHAPE_KIND(CTankShape, CTankShape::kTypeId, 0, 0)
-
-namespace {
-constexpr unsigned kRotorSeed = 1;
-}
 
 CTankShape::CTankShape()
 {
@@ -99,8 +94,7 @@ void CTankShape::CheckAnimateTimer()
 
 int CTankShape::RotorStep()
 {
-    std::minstd_rand gen(kRotorSeed);
-    int k = int(gen() % 38);
+    int k = crt_rand() % 38;
     if (k > 19)
         k -= 38;
     return k * 10;
@@ -118,13 +112,8 @@ void CTankShape::RotorTick()
 void CTankShape::OnTimer(UINT nID)
 {
     if (m_nTimerID > 0 && nID == UINT(m_nTimerID)) {
-        // Switching the property off stops a turning rotor.
-        BOOL bAnimate = TRUE;
-        GetPropBoolValue(bAnimate, P_ID_ANIMATE_ON);
-        if (!bAnimate) {
-            StopRotor();
-            return;
-        }
+        // Once started the rotor turns until the shape leaves its canvas: clearing the
+        // property only keeps a stopped one from starting again.
         RotorTick();
         UpdateControl();
         return;

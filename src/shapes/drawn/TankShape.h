@@ -1,8 +1,9 @@
 #pragma once
 // The agitated tank (type 8001): a composite drawn by template 101 whose rotor, named "RR",
-// turns about its centre ten times a second while the animation property (1924) is on. It
-// does not follow its variable: the property is set with the shape's properties or by a
-// script. Five ports for pipes (centre and the middles of the sides). Screen-file record: the
+// turns about its centre by a fresh pseudo-random step ten times a second once the animation
+// property (1924) is on at a paint; clearing the property lets a turning rotor go on, leaving
+// the canvas stops it. It does not follow its variable: the property is set with the shape's
+// properties or by a script. Five ports for pipes (centre and the middles of the sides). Screen-file record: the
 // composite's, then the last rotor step in tenths of a degree (int).
 #include "shapes/gauges/TemplateComposite.h"
 
@@ -40,8 +41,8 @@ public:
     int GetLastStep() const { return m_nLastStep; }
     QZPPoint GetRotorCenter() const { return m_ptRotorCenter; }
     int GetTimerId() const { return m_nTimerID; }
-    // The step of every tick, in tenths of a degree (-180 ... 190): the first number of a
-    // generator started from the same seed each time, so the rotor turns evenly one way.
+    // A new step for a tick, in tenths of a degree (-180 ... 190), from the C run-time's
+    // generator (Rand.h).
     static int RotorStep();
 
 private:

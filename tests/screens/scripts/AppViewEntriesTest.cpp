@@ -318,18 +318,21 @@ const Picture kPictures[] = {
          EXPECT_EQ(At(img, 110, 110), 0x00A000u);  // the tank, twice its size
          EXPECT_NE(At(img, 130, 130), 0x00A000u);
      }},
-    // The running page shows the grid in the model's colour and line type
+    // In design mode the page shows the grid in the model's colour and line type
     {"grid_lines",
-     "app.SetGridX(20); app.SetGridY(20); app.SetGridColor(255); app.SetGridLineType(0); app.SetShowGrid(true);",
-     "app.SetGridX 20 : app.SetGridY 20 : app.SetGridColor 255 : app.SetGridLineType 0 : app.SetShowGrid True",
+     "app.SetGridX(20); app.SetGridY(20); app.SetGridColor(255); app.SetGridLineType(0); app.SetShowGrid(true);"
+     " app.SetDesignMode(true);",
+     "app.SetGridX 20 : app.SetGridY 20 : app.SetGridColor 255 : app.SetGridLineType 0 : app.SetShowGrid True : "
+     "app.SetDesignMode True",
      [](const QImage& img) {
          EXPECT_EQ(At(img, 100, 175), 0xFF0000u);  // a vertical line every 20 units, in the colour set
          EXPECT_EQ(At(img, 110, 180), 0xFF0000u);  // and a horizontal one
          EXPECT_EQ(At(img, 160, 75), 0xFF0000u);
          EXPECT_EQ(At(img, 110, 170), 0xFFFFFFu);
      }},
-    {"grid_dots", "app.SetGridX(20); app.SetGridY(20); app.SetGridLineType(1); app.SetShowGrid(true);",
-     "app.SetGridX 20 : app.SetGridY 20 : app.SetGridLineType 1 : app.SetShowGrid True",
+    {"grid_dots",
+     "app.SetGridX(20); app.SetGridY(20); app.SetGridLineType(1); app.SetShowGrid(true); app.SetDesignMode(true);",
+     "app.SetGridX 20 : app.SetGridY 20 : app.SetGridLineType 1 : app.SetShowGrid True : app.SetDesignMode True",
      [](const QImage& img) {
          EXPECT_NE(At(img, 100, 180), 0xFFFFFFu);  // a dot on each grid point
          EXPECT_EQ(At(img, 100, 175), 0xFFFFFFu);

@@ -3,6 +3,7 @@
 // errors with their line, never fall back on an earlier main, and the global script runs once.
 #include "app/Quillmark.h"
 #include "korvane/QZCompositeShape.h"
+#include "korvane/QZDateTimeShape.h"
 #include "korvane/QZLineShape.h"
 #include "korvane/QZLinkShape.h"
 #include "korvane/QZPortShape.h"
@@ -404,6 +405,7 @@ TEST(ShapeHostTable, FirstMatchingClassDecides)
         {new CQZPortShape, "CHMIShapePortHost"},
         {new CQZDrawPortsShape, "CHMIShapePortsHost"},
         {new CQZRectShape, "CHMIShapePortsHost"},
+        {new CQZDateTimeShape, "CHMIShapeDateHost"},
         {new CQZLineShape, "CHMIShapeNewHost"},
     };
     for (const Case& c : cases) {

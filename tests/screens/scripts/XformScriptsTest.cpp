@@ -235,20 +235,21 @@ TEST_P(XformScripts, ThePictureFollowsThePageColourGridAndDesignMode)
             img.save(QString(keep) + "/xform_" + shot + "_" + GetParam().name + ".png");
         return img;
     };
-    const QImage lines = run("xform.PaperColor = 0xC0FFFF; xform.ShowGrid(true); xform.SetGridX(25); xform.SetGridY(25);"
-                             " xform.GridColor = 0xFF0000; xform.SetGridLineType(0);",
-                             "xform.PaperColor = RGB(255, 255, 192) : xform.ShowGrid True : xform.SetGridX 25 : "
-                             "xform.SetGridY 25 : xform.GridColor = RGB(0, 0, 255) : xform.SetGridLineType 0",
-                             "grid_lines");
+    // The grid is an editing aid: the running page never shows it
+    const QImage running = run("xform.PaperColor = 0xC0FFFF; xform.ShowGrid(true); xform.SetGridX(25); "
+                               "xform.SetGridY(25); xform.GridColor = 0xFF0000; xform.SetGridLineType(0);",
+                               "xform.PaperColor = RGB(255, 255, 192) : xform.ShowGrid True : xform.SetGridX 25 : "
+                               "xform.SetGridY 25 : xform.GridColor = RGB(0, 0, 255) : xform.SetGridLineType 0",
+                               "grid_running");
+    EXPECT_EQ(running.pixel(150, 160) & 0xFFFFFFu, 0xFFFFC0u);
+    EXPECT_EQ(running.pixel(150, 150) & 0xFFFFFFu, 0xFFFFC0u);
+    const QImage lines = run("xform.Design = true;", "xform.Design = True", "grid_lines");
     EXPECT_EQ(lines.pixel(160, 160) & 0xFFFFFFu, 0xFFFFC0u);  // the page colour between the lines
     EXPECT_EQ(lines.pixel(150, 160) & 0xFFFFFFu, 0x0000FFu);  // a line, in the grid colour
     EXPECT_EQ(lines.pixel(160, 150) & 0xFFFFFFu, 0x0000FFu);
-    const QImage design = run("xform.SetGridLineType(1); xform.Design = true;",
-                              "xform.SetGridLineType 1 : xform.Design = True", "grid_design");
+    const QImage design = run("xform.SetGridLineType(1);", "xform.SetGridLineType 1", "grid_design");
     EXPECT_EQ(design.pixel(150, 160) & 0xFFFFFFu, 0xFFFFC0u);  // dots now, no line between them
     EXPECT_EQ(design.pixel(150, 150) & 0xFFFFFFu, 0x808080u);  // the page background's design-mode dot
-    const QImage running = run("xform.Design = false;", "xform.Design = False", "grid_dots");
-    EXPECT_EQ(running.pixel(150, 150) & 0xFFFFFFu, 0x0000FFu);  // the grid's own dot
     const QImage off = run("xform.ShowGrid(false);", "xform.ShowGrid False", "grid_off");
     EXPECT_EQ(off.pixel(150, 150) & 0xFFFFFFu, 0xFFFFC0u);
 }

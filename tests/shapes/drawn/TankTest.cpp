@@ -3,6 +3,7 @@
 #include "GaugeTestSupport.h"
 
 #include "korvane/QZShapeKinds.h"
+#include "platform/base/Rand.h"
 #include "platform/win/Res.h"
 #include "shapes/drawn/TankShape.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 using gaugetest::Screen;
 
@@ -50,7 +52,7 @@ TEST_F(TankShape, TakesTheTemplatesSizeWithFivePortsOrNoneByTemplateId)
     EXPECT_EQ(byId.GetSnapRect(), QZPRect(0, 0, 120, 170));
 }
 
-TEST_F(TankShape, TheRotorTurnsEvenlyWhileThePropertyIsOnAndStopsWhenItIsCleared)
+TEST_F(TankShape, TheRotorTakesAFreshStepEachTickOnceThePropertyIsOnAndGoesOnWhenItIsCleared)
 {
     Screen s;
     s.image = QImage(200, 220, QImage::Format_ARGB32);
@@ -67,35 +69,37 @@ TEST_F(TankShape, TheRotorTurnsEvenlyWhileThePropertyIsOnAndStopsWhenItIsCleared
     s.Paint();
     EXPECT_EQ(t->GetTimerId(), -1);
 
+    crt_srand(7);
     t->PutPropBoolValue(P_ID_ANIMATE_ON, TRUE);
     s.Paint();
     ASSERT_GT(t->GetTimerId(), 0);
     const QZPPoint centre = t->GetRotorCenter();
     EXPECT_EQ(centre, QZPPoint(80, 130));
-    const int step = CTankShape::RotorStep();
-    ASSERT_NE(step, 0);
-    EXPECT_GE(step, -180);
-    EXPECT_LE(step, 190);
     double last = Angle(start, centre);
-    for (int tick = 1; tick <= 5; ++tick) {
+    std::set<int> steps;
+    for (int tick = 1; tick <= 8; ++tick) {
         s.clock->Advance(100);
-        EXPECT_EQ(t->GetLastStep(), step);
+        const int step = t->GetLastStep();
+        EXPECT_GE(step, -180);
+        EXPECT_LE(step, 190);
+        EXPECT_EQ(step % 10, 0);
+        steps.insert(step);
         const double now = Angle(rotor->GetPointAt(0), centre);
-        double turned = now - last;
-        turned = std::remainder(turned, 360.0);
-        EXPECT_NEAR(turned, step / 10.0, 1.5) << "tick " << tick;
+        EXPECT_NEAR(std::remainder(now - last, 360.0), step / 10.0, 1.5) << "tick " << tick;
         last = now;
     }
+    EXPECT_GT(steps.size(), 3u) << "each tick draws its own step";
     s.Paint();
     s.image.save(QString::fromStdString(gaugetest::OutputDir() + "/tank_rotor.png"));
-    // Clearing the property stops the rotor at the next tick.
+    // Clearing the property lets the running rotor go on; leaving the canvas stops it.
     t->PutPropBoolValue(P_ID_ANIMATE_ON, FALSE);
-    s.clock->Advance(100);
+    const QZPPoint before = rotor->GetPointAt(0);
+    for (int tick = 0; tick < 4 && QZPPoint(rotor->GetPointAt(0)) == before; ++tick)
+        s.clock->Advance(100);
+    EXPECT_GT(t->GetTimerId(), 0);
+    EXPECT_NE(QZPPoint(rotor->GetPointAt(0)), before);
+    t->SetParentWnd(nullptr);
     EXPECT_EQ(t->GetTimerId(), -1);
-    const QZPPoint held = rotor->GetPointAt(0);
-    s.Paint();
-    s.clock->Advance(500);
-    EXPECT_EQ(QZPPoint(rotor->GetPointAt(0)), held);
     EXPECT_EQ(s.canvas.GetTimerCount(), 0);
 }
 
@@ -138,7 +142,7 @@ TEST_F(TankShape, RecordKeepsTheLastStepAndALoadedTankHasNoRotorCentre)
     gaugetest::LoadModel(loaded, bytes);
     auto* back = dynamic_cast<CTankShape*>(loaded.GetShapeAt(0));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetLastStep(), CTankShape::RotorStep());
+    EXPECT_EQ(back->GetLastStep(), t->GetLastStep());
     EXPECT_EQ(back->GetRotorCenter(), QZPPoint(-1, -1));
     EXPECT_EQ(back->GetPortsCount(), 5);
     EXPECT_EQ(QZPPoint(back->GetRotorShape()->GetPointAt(0)), QZPPoint(t->GetRotorShape()->GetPointAt(0)));
