@@ -50,7 +50,11 @@ public:
         expectReply = expect;
         return TRUE;
     }
-    void ParseResponse(const BYTE* bytes, int count) override { parsed.emplace_back(bytes, bytes + count); }
+    ParsedReply ParseResponse(const BYTE* bytes, int count) override
+    {
+        parsed.emplace_back(bytes, bytes + count);
+        return ReplyOf(FrameStatus::Complete);
+    }
     void SetOffline() override
     {
         ++offlineCalls;

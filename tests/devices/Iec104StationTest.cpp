@@ -4,6 +4,7 @@
 // monitored data of every type the device stores, and can send spontaneous data without
 // pause or a frame with a corrupt length octet.
 #include "DeviceTestSupport.h"
+#include "LoopbackListener.h"
 #include "ModbusPeers.h"
 
 #include "devices/core/CHMIChannelManager.h"
@@ -27,29 +28,13 @@ using Bytes = std::vector<BYTE>;
 
 class Iec104Station {
 public:
-    Iec104Station()
-    {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-        listen(m_listen, 1);
-        // Neither accept nor send may keep the station from its stop: a device that went away
-        // between poll and accept, or stopped reading while the station keeps sending.
-        fcntl(m_listen, F_SETFL, fcntl(m_listen, F_GETFL) | O_NONBLOCK);
-        socklen_t len = sizeof sa;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
-        m_port = ntohs(sa.sin_port);
-        m_thread = std::thread([this] { Run(); });
-    }
+    Iec104Station() { m_thread = std::thread([this] { Run(); }); }
     ~Iec104Station()
     {
         m_stop = true;
         m_thread.join();
-        close(m_listen);
     }
-    int Port() const { return m_port; }
+    int Port() const { return m_listen.Port(); }
     std::atomic<bool> m_spontaneous{false};
     std::atomic<bool> m_corruptOnce{false};
     std::atomic<int> m_sent{0};       // I frames sent
@@ -78,10 +63,9 @@ private:
     void Run()
     {
         while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            m_fd = accept(m_listen, nullptr, nullptr);
+            // A station that keeps sending must not be kept from its stop by a device that
+            // stopped reading, so its sends do not block either (Send).
+            m_fd = m_listen.Accept(20);
             if (m_fd < 0)
                 continue;
             ++m_connections;
@@ -275,7 +259,8 @@ private:
         }
     }
 
-    int m_listen = -1, m_fd = -1, m_port = 0;
+    LoopbackListener m_listen;
+    int m_fd = -1;
     int m_received = 0;
     bool m_deviceStarted = false;  // the device sent an I or S frame on this connection
     std::mutex m_owedLock;

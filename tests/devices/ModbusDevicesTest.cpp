@@ -289,6 +289,9 @@ TEST(ModbusTcpDevice, ReplyAcceptance)
         {"header length short of the bytes", "Holding Register", "B", "00 00 00 00 00 05 01 03 04 00 11 00 22",
          FrameStatus::BadLength},
         {"not modbus", "Holding Register", "B", "00 00 00 01 00 07 01 03 04 00 11 00 22", FrameStatus::NotAFrame},
+        // Every request is transaction 0: a sound reply of another answers another request.
+        {"another transaction", "Holding Register", "B", "00 07 00 00 00 07 01 03 04 00 11 00 22",
+         FrameStatus::WrongFunction},
         {"too short", "Holding Register", "B", "00 00 00 00 00 01 01", FrameStatus::NeedMore},
         {"file record", "File Record", "Recipe_7", "00 00 00 00 00 0F 01 14 0C 0B 06 01 02 03 04 05 06 07 08 09 0A",
          FrameStatus::Complete, 10},

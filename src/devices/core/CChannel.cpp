@@ -135,6 +135,7 @@ void CChannel::MarkAnswered(CDevice& device)
         DeviceLog(DeviceLogLevel::Info, "device \"%s\" on \"%s\" answers", device.m_strName.GetString(),
                   m_strName.GetString());
     }
+    LogRefusalSummary(device);
 }
 
 void CChannel::MarkReplyMissing(CDevice& device)
@@ -149,9 +150,52 @@ void CChannel::MarkReplyMissing(CDevice& device)
     // answered at all in this run.
     if (!device.m_bAnswered && !device.m_bSilenceLogged) {
         device.m_bSilenceLogged = 1;
-        DeviceLog(DeviceLogLevel::Warning, "device \"%s\" on \"%s\" does not answer; its values are not current",
-                  device.m_strName.GetString(), m_strName.GetString());
+        const CString awaited = device.AwaitedReply();
+        DeviceLog(DeviceLogLevel::Warning, "device \"%s\" on \"%s\" does not answer%s%s%s; its values are not current",
+                  device.m_strName.GetString(), m_strName.GetString(), awaited.IsEmpty() ? "" : " (",
+                  awaited.GetString(), awaited.IsEmpty() ? "" : ")");
     }
+}
+
+void CChannel::NoteRefused(CDevice& device, const ParsedReply& reply)
+{
+    const bool first = device.m_refusals.Note(reply, GetTickCount());
+    const CString kind = ReplyRefusals::KindText(reply);
+    if (!device.m_bAnswered && !device.m_bSilenceLogged) {
+        // A device that has not answered and whose replies are refused: the line that says it
+        // does not answer says why.
+        device.m_bSilenceLogged = 1;
+        DeviceLog(DeviceLogLevel::Warning,
+                  "device \"%s\" on \"%s\" does not answer: a reply was refused (%s); its values are not current",
+                  device.m_strName.GetString(), m_strName.GetString(), kind.GetString());
+    } else if (first) {
+        DeviceLog(DeviceLogLevel::Warning,
+                  "device \"%s\" on \"%s\": a reply was refused (%s); more of the kind are counted",
+                  device.m_strName.GetString(), m_strName.GetString(), kind.GetString());
+    }
+    LogRefusalSummary(device);
+}
+
+void CChannel::MarkRefused(CDevice& device, const ParsedReply& reply)
+{
+    NoteRefused(device, reply);
+    MarkReplyMissing(device);
+}
+
+void CChannel::LogRefusalSummary(CDevice& device)
+{
+    const CString summary = device.m_refusals.TakeSummary(GetTickCount());
+    if (!summary.IsEmpty())
+        DeviceLog(DeviceLogLevel::Warning, "device \"%s\" on \"%s\": %s", device.m_strName.GetString(),
+                  m_strName.GetString(), summary.GetString());
+}
+
+void CChannel::TakeReply(CDevice& device, const ParsedReply& reply)
+{
+    if (reply.IsComplete())
+        MarkAnswered(device);
+    else
+        MarkRefused(device, reply);
 }
 
 void CChannel::ResetLinks()
@@ -195,12 +239,11 @@ void CChannel::Poll()
             SendRequest();
             return;
         }
+        device->m_bCommunicated = 1;
         if (m_bParseOnReceive) {
             std::memcpy(m_rxBuffer + m_nRxLength, local, size_t(received));
             m_nRxLength += received;
-            device->m_bCommunicated = 1;
-            device->ParseResponse(m_rxBuffer, m_nRxLength);
-            MarkAnswered(*device);
+            TakeReply(*device, device->ParseResponse(m_rxBuffer, m_nRxLength));
             m_bDataPending = 0;
             m_nRxLength = 0;
             SendRequest();
@@ -210,9 +253,17 @@ void CChannel::Poll()
             // A station that also sends unasked may never pause for a whole step, so its bytes
             // are taken as they come; its reply still ends only at the first quiet step, and
             // until then nothing is asked of it.
-            device->m_bCommunicated = 1;
-            device->ParseResponse(local, received);
-            MarkAnswered(*device);
+            const ParsedReply piece = device->ParseResponse(local, received);
+            if (piece.IsComplete()) {
+                m_streamReply = piece;
+                MarkAnswered(*device);
+            } else if (!m_streamReply.IsComplete()) {
+                // Counted as it comes, so that a station that only ever sends garbage is told
+                // of although its reply never ends; whether it failed is said at the end.
+                if (piece.status != FrameStatus::NeedMore)
+                    NoteRefused(*device, piece);
+                m_streamReply = piece;
+            }
             m_bDataPending = 1;
             m_nSilenceTicks = 0;
             // Its window of unacknowledged frames must not fill while it goes on sending.
@@ -229,9 +280,15 @@ void CChannel::Poll()
     if (m_bDataPending) {
         if (!device->ParsesStream()) {
             device->m_bCommunicated = 1;
-            device->ParseResponse(m_rxBuffer, m_nRxLength);
-            MarkAnswered(*device);
+            TakeReply(*device, device->ParseResponse(m_rxBuffer, m_nRxLength));
+        } else if (!m_streamReply.IsComplete()) {
+            // Refusals of a stream were counted piece by piece; only a half frame at its end
+            // is one more.
+            if (m_streamReply.status == FrameStatus::NeedMore)
+                NoteRefused(*device, m_streamReply);
+            MarkReplyMissing(*device);
         }
+        m_streamReply = ReplyOf(FrameStatus::NeedMore);
         m_bDataPending = 0;
         m_nRxLength = 0;
         if (!m_bParseOnReceive) {
@@ -277,6 +334,7 @@ void CChannel::SendRequest()
     m_nTxLength = length;
     if (built && m_nTxLength != 0) {
         device->m_bCommunicated = 1;
+        m_streamReply = ReplyOf(FrameStatus::NeedMore);
         int sendLength = m_nTxLength;
         Send(m_txBuffer, sendLength);
         if (!m_bParseOnReceive) {

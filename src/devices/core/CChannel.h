@@ -55,6 +55,9 @@ public:
     void MarkAnswered(CDevice& device);
     // The device's reply did not come: the fourth in a row takes an online device offline.
     void MarkReplyMissing(CDevice& device);
+    // The device's reply came and its checks refused it: as a missing reply, and told once per
+    // kind, with counts now and then.
+    void MarkRefused(CDevice& device, const ParsedReply& reply);
     void ResetLinks();
     void Simulate(BYTE* bytes, int& length) const;
     void NotifyMonitor(int direction, const BYTE* bytes, int count);
@@ -87,8 +90,16 @@ public:
     int m_nSetting2 = 100;
     CString m_strSetting;
     IChannelMonitor* m_pMonitor = nullptr;
+    // Run-time only: what the pieces of a stream device's reply so far came to (Complete once
+    // one whole frame of its station was taken).
+    ParsedReply m_streamReply = ReplyOf(FrameStatus::NeedMore);
 
 protected:
+    void NoteRefused(CDevice& device, const ParsedReply& reply);
+    void LogRefusalSummary(CDevice& device);
+    // What the channel makes of a parsed reply: answered, or refused.
+    void TakeReply(CDevice& device, const ParsedReply& reply);
+
     void SerializeChannel(CArchive& ar);
     void CopySettingsTo(CChannel& other) const;
 };

@@ -12,6 +12,8 @@
 #include "devices/core/CBaseVar.h"
 #include "devices/core/CHMIDataBlock.h"
 #include "devices/core/CHMIWriteCommand.h"
+#include "devices/core/ReplyRefusals.h"
+#include "devices/framing/FrameStatus.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CObject.h"
 #include "platform/base/CString.h"
@@ -42,7 +44,11 @@ public:
     virtual void ResetLink() {}
     virtual void ResetData();
     virtual BOOL NextBlock();
-    virtual void ParseResponse(const BYTE* bytes, int count) {}
+    // Takes the reply to the last request and answers what its checks found: Complete when it
+    // passed them (whether or not it carried data to store), else why it was refused. A stream
+    // protocol answers for the piece it was given: Complete when a whole frame of its station
+    // was taken, NeedMore when the piece only began one.
+    virtual ParsedReply ParseResponse(const BYTE* bytes, int count) { return ReplyOf(FrameStatus::Complete); }
     // Writes the next frame (at most kMaxFrame bytes) into txBuffer and answers nonzero when
     // it built one; clears expectReply when no reply will come; sets keepDevice to keep its turn.
     virtual BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice)
@@ -58,6 +64,9 @@ public:
     // A stream protocol whose station would stop sending until its frames are acknowledged:
     // the channel lets it send that acknowledgement while the station's bytes still come.
     virtual BOOL AcknowledgementDue() const { return FALSE; }
+    // What the device still waits for from its station when it has no reply, for the log line
+    // that says it does not answer ("no STARTDT confirmation"); empty for a plain request.
+    virtual CString AwaitedReply() const { return CString(); }
     // TRUE for a device without a line, fed by the channel's own simulated frame: a channel
     // of such devices is stepped whether it is open or not.
     virtual BOOL IsSimulated() const { return FALSE; }
@@ -106,6 +115,8 @@ public:
     // Run-time only: the channel has said that this device does not answer, so that a silent
     // device gives one log line and not one per missing reply.
     int m_bSilenceLogged = 0;
+    // Run-time only: the replies its checks refused, by kind.
+    ReplyRefusals m_refusals;
 
     // The device answers: it replied since the run began and has not gone offline since.
     BOOL IsOnline() const { return m_bOnline && m_bAnswered; }

@@ -103,15 +103,17 @@ void CHMIFXDevice::BuildWrite(BYTE* txBuffer, int& txLength)
     }
 }
 
-void CHMIFXDevice::ParseResponse(const BYTE* bytes, int count)
+ParsedReply CHMIFXDevice::ParseResponse(const BYTE* bytes, int count)
 {
-    if (m_bLastWasWrite || !m_pCurBlock)
-        return;
+    // The answer to a write or a force is not examined: any answer is one.
+    if (m_bLastWasWrite)
+        return ReplyOf(count > 0 ? FrameStatus::Complete : FrameStatus::NeedMore);
     // Lengths beyond two digits are never requested (BuildRead), so no reply is theirs.
-    if (m_pCurBlock->m_nLength < 1 || m_pCurBlock->m_nLength > fx::kMaxCount)
-        return;
+    if (!m_pCurBlock || m_pCurBlock->m_nLength < 1 || m_pCurBlock->m_nLength > fx::kMaxCount)
+        return ReplyOf(FrameStatus::WrongFunction);
     BYTE data[fx::kMaxCount + 1];
     const ParsedReply reply = fx::ParseReadReply(bytes, count, m_pCurBlock->m_nLength / 2, data);
     if (reply.IsComplete())
         m_pCurBlock->SetData(reply.data, reply.dataLength);
+    return reply;
 }

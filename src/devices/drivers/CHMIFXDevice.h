@@ -10,7 +10,7 @@ public:
 
     BOOL NextBlock() override;
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
-    void ParseResponse(const BYTE* bytes, int count) override;
+    ParsedReply ParseResponse(const BYTE* bytes, int count) override;
     // A read of the current block; FALSE for a length that two digits cannot carry (1-255).
     BOOL BuildRead(BYTE* txBuffer, int& txLength);
     void BuildWrite(BYTE* txBuffer, int& txLength);

@@ -146,9 +146,10 @@ void CHMIIec104Device::Consume(int n)
     m_nRxCount -= n;
 }
 
-void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
+ParsedReply CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
 {
     m_tLastRx = NowSeconds();
+    PieceVerdict verdict;
     // A piece longer than the room left is taken in portions, the frames of each consumed
     // before the next: a burst of many short frames must not be dropped for its total size.
     // After TakeFrames at most one incomplete frame (under 256 octets) is held, so each
@@ -161,31 +162,55 @@ void CHMIIec104Device::ParseResponse(const BYTE* bytes, int count)
         m_nRxCount += portion;
         bytes += portion;
         count -= portion;
-        TakeFrames();
+        TakeFrames(verdict);
     }
+    if (verdict.answered)
+        return ReplyOf(FrameStatus::Complete);
+    return ReplyOf(verdict.refusal);
 }
 
-void CHMIIec104Device::TakeFrames()
+void CHMIIec104Device::TakeFrames(PieceVerdict& verdict)
 {
     const iec104::AsduSizes sizes = Sizes();
     for (;;) {
         // Octets before a start octet are dropped, also between frames.
-        Consume(iec104::FindStart(m_rxFrames, m_nRxCount));
+        const int skipped = iec104::FindStart(m_rxFrames, m_nRxCount);
+        if (skipped > 0)
+            verdict.refusal = FrameStatus::NotAFrame;
+        Consume(skipped);
         const iec104::Apdu apdu = iec104::ParseApdu(m_rxFrames, m_nRxCount, sizes);
         if (apdu.status == FrameStatus::NeedMore)
             return;  // incomplete: wait for more
         if (apdu.status != FrameStatus::Complete) {
             // A corrupt start: drop its start octet and look for the next one.
+            verdict.refusal = apdu.status;
             Consume(1);
             continue;
         }
         const BYTE* frame = m_rxFrames;
-        if (!apdu.iFormat)
+        // Until the start is confirmed the station answers nothing the device asked but that.
+        const bool wasStarted = m_bStarted != 0;
+        if (!apdu.iFormat) {
             TakeControlFrame(frame[2]);
-        else
+        } else {
             TakeInformation(frame, apdu.frameLength);
+            if (wasStarted && iec104::CommonAddressOf(frame, apdu.frameLength, sizes) != kCommonAddress) {
+                verdict.refusal = FrameStatus::ForeignStation;
+                Consume(apdu.frameLength);
+                continue;
+            }
+        }
+        if (m_bStarted)
+            verdict.answered = true;
+        else
+            verdict.refusal = FrameStatus::WrongFunction;
         Consume(apdu.frameLength);
     }
+}
+
+CString CHMIIec104Device::AwaitedReply() const
+{
+    return m_bStarted ? CString() : CString("no STARTDT confirmation");
 }
 
 BOOL CHMIIec104Device::AcknowledgementDue() const

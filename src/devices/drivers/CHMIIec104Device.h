@@ -19,8 +19,14 @@ class CHMIIec104Device : public CDevice {
     // A U or S frame (its first control octet), and an I frame of a type the station knows.
     void TakeControlFrame(BYTE control);
     void TakeInformation(const BYTE* frame, int frameLength);
+    // What the frames of one piece came to: a frame of the started link of this station was
+    // taken, or the last reason one was not.
+    struct PieceVerdict {
+        bool answered = false;
+        FrameStatus refusal = FrameStatus::NeedMore;
+    };
     // Takes every whole frame held in m_rxFrames.
-    void TakeFrames();
+    void TakeFrames(PieceVerdict& verdict);
 
     DECLARE_SERIAL(CHMIIec104Device)
 public:
@@ -34,8 +40,9 @@ public:
     void Serialize(CArchive& ar) override;
     void ResetLink() override;
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
-    void ParseResponse(const BYTE* bytes, int count) override;
+    ParsedReply ParseResponse(const BYTE* bytes, int count) override;
     BOOL ParsesStream() const override { return TRUE; }
+    CString AwaitedReply() const override;
     BOOL AcknowledgementDue() const override;
 
     int BuildStartDt(BYTE* out) const;

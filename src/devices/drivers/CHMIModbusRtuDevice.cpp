@@ -70,15 +70,17 @@ int CHMIModbusRtuDevice::BuildWrite(BYTE* unit)
     return n;
 }
 
-void CHMIModbusRtuDevice::ParseResponse(const BYTE* bytes, int count)
+ParsedReply CHMIModbusRtuDevice::ParseResponse(const BYTE* bytes, int count)
 {
-    if (!m_pCurBlock || modbus::IsWriteFunction(m_nLastFunction))
-        return;
+    if (!m_pCurBlock)
+        return ReplyOf(FrameStatus::WrongFunction);
     // Only an ASCII reply needs room for the unit it carries.
     BYTE scratch[CDevice::kMaxFrame / 2];
     const ParsedReply reply = CheckReply(bytes, count, IsAsciiFraming() ? scratch : nullptr);
-    if (reply.IsComplete())
+    // A write's echo is checked like a read's reply, and carries nothing to store.
+    if (reply.IsComplete() && !modbus::IsWriteFunction(m_nLastFunction))
         m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
+    return reply;
 }
 
 ParsedReply CHMIModbusRtuDevice::CheckReply(const BYTE* bytes, int count, BYTE* scratch) const

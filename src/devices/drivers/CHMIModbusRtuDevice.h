@@ -12,7 +12,7 @@ public:
 
     BOOL NextBlock() override;
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
-    void ParseResponse(const BYTE* bytes, int count) override;
+    ParsedReply ParseResponse(const BYTE* bytes, int count) override;
     // The request unit of the first queued write (taken off the queue) into unit (16 bytes);
     // its length, or 0.
     int BuildWrite(BYTE* unit);

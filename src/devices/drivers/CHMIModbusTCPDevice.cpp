@@ -100,7 +100,7 @@ void CHMIModbusTCPDevice::BuildClockFrame(BYTE* txBuffer, int& txLength, const s
     const int n = modbus::BuildWriteFileRecord(pdu, BYTE(m_nStation), 0x00, 0, 16, time, sizeof time);
     txLength = modbus::TcpWrap(pdu, n, txBuffer);
     // No reply to the clock is stored.
-    m_nLastFunction = 255;
+    m_nLastFunction = kClockFunction;
 }
 
 void CHMIModbusTCPDevice::BuildWrite(BYTE* txBuffer, int& txLength)
@@ -138,19 +138,33 @@ void CHMIModbusTCPDevice::BuildWrite(BYTE* txBuffer, int& txLength)
     m_nLastFunction = function;
 }
 
-void CHMIModbusTCPDevice::ParseResponse(const BYTE* bytes, int count)
+BOOL CHMIModbusTCPDevice::ReadsBlock(int function)
+{
+    return (function >= modbus::kReadCoils && function <= modbus::kReadInputRegisters) ||
+           function == modbus::kReadExtendRegister1 || function == modbus::kReadExtendRegister2 ||
+           function == modbus::kReadFileRecord;
+}
+
+ParsedReply CHMIModbusTCPDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (!m_pCurBlock)
-        return;
+        return ReplyOf(FrameStatus::WrongFunction);
     const ParsedReply reply = CheckReply(bytes, count);
-    if (reply.IsComplete())
+    if (reply.IsComplete() && ReadsBlock(m_nLastFunction))
         m_pCurBlock->SetData(reply.data, std::min(m_pCurBlock->m_nLength, reply.dataLength));
+    return reply;
 }
 
 ParsedReply CHMIModbusTCPDevice::CheckReply(const BYTE* bytes, int count) const
 {
     const int f = m_nLastFunction;
     const BYTE unit = BYTE(m_nStation);
+    // Every request goes out as transaction 0; a sound frame of another transaction answers
+    // some other request (a late one, or another master's), whatever it carries.
+    const bool soundHeader = bytes && count >= modbus::kTcpHeaderLength + 2 && bytes[2] == 0 && bytes[3] == 0 &&
+                             bytes[4] * 256 + bytes[5] == count - modbus::kTcpHeaderLength;
+    if (soundHeader && (bytes[0] != 0 || bytes[1] != 0))
+        return ReplyOf(FrameStatus::WrongFunction);
     if (f >= modbus::kReadCoils && f <= modbus::kReadInputRegisters) {
         const int quantity = modbus::ReadQuantity(f, m_pCurBlock ? m_pCurBlock->m_nLength : 0);
         return modbus::ParseTcpReply(bytes, count, unit, f, modbus::ReplyDataBytes(f, quantity));
@@ -162,8 +176,13 @@ ParsedReply CHMIModbusTCPDevice::CheckReply(const BYTE* bytes, int count) const
         return modbus::ParseTcpVendorReply(bytes, count, unit, f, 3);
     if (f == modbus::kReadFileRecord)
         return modbus::ParseTcpVendorReply(bytes, count, unit, f, 5);
-    // The echo of a write, or the answer to the clock: nothing to store.
-    ParsedReply none;
-    none.status = FrameStatus::WrongFunction;
-    return none;
+    // The echo of a write; the answer to the clock, which is the station's own (its echo of
+    // the record, as a rule) and only checked for its header, unit and function.
+    if (modbus::IsWriteFunction(f))
+        return modbus::ParseTcpReply(bytes, count, unit, f, -1);
+    if (f == modbus::kWriteExtendRegister1 || f == modbus::kWriteExtendRegister2)
+        return modbus::ParseTcpVendorReply(bytes, count, unit, f, 2);
+    if (f == kClockFunction)
+        return modbus::ParseTcpVendorReply(bytes, count, unit, modbus::kWriteFileRecord, 2);
+    return ReplyOf(FrameStatus::WrongFunction);
 }

@@ -30,10 +30,10 @@ BOOL CHMIOmronPlcDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expec
     return TRUE;
 }
 
-void CHMIOmronPlcDevice::ParseResponse(const BYTE* bytes, int count)
+ParsedReply CHMIOmronPlcDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (!m_pCurBlock)
-        return;
+        return ReplyOf(FrameStatus::WrongFunction);
     BYTE data[hostlink::kMaxDecoded];
     // A DM read asks for whole words; an IR read counts bits, and its reply is taken as it comes.
     const int expected =
@@ -41,4 +41,5 @@ void CHMIOmronPlcDevice::ParseResponse(const BYTE* bytes, int count)
     const ParsedReply reply = hostlink::ParseReadReply(bytes, count, m_nStation, expected, data);
     if (reply.IsComplete())
         m_pCurBlock->SetData(reply.data, reply.dataLength);
+    return reply;
 }

@@ -127,20 +127,23 @@ void CHMIPPIDevice::BuildWrite(BYTE* txBuffer, int& txLength)
                                dataLength);
 }
 
-void CHMIPPIDevice::ParseResponse(const BYTE* bytes, int count)
+ParsedReply CHMIPPIDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (m_nState == 1) {
-        m_nState = ppi::ParseAck(bytes, count) == FrameStatus::Complete ? 2 : 0;
-        return;
+        const FrameStatus ack = ppi::ParseAck(bytes, count);
+        m_nState = ack == FrameStatus::Complete ? 2 : 0;
+        return ReplyOf(ack);
     }
+    // Between the legs of an exchange nothing was asked.
     if (m_nState != 3)
-        return;
+        return ReplyOf(FrameStatus::WrongFunction);
     m_nState = 4;
     if (!m_pCurBlock)
-        return;
+        return ReplyOf(FrameStatus::WrongFunction);
     const ParsedReply reply = ppi::ParseDataReply(bytes, count, BYTE(m_nStation), m_pCurBlock->m_nLength);
     if (reply.IsComplete())
         m_pCurBlock->SetData(reply.data, reply.dataLength);
+    return reply;
 }
 
 void CHMIPPIDevice::SetOffline()

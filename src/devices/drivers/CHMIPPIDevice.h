@@ -9,7 +9,7 @@ public:
 
     BOOL NextBlock() override;
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
-    void ParseResponse(const BYTE* bytes, int count) override;
+    ParsedReply ParseResponse(const BYTE* bytes, int count) override;
     void SetOffline() override;
     void BuildRead(BYTE* txBuffer, int& txLength);
     void BuildWrite(BYTE* txBuffer, int& txLength);

@@ -32,13 +32,14 @@ BOOL CHMIPanasonicDevice::BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expe
     return TRUE;
 }
 
-void CHMIPanasonicDevice::ParseResponse(const BYTE* bytes, int count)
+ParsedReply CHMIPanasonicDevice::ParseResponse(const BYTE* bytes, int count)
 {
     if (!m_pCurBlock)
-        return;
+        return ReplyOf(FrameStatus::WrongFunction);
     BYTE data[mewtocol::kMaxDecoded];
     const int expected = std::min(2 * (m_pCurBlock->m_nLength / 2), mewtocol::kMaxDecoded);
     const ParsedReply reply = mewtocol::ParseReadReply(bytes, count, m_nStation, expected, data);
     if (reply.IsComplete())
         m_pCurBlock->SetData(reply.data, reply.dataLength);
+    return reply;
 }

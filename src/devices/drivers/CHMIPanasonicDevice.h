@@ -8,5 +8,5 @@ public:
     CHMIPanasonicDevice();
 
     BOOL BuildRequest(BYTE* txBuffer, int& txLength, BOOL& expectReply, BOOL& keepDevice) override;
-    void ParseResponse(const BYTE* bytes, int count) override;
+    ParsedReply ParseResponse(const BYTE* bytes, int count) override;
 };

@@ -24,17 +24,18 @@ void CHMIVirDevice::GetText(CString&)
     AddBlock("ao_data", "AO", 1, 2);
 }
 
-void CHMIVirDevice::ParseResponse(const BYTE* frame, int count)
+ParsedReply CHMIVirDevice::ParseResponse(const BYTE* frame, int count)
 {
     // The simulated frame is 15 bytes; anything shorter is not one.
     if (!frame || count < 15)
-        return;
+        return ReplyOf(FrameStatus::BadLength);
     for (auto& block : m_blocks) {
         if (block->m_strArea == "DI")
             block->SetData(frame + 13, std::min(block->m_nLength, 2));
         else if (block->m_strArea == "AI")
             block->SetData(frame, std::min(block->m_nLength, 13));
     }
+    return ReplyOf(FrameStatus::Complete);
 }
 
 int CHMIVirDevice::ApplyWrite(int& value)

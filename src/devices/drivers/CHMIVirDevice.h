@@ -8,7 +8,7 @@ public:
     CHMIVirDevice();
 
     void GetText(CString& text) override;
-    void ParseResponse(const BYTE* frame, int count) override;
+    ParsedReply ParseResponse(const BYTE* frame, int count) override;
     BOOL IsSimulated() const override { return TRUE; }
     virtual int ApplyWrite(int& value);
     CHMIDataBlock* AddBlock(const CString& name, const CString& area, int start, int length);
