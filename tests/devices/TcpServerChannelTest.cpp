@@ -216,45 +216,122 @@ TEST(TcpServerChannel, EleventhPeerIsTurnedAway)
     EXPECT_EQ(server.channel.ClientCount(), 10);
 }
 
-// Peers that connect and say nothing are closed after the idle time, so that they cannot hold
-// the table; a peer that talks stays. One past the bound is refused with a log line, and gets
-// in once the silent ones are gone.
-TEST(TcpServerChannel, SilentPeersAreClosedAndThePeerPastTheBoundIsRefused)
+// A device that connects to the player's listening channel and answers its requests: the
+// PLC of a plant whose devices dial in, on libmodbus. It dials again whenever it is turned
+// away or its connection ends.
+class DialingPlc : public ModbusPeer {
+public:
+    explicit DialingPlc(int port)
+    {
+        m_thread = std::thread([this, port] {
+            while (!m_stop) {
+                modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
+                modbus_set_indication_timeout(ctx, 0, 50000);
+                if (modbus_connect(ctx) == 0) {
+                    ++m_dials;
+                    Serve(ctx);
+                }
+                modbus_close(ctx);
+                modbus_free(ctx);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~DialingPlc() override
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    std::atomic<int> m_dials{0};
+};
+
+// Ten peers that take the whole table and send one byte now and then, well within the idle
+// time: none of them sends a whole frame, so each is closed after the idle time, and the PLC
+// that dials in meanwhile is refused until then and read from then on.
+TEST(TcpServerChannel, HostilePeersLeaveTheTableToThePlc)
 {
-    ScopedSetting idle("tcp/idle_seconds", "1");
-    ScopedSetting bound("tcp/max_peers", "3");
+    ScopedSetting idle("tcp/idle_seconds", "4");
     testing::internal::CaptureStderr();
-    Server server;
-    auto talker = server.Connect();
-    auto silent1 = server.Connect();
-    auto silent2 = server.Connect();
-    ASSERT_TRUE(talker && silent1 && silent2);
-    ASSERT_TRUE(server.WaitClients(3));
-    auto past = server.Connect();
-    ASSERT_TRUE(past);
-    EXPECT_TRUE(ClosedByServer(*past, kEventMs)) << "the fourth of three";
-
-    const BYTE hello[] = {0x55};
-    ASSERT_TRUE(RunUntil([&] { return server.channel.ClientCount() == 1; },
-                         [&] {
-                             talker->Send(hello, 1, 100);
-                             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                         },
-                         4000));
-    EXPECT_TRUE(ClosedByServer(*silent1, kEventMs));
-    EXPECT_TRUE(ClosedByServer(*silent2, kEventMs));
-    BYTE got[CChannel::kBufferSize];
-    int n = 0;
-    server.channel.Receive(got, n);
-    EXPECT_GT(n, 0) << "the talker's bytes arrived";
-
-    auto later = server.Connect();
-    ASSERT_TRUE(later);
-    EXPECT_TRUE(server.WaitClients(2)) << "a new peer gets in once the silent ones are gone";
-    server.channel.Close();
+    {
+        Server server;
+        server.channel.m_nPeriod = 20;
+        auto device = std::make_unique<CHMIModbusTCPDevice>();
+        AddBlockTo(*device);
+        server.channel.m_devices.push_back(std::move(device));
+        std::vector<std::unique_ptr<TcpSocket>> hostile;
+        for (int i = 0; i < 10; ++i) {
+            hostile.push_back(server.Connect());
+            ASSERT_TRUE(hostile.back());
+        }
+        ASSERT_TRUE(server.WaitClients(10));
+        DialingPlc plc(server.channel.ListeningPort());
+        const BYTE oneByte[] = {0x00};
+        auto lastByte = std::chrono::steady_clock::now();
+        std::vector<bool> closed(hostile.size(), false);
+        auto step = [&] {
+            server.channel.Poll();
+            const bool due = std::chrono::steady_clock::now() - lastByte > std::chrono::milliseconds(500);
+            for (size_t i = 0; i < hostile.size(); ++i) {
+                if (closed[i])
+                    continue;
+                BYTE sink[256];
+                int n = 0;
+                const NetResult r = hostile[i]->Receive(sink, sizeof sink, n, 0);  // the player's requests
+                if (r == NetResult::Closed || r == NetResult::Error)
+                    closed[i] = true;
+                else if (due)
+                    hostile[i]->Send(oneByte, 1, 100);
+            }
+            if (due)
+                lastByte = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        const auto allClosed = [&] { return std::count(closed.begin(), closed.end(), true) == 10; };
+        ASSERT_TRUE(RunUntil([&] { return allClosed() && server.channel.m_devices[0]->IsOnline(); }, step, 30000))
+            << std::count(closed.begin(), closed.end(), true) << " of the ten closed";
+        CString type;
+        ASSERT_TRUE(RunUntil([&] { return server.channel.m_devices[0]->m_blocks[0]->IsValid(); }, step, kEventMs));
+        const BYTE* hr = server.channel.m_devices[0]->m_blocks[0]->m_data;
+        EXPECT_EQ(std::vector<BYTE>(hr, hr + 4), (std::vector<BYTE>{0x10, 0x00, 0x10, 0x01}));
+        EXPECT_EQ(server.channel.ClientCount(), 1) << "the PLC alone";
+        EXPECT_GT(plc.m_dials, 1) << "turned away while the table was full";
+        server.channel.Close();
+    }
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("channel \"Station\": refused peer 127.0.0.1 (table full: 3 peers)"), std::string::npos) << log;
-    EXPECT_NE(log.find("channel \"Station\": closed peer 127.0.0.1 (silent for 1 s)"), std::string::npos) << log;
+    EXPECT_NE(log.find("channel \"Station\": closed peer 127.0.0.1 (no whole frame for 4 s)"), std::string::npos) << log;
+    EXPECT_NE(log.find("channel \"Station\": refused peer 127.0.0.1 (table full: 10 peers)"), std::string::npos) << log;
+    EXPECT_NE(log.find("closed for want of a whole frame 9 more times"), std::string::npos) << log;
+}
+
+// A flood of connections past the bound is taken from the backlog at once and turned away,
+// and the log gives one line per kind and a count, not a line per connection.
+TEST(TcpServerChannel, AConnectFloodIsTurnedAwayAndCounted)
+{
+    ScopedSetting bound("tcp/max_peers", "2");
+    testing::internal::CaptureStderr();
+    {
+        Server server;
+        std::vector<std::unique_ptr<TcpSocket>> peers;
+        for (int i = 0; i < 50; ++i) {
+            peers.push_back(server.Connect());
+            ASSERT_TRUE(peers.back());
+        }
+        for (size_t i = 2; i < peers.size(); ++i)
+            EXPECT_TRUE(ClosedByServer(*peers[i], kEventMs)) << "connection " << i;
+        EXPECT_EQ(server.channel.ClientCount(), 2);
+        server.channel.Close();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("accepted peer 127.0.0.1"), 1u) << log;
+    EXPECT_EQ(count("refused peer 127.0.0.1 (table full: 2 peers)"), 1u) << log;
+    EXPECT_EQ(count("channel \"Station\": peer 127.0.0.1, in "), 1u) << log;
+    EXPECT_NE(log.find("accepted 1 more time, refused (table full) 47 more times"), std::string::npos) << log;
 }
 
 TEST(TcpServerChannel, PeersOutsideTheAllowListAreRefused)

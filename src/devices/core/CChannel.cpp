@@ -192,6 +192,7 @@ void CChannel::LogRefusalSummary(CDevice& device)
 
 void CChannel::TakeReply(CDevice& device, const ParsedReply& reply)
 {
+    ReplyChecked(reply.IsComplete());
     if (reply.IsComplete())
         MarkAnswered(device);
     else
@@ -236,6 +237,7 @@ void CChannel::Poll()
     CDevice* device = CurrentDevice();
     if (received != 0) {
         if (m_nRxLength + received >= kBufferSize) {
+            ReplyChecked(FALSE);
             SendRequest();
             return;
         }
@@ -254,6 +256,7 @@ void CChannel::Poll()
             // are taken as they come; its reply still ends only at the first quiet step, and
             // until then nothing is asked of it.
             const ParsedReply piece = device->ParseResponse(local, received);
+            ReplyChecked(piece.IsComplete());
             if (piece.IsComplete()) {
                 m_streamReply = piece;
                 MarkAnswered(*device);

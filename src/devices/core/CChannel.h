@@ -44,6 +44,10 @@ public:
     virtual void Send(const BYTE* bytes, int& length) {}
     virtual void Receive(BYTE* bytes, int& length) {}
     virtual BOOL IsReconnectPending() { return FALSE; }
+    // The bytes received since the last call made up a reply (or a piece of a stream) that
+    // passed its device's checks, or not: a server channel counts the peers that sent them as
+    // active only for a reply that passed.
+    virtual void ReplyChecked(BOOL accepted) {}
 
     void SendRequest();
     void NextDevice();

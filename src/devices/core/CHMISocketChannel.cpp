@@ -4,6 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/net/TcpSocket.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,9 @@ struct CHMISocketChannel::Peer {
     CString address;
     std::atomic<bool> gone{false};
     std::atomic<bool> finished{false};
+    // Steady milliseconds of the connect, then of the last reply of its that passed its
+    // device's checks: a peer is idle when it sends no whole frame for the idle time.
+    std::atomic<ULONGLONG> lastFrameMs{0};
 };
 
 TcpServerPolicy CHMISocketChannel::ServerPolicy() const
@@ -62,6 +66,7 @@ void CHMISocketChannel::Open()
             std::lock_guard<std::mutex> guard(m_lock);
             m_policy = policy;
         }
+        m_peerLog = std::make_unique<PeerLog>(m_strName);
         m_hListener = std::thread(&CHMISocketChannel::ListenerThread, this);
         m_bOpen = 1;
         ResetLinks();
@@ -154,8 +159,12 @@ void CHMISocketChannel::StopServer()
         if (t.first.joinable())
             t.first.join();
     m_peerThreads.clear();
+    if (m_peerLog)
+        m_peerLog->Flush(true);
+    m_replyPeers.clear();
     std::lock_guard<std::mutex> guard(m_lock);
     m_clients.clear();
+    m_rxPeers.clear();
     m_nClients = 0;
     m_listenSocket.reset();
     m_nListeningPort = 0;
@@ -191,8 +200,8 @@ void CHMISocketChannel::Send(const BYTE* bytes, int& length)
         for (size_t i = 0; i < m_clients.size();) {
             auto& peer = m_clients[i];
             if (peer->gone || peer->socket->Send(bytes, length, 100) != length) {
-                DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": peer %s dropped (sending failed)",
-                          m_strName.GetString(), peer->address.GetString());
+                m_peerLog->Note(peer->address, PeerEvent::SendFailed,
+                                "peer " + peer->address + " dropped (sending failed)", true);
                 peer->gone = true;
                 peer->socket->Shutdown();
                 m_clients.erase(m_clients.begin() + long(i));
@@ -218,6 +227,10 @@ void CHMISocketChannel::Receive(BYTE* bytes, int& length)
         n = m_nSockRxLength;
         std::memcpy(bytes, m_sockRx, size_t(n));
         m_nSockRxLength = 0;
+        for (auto& peer : m_rxPeers)
+            if (std::find(m_replyPeers.begin(), m_replyPeers.end(), peer) == m_replyPeers.end())
+                m_replyPeers.push_back(peer);
+        m_rxPeers.clear();
     }
     length = n;
     NotifyMonitor(0, bytes, n);
@@ -254,6 +267,16 @@ void CHMISocketChannel::AppendReceived(const BYTE* bytes, int count)
         std::memcpy(m_sockRx + m_nSockRxLength, bytes, size_t(count));
         m_nSockRxLength += count;
     }
+}
+
+void CHMISocketChannel::ReplyChecked(BOOL accepted)
+{
+    if (accepted) {
+        const ULONGLONG now = GetTickCount64();
+        for (auto& peer : m_replyPeers)
+            peer->lastFrameMs = now;
+    }
+    m_replyPeers.clear();
 }
 
 int CHMISocketChannel::ClientCount() const
@@ -300,73 +323,89 @@ void CHMISocketChannel::ListenerThread()
     std::fprintf(stdout, "Listening ok.\n");
     std::fflush(stdout);
     m_nListeningPort = listener->Port();
-    const char* name = m_strName.GetString();
-    DeviceLog(DeviceLogLevel::Info, "channel \"%s\": listening on %s port %d", name, policy.bindAddress.GetString(),
-              m_nListeningPort.load());
+    DeviceLog(DeviceLogLevel::Info, "channel \"%s\": listening on %s port %d", m_strName.GetString(),
+              policy.bindAddress.GetString(), m_nListeningPort.load());
     while (!m_bStopping) {
         CString address;
         std::unique_ptr<TcpSocket> socket = listener->Accept(100, address);
-        if (!socket)
-            continue;
-        if (!policy.IsPeerAllowed(address)) {
-            DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": refused peer %s (not allowed)", name,
-                      address.GetString());
-            continue;
+        // Every connection that waits is taken at once, not one per wait: a flood must not
+        // keep the device waiting behind it in the backlog.
+        while (socket) {
+            TakePeer(std::move(socket), address, policy);
+            socket = listener->Accept(0, address);
         }
-        const int peers = ClientCount();
-        if (peers >= policy.maxPeers) {
-            DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": refused peer %s (table full: %d peers)", name,
-                      address.GetString(), peers);
-            continue;
-        }
-        DeviceLog(DeviceLogLevel::Info, "channel \"%s\": accepted peer %s", name, address.GetString());
-        auto peer = std::make_shared<Peer>();
-        peer->socket = std::move(socket);
-        peer->address = address;
-        AddClient(peer);
-        // Threads of peers that have gone are joined here, so that the list does not grow
-        // with every reconnect of a peer.
-        for (auto it = m_peerThreads.begin(); it != m_peerThreads.end();) {
-            if (it->second->finished) {
-                it->first.join();
-                it = m_peerThreads.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        m_peerThreads.emplace_back(std::thread(&CHMISocketChannel::ClientReceiveThread, this, peer), peer);
+        JoinFinishedPeers();
+        m_peerLog->Flush();
     }
     listener->Close();
 }
 
+void CHMISocketChannel::TakePeer(std::unique_ptr<TcpSocket> socket, const CString& address,
+                                 const TcpServerPolicy& policy)
+{
+    if (!policy.IsPeerAllowed(address)) {
+        m_peerLog->Note(address, PeerEvent::NotAllowed, "refused peer " + address + " (not allowed)", true);
+        return;
+    }
+    const int peers = ClientCount();
+    if (peers >= policy.maxPeers) {
+        CString line;
+        line.Format("refused peer %s (table full: %d peers)", address.GetString(), peers);
+        m_peerLog->Note(address, PeerEvent::TableFull, line, true);
+        return;
+    }
+    m_peerLog->Note(address, PeerEvent::Accepted, "accepted peer " + address, false);
+    auto peer = std::make_shared<Peer>();
+    peer->socket = std::move(socket);
+    peer->address = address;
+    peer->lastFrameMs = GetTickCount64();
+    AddClient(peer);
+    m_peerThreads.emplace_back(std::thread(&CHMISocketChannel::ClientReceiveThread, this, peer), peer);
+}
+
+void CHMISocketChannel::JoinFinishedPeers()
+{
+    // Threads of peers that have gone are joined here, so that the list does not grow with
+    // every reconnect of a peer.
+    for (auto it = m_peerThreads.begin(); it != m_peerThreads.end();) {
+        if (it->second->finished) {
+            it->first.join();
+            it = m_peerThreads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void CHMISocketChannel::ClientReceiveThread(std::shared_ptr<Peer> peer)
 {
-    using SteadyClock = std::chrono::steady_clock;
     const int idleSeconds = ServerPolicy().idleSeconds;
     BYTE buffer[1600];
-    auto lastHeard = SteadyClock::now();
-    // The thread lives as long as its peer's connection, or until the peer has been silent
-    // for the idle time: a peer that only holds its place in the table would lock the device
-    // out once the table is full.
+    // The thread lives as long as its peer's connection, or until the peer has sent no reply
+    // that passed its device's checks for the idle time: a peer that only holds its place in
+    // the table, with silence or with a byte now and then, would lock the device out once the
+    // table is full.
     while (!m_bStopping && !peer->gone) {
         int count = 0;
         NetResult r = peer->socket->Receive(buffer, sizeof buffer, count, 100);
         if (r == NetResult::Data) {
-            AppendReceived(buffer, count);
-            lastHeard = SteadyClock::now();
-            continue;
-        }
-        if (r == NetResult::NoData) {
-            if (idleSeconds > 0 && SteadyClock::now() - lastHeard >= std::chrono::seconds(idleSeconds)) {
-                DeviceLog(DeviceLogLevel::Warning, "channel \"%s\": closed peer %s (silent for %d s)",
-                          m_strName.GetString(), peer->address.GetString(), idleSeconds);
-                break;
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_nSockRxLength + count < kBufferSize) {
+                std::memcpy(m_sockRx + m_nSockRxLength, buffer, size_t(count));
+                m_nSockRxLength += count;
+                if (std::find(m_rxPeers.begin(), m_rxPeers.end(), peer) == m_rxPeers.end())
+                    m_rxPeers.push_back(peer);
             }
-            continue;
+        } else if (r != NetResult::NoData) {
+            m_peerLog->Note(peer->address, PeerEvent::Closed, "peer " + peer->address + " closed", false);
+            break;
         }
-        DeviceLog(DeviceLogLevel::Info, "channel \"%s\": peer %s closed", m_strName.GetString(),
-                  peer->address.GetString());
-        break;
+        if (idleSeconds > 0 && GetTickCount64() - peer->lastFrameMs >= ULONGLONG(idleSeconds) * 1000) {
+            CString line;
+            line.Format("closed peer %s (no whole frame for %d s)", peer->address.GetString(), idleSeconds);
+            m_peerLog->Note(peer->address, PeerEvent::Idle, line, true);
+            break;
+        }
     }
     peer->gone = true;
     peer->socket->Shutdown();

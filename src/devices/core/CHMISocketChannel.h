@@ -8,6 +8,7 @@
 //
 // Server mode listens, accepts and keeps peers as the player's settings say (TcpServerPolicy.h).
 #include "devices/core/CChannel.h"
+#include "devices/core/PeerLog.h"
 #include "devices/core/TcpServerPolicy.h"
 
 #include <atomic>
@@ -35,6 +36,7 @@ public:
     void Receive(BYTE* bytes, int& length) override;
     BOOL IsReconnectPending() override;
     virtual void AppendReceived(const BYTE* bytes, int count);
+    void ReplyChecked(BOOL accepted) override;
 
     // Client mode: the connect finished; bytes may be waiting. Called from the polling step,
     // which stands in for the asynchronous socket's events.
@@ -69,11 +71,19 @@ private:
     void ListenerThread();
     void ClientReceiveThread(std::shared_ptr<Peer> peer);
     void AddClient(std::shared_ptr<Peer> peer);
+    // Takes in one connection the listener accepted: refused, or a peer with its thread.
+    void TakePeer(std::unique_ptr<TcpSocket> socket, const CString& address, const TcpServerPolicy& policy);
+    void JoinFinishedPeers();
     void RemoveClient(const std::shared_ptr<Peer>& peer);
     void StopServer();
 
     mutable std::mutex m_lock;
     std::vector<std::shared_ptr<Peer>> m_clients;
+    // The peers whose bytes wait in m_sockRx, and (user-interface thread only) those whose
+    // bytes went into the reply being gathered: credited when it passes its checks.
+    std::vector<std::shared_ptr<Peer>> m_rxPeers;
+    std::vector<std::shared_ptr<Peer>> m_replyPeers;
+    std::unique_ptr<PeerLog> m_peerLog;
     std::unique_ptr<TcpListener> m_listenSocket;
     std::thread m_hListener;
     std::vector<std::pair<std::thread, std::shared_ptr<Peer>>> m_peerThreads;

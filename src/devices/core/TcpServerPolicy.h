@@ -7,7 +7,8 @@
 //   tcp/allowed_peers  dotted IPv4 addresses that may connect, separated by commas or blanks;
 //                      empty: any peer that can reach the bind address
 //   tcp/max_peers      connected peers at most (1 to 1000); a peer past it is refused; 10
-//   tcp/idle_seconds   a peer that sends nothing for this long is closed; 0 never; 60
+//   tcp/idle_seconds   a peer that sends no whole frame (no reply that passes its device's
+//                      checks) for this long is closed; 0 never; 60
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
