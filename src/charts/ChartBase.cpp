@@ -67,8 +67,19 @@ CChartBase::CChartBase()
 CChartBase::~CChartBase()
 {
     EndFont();
+    ReleaseBackBuffer();
+}
+
+void CChartBase::ReleaseBackBuffer()
+{
+    if (m_pMemDC)
+        m_pMemDC->SelectObject(m_pOldBitmap);
     delete m_pMemDC;
     delete m_pBitmap;
+    m_pMemDC = nullptr;
+    m_pBitmap = nullptr;
+    m_pOldBitmap = nullptr;
+    m_szBuffer = CSize(0, 0);
 }
 
 void CChartBase::SetFrameFractions(double l, double t, double r, double b)
@@ -118,19 +129,35 @@ void CChartBase::BeginDraw(HDC hDC)
     if (m_bDoubleBuffer && !m_bPrinting && hDC) {
         hDC->GetClipBox(&m_rcClip);
         const int w = m_rcClip.right - m_rcClip.left, h = m_rcClip.bottom - m_rcClip.top;
-        if (w > 0 && h > 0) {
+        // The back buffer stays from one paint to the next while its size does: a trend repaints
+        // at every refresh, and a fresh full-screen bitmap each time cost a tenth of the frame.
+        if (m_pMemDC && (w != m_szBuffer.cx || h != m_szBuffer.cy))
+            ReleaseBackBuffer();
+        const bool kept = m_pMemDC != nullptr;
+        if (!m_pMemDC && w > 0 && h > 0) {
             m_pMemDC = new CDC;
             m_pBitmap = new CBitmap;
             if (m_pMemDC->CreateCompatibleDC(hDC) && m_pBitmap->CreateCompatibleBitmap(hDC, w, h)) {
                 m_pOldBitmap = m_pMemDC->SelectObject(m_pBitmap);
-                m_pMemDC->SetWindowOrg(m_rcClip.left, m_rcClip.top);
-                m_pDC = m_pMemDC;
+                m_szBuffer = CSize(w, h);
             } else {
                 delete m_pMemDC;
                 delete m_pBitmap;
                 m_pMemDC = nullptr;
                 m_pBitmap = nullptr;
             }
+        }
+        if (m_pMemDC) {
+            m_nBufferState = m_pMemDC->SaveDC();
+            m_pMemDC->SetWindowOrg(m_rcClip.left, m_rcClip.top);
+            m_pDC = m_pMemDC;
+            // A kept buffer starts as a fresh one would, black, wherever the background fill
+            // does not reach
+            const CRect clip(m_rcClip);
+            CRect covered;
+            covered.IntersectRect(&clip, &m_rcGiven);
+            if (kept && !(m_bFillBackground && covered == clip))
+                m_pMemDC->FillSolidRect(&clip, RGB(0, 0, 0));
         }
     }
     if (m_bFillBackground && m_pDC) {
@@ -144,16 +171,12 @@ void CChartBase::BeginDraw(HDC hDC)
 void CChartBase::EndDraw(HDC hDC)
 {
     EndFont();
-    if (m_pMemDC) {
+    if (m_pMemDC && m_pDC == m_pMemDC) {
         const int w = m_rcClip.right - m_rcClip.left, h = m_rcClip.bottom - m_rcClip.top;
         if (hDC)
             hDC->BitBlt(m_rcClip.left, m_rcClip.top, w, h, m_pMemDC, m_rcClip.left, m_rcClip.top, SRCCOPY);
-        m_pMemDC->SelectObject(m_pOldBitmap);
-        delete m_pMemDC;
-        delete m_pBitmap;
-        m_pMemDC = nullptr;
-        m_pBitmap = nullptr;
-        m_pOldBitmap = nullptr;
+        // What the drawing steps left selected or set goes; the bitmap stays for the next paint
+        m_pMemDC->RestoreDC(m_nBufferState);
     } else if (m_bPrinting) {
         m_bPrinting = FALSE;
     }

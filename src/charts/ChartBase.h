@@ -107,9 +107,14 @@ protected:
 
     CDC* m_pDC = nullptr;
     CDC* m_pTargetDC = nullptr;
+    void ReleaseBackBuffer();
+
+    // The back buffer, kept between paints of the same size
     CDC* m_pMemDC = nullptr;
     CBitmap* m_pBitmap = nullptr;
     CBitmap* m_pOldBitmap = nullptr;
+    CSize m_szBuffer{0, 0};
+    int m_nBufferState = 0;
     RECT m_rcClip{};
     CFont* m_pFont = nullptr;
     CFont* m_pOldFont = nullptr;

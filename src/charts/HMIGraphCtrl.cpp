@@ -25,16 +25,46 @@ void MakeGraphFont(CFont& font, int height)
 }
 } // namespace
 
-void CHMIGraphElement::AddPoint(const CHMIGraphPoint& p)
+bool CHMIGraphElement::AddPoint(const CHMIGraphPoint& p)
 {
     m_lstPoints.push_back(p);
-    if (m_lstPoints.size() > CHMIGraphCtrl::kMaxPointsPerElement)
-        m_lstPoints.pop_front();
-    m_ptMin.m_dX = std::min(m_ptMin.m_dX, p.m_dX);
-    m_ptMin.m_dY = std::min(m_ptMin.m_dY, p.m_dY);
-    m_ptMax.m_dX = std::max(m_ptMax.m_dX, p.m_dX);
-    m_ptMax.m_dY = std::max(m_ptMax.m_dY, p.m_dY);
+    m_xs.Push(p.m_dX);
+    m_ys.Push(p.m_dY);
     m_bHasPoints = TRUE;
+    if (m_lstPoints.size() <= CHMIGraphCtrl::kMaxPointsPerElement) {
+        m_ptMin.m_dX = std::min(m_ptMin.m_dX, p.m_dX);
+        m_ptMin.m_dY = std::min(m_ptMin.m_dY, p.m_dY);
+        m_ptMax.m_dX = std::max(m_ptMax.m_dX, p.m_dX);
+        m_ptMax.m_dY = std::max(m_ptMax.m_dY, p.m_dY);
+        return false;
+    }
+    m_lstPoints.pop_front();
+    m_xs.PopFront();
+    m_ys.PopFront();
+    CHMIGraphPoint lo, hi;
+    KeptBounds(lo, hi);
+    m_ptMin = {std::min(0.0, lo.m_dX), std::min(0.0, lo.m_dY)};
+    m_ptMax = {std::max(0.0, hi.m_dX), std::max(0.0, hi.m_dY)};
+    return true;
+}
+
+bool CHMIGraphElement::KeptBounds(CHMIGraphPoint& lo, CHMIGraphPoint& hi) const
+{
+    if (!m_xs.HasValue() || !m_ys.HasValue())
+        return false;
+    lo = {m_xs.Min(), m_ys.Min()};
+    hi = {m_xs.Max(), m_ys.Max()};
+    return true;
+}
+
+void CHMIGraphElement::RebuildExtremes()
+{
+    m_xs.Clear();
+    m_ys.Clear();
+    for (const CHMIGraphPoint& p : m_lstPoints) {
+        m_xs.Push(p.m_dX);
+        m_ys.Push(p.m_dY);
+    }
 }
 
 CHMIGraphCtrl::CHMIGraphCtrl()
@@ -345,9 +375,34 @@ BOOL CHMIGraphCtrl::PlotXY(double x, double y, short element)
         Repaint();
         return FALSE;
     }
-    e->AddPoint({x, y});
+    if (e->AddPoint({x, y}))
+        TakeDataRangeFromKept();
     Repaint();
     return TRUE;
+}
+
+void CHMIGraphCtrl::TakeDataRangeFromKept()
+{
+    bool any = false;
+    for (const CHMIGraphElement* e : m_lstElements) {
+        CHMIGraphPoint lo, hi;
+        if (!e->KeptBounds(lo, hi))
+            continue;
+        lo = {std::floor(lo.m_dX), std::floor(lo.m_dY)};
+        hi = {std::ceil(hi.m_dX), std::ceil(hi.m_dY)};
+        if (!any) {
+            m_dDataXMin = lo.m_dX;
+            m_dDataYMin = lo.m_dY;
+            m_dDataXMax = hi.m_dX;
+            m_dDataYMax = hi.m_dY;
+            any = true;
+            continue;
+        }
+        m_dDataXMin = std::min(m_dDataXMin, lo.m_dX);
+        m_dDataYMin = std::min(m_dDataYMin, lo.m_dY);
+        m_dDataXMax = std::max(m_dDataXMax, hi.m_dX);
+        m_dDataYMax = std::max(m_dDataYMax, hi.m_dY);
+    }
 }
 
 BOOL CHMIGraphCtrl::PlotY(double y, short element)
@@ -357,7 +412,8 @@ BOOL CHMIGraphCtrl::PlotY(double y, short element)
         return FALSE;
     const double x = double(e->m_lstPoints.size());
     WidenData(x, y, false);
-    e->AddPoint({x, y});
+    if (e->AddPoint({x, y}))
+        TakeDataRangeFromKept();
     Repaint();
     return TRUE;
 }
@@ -393,8 +449,10 @@ BOOL CHMIGraphCtrl::SetPointX(int point, short element, double value)
 {
     double old = 0;
     const BOOL ok = GetPointX(point, element, old);
-    if (ok)
+    if (ok) {
         GetElement(element)->m_lstPoints[size_t(point)].m_dX = value;
+        GetElement(element)->RebuildExtremes();
+    }
     Repaint();
     return ok;
 }
@@ -403,8 +461,10 @@ BOOL CHMIGraphCtrl::SetPointY(int point, short element, double value)
 {
     double old = 0;
     const BOOL ok = GetPointX(point, element, old);
-    if (ok)
+    if (ok) {
         GetElement(element)->m_lstPoints[size_t(point)].m_dY = value;
+        GetElement(element)->RebuildExtremes();
+    }
     Repaint();
     return ok;
 }

@@ -13,7 +13,10 @@
 //
 // Memory stays bounded while the window lives: an element keeps at most kMaxPointsPerElement
 // points (the oldest go first), and the refreshes are counted, not recorded; once a series has
-// dropped points, the displayed x range of a refresh starts at its oldest point kept.
+// dropped points, the displayed x range of a refresh starts at its oldest point kept, and the
+// element's bounds and the data range follow the points kept, so a spike that has left the
+// history no longer holds them open. Drawing costs at most a few points per pixel column: a
+// solid line's points that fall in one column are drawn as its first, lowest, highest and last.
 //
 // Tick labels: a log axis reads "1E%d"; a date axis formats the value as an OLE date with the
 // axis format; otherwise the format must hold exactly one floating conversion (%f, %e, %g, %a
@@ -24,6 +27,7 @@
 // read-out in a tracking tooltip, 2 rubber-band zoom (the right button returns to the range
 // saved when zooming began), 3 pan in x and y, 4 pan in x, 5 pan in y.
 #include "charts/HMIChartSeriesDef.h"
+#include "charts/WindowExtremes.h"
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/win/Controls.h"
 #include "platform/win/CWnd.h"
@@ -47,7 +51,13 @@ class CHMIGraphElement : public CObject {
 public:
     CHMIGraphElement() = default;
     ~CHMIGraphElement() override = default;
-    void AddPoint(const CHMIGraphPoint& p);
+    // Appends a point and widens the bounds; returns true when the oldest point had to go, and
+    // the bounds were then taken again from the points kept (0 still included)
+    bool AddPoint(const CHMIGraphPoint& p);
+    // The extremes of the points kept; false without a point that has numbers
+    bool KeptBounds(CHMIGraphPoint& lo, CHMIGraphPoint& hi) const;
+    // Forgets the extremes after a point was changed in place; they are taken anew
+    void RebuildExtremes();
 
     BOOL m_bVisible = TRUE;
     BOOL m_bHasPoints = FALSE;
@@ -61,6 +71,9 @@ public:
     CHMIGraphPoint m_ptMin;
     CHMIGraphPoint m_ptMax;
     std::deque<CHMIGraphPoint> m_lstPoints;
+
+private:
+    CWindowExtremes m_xs, m_ys;
 };
 
 struct CHMIGraphAnnotation {
@@ -259,6 +272,8 @@ private:
     CHMIGraphAnnotation* CurrentAnnotation();
     CHMIGraphCrosshair* CurrentCrosshair();
     void WidenData(double x, double y, bool rounded);
+    // The data range again from the points kept, once an element has let points go
+    void TakeDataRangeFromKept();
     // mouse
     void ZoomRubberBand(CPoint pt);
     void PanRange(CPoint pt, int mode);

@@ -32,6 +32,34 @@ CRect Normalized(CRect r)
     return r;
 }
 
+// A long series has many points in one pixel column; of each column's run only the first, the
+// lowest, the highest and the last (in the order met) change what a solid line covers there,
+// so the others go before the line is drawn.
+void ThinColumns(std::vector<POINT>& run)
+{
+    size_t out = 0;
+    for (size_t i = 0; i < run.size();) {
+        size_t j = i, lo = i, hi = i;
+        while (j + 1 < run.size() && run[j + 1].x == run[i].x) {
+            ++j;
+            if (run[j].y < run[lo].y)
+                lo = j;
+            if (run[j].y > run[hi].y)
+                hi = j;
+        }
+        size_t keep[4] = {i, std::min(lo, hi), std::max(lo, hi), j};
+        POINT pts[4];
+        int n = 0;
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || keep[k] != keep[k - 1])
+                pts[n++] = run[keep[k]];
+        for (int k = 0; k < n; ++k)
+            run[out++] = pts[k];
+        i = j + 1;
+    }
+    run.resize(out);
+}
+
 bool SameSide(const CPoint& q, const CPoint& p, const CRect& c)
 {
     return (q.x == c.right && p.x == c.right) || (q.x == c.left && p.x == c.left) ||
@@ -457,6 +485,8 @@ void CHMIGraphCtrl::DrawElementLine(CDC* pDC, const CHMIGraphElement& e)
     std::vector<POINT> run;
     run.reserve(e.m_lstPoints.size());
     auto flush = [&] {
+        if (style == PS_SOLID)
+            ThinColumns(run);
         if (run.size() > 1)
             pDC->Polyline(run.data(), int(run.size()));
         run.clear();

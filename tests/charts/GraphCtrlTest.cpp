@@ -11,6 +11,7 @@
 #include "charts/HMIGraphCtrl.h"
 #include "charts/HMINewPlotShape.h"
 #include "platform/gdiplus/BmpWriter.h"
+#include "platform/gdiplus/CDC.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageBox.h"
 #include "screens/ShapeBinding.h"
@@ -20,7 +21,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 using namespace trend_test;
 
@@ -261,6 +264,97 @@ TEST(GraphCtrl, SeriesBindingAndBoundedPoints)
         e.AddPoint({double(i), 1});
     EXPECT_EQ(e.m_lstPoints.size(), CHMIGraphCtrl::kMaxPointsPerElement);
     EXPECT_EQ(e.m_lstPoints.front().m_dX, 5);
+}
+
+TEST(GraphCtrl, BoundsAndDataRangeFollowTheKeptPoints)
+{
+    // A spike early in a long history holds the bounds open only while it is kept
+    CHMIGraphCtrl g;
+    const size_t kept = CHMIGraphCtrl::kMaxPointsPerElement;
+    g.PlotXY(0, 500, 0);
+    g.PlotXY(1, -300, 0);
+    for (size_t i = 2; i < kept; ++i)
+        g.PlotXY(double(i), 10 + double(i % 7), 0);
+    const CHMIGraphElement* e = g.GetElement(0);
+    double r[4];
+    Ranges(g, r, true);
+    EXPECT_EQ(e->m_ptMax.m_dY, 500);
+    EXPECT_EQ(e->m_ptMin.m_dY, -300);
+    EXPECT_EQ(r[2], -300);
+    EXPECT_EQ(r[3], 500);
+    g.PlotXY(double(kept), 12.5, 0);  // the high spike leaves
+    Ranges(g, r, true);
+    EXPECT_EQ(e->m_ptMax.m_dY, 16);
+    EXPECT_EQ(e->m_ptMin.m_dY, -300);
+    EXPECT_EQ(r[3], 16);
+    g.PlotXY(double(kept + 1), 11, 0);  // and the low one
+    Ranges(g, r, true);
+    EXPECT_EQ(e->m_ptMin.m_dY, 0) << "an element's bounds still include 0";
+    EXPECT_EQ(e->m_ptMin.m_dX, 0);
+    EXPECT_EQ(r[0], 2);
+    EXPECT_EQ(r[1], double(kept + 1));
+    EXPECT_EQ(r[2], 10);
+    EXPECT_EQ(r[3], 16);
+    g.FitToData();
+    Ranges(g, r, false);
+    EXPECT_EQ(r[2], 10);
+    EXPECT_EQ(r[3], 16);
+}
+
+TEST(GraphCtrl, ALongSeriesDrawsThePixelsOfEveryPoint)
+{
+    // 40,000 points over a plot some 400 pixels wide, with single-point spikes: the graph draws
+    // a few points per column, and the picture is that of the line through every point.
+    auto value = [](int k) { return k % 997 == 0 ? 95.0 : k % 1291 == 0 ? 3.0 : 50 + 30 * std::sin(k / 700.0) + (k % 13); };
+    constexpr int kPoints = 40000;
+    auto build = [&](CHMIGraphCtrl& g, bool line) {
+        g.SetRange(-1000, kPoints + 1000, 0, 100);  // no point on an edge, where runs draw nothing
+        g.SetElementLineColor(RGB(255, 255, 0));
+        if (!line)
+            g.SetElementLineStyle(5);
+        for (int k = 0; k < kPoints; ++k)
+            g.PlotXY(k, value(k), 0);
+    };
+    QImage thinned(460, 340, QImage::Format_ARGB32), every(460, 340, QImage::Format_ARGB32);
+    CHMIGraphCtrl a, b;
+    build(a, true);
+    build(b, false);
+    {
+        CDC dc(&thinned);
+        a.DrawGraph(&dc, CRect(0, 0, 460, 340));
+    }
+    {
+        CDC dc(&every);
+        b.DrawGraph(&dc, CRect(0, 0, 460, 340));
+        std::vector<POINT> pts;
+        for (int k = 0; k < kPoints; ++k) {
+            const CPoint p = b.DataToPixel(k, value(k));
+            pts.push_back({p.x, p.y});
+        }
+        CPen pen(PS_SOLID, 0, RGB(255, 255, 0));
+        CPen* old = dc.SelectObject(&pen);
+        dc.Polyline(pts.data(), int(pts.size()));
+        dc.SelectObject(old);
+    }
+    int differing = 0;
+    for (int y = 0; y < thinned.height(); ++y)
+        for (int x = 0; x < thinned.width(); ++x)
+            differing += thinned.pixel(x, y) != every.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // The spikes reach their heights
+    const CPoint top = a.DataToPixel(997, 95.0);
+    bool reached = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        reached = reached || thinned.pixel(top.x + dx, top.y) == qRgb(255, 255, 0);
+    EXPECT_TRUE(reached);
+    if (differing) {
+        thinned.save(QString(QM_TEST_OUTPUT_DIR) + "/graph-thinned.png");
+        every.save(QString(QM_TEST_OUTPUT_DIR) + "/graph-every.png");
+        for (int y = 0, shown = 0; y < thinned.height(); ++y)
+            for (int x = 0; x < thinned.width(); ++x)
+                if (thinned.pixel(x, y) != every.pixel(x, y) && shown++ < 20)
+                    ADD_FAILURE() << x << "," << y << " " << std::hex << thinned.pixel(x, y) << " " << every.pixel(x, y);
+    }
 }
 
 TEST(GraphCtrl, RendersElementsLogGridSymbolsAnnotationsAndCrosshairs)

@@ -4,6 +4,8 @@
 #include "platform/gdiplus/Patterns.h"
 #include "platform/gdiplus/SysColors.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace {
@@ -414,6 +416,10 @@ QPointF CDC::Dev(double x, double y) const
 
 QPoint CDC::DevI(int x, int y) const
 {
+    // Without a scale the mapping is an exact shift; the charts map tens of thousands of points
+    // a frame.
+    if (m_s.viewportExt.cx == m_s.windowExt.cx && m_s.viewportExt.cy == m_s.windowExt.cy)
+        return QPoint(x - m_s.windowOrg.x + m_s.viewportOrg.x, y - m_s.windowOrg.y + m_s.viewportOrg.y);
     const QPointF p = Dev(x, y);
     return QPoint(RoundCoord(p.x()), RoundCoord(p.y()));
 }
@@ -686,6 +692,16 @@ int CDC::DevicePenWidth() const
     return std::max(1, RoundCoord(w * std::fabs(ScaleX())));
 }
 
+const QPen* CDC::PlainCosmeticPen()
+{
+    if (!PenDraws() || !m_painter.isActive() || DevicePenWidth() > 1)
+        return nullptr;
+    const int style = int(m_s.pen->log.lopnStyle & PS_STYLE_MASK);
+    if (style != PS_SOLID && style != PS_INSIDEFRAME)
+        return nullptr;
+    return &SolidPen(RopColor(m_s.pen->log.lopnColor), 0, Qt::FlatCap, Qt::MiterJoin);
+}
+
 void CDC::StrokeDevice(const QPainterPath& path)
 {
     if (!PenDraws() || !m_painter.isActive())
@@ -851,6 +867,17 @@ BOOL CDC::Polyline(const POINT* pts, int n)
 {
     if (!pts || n < 2)
         return FALSE;
+    if (const QPen* pen = PlainCosmeticPen()) {
+        // A trend's long line goes to the painter's own polyline without a path: the same
+        // cosmetic stroke, a third of the work.
+        QVarLengthArray<QPoint, 512> dev(n);
+        for (int i = 0; i < n; ++i)
+            dev[i] = DevI(pts[i].x, pts[i].y);
+        SetupPainter(true);
+        m_painter.setPen(*pen);
+        m_painter.drawPolyline(dev.data(), n);
+        return TRUE;
+    }
     QPainterPath path(DevI(pts[0].x, pts[0].y));
     for (int i = 1; i < n; ++i)
         path.lineTo(DevI(pts[i].x, pts[i].y));

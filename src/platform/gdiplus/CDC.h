@@ -284,6 +284,8 @@ private:
     bool PenDraws() const;
     int DevicePenWidth() const;
     void StrokeDevice(const QPainterPath& path);
+    // The pen a line is stroked with when it is one device pixel wide and solid; null otherwise
+    const QPen* PlainCosmeticPen();
     void FillDevice(const QPainterPath& path);
     QBrush DeviceBrush(const GdiBrushRecord& b, QColor* solid) const;
     void PaintFigure(const QPainterPath& fill, const QPainterPath& stroke);
@@ -299,6 +301,9 @@ private:
                         bool opaque, const QRect* clip, const int* dx);
     void ApplyIsotropic();
     BOOL Blit(const QRect& dst, CDC* src, const QRect& srcRect, DWORD rop, int mode, UINT key, const BLENDFUNCTION* blend);
+    // The SRCCOPY of a same-sized colour source straight into this surface's pixels; false
+    // where the painter must do it
+    bool CopyOpaque(const QPoint& to, const QImage& from, const QRect& sr);
     QImage SourcePixels(CDC* src, const QRect& srcRect, const QSize& size, bool smooth, bool* mono) const;
     bool IsMonoSurface() const { return m_s.bitmap && m_s.bitmap->mono; }
     // The caller's clip within the system clip; nothing when the whole surface is open.

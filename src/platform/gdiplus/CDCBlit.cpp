@@ -9,6 +9,8 @@
 #include "platform/gdiplus/Patterns.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -35,6 +37,48 @@ DWORD RgbOf(COLORREF c) { return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(
 DWORD ToMono(DWORD rgb) { return qGray(QRgb(rgb)) >= 128 ? 0xFFFFFF : 0; }
 
 }  // namespace
+
+bool CDC::CopyOpaque(const QPoint& to, const QImage& from, const QRect& sr)
+{
+    // Straight into our own pixels, row by row, where the painter would only convert and copy:
+    // a 32-bit surface, no transform, the painter's clip honoured. Every copied pixel becomes
+    // opaque, as the painter's copy of the source taken as RGB32 makes it.
+    const auto is32 = [](QImage::Format f) {
+        return f == QImage::Format_ARGB32 || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+    };
+    if (!m_pImage || m_pImage == &from || !is32(m_pImage->format()) ||
+        (from.format() != QImage::Format_ARGB32 && from.format() != QImage::Format_RGB32) ||
+        m_painter.transform().type() != QTransform::TxNone)
+        return false;
+    QRegion area = QRegion(QRect(to, sr.size())).intersected(m_pImage->rect());
+    if (m_painter.hasClipping())
+        area = area.intersected(m_painter.clipRegion());
+    const uchar* inBits = from.constBits();
+    uchar* outBits = m_pImage->bits();
+    const qsizetype inStride = from.bytesPerLine(), outStride = m_pImage->bytesPerLine();
+    for (const QRect& r : area) {
+        const int n = r.width();
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* in = inBits + (y - to.y() + sr.top()) * inStride + (r.left() - to.x() + sr.left()) * 4;
+            uchar* out = outBits + y * outStride + r.left() * 4;
+            // Two pixels a step
+            int x = 0;
+            for (; x + 2 <= n; x += 2) {
+                std::uint64_t v;
+                std::memcpy(&v, in + x * 4, 8);
+                v |= 0xFF000000FF000000ull;
+                std::memcpy(out + x * 4, &v, 8);
+            }
+            if (x < n) {
+                std::uint32_t v;
+                std::memcpy(&v, in + x * 4, 4);
+                v |= 0xFF000000u;
+                std::memcpy(out + x * 4, &v, 4);
+            }
+        }
+    }
+    return true;
+}
 
 QImage CDC::SourcePixels(CDC* src, const QRect& srcRect, const QSize& size, bool smooth, bool* mono) const
 {
@@ -90,6 +134,8 @@ BOOL CDC::Blit(const QRect& dstIn, CDC* src, const QRect& srcRect, DWORD rop, in
     if (mode == 0 && rop == SRCCOPY && src && src->m_pImage && !src->IsMonoSurface() && !IsMonoSurface() &&
         sr.size() == dst.size() && QRect(QPoint(0, 0), src->m_pImage->size()).contains(sr)) {
         SetupPainter(false);
+        if (CopyOpaque(dst.topLeft(), *src->m_pImage, sr))
+            return TRUE;
         m_painter.setCompositionMode(QPainter::CompositionMode_Source);
         m_painter.drawImage(dst.topLeft(), src->m_pImage->copy(sr).convertToFormat(QImage::Format_RGB32));
         return TRUE;
