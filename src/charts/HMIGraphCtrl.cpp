@@ -186,6 +186,7 @@ void CHMIGraphCtrl::GetDataRange(double& xmin, double& xmax, double& ymin, doubl
 void CHMIGraphCtrl::BuildSeriesDefs(const CString& text)
 {
     m_arTagNames.clear();
+    m_bExplored = FALSE;
     ClearGraph();
     CStringArray names;
     CHMIChartSeriesDefArray defs;
@@ -217,16 +218,21 @@ BOOL CHMIGraphCtrl::ReadTagValue(const CString& name, double* value)
 void CHMIGraphCtrl::RefreshValues(const CString&)
 {
     const long long n = ++m_nRefreshes;
-    // Once an element has let its oldest points go, the range starts at the oldest one kept
-    const auto kept = static_cast<long long>(kMaxPointsPerElement);
-    const double xFrom = n > kept ? double(n - kept) : 0.0;
-    SetRange(xFrom, double(n), m_dSeriesMin, m_dSeriesMax);
+    if (!m_bExplored)
+        SetRange(LiveXFrom(), double(n), m_dSeriesMin, m_dSeriesMax);
     for (size_t i = 0; i < m_arTagNames.size(); ++i) {
         double v = 0;
         if (!m_arTagNames[i].IsEmpty() && ReadTagValue(m_arTagNames[i], &v))
             PlotXY(double(n), v, short(i));
     }
     Repaint();
+}
+
+double CHMIGraphCtrl::LiveXFrom() const
+{
+    // Once an element has let its oldest points go, the range starts at the oldest one kept
+    const auto kept = static_cast<long long>(kMaxPointsPerElement);
+    return m_nRefreshes > kept ? double(m_nRefreshes - kept) : 0.0;
 }
 
 // ---------------------------------------------------------------- elements

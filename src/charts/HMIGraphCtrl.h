@@ -23,9 +23,10 @@
 // in either case, with flags, width and precision) and any number of "%%": SetXLabelFormat and
 // SetYLabelFormat refuse anything else and keep the format they had.
 //
-// Mouse modes (set only by SetMouseMode; the shape keeps its window disabled): 1 pointer
+// Mouse modes (set by SetMouseMode; the XY plot shape sets its stored option): 1 pointer
 // read-out in a tracking tooltip, 2 rubber-band zoom (the right button returns to the range
-// saved when zooming began), 3 pan in x and y, 4 pan in x, 5 pan in y.
+// saved when zooming began), 3 pan in x and y, 4 pan in x, 5 pan in y. On a graph fed by
+// refreshes a zoomed or panned range holds until the right button returns to the live range.
 #include "charts/HMIChartSeriesDef.h"
 #include "charts/WindowExtremes.h"
 #include "platform/gdiplus/GdiObjects.h"
@@ -316,6 +317,8 @@ private:
     double m_dSeriesMin = 0.0;
     double m_dSeriesMax = 100.0;
     long long m_nRefreshes = 0;
+    BOOL m_bExplored = FALSE;  // the operator zoomed or panned: refreshes leave the range
+    double LiveXFrom() const;
     QImage m_picBack;
     QImage m_picPlotBack;
     QImage m_picDefault;

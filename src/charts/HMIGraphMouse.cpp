@@ -1,5 +1,7 @@
 // The XY graph's mouse input: the pointer read-out, rubber-band zoom, panning and cross-hairs
-// that follow the mouse.
+// that follow the mouse. A range the operator zoomed or panned to holds against the refreshes,
+// which would otherwise set the live range again a second later, until the right button
+// brings the graph back to following them.
 #include "charts/HMIGraphCtrl.h"
 
 #include "platform/win/Cursor.h"
@@ -110,6 +112,13 @@ void CHMIGraphCtrl::OnLButtonUp(UINT, CPoint pt)
 
 void CHMIGraphCtrl::OnRButtonDown(UINT, CPoint)
 {
+    if (m_bExplored && m_nRefreshes > 0) {
+        // A graph fed by refreshes goes back to following them, and the next zoom starts anew
+        m_bExplored = FALSE;
+        m_bZoomStart = TRUE;
+        SetRange(LiveXFrom(), double(m_nRefreshes), m_dSeriesMin, m_dSeriesMax);
+        return;
+    }
     if (m_nMouseMode == 2)
         SetRange(m_dSavedXMin, m_dSavedXMax, m_dSavedYMin, m_dSavedYMax);
 }
@@ -132,7 +141,8 @@ void CHMIGraphCtrl::ZoomRubberBand(CPoint pt)
     const double x1 = (band.right - m_rcPlot.left) * m_dXPerPixel + m_dXMin;
     const double y0 = (m_rcPlot.bottom - band.bottom) * m_dYPerPixel + m_dYMin;
     const double y1 = (m_rcPlot.bottom - band.top) * m_dYPerPixel + m_dYMin;
-    SetRange(x0, x1, y0, y1);
+    if (SetRange(x0, x1, y0, y1))
+        m_bExplored = TRUE;
 }
 
 void CHMIGraphCtrl::PanRange(CPoint pt, int mode)
@@ -146,4 +156,5 @@ void CHMIGraphCtrl::PanRange(CPoint pt, int mode)
     else if (mode == 5)
         SetRange(m_dXMin, m_dXMax, m_dYMin - dy, m_dYMax - dy);
     m_ptLast = pt;
+    m_bExplored = TRUE;
 }

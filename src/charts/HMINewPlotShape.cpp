@@ -12,6 +12,7 @@ CHMINewPlotShape::CHMINewPlotShape()
 {
     SetType(kTypeId);
     SetPolyObject(FALSE);
+    SetStateString("none@read-out@zoom@pan@pan x@pan y");
 }
 
 CHMINewPlotShape::CHMINewPlotShape(const CHMINewPlotShape& src) : CHMIWndControlShape()
@@ -34,6 +35,14 @@ void CHMINewPlotShape::DoAddCustProp()
 {
     CHMIWndControlShape::DoAddCustProp();
     m_custProps.push_back({P_ID_SERIES_DATA, QZMakeStringValue(""), CString()});
+    m_custProps.push_back({P_ID_MENU_OPTION, QZMakeIntValue(kDefaultMouseMode), CString()});
+}
+
+int CHMINewPlotShape::MouseMode() const
+{
+    int mode = kDefaultMouseMode;
+    GetPropIntValue(mode, P_ID_MENU_OPTION);
+    return mode >= 0 && mode <= 5 ? mode : 0;
 }
 
 CHMIGraphCtrl* CHMINewPlotShape::GetGraphCtrl() const
@@ -55,7 +64,9 @@ void CHMINewPlotShape::FillWindow(CWnd* pWnd)
 {
     CString text;
     GetPropStringValue(text, P_ID_SERIES_DATA);
-    static_cast<CHMIGraphCtrl*>(pWnd)->BuildSeriesDefs(text);
+    auto* graph = static_cast<CHMIGraphCtrl*>(pWnd);
+    graph->BuildSeriesDefs(text);
+    graph->SetMouseMode(MouseMode());
     PutPropBoolValue(P_ID_VALUE_BOUND, TRUE);
 }
 

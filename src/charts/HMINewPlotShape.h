@@ -1,12 +1,15 @@
 #pragma once
 // CHMINewPlotShape (type 637): the screen shape of the XY plot, a CHMIGraphCtrl over its
-// rectangle. Its one custom property is the series definition text (2128): one element per
-// series in its colour and with its label, for its variable. The window is made disabled (the
-// canvas keeps the mouse) and the shape then counts as bound, so the refresh pass feeds it:
-// each refresh adds one point per series at an x that counts the refreshes since the window was
-// made, the x axis running from 0 to that count. Scripts reach the graph through GetGraphCtrl.
+// rectangle. Its custom properties are the series definition text (2128): one element per
+// series in its colour and with its label, for its variable; and the graph's mouse mode (1354,
+// the option picked from the state list "none@read-out@zoom@pan@pan x@pan y", the graph's modes
+// 0 to 5), zoom by default: a rubber band zooms, the right button goes back. In mode 0 the
+// window is kept disabled and the canvas takes the mouse. Once made the shape counts as bound,
+// so the refresh pass feeds it: each refresh adds one point per series at an x that counts the
+// refreshes since the window was made, the x axis running from 0 to that count. Scripts reach
+// the graph through GetGraphCtrl.
 //
-// Stored form: the window-control base's; the shape stores nothing of its own.
+// Stored form: the window-control base's (with its custom properties); nothing of its own.
 #include "shapes/controls/HMIWndControlShape.h"
 
 class CHMIGraphCtrl;
@@ -16,6 +19,8 @@ class CHMINewPlotShape : public CHMIWndControlShape {
 public:
     static constexpr UINT kTypeId = 637;
     static constexpr int P_ID_SERIES_DATA = 2128;
+    static constexpr int P_ID_MENU_OPTION = 1354;
+    static constexpr int kDefaultMouseMode = 2;
 
     CHMINewPlotShape();
     CHMINewPlotShape(const CHMINewPlotShape& src);
@@ -35,5 +40,8 @@ public:
 protected:
     CWnd* MakeWindow(CWnd* pParent, const QZPRect& rc) override;
     void FillWindow(CWnd* pWnd) override;
-    BOOL KeepsWindowDisabled() const override { return TRUE; }
+    BOOL KeepsWindowDisabled() const override { return MouseMode() == 0; }
+
+private:
+    int MouseMode() const;
 };

@@ -74,7 +74,6 @@ CWnd* CMyRealTimeChartShape::MakeWindow(CWnd* pParent, const QZPRect& rc)
         delete wnd;
         return nullptr;
     }
-    wnd->EnableWindow(FALSE);
     wnd->SetTimeLabelMode(TimeLabelMode());
     return wnd;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // CMyRealTimeChartShape (type 631): the screen shape of the live trend, a CQZRealTimeWnd over
-// its rectangle. The window is made disabled (the canvas keeps the mouse) from the series
-// definition text (property 2128) and, once, the single-chart switch (2204); at each 3-D draw
+// its rectangle. The window is made from the series definition text (property 2128) and, once,
+// the single-chart switch (2204); it takes the mouse, so that the operator can page and drag
+// through the kept history with its scroll bar and seek slider (a disabled window would give
+// the bar no thumb and the canvas every click); at each 3-D draw
 // the shape hands the window its caption, layout mode (2190), background, pattern and brush,
 // line and font colours, grid switch (2202) and legend place (2203). At each refresh the window
 // takes one sample of every series unless a script paused the shape.
@@ -47,7 +49,6 @@ public:
 
 protected:
     CWnd* MakeWindow(CWnd* pParent, const QZPRect& rc) override;
-    BOOL KeepsWindowDisabled() const override { return TRUE; }
 
 private:
     BOOL m_bFirstDraw = TRUE;

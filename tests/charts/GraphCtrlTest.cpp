@@ -604,6 +604,70 @@ TEST(GraphCtrl, ZoomAndPanByMouseDrags)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at(33, 66));
 }
 
+TEST(NewPlotShape, ZoomsOnTheScreenAndTheZoomHoldsAgainstRefreshes)
+{
+    TrendApp a;
+    TrendScreen s;
+    // The stored option chooses the mouse mode; "none" leaves the mouse to the canvas
+    struct {
+        int option, mode;
+        bool enabled;
+    } cases[] = {{0, 0, false}, {1, 1, true}, {3, 3, true}, {9, 0, false}};
+    for (const auto& c : cases) {
+        auto* other = new CHMINewPlotShape;
+        other->Create(QZPRect(620, 10, 800, 200), "");
+        other->PutPropIntValue(CHMINewPlotShape::P_ID_MENU_OPTION, c.option);
+        s.model.InsertShape(other);
+        ASSERT_NE(other->GetGraphCtrl(), nullptr);
+        EXPECT_EQ(other->GetGraphCtrl()->GetMouseMode(), c.mode) << c.option;
+        EXPECT_EQ(bool(other->GetGraphCtrl()->IsWindowEnabled()), c.enabled) << c.option;
+    }
+
+    auto* shape = new CHMINewPlotShape;
+    shape->Create(QZPRect(10, 10, 610, 410), "");
+    shape->PutPropStringValue(CHMINewPlotShape::P_ID_SERIES_DATA, "FFFF00,0,100,Ramp,Ramp");
+    s.model.InsertShape(shape);
+    CHMIGraphCtrl* g = shape->GetGraphCtrl();
+    ASSERT_NE(g, nullptr);
+    auto refresh = [&](int times) {
+        for (int k = 0; k < times; ++k) {
+            TrendApp::Set(a.ramp, double(g->GetRefreshCount() % 100));
+            shape->RefreshFromTags();
+        }
+        Grab(*g);  // a paint: the layout the mouse maps through
+    };
+    refresh(100);
+    QWidget* widget = g->GetWidget();
+    auto at = [&](double x, double y) {
+        const CPoint p = g->DataToPixel(x, y);
+        return QPoint(p.x, p.y);
+    };
+    // A rubber band from (20, 80) to (60, 40) on the screen's graph
+    const QPoint from = at(20, 80), to = at(60, 40);
+    win::OnNextModal([&](CWnd*) {
+        QTest::mouseMove(widget, (from + to) / 2);
+        QTest::mouseMove(widget, to);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    });
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    double r[4];
+    Ranges(*g, r, false);
+    EXPECT_NEAR(r[0], 20, 1);
+    EXPECT_NEAR(r[1], 60, 1);
+    refresh(5);
+    Ranges(*g, r, false);
+    EXPECT_NEAR(r[0], 20, 1) << "the zoom holds while points come";
+    EXPECT_NEAR(r[3], 80, 1);
+    EXPECT_EQ(g->GetElement(0)->m_lstPoints.size(), 105u);
+    // The right button: back to the live range, which the next refresh goes on with
+    QTest::mouseClick(widget, Qt::RightButton, {}, at(40, 60));
+    Ranges(*g, r, false);
+    EXPECT_EQ(std::vector<double>(r, r + 4), (std::vector<double>{0, 105, 0, 100}));
+    refresh(1);
+    Ranges(*g, r, false);
+    EXPECT_EQ(r[1], 106);
+}
+
 TEST(NewPlotShape, RefreshesClearAndStoredForm)
 {
     TrendApp a;
@@ -615,7 +679,8 @@ TEST(NewPlotShape, RefreshesClearAndStoredForm)
     s.model.InsertShape(shape);
     CHMIGraphCtrl* g = shape->GetGraphCtrl();
     ASSERT_NE(g, nullptr);
-    EXPECT_FALSE(g->IsWindowEnabled());
+    EXPECT_TRUE(g->IsWindowEnabled()) << "the graph zooms by mouse";
+    EXPECT_EQ(g->GetMouseMode(), CHMINewPlotShape::kDefaultMouseMode);
     BOOL bound = FALSE;
     shape->GetPropBoolValue(bound, P_ID_VALUE_BOUND);
     EXPECT_TRUE(bound);

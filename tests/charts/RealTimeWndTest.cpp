@@ -7,9 +7,12 @@
 
 #include "charts/MyRealTimeChartShape.h"
 #include "charts/QZRealTimeWnd.h"
+#include "charts/HMIChartControls.h"
+#include "platform/win/MouseTracking.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QTest>
 
 #include <cmath>
 
@@ -40,7 +43,7 @@ TEST(RealTimeWnd, ThirtyFiveDataChangesScrollTheTrend)
     CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, FALSE, QZPRect(10, 10, 810, 610));
     CQZRealTimeWnd* wnd = shape->GetChartWnd();
     ASSERT_NE(wnd, nullptr);
-    EXPECT_FALSE(wnd->IsWindowEnabled()) << "the canvas keeps the mouse";
+    EXPECT_TRUE(wnd->IsWindowEnabled()) << "its history bar and slider take the mouse";
     ASSERT_EQ(wnd->GetChartCount(), 2);
     EXPECT_EQ(wnd->GetChart(0)->m_Scale.ymin, 0);
     EXPECT_EQ(wnd->GetChart(1)->m_Scale.ymin, -50);
@@ -56,7 +59,6 @@ TEST(RealTimeWnd, ThirtyFiveDataChangesScrollTheTrend)
             shape->RefreshFromTags();  // a second refresh path of the same change
         });
         sliderPos.push_back(wnd->GetSlider().GetPos());
-        // (the window itself is disabled: the canvas keeps the mouse; the slider's own state)
         sliderOn.push_back(!(wnd->GetSlider().GetStyle() & WS_DISABLED));
         if (k == 9 || k == 30 || k == 34) {
             const QImage img = Grab(*wnd);
@@ -256,6 +258,59 @@ TEST(RealTimeWnd, ScrollingAwayAndBackToTheNewest)
     EXPECT_FALSE(ch.m_bLive);
     EXPECT_EQ(ch.m_Scale.xmin, 0);
     EXPECT_EQ(ch.m_Scale.xmax, 30000);
+}
+
+TEST(RealTimeWnd, TheHistoryBarHasAThumbThatScrollsThroughTheKeptSamples)
+{
+    TrendApp a;
+    ManualClock clock;
+    ScopedClock use(clock);
+    TrendScreen s;
+    CMyRealTimeChartShape* shape = AddTrend(s, kTwoSeries, TRUE, QZPRect(0, 0, 800, 600));
+    CQZRealTimeWnd* wnd = shape->GetChartWnd();
+    ASSERT_NE(wnd, nullptr);
+    for (int k = 0; k < 60; ++k) {  // a minute of samples
+        TrendApp::Set(a.ramp, k);
+        DataChange(clock, [&] { shape->RefreshFromTags(); });
+    }
+    CHMIScrollBar* bar = wnd->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    CRealTimeChart& ch = *wnd->GetChart(0);
+    Grab(*bar);
+    const CHMIScrollLayout& L = bar->GetLayout();
+    ASSERT_TRUE(bar->IsWindowEnabled());
+    ASSERT_LT(L.nThumbLen, L.nArrow2Start - L.nArrow1End) << "a thumb with room to move";
+    EXPECT_EQ(L.nThumbEnd, L.nArrow2Start) << "at the newest samples";
+    QWidget* w = bar->GetWidget();
+    const int y = w->height() / 2, grab = (L.nThumbStart + L.nThumbEnd) / 2;
+
+    // Dragged to the start, the trend shows the oldest kept samples and stays there
+    win::OnNextModal([&](CWnd*) {
+        QTest::mouseMove(w, QPoint(grab - 40, y));
+        QTest::mouseMove(w, QPoint(L.nArrow1End, y));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(L.nArrow1End, y));
+    });
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(grab, y));
+    EXPECT_FALSE(ch.m_bLive);
+    EXPECT_LE(ch.m_Scale.xmin, 1000) << "the oldest samples";
+    EXPECT_LT(ch.m_Scale.xmax, 59000);
+    Grab(*bar);
+    EXPECT_EQ(bar->GetLayout().nThumbStart, bar->GetLayout().nTrackStart);
+    DataChange(clock, [&] { shape->RefreshFromTags(); });
+    EXPECT_FALSE(ch.m_bLive);
+
+    // Dragged back to the end, it follows the newest samples again
+    Grab(*bar);
+    const int back = (bar->GetLayout().nThumbStart + bar->GetLayout().nThumbEnd) / 2;
+    win::OnNextModal([&](CWnd*) {
+        QTest::mouseMove(w, QPoint(back + 40, y));
+        QTest::mouseMove(w, QPoint(w->width() - 2, y));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() - 2, y));
+    });
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(back, y));
+    EXPECT_TRUE(ch.m_bLive);
+    DataChange(clock, [&] { shape->RefreshFromTags(); });
+    EXPECT_EQ(ch.m_Scale.xmax, 61000) << "the newest of 62 samples a second apart";
 }
 
 TEST(RealTimeWnd, SeriesEdgeCasesAndScriptEntries)
