@@ -86,8 +86,8 @@ void CQuillmarkApp::LogAlarm(const CString& tagName, const COleDateTime& time, c
 {
     std::lock_guard g(m_varLock);
     if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
-        QueueRow(CPendingRow::Alarm, hmidb::AlarmInsert(tagName, time, int(id), value, limit, description, confirm != 0,
-                                                        group < 0 ? 0 : group, zone, operatorName));
+        QueueRow(hmidb::AlarmRow{tagName, time, int(id), value, limit, description, confirm != 0, group < 0 ? 0 : group,
+                                 zone, operatorName});
     CHMIAlarmRecord record(tagName, time, id, description, value, limit, UINT(confirm), group, UINT(zone), operatorName);
     record.m_nSequence = m_nNextAlarmSequence++;
     m_alarms.Add(record);

@@ -9,7 +9,7 @@ void CQuillmarkApp::LogEvent(const CString& name, const COleDateTime& time, cons
     {
         std::lock_guard g(m_varLock);
         if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
-            QueueRow(CPendingRow::Event, hmidb::EventInsert(name, time, int(typeId), description));
+            QueueRow(hmidb::EventRow{name, time, int(typeId), description});
         CHMIEventRecord r;
         r.m_strName = name;
         r.m_time = time;
@@ -33,10 +33,7 @@ void CQuillmarkApp::AddHistorySample(const COleDateTime& time, const CString& na
 {
     if (!m_pWorkSpace || !m_pWorkSpace->m_bSaveData)
         return;
-    CPendingRow row;
-    row.kind = CPendingRow::Sample;
-    row.sample = {name, time, int(id), value, quality};
-    QueueRow(std::move(row));
+    QueueRow(hmidb::RealDataRow{name, time, int(id), value, quality});
 }
 
 void CQuillmarkApp::FlushHistory()

@@ -81,13 +81,10 @@ typedef void (*HMIGenDataProc)(const char* name, const int* id, const int* sameI
 }
 constexpr const char* kDataPluginName = "HMIDataDll.so";
 
-// A row waiting for the database, in the order it was made: an alarm or event as its
-// statement, a history sample as its values (formatted by the writer, not by the refresh pass).
+// A row waiting for the database, in the order it was made, as its values (formatted by the
+// writer, not by the refresh pass or the alarm check)
 struct CPendingRow {
-    enum Kind { Alarm, Event, Sample };
-    Kind kind = Sample;
-    CString strSQL;
-    hmidb::RealDataRow sample;
+    hmidb::RecordRow row;
     unsigned long long nSeq = 0;
 };
 
@@ -138,9 +135,15 @@ public:
     // with links followed). Reads the project's name into m_strProjectFile; FALSE with one line
     // naming the path in error otherwise.
     BOOL CheckStartupFiles(QString& error);  // the error as the log shows it: names as on disk
-    // The project database at start: FALSE (the reason logged, what this start made removed)
-    // when it does not open
+    // The project database at start. A database that cannot be reached now (a server that is
+    // down, a file that cannot be made yet) is away: the start goes on and the writer tries
+    // again. FALSE (the reason logged, what this start made removed) for one that is there but
+    // not a database, a file in the database's place that leads outside the program folder or
+    // is not a regular file, or a data source that cannot be used at all.
     BOOL OpenStartupDatabase();
+    // The project database file as the project file is checked: its name, links followed, leads
+    // into the program folder, and what is there is a regular file; FALSE with the reason
+    BOOL CheckDatabaseFile(QString& error) const;
     BOOL IsQuitRequested() const { return m_bQuitRequested; }
     // A shutdown signal arrived (in this run)
     static BOOL ShutdownSignalled();
@@ -223,6 +226,8 @@ public:
     CHMIEventArray GetEventsCopy() const;
 
     // ---- database, events, history (History.cpp) ----
+    // Opens the project's database (the station's own, or the file named after the project,
+    // made with its tables when it is missing) and the history recordset on it
     BOOL OpenProjectDatabase();
     void LogEvent(const CString& name, const COleDateTime& time, const UINT& typeId, const CString& description);
     void DeleteEvents(UINT typeId, const COleDateTime& from, const COleDateTime& to);
@@ -450,18 +455,34 @@ private:
     // UpdateFromDevice over the binding resolved already
     static void ReadDeviceBinding(CParamObj* param);
     void GenerateTagDataLocked(CParamObj* param);
-    void QueueRow(CPendingRow::Kind kind, const CString& sql);
+    void QueueRow(hmidb::RecordRow&& row);
     void QueueRow(CPendingRow&& row);
-    // Writes batch[from] or, for a sample, the run of samples that starts there; next is the
-    // row after those written. FALSE when the database refused them.
-    BOOL WriteRows(const std::vector<CPendingRow>& batch, size_t from, size_t& next);
+    // Writes the run of rows of one table that starts at batch[from] and ends before to; next
+    // is the row after those written. FALSE when the database did not take them.
+    BOOL WriteRows(const std::vector<CPendingRow>& batch, size_t from, size_t to, size_t& next);
+    // Rows [from, to) in one transaction, as runs or each on its own; FALSE with failedAt the
+    // first row not taken (to when the commit failed). committedEach: there was no transaction,
+    // so the rows before failedAt are in.
+    BOOL WriteRange(const std::vector<CPendingRow>& batch, size_t from, size_t to, bool each, size_t& failedAt,
+                    bool& committedEach);
+    // A row the database refused for good: into the refused-rows file and the log. FALSE (the
+    // reason extended) when it cannot be kept there.
+    BOOL KeepRefusedRow(const hmidb::RecordRow& row, CString& reason);
+    CString DatabaseReason() const;
+    // Where the records go: m_strDatabaseConnect, or m_strDatabaseFile with its data source
+    BOOL ChooseProjectDatabase();
+    // Opens that database, making the file and the missing tables
+    BOOL ConnectProjectDatabase();
+    // The writer's try to open it again; a file that is gone is made again
+    BOOL ReopenProjectDatabase();
     // Gets the waiting rows written soon: by the flush timer's worker when it runs, else here
     // when no other writer is busy
     void RequestPendingWrite();
     // Whether a writer that finds the database closed may open it again
     enum class Reopen { Never, WhenDue, Now };
     void WritePendingRowsHeld(Reopen reopen);
-    // Rows of the batch the database committed, from the front; reason says why not all
+    // Rows of the batch done with from the front (committed, or refused and kept); reason says
+    // why not all
     size_t WriteBatch(const std::vector<CPendingRow>& batch, CString& reason);
     void DatabaseFailed(const CString& reason);
     BOOL ReopenDatabase(Reopen reopen);
@@ -501,8 +522,16 @@ private:
     std::chrono::milliseconds m_writeInterval{1000};
     size_t m_nWrittenSinceAway = 0;
     size_t m_nDroppedAtAway = 0;
-    // The project's own SQLite file (empty for a database of the station's own)
+    size_t m_nRefusedRows = 0;
+    std::vector<odbc::SqlLiteral> m_rowValues;  // the writer's values of one run
+    // The station's own database (its connection text), or the project's own SQLite file and
+    // its data source
+    CString m_strDatabaseConnect;
     std::string m_strDatabaseFile;
+    CString m_strDatabaseSource;
+    // The file is gone and its name leads out of the program folder (said once)
+    bool m_bDatabaseFileRefused = false;
+    bool m_bDatabaseOpened = false;  // in this run, at least once
     // One sample counter per variable (index in the project's list), so every variable that
     // saves data gets one sample per 11 of its own visits
     std::vector<unsigned char> m_sampleCounters;

@@ -298,35 +298,91 @@ BOOL CQuillmarkApp::CheckStartupFiles(QString& error)
     return TRUE;
 }
 
+namespace {
+
+// Where a path leads with every link followed, also when its end is not there (yet): a link is
+// followed to its target whether or not that exists, and a name that is not there is placed in
+// its folder, resolved the same way
+QString LeadsTo(const QString& path, int hops = 0)
+{
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    if (info.isSymLink() && hops < 40)
+        return LeadsTo(info.symLinkTarget(), hops + 1);
+    const QString folder = info.absolutePath();
+    if (folder == info.absoluteFilePath())
+        return folder;  // the root
+    return LeadsTo(folder, hops + 1) + QLatin1Char('/') + info.fileName();
+}
+
+} // namespace
+
+BOOL CQuillmarkApp::CheckDatabaseFile(QString& error) const
+{
+    if (m_strDatabaseFile.empty())
+        return TRUE;
+    const QString path = QFile::decodeName(m_strDatabaseFile.c_str());
+    const QString root = QFileInfo(ProgramFolder()).canonicalFilePath();
+    const QString resolved = LeadsTo(path);
+    if (!resolved.startsWith(root + QLatin1Char('/'))) {
+        error = QStringLiteral("the project database %1 (a link to %2) lies outside the program folder %3")
+                    .arg(path, resolved, root);
+        return FALSE;
+    }
+    struct stat st {};
+    if (::stat(m_strDatabaseFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = QStringLiteral("the project database %1 is not a regular file").arg(path);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CQuillmarkApp::OpenStartupDatabase()
 {
-    const CString name = m_strProjectFile;
-    const CString dsn = name.GetLength() > 4 ? name.Left(name.GetLength() - 4) : CString();
-    const std::string file = ToNativeBytes(GetAppDirectory() + dsn + ".mdb");
-    const bool hadFile = QFileInfo::exists(QFile::decodeName(file.c_str()));
+    ChooseProjectDatabase();
+    const std::string file = m_strDatabaseFile;
+    QString error;
+    if (!CheckDatabaseFile(error)) {
+        qCritical("cannot start: %s", qUtf8Printable(error));
+        m_nExitCode = QM_EXIT_START_FAILED;
+        return FALSE;
+    }
+    const CString dsn = m_strDatabaseSource;
+    const bool hadFile = !file.empty() && QFileInfo::exists(QFile::decodeName(file.c_str()));
     const bool hadSource = !dsn.IsEmpty() && m_database.DataSourceExists(dsn);
     if (OpenProjectDatabase())
         return TRUE;
-    const QString connect = playersettings::Text("database/connection").trimmed();
-    if (!connect.isEmpty()) {
+    const odbc::Failure failure = m_database.GetLastFailure();
+    const CString reason = DatabaseReason();
+    // A database that is there but does not answer now is an outage like one later in the
+    // run: the screens start, the rows wait and the writer tries again
+    if (failure == odbc::Failure::Away) {
+        std::lock_guard writer(m_flushMutex);
+        DatabaseFailed(reason);
+        return TRUE;
+    }
+    const QString driverReason = ToQString(reason);
+    if (!m_strDatabaseConnect.IsEmpty()) {
         // Named without its password: the log is no place for one
         QString shown;
-        for (const QString& part : connect.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        for (const QString& part : ToQString(m_strDatabaseConnect).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (!part.trimmed().startsWith(QLatin1String("PWD="), Qt::CaseInsensitive))
                 shown += part + QLatin1Char(';');
         qCritical("cannot start: the project database (database/connection \"%s\") cannot be opened: %s",
-                  qUtf8Printable(shown), qUtf8Printable(ToQString(m_database.GetErrorMessage())));
+                  qUtf8Printable(shown), qUtf8Printable(driverReason));
         m_database.Close();
         m_nExitCode = QM_EXIT_START_FAILED;
         return FALSE;
     }
+    // The file the project names, not a passing outage: it is left as it is
     qCritical("cannot start: the project database %s cannot be opened: %s", file.c_str(),
-              qUtf8Printable(ToQString(m_database.GetErrorMessage())));
+              qUtf8Printable(driverReason));
     // What this start made goes again: a run that could not start leaves nothing behind
     m_database.Close();
     if (!hadSource && !dsn.IsEmpty() && m_database.DataSourceExists(dsn))
         m_database.AddAccessDataSource(2, dsn, file.c_str(), FALSE, "", FALSE, FALSE);
-    if (!hadFile)
+    if (!hadFile && !file.empty())
         QFile::remove(QFile::decodeName(file.c_str()));
     m_nExitCode = QM_EXIT_START_FAILED;
     return FALSE;
@@ -432,8 +488,8 @@ BOOL CQuillmarkApp::StartUp()
     if (interrupted())
         return FALSE;
 
-    // A database that does not open at start ends the run with the driver's reason; one that
-    // goes away later is the history writer's to reconnect (History.cpp)
+    // A database that is away is the writer's to reconnect (DatabaseWriter.cpp); one that is
+    // not a database ends the run with the driver's reason
     if (!OpenStartupDatabase())
         return FALSE;
 

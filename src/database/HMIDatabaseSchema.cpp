@@ -90,20 +90,42 @@ CString RealDataInsert(const char* tagName, const COleDateTime& time, int unique
     return CString(std::move(s));
 }
 
-const std::vector<const char*>& RealDataColumns()
+namespace {
+
+void AddText(std::vector<odbc::SqlLiteral>& out, const CString& text)
 {
-    static const std::vector<const char*> columns = {"TagName", "EventTime", "UniqueID", "CurrentValue", "Quality"};
-    return columns;
+    out.emplace_back().text = text.str();
 }
 
-void RealDataValues(const RealDataRow& row, std::vector<odbc::SqlLiteral>& out)
+void AddInteger(std::vector<odbc::SqlLiteral>& out, long long i)
 {
-    odbc::SqlLiteral& tag = out.emplace_back();
-    tag.text = row.tagName.str();
+    odbc::SqlLiteral& l = out.emplace_back();
+    l.kind = odbc::SqlLiteral::Integer;
+    l.i = i;
+}
+
+// The double the two-decimal text of SqlValue2 reads back as, as the database would read it
+void AddValue2(std::vector<odbc::SqlLiteral>& out, double v)
+{
+    odbc::SqlLiteral& value = out.emplace_back();
+    if (std::isnan(v)) {
+        value.kind = odbc::SqlLiteral::Null;
+        return;
+    }
+    char num[400];
+    auto r = std::to_chars(num, num + sizeof num, v, std::chars_format::fixed, 2);
+    value.kind = odbc::SqlLiteral::Real;
+    std::from_chars(num, r.ptr, value.d);
+    if (std::isinf(v))
+        value.d = v;
+}
+
+// "%Y-%m-%d %H:%M:%S" without a pattern to read: this runs once per row
+void AddTime(std::vector<odbc::SqlLiteral>& out, const COleDateTime& t)
+{
     odbc::SqlLiteral& time = out.emplace_back();
     int y, mo, d, h, mi, sec;
-    if (row.time.GetDateTime(y, mo, d, h, mi, sec) && y >= 0 && y <= 9999) {
-        // "%Y-%m-%d %H:%M:%S" without a pattern to read: this runs once per sample
+    if (t.GetDateTime(y, mo, d, h, mi, sec) && y >= 0 && y <= 9999) {
         char buf[19];
         auto two = [&buf](int at, int v) {
             buf[at] = char('0' + v / 10);
@@ -121,26 +143,61 @@ void RealDataValues(const RealDataRow& row, std::vector<odbc::SqlLiteral>& out)
         two(17, sec);
         time.text.assign(buf, sizeof buf);
     } else {
-        time.text = row.time.Format("%Y-%m-%d %H:%M:%S").str();
+        time.text = t.Format("%Y-%m-%d %H:%M:%S").str();
     }
-    odbc::SqlLiteral& id = out.emplace_back();
-    id.kind = odbc::SqlLiteral::Integer;
-    id.i = row.uniqueId;
-    odbc::SqlLiteral& value = out.emplace_back();
-    if (std::isnan(row.value)) {
-        value.kind = odbc::SqlLiteral::Null;
+}
+
+const std::vector<const char*> kAlarmColumns = {"TagName", "EventTime", "TypeID", "CurrentValue", "LimitValue",
+                                                "Description", "Confirm", "AlarmGroup", "CurZone", "OperatorName"};
+const std::vector<const char*> kEventColumns = {"Name", "EventTime", "Description", "TypeID"};
+const std::vector<const char*> kRealDataColumns = {"TagName", "EventTime", "UniqueID", "CurrentValue", "Quality"};
+
+} // namespace
+
+const char* TableOf(const RecordRow& row)
+{
+    static const char* const kTables[3] = {"Alarm", "Events", "RealData"};  // the variant's order
+    return kTables[row.index()];
+}
+
+const std::vector<const char*>& ColumnsOf(const RecordRow& row)
+{
+    static const std::vector<const char*>* const kColumns[3] = {&kAlarmColumns, &kEventColumns, &kRealDataColumns};
+    return *kColumns[row.index()];
+}
+
+const std::vector<const char*>& RealDataColumns() { return kRealDataColumns; }
+
+void RealDataValues(const RealDataRow& row, std::vector<odbc::SqlLiteral>& out)
+{
+    AddText(out, row.tagName);
+    AddTime(out, row.time);
+    AddInteger(out, row.uniqueId);
+    AddValue2(out, row.value);
+    AddInteger(out, row.quality ? 1 : 0);
+}
+
+void ValuesOf(const RecordRow& row, std::vector<odbc::SqlLiteral>& out)
+{
+    if (const auto* a = std::get_if<AlarmRow>(&row)) {
+        AddText(out, a->tagName);
+        AddTime(out, a->time);
+        AddInteger(out, a->typeId);
+        AddValue2(out, a->currentValue);
+        AddValue2(out, a->limitValue);
+        AddText(out, a->description);
+        AddInteger(out, a->confirmed ? 1 : 0);
+        AddInteger(out, a->alarmGroup < 0 ? 0 : a->alarmGroup);
+        AddInteger(out, a->zone);
+        AddText(out, a->operatorName);
+    } else if (const auto* e = std::get_if<EventRow>(&row)) {
+        AddText(out, e->name);
+        AddTime(out, e->time);
+        AddText(out, e->description);
+        AddInteger(out, e->typeId);
     } else {
-        // the double the two-decimal text reads back as, as the database would read it
-        char num[400];
-        auto r = std::to_chars(num, num + sizeof num, row.value, std::chars_format::fixed, 2);
-        value.kind = odbc::SqlLiteral::Real;
-        std::from_chars(num, r.ptr, value.d);
-        if (std::isinf(row.value))
-            value.d = row.value;
+        RealDataValues(std::get<RealDataRow>(row), out);
     }
-    odbc::SqlLiteral& quality = out.emplace_back();
-    quality.kind = odbc::SqlLiteral::Integer;
-    quality.i = row.quality ? 1 : 0;
 }
 
 CString EventsDelete(int typeId, const COleDateTime* from, const COleDateTime* to)

@@ -17,6 +17,7 @@
 #include "platform/base/CString.h"
 #include "platform/odbc/SqlDialect.h"
 
+#include <variant>
 #include <vector>
 
 namespace hmidb {
@@ -43,8 +44,29 @@ CString EventInsert(const char* name, const COleDateTime& time, int typeId, cons
 // quality 1 marks a current value, 0 one kept while its device did not answer
 CString RealDataInsert(const char* tagName, const COleDateTime& time, int uniqueId, double value, int quality = 1);
 
-// A history sample as the flush hands it to the database: as values, stored exactly as
-// RealDataInsert's statement stores them (the time as that text, the value with two decimals)
+// The rows the player writes, as the writer hands them to the database: as values, stored
+// exactly as the statements above store them (times as that text, values with two decimals,
+// a NaN as NULL, a negative alarm group as 0). The writer formats them, not the refresh pass
+// or the alarm check that makes them.
+struct AlarmRow {
+    CString tagName;
+    COleDateTime time;
+    int typeId = 0;
+    double currentValue = 0;
+    double limitValue = 0;
+    CString description;
+    bool confirmed = false;
+    int alarmGroup = 0;
+    int zone = 0;
+    CString operatorName;
+};
+struct EventRow {
+    CString name;
+    COleDateTime time;
+    int typeId = 0;
+    CString description;
+};
+// quality 1 marks a current value, 0 one kept while its device did not answer
 struct RealDataRow {
     CString tagName;
     COleDateTime time;
@@ -52,9 +74,15 @@ struct RealDataRow {
     double value = 0;
     int quality = 1;
 };
-// The columns RealDataValues fills, in its order
+// One row of any of the three tables, its index in the order of kCreateStatements
+using RecordRow = std::variant<AlarmRow, EventRow, RealDataRow>;
+
+// The table a row goes to and the columns its values fill, in their order
+const char* TableOf(const RecordRow& row);
+const std::vector<const char*>& ColumnsOf(const RecordRow& row);
 const std::vector<const char*>& RealDataColumns();
 // Appends the row's values, one per column
+void ValuesOf(const RecordRow& row, std::vector<odbc::SqlLiteral>& out);
 void RealDataValues(const RealDataRow& row, std::vector<odbc::SqlLiteral>& out);
 // Without a range: "DELETE FROM Events WHERE TypeID=%d;"
 CString EventsDelete(int typeId, const COleDateTime* from = nullptr, const COleDateTime* to = nullptr);

@@ -68,6 +68,8 @@ CODBCDatabase::~CODBCDatabase()
 
 void CODBCDatabase::SetResult(int code, const char* message)
 {
+    if (code == 3)
+        m_failure = odbc::Failure::Away;
     m_nError = code;
     m_strError = message;
 }
@@ -88,6 +90,19 @@ CString CODBCDatabase::GetDriverError() const
 {
     auto g = Lock();
     return m_strDriverError;
+}
+
+odbc::Failure CODBCDatabase::GetLastFailure() const
+{
+    auto g = Lock();
+    return m_failure;
+}
+
+void CODBCDatabase::Failed(const std::exception& e)
+{
+    m_strDriverError = e.what();
+    const auto* db = dynamic_cast<const CDBException*>(&e);
+    m_failure = db ? odbc::ClassifyFailure(db->m_strStateNativeOrigin) : odbc::Failure::Other;
 }
 
 BOOL CODBCDatabase::IsConnected() const
@@ -227,10 +242,39 @@ BOOL CODBCDatabase::EnsureProjectTables()
     for (size_t i = 0; i < 3; ++i) {
         CString probe;
         probe.Format("SELECT * FROM %s WHERE 1=0", kTables[i]);
-        if (!ExecuteSQL(probe) && !ExecuteSQL(hmidb::kCreateStatements[i]))
+        if (ExecuteSQL(probe) || ExecuteSQL(hmidb::kCreateStatements[i]))
+            continue;
+        // Another station on the same server may have made it in the meantime
+        const CString reason = m_strDriverError;
+        const odbc::Failure failure = m_failure;
+        if (!ExecuteSQL(probe)) {
+            m_strDriverError = reason;
+            m_failure = failure;
             return FALSE;
+        }
     }
     return TRUE;
+}
+
+void CODBCDatabase::EnsureReportIndexes()
+{
+    auto g = Lock();
+    if (!m_bOpen)
+        return;
+    // The report queries select by time range and by variable
+    static const char* const kIndexes[][2] = {{"Alarm", "EventTime"},    {"Alarm", "TagName"},
+                                              {"RealData", "EventTime"}, {"RealData", "TagName"},
+                                              {"Events", "EventTime"}};
+    const bool ifNotExists = m_database.GetDialect() == odbc::Dialect::PostgreSQL;
+    for (const auto& [table, column] : kIndexes) {
+        CString sql;
+        sql.Format("CREATE INDEX %s%s_%s ON %s (%s)", ifNotExists ? "IF NOT EXISTS " : "", table, column, table, column);
+        // An index that is there already (or that a station beside made a moment ago) refuses
+        // the statement: the index is what counts
+        if (!ExecuteSQL(sql))
+            DbTrace("Index on %s(%s) not made: %s\n", table, column, m_strDriverError.GetString());
+    }
+    Succeed();
 }
 
 BOOL CODBCDatabase::Open(const char* lpszDSN, const char* lpszUser, const char* lpszPassword, BOOL bReadOnly,
@@ -273,12 +317,8 @@ BOOL CODBCDatabase::OpenLocked(const CString& connect, BOOL bReadOnly, BOOL bUse
         options |= CDatabase::useCursorLib;
     try {
         m_database.OpenEx(connect, options);
-    } catch (const CDBException& e) {
-        m_strDriverError = e.m_strError;
-        SetResult(2, "Connect Failed!  " + e.m_strError);
-        return FALSE;
     } catch (const std::exception& e) {
-        m_strDriverError = e.what();
+        Failed(e);
         SetResult(2, CString("Connect Failed!  ") + e.what());
         return FALSE;
     }
@@ -373,7 +413,7 @@ BOOL CODBCDatabase::InsertRows(const char* table, const std::vector<const char*>
 void CODBCDatabase::StatementFailed(const std::exception& e)
 {
     DbTrace("SQL failed: %s\n", e.what());
-    m_strDriverError = e.what();
+    Failed(e);
     if (!m_bInTrans) {
         SetResult(2, "Error encountered when trying to execute SQL statement!");
     } else if (m_database.Rollback()) {
@@ -539,8 +579,10 @@ BOOL CODBCDatabase::CommitTrans()
         Succeed();
         return TRUE;
     }
-    if (!m_database.GetCommitError().IsEmpty())
+    if (!m_database.GetCommitError().IsEmpty()) {
         m_strDriverError = m_database.GetCommitError();
+        m_failure = odbc::ClassifyFailure(m_database.GetCommitState());
+    }
     m_bInTrans = FALSE;
     if (m_database.Rollback()) {
         SetResult(2, "Rollback succeeded when CommitTrans failed!");

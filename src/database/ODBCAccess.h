@@ -16,6 +16,7 @@
 #include "platform/base/CString.h"
 #include "platform/odbc/CDBVariant.h"
 #include "platform/odbc/CDatabase.h"
+#include "platform/odbc/FailureClass.h"
 
 #include <memory>
 #include <mutex>
@@ -50,8 +51,12 @@ public:
     // that name that points at another file or driver is someone else's: it is left as it is
     // and the file is opened without a data source. bNewFile tells whether the file was made.
     BOOL OpenProjectDatabase(const char* lpszDSN, const char* lpszFile, BOOL& bNewFile);
-    // On a database of the station's own: the three tables made where they are missing
+    // The three tables made where they are missing. Stations that share a server may start at
+    // once: a table another one made in the meantime counts as there.
     BOOL EnsureProjectTables();
+    // On a server database: indexes on EventTime (every table) and TagName (Alarm, RealData)
+    // for the report queries, made where they are missing; one that cannot be made is left out
+    void EnsureReportIndexes();
 
     BOOL Open(const char* lpszDSN, const char* lpszUser = "", const char* lpszPassword = "", BOOL bReadOnly = FALSE,
               BOOL bUseCursorLib = FALSE);
@@ -103,6 +108,9 @@ public:
     CString GetErrorMessage() const;
     // The driver's own words for the last failed open, statement or commit
     CString GetDriverError() const;
+    // What that failure says about the database (FailureClass.h): the connection away, or this
+    // statement refused for good. A call refused because the database is not open is Away.
+    odbc::Failure GetLastFailure() const;
     // Why the last ExecuteQuery gave no rows when it did not run (the driver's words, or that
     // the database is not open); empty when it ran, whatever it found
     CString GetQueryError() const;
@@ -113,6 +121,7 @@ private:
     // After a statement failed: rolls the running transaction back (closing the database when
     // that fails too) and says so
     void StatementFailed(const std::exception& e);
+    void Failed(const std::exception& e);
     void SetResult(int code, const char* message);
     void Succeed() { SetResult(0, "Success!"); }
     void ClearRows();
@@ -130,6 +139,7 @@ private:
     int m_nError = 0;
     CString m_strError;
     CString m_strDriverError;
+    odbc::Failure m_failure = odbc::Failure::None;
     CString m_strQueryError;
     // What the last successful open used, for Reopen
     CString m_strLastConnect;

@@ -736,8 +736,10 @@ TEST(CommandLine, FailuresSayWhatAndWhereAndMakeNothing)
          1, "the project file %1/Pipe.qmp is not a regular file"},
         {"a damaged project", [](const QString& f) { WriteText(f + QStringLiteral("/Plant.qmp"), "not a project"); return QStringList{QStringLiteral("--home"), f}; },
          1, "the project file %1/Plant.qmp cannot be loaded: "},
-        {"a database that does not open", [](const QString& f) { QDir().mkpath(f + QStringLiteral("/Plant.mdb")); return QStringList{QStringLiteral("--home"), f}; },
-         1, "the project database %1/Plant.mdb cannot be opened: "},
+        {"a folder in the database's place", [](const QString& f) { QDir().mkpath(f + QStringLiteral("/Plant.mdb")); return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project database %1/Plant.mdb is not a regular file"},
+        {"a database file that is not a database", [](const QString& f) { WriteText(f + QStringLiteral("/Plant.mdb"), QByteArray(4096, 'Z')); return QStringList{QStringLiteral("--home"), f}; },
+         1, "the project database %1/Plant.mdb cannot be opened: [SQLite]file is not a database"},
         {"a login nobody can give", [](const QString& f) {
              PlantOptions o;
              o.login = true;

@@ -1,7 +1,7 @@
 // Program folders named the way plants name them: with '#' and ';' (which INI files and ODBC
 // connection texts take for syntax), blanks and letters outside ASCII. The real player runs
-// there and keeps every record in the project's own file; a database that cannot open ends
-// the start with the file's name, the driver's reason and status 1.
+// there and keeps every record in the project's own file; what lies in the database's place and
+// is not a database ends the start with the file's name, the reason and status 1.
 #include "PlayerFixture.h"
 #include "RecordingProject.h"
 
@@ -44,18 +44,47 @@ TEST(ProgramFolder, EveryRecordIsKeptWhateverTheFolderIsNamed)
     }
 }
 
-TEST(ProgramFolder, ADatabaseThatCannotOpenEndsTheStartWithTheDriversReason)
+// What lies in the database's place is the project's, not a passing outage: something that is
+// not a database, not a file, or a link that leads out of the program folder ends the start
+// with one line that says why, status 1, and leaves everything as it was.
+TEST(ProgramFolder, ADatabaseFileThatIsNoDatabaseEndsTheStartAndIsLeftAsItWas)
 {
-    Player p(kFolders[0]);
-    WriteRecordingProject(p);
-    // A folder in the database file's place: no driver opens that
-    std::filesystem::create_directories(p.DatabasePath());
-    ASSERT_TRUE(p.Start());
-    EXPECT_EQ(p.Wait(20s), 1) << p.Err();
-    EXPECT_EQ(p.ErrLines("cannot start: the project database " + p.DatabasePath() + " cannot be opened: "), 1)
-        << p.Err();
-    EXPECT_NE(p.Err().find("[SQLite]"), std::string::npos) << "the driver's own words\n" << p.Err();
-    EXPECT_EQ(p.Handed(), 0);
+    enum class Put { Folder, RandomBytes, LinkOut };
+    const struct {
+        const char* name;
+        Put put;
+        const char* line;  // after "cannot start: the project database <path>"
+    } cases[] = {
+        {"a folder", Put::Folder, " is not a regular file"},
+        {"random bytes", Put::RandomBytes, " cannot be opened: [SQLite]file is not a database"},
+        {"a dangling link out of the folder", Put::LinkOut, " (a link to "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player p(kFolders[0]);
+        WriteRecordingProject(p);
+        const std::string outside = p.dir + "-outside/" + p.project + ".mdb";
+        std::string bytes(4096, '\0');
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 2654435761u) >> 13);
+        switch (c.put) {
+        case Put::Folder: std::filesystem::create_directories(p.DatabasePath()); break;
+        case Put::RandomBytes: WriteAll(p.DatabasePath(), bytes); break;
+        case Put::LinkOut:
+            std::filesystem::create_directories(std::filesystem::path(outside).parent_path());
+            std::filesystem::create_symlink(outside, p.DatabasePath());
+            break;
+        }
+        ASSERT_TRUE(p.Start());
+        EXPECT_EQ(p.Wait(20s), 1) << p.Err();
+        EXPECT_EQ(p.ErrLines("cannot start: the project database " + p.DatabasePath() + c.line), 1) << p.Err();
+        EXPECT_EQ(p.ErrLines("cannot start"), 1) << p.Err();
+        EXPECT_EQ(p.Handed(), 0);
+        if (c.put == Put::RandomBytes)
+            EXPECT_EQ(ReadAll(p.DatabasePath()), bytes) << "nothing is overwritten";
+        if (c.put == Put::LinkOut)
+            EXPECT_FALSE(std::filesystem::exists(outside)) << "nothing is made outside the program folder";
+    }
 }
 
 TEST(ProgramFolder, ANameTheCodePageCannotWriteIsSaidAtOnce)

@@ -543,19 +543,23 @@ BOOL CDatabase::CommitTrans()
 {
     auto connection = LockConnection();
     m_strCommitError.Empty();
+    m_strCommitState.Empty();
     if (!m_hdbc || !m_bInTrans)
         return FALSE;
     try {
         FlushPending();
     } catch (const CDBException& e) {
         m_strCommitError = e.m_strError;
+        m_strCommitState = e.m_strStateNativeOrigin;
         return FALSE; // still in the transaction: the caller rolls back
     }
     if (m_bPendingFailed)
         return FALSE;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_COMMIT);
     if (!SQL_SUCCEEDED(rc)) {
-        m_strCommitError = Diagnosed(rc, SQL_HANDLE_DBC, m_hdbc).m_strError;
+        const CDBException e = Diagnosed(rc, SQL_HANDLE_DBC, m_hdbc);
+        m_strCommitError = e.m_strError;
+        m_strCommitState = e.m_strStateNativeOrigin;
         return FALSE; // still in the transaction: the caller rolls back
     }
     SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);

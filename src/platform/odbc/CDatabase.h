@@ -49,8 +49,10 @@ public:
     BOOL CanUpdate() const { return !m_bReadOnly; }
     BOOL BeginTrans();
     BOOL CommitTrans();
-    // Why the last CommitTrans failed, in the driver's words ("" when it did not say)
+    // Why the last CommitTrans failed, in the driver's words ("" when it did not say), and its
+    // diagnostic records as CDBException::m_strStateNativeOrigin holds them
     const CString& GetCommitError() const { return m_strCommitError; }
+    const CString& GetCommitState() const { return m_strCommitState; }
     BOOL Rollback();
     BOOL InTransaction() const { return m_bInTrans; }
 
@@ -117,6 +119,7 @@ private:
     int m_batchRows = 0;
     BOOL m_bPendingFailed = FALSE;
     CString m_strCommitError;
+    CString m_strCommitState;
     std::string m_templ;
     std::vector<odbc::SqlLiteral> m_literals;
     void* m_hstmtExec = nullptr; // see ExecHandle
