@@ -200,8 +200,10 @@ void CQZLinkShape::Layout(std::vector<POINT>& pts, BOOL bTrack)
     }
     pts.front() = a;
     pts.back() = b;
-    if (!IsOldLayoutStyle())
+    if (!IsOldLayoutStyle()) {
+        RouteInnerPoints(pts);
         return;
+    }
     auto dirs = [&](CQZPortShape* p, const QZPPoint& pt, CQZPortShape* pOther) {
         if (!p)
             return CSize(0, 0);
@@ -213,6 +215,7 @@ void CQZLinkShape::Layout(std::vector<POINT>& pts, BOOL bTrack)
     const CSize db = dirs(m_pToPort, b, m_pFromPort);
     if (Any(da) || Any(db))
         pts = SquareRoute(a, da, b, db);
+    RouteInnerPoints(pts);
 }
 
 void CQZLinkShape::RelayoutTrackPoints()

@@ -107,6 +107,11 @@ public:
     CString GetEndPortName() const;
     void SetEndPortName(const CString& s);
 
+protected:
+    // The last step of every layout, with the ends in place: a link class that runs its own
+    // route puts its inner points here; the library's link keeps them.
+    virtual void RouteInnerPoints(std::vector<POINT>&) {}
+
 private:
     void Layout(std::vector<POINT>& pts, BOOL bTrack);
     // Puts one end (m_pFromPort or m_pToPort) on the port, keeping the port lists true

@@ -2,11 +2,17 @@
 // The library's form-style shape: a field of a form with an edit text (what its edit box is
 // given), a current text (what it holds now), a choice list (one text, kept as given) and
 // border settings. While it shows an edit box, GetEditWnd gives that window.
+//
+// It draws as a field of a printed form: its fill, a line on each side whose border flag is
+// set, its current text (or, while that is empty, its edit text) from the left, and a drop
+// mark at the right when it has a choice list. A text variable bound to it becomes its
+// current text (SetSimpleCurrentText).
 #include "korvane/QZRectShape.h"
+#include "korvane/QZValueShapeKinds.h"
 
 class CWnd;
 
-class CQZPOstrelBaseShape : public CQZRectShape {
+class CQZPOstrelBaseShape : public CQZRectShape, public CQZSimpleTextShape {
     DECLARE_SERIAL(CQZPOstrelBaseShape)
 public:
     CQZPOstrelBaseShape();
@@ -37,7 +43,14 @@ public:
     CWnd* GetEditWnd() const { return m_pEditWnd; }
     void SetEditWnd(CWnd* pWnd) { m_pEditWnd = pWnd; }
 
+    CString GetSimpleCurrentText() const override { return m_strCurrentText; }
+    void SetSimpleCurrentText(const CString& strText) override { m_strCurrentText = strText; }
+    // The text the field shows: the current text, else the edit text.
+    CString GetShownText() const { return m_strCurrentText.IsEmpty() ? m_strEditText : m_strCurrentText; }
+
     void Serialize(CArchive& ar) override;
+    void OnDrawFlat(CDC* pDC) override;
+    BOOL GetTextLayout(CString& strText, QZPRect& rc, UINT& nFormat, COLORREF& cr) const override;
 
 private:
     CString m_strEditText;

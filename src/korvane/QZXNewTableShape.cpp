@@ -2,6 +2,7 @@
 #include "korvane/QZXNewTableShape.h"
 
 #include "korvane/QZRecordVersion.h"
+#include "korvane/QZTableVars.h"
 #include "platform/archive/CArchive.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
@@ -62,8 +63,10 @@ CString QZXNewTableShape::GetCellText(int nRow, int nCol) const
 
 void QZXNewTableShape::SetCellText(int nRow, int nCol, const CString& strText)
 {
-    if (Cell* c = CellAt(nRow, nCol))
+    if (Cell* c = CellAt(nRow, nCol)) {
         c->strText = strText;
+        c->strShown.Empty();
+    }
 }
 
 CString QZXNewTableShape::GetChoiceText(int nRow, int nCol) const
@@ -308,7 +311,8 @@ void QZXNewTableShape::OnDrawFlat(CDC* pDC)
             pDC->LineTo(box.right, box.bottom);
             pDC->LineTo(box.left, box.bottom);
             pDC->LineTo(box.left, box.top);
-            if (cell.strText.IsEmpty())
+            const CString& shown = QZCellShownText(cell.strText, cell.strShown);
+            if (shown.IsEmpty())
                 continue;
             LOGFONT lf;
             lf.lfHeight = -(cell.nFontSize * 96 + 36) / 72;  // points at 96 dpi, a pixel size
@@ -323,7 +327,7 @@ void QZXNewTableShape::OnDrawFlat(CDC* pDC)
             static const UINT kV[] = {DT_TOP, DT_VCENTER, DT_BOTTOM};
             const UINT format = kH[std::clamp(cell.nHAlign, 0, 2)] | kV[std::clamp(cell.nVAlign, 0, 2)] | DT_SINGLELINE;
             RECT text{box.left + 2, box.top + 1, box.right - 2, box.bottom - 1};
-            pDC->DrawText(cell.strText, &text, format);
+            pDC->DrawText(shown, &text, format);
             pDC->SetTextColor(oldColor);
             pDC->SelectObject(oldFont);
         }
@@ -383,4 +387,12 @@ void QZXNewTableShape::Serialize(CArchive& ar)
     m_cells = std::move(cells);
     // Spans from the file are trusted no further than the table reaches
     Remerge();
+}
+
+BOOL QZXNewTableShape::UpdateVar()
+{
+    BOOL changed = FALSE;
+    for (Cell& c : m_cells)
+        changed |= QZUpdateCellVariable(m_pModel, c.strText, c.strShown);
+    return changed;
 }

@@ -5,7 +5,8 @@
 // whether it is edited in place). A merge makes one cell of a rectangle of cells: its top-left
 // cell carries the span and the text, the cells it covers are not drawn. A cell outside the
 // table changes nothing and reads as an empty text; a range is given by two corner cells, in
-// either order, and is cut to the table.
+// either order, and is cut to the table. A cell whose text starts with "=" shows its variable
+// (QZTableVars.h), brought up to date by UpdateVar on every refresh of the screen.
 #include "korvane/QZRectShape.h"
 
 #include <vector>
@@ -73,9 +74,13 @@ public:
         BOOL bEditing = FALSE;
         int nSpanRows = 1;  // the merge this cell starts; 0 x 0 when a merge covers it
         int nSpanCols = 1;
+        CString strShown;   // a variable cell's display text; not stored
     };
     // The cell, or null outside the table
     const Cell* GetCell(int nRow, int nCol) const { return CellAt(nRow, nCol); }
+
+    // The variable cells from the model; TRUE when any of them shows something new.
+    BOOL UpdateVar();
 
     // After a change of the grid: the shape's extents again (UpdateControl then redraws it)
     void UpdateHardWay() { UpdatePosition(); }

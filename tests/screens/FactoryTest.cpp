@@ -69,8 +69,8 @@ TEST(ShapeFactory, EveryTableIdWithAClassIsMadeWithItsTypeAndEveryOtherRowFallsT
             EXPECT_EQ(s, nullptr) << k.nType;
         }
     }
-    EXPECT_EQ(made, 25);  // the classes that are part of the player today
-    EXPECT_EQ(GetScreenShapeKindCount(), 28);
+    EXPECT_EQ(made, 39);  // the classes that are part of the player today
+    EXPECT_EQ(GetScreenShapeKindCount(), 42);
 }
 
 TEST(ShapeFactory, TheClassesOfTheTableKeepTheirOwnDefaults)

@@ -24,6 +24,9 @@ const std::vector<DemoScreen>& DemoScreens()
         {"controls.yjg", "Controls", BuildControlsScreen, false},
         {"switches.yjg", "Switches", BuildSwitchesScreen, false},
         {"widgets.yjg", "Widgets", BuildWidgetsScreen, false},
+        {"libvalues.yjg", "Lib. values", BuildLibraryValuesScreen, false},
+        {"libflows.yjg", "Lib. flows", BuildLibraryFlowsScreen, false},
+        {"libtexts.yjg", "Lib. texts", BuildLibraryTextsScreen, false},
     };
     return screens;
 }

@@ -43,6 +43,10 @@ void BuildControlsScreen(CExtDataModel& m);
 void WriteControlsPictures(const std::filesystem::path& media);
 void BuildSwitchesScreen(CExtDataModel& m);
 void BuildWidgetsScreen(CExtDataModel& m);
+// The diagram library's own value, flow and text shapes, tables and charts.
+void BuildLibraryValuesScreen(CExtDataModel& m);
+void BuildLibraryFlowsScreen(CExtDataModel& m);
+void BuildLibraryTextsScreen(CExtDataModel& m);
 // The pictures the Symbols screen's image boxes show, written into the demo's media folder.
 void WriteSymbolsPictures(const std::filesystem::path& media);
 void BuildMediaScreen(CExtDataModel& m);
