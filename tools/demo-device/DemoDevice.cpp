@@ -6,7 +6,10 @@
 // What it serves (station 1; the demo project's channel "Plant TCP" polls it):
 //   holding registers 0..23   tank levels 0..1000, each a slow triangle wave of its own pace
 //   coils 0..11               pumps: pump n runs while its tank is above half full
-// Other registers and coils read as 0; writes are taken and kept until the next update.
+// Other registers and coils read as 0; writes are taken and kept until the next update. The
+// project's coil block is 16 bytes long, so 128 coils are served. The player sets the device's
+// clock by a file-record write every tenth minute; the device takes it and answers with the
+// echo that the function's reply is.
 //
 // Usage: demo-device [port]   (default 1502); SIGTERM or SIGINT ends it.
 #include <modbus/modbus.h>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/select.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +30,7 @@ namespace {
 constexpr int kTanks = 24;
 constexpr int kPumps = 12;
 constexpr int kRegisters = 48;
-constexpr int kCoils = 16;
+constexpr int kCoils = 128;
 
 std::atomic<bool> g_stop{false};
 
@@ -108,7 +112,11 @@ int main(int argc, char** argv)
             modbus_set_socket(ctx, client);
             uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
             const int n = modbus_receive(ctx, query);
-            if (n > 0)
+            constexpr int kWriteFileRecord = 0x15;
+            const int header = modbus_get_header_length(ctx);
+            if (n > header && query[header] == kWriteFileRecord)
+                send(client, query, size_t(n), MSG_NOSIGNAL);
+            else if (n > 0)
                 modbus_reply(ctx, query, n, map);
             else if (n < 0) {
                 close(client);
