@@ -18,13 +18,19 @@ IMPLEMENT_DYNAMIC(CHMIRecordListCtrl, CHMIProListCtrl)
 
 namespace {
 
-CString TextOf(const CRecordset& rs, short field)
+// The row's fields as texts; FALSE when every field is NULL, a row that says nothing and is
+// not shown
+bool RowTexts(const CRecordset& rs, short fields, std::vector<CString>& texts)
 {
-    CDBVariant v;
-    rs.GetFieldValue(field, v);
-    CString s;
-    CODBCDatabase::DBVariantToString(v, s);
-    return s;
+    texts.assign(size_t(std::max<short>(fields, 0)), CString());
+    bool any = false;
+    for (short f = 0; f < fields; ++f) {
+        CDBVariant v;
+        rs.GetFieldValue(f, v);
+        any = any || v.m_dwType != DBVT_NULL;
+        CODBCDatabase::DBVariantToString(v, texts[size_t(f)]);
+    }
+    return any;
 }
 
 int HeadingWidth(const CString& heading)
@@ -79,11 +85,14 @@ int CHMIRecordListCtrl::ExecuteSimpleSql(const CString& sql)
             InsertColumn(f, name, LVCFMT_LEFT, HeadingWidth(name) + 30, f);
         }
         int rows = 0;
-        for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
+        std::vector<CString> texts;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            if (!RowTexts(rs, fields, texts))
+                continue;
             const int image = 0;
-            const int r = InsertRow(rows, fields > 0 ? TextOf(rs, 0) : CString(), &image);
+            const int r = InsertRow(rows++, fields > 0 ? texts[0] : CString(), &image);
             for (short f = 1; f < fields; ++f)
-                SetItemText(r, f, TextOf(rs, f));
+                SetItemText(r, f, texts[size_t(f)]);
         }
         return rows;
     });
@@ -118,11 +127,14 @@ int CHMIRecordListCtrl::ExecuteHistorySql(const CString& sql)
             InsertColumn(c, name, LVCFMT_LEFT, 4 * HeadingWidth(name), c);
         }
         int rows = 0;
-        for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
+        std::vector<CString> texts;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            if (!RowTexts(rs, fields, texts))
+                continue;
             const int image = 1;
-            const int r = InsertRow(rows, TextOf(rs, field[0]), &image);
+            const int r = InsertRow(rows++, texts[size_t(field[0])], &image);
             for (int c = 1; c < 8; ++c)
-                SetItemText(r, c, TextOf(rs, field[c]));
+                SetItemText(r, c, texts[size_t(field[c])]);
             SetItemData(r, DWORD_PTR(std::atoi(GetItemText(r, 3).GetString())));
         }
         return rows;

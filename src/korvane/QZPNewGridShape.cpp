@@ -60,6 +60,44 @@ void CQZPNewGridShape::DeleteAllRows()
     m_nSelRow = -1;
 }
 
+void CQZPNewGridShape::InsertRows(int nRow, int nCount)
+{
+    const int total = GetTotalRows();
+    nCount = std::min(nCount, kMaxRows - total);
+    if (nCount <= 0)
+        return;
+    nRow = std::clamp(nRow, 0, total);
+    m_rows.insert(m_rows.begin() + nRow, size_t(nCount), std::vector<CString>());
+    if (m_nSelRow >= nRow)
+        m_nSelRow += nCount;
+}
+
+void CQZPNewGridShape::RemoveRows(int nRow, int nCount)
+{
+    const int total = GetTotalRows();
+    const int first = std::max(0, nRow);
+    const int end = int(std::min<long long>(total, (long long)nRow + std::max(0, nCount)));
+    if (first >= end)
+        return;
+    for (int r = first; r < end; ++r)
+        m_nCells -= (long long)m_rows[size_t(r)].size();
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + end);
+    if (m_nSelRow >= end)
+        m_nSelRow -= end - first;
+    else if (m_nSelRow >= first)
+        m_nSelRow = -1;
+}
+
+void CQZPNewGridShape::SetRowCount(int nRows)
+{
+    if (nRows < 0)
+        return;
+    if (nRows < GetTotalRows())
+        RemoveRows(nRows, GetTotalRows() - nRows);
+    else
+        InsertRows(GetTotalRows(), nRows - GetTotalRows());
+}
+
 void CQZPNewGridShape::DeleteAllColumns()
 {
     m_columns.clear();

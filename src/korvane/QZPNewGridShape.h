@@ -39,6 +39,13 @@ public:
     // Appends one empty row; FALSE past kMaxRows
     virtual BOOL AddRow();
     virtual void DeleteAllRows();
+    // Empty rows put before row nRow (after the last when it lies beyond), as many as fit below
+    // kMaxRows; the rows there and the selection keep their texts and move down
+    void InsertRows(int nRow, int nCount);
+    // The rows nRow to nRow + nCount - 1 that exist; the rows below move up
+    void RemoveRows(int nRow, int nCount);
+    // Rows added empty at the end or taken from the end; a negative count changes nothing
+    void SetRowCount(int nRows);
     // Every column and, with them, every cell text
     virtual void DeleteAllColumns();
 

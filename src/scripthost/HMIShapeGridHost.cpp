@@ -83,13 +83,6 @@ void AddPlayerColumn(G& g, LONG width, const CString& caption)
     g.SetColumnEditor(col, 0, 0x40000080, 0);
 }
 
-void Refill(N& n, LONG rows)
-{
-    n.DeleteAllRows();
-    for (LONG i = 0; i < rows && n.AddRow(); ++i) {
-    }
-}
-
 // A caption's width in a screen device context's own font
 int CaptionWidth(const CString& caption)
 {
@@ -161,18 +154,18 @@ const CHMIShapeHostBase::Levels& CHMIShapeGridHost::StaticChain()
                          +[](N& n, LONG, LONG width, CString caption) { n.AddColumn(2, caption, int(width), -1); }))
             .Method("RemoveAllGridCol", VT_EMPTY, {},
                     Both(VT_EMPTY, +[](G& g) { g.DeleteAllColumns(); }, +[](N& n) { n.DeleteAllColumns(); }))
-            // On the new grid the three row entries make the grid that many empty rows, as the
-            // scripts written for it expect
+            // On the new grid the three row entries keep the rows there: inserting and removing
+            // where the script asks, a count that takes rows from or adds them at the end
             .Method("InsertGridRows", VT_EMPTY, {VT_I4, VT_I4},
                     Both(VT_EMPTY,
                          +[](G& g, LONG index, LONG count) {
                              if (RowsFit(g, (long long)g.GetRowCount() + count))
                                  g.InsertRows(int(index), int(count));
                          },
-                         +[](N& n, LONG, LONG count) { Refill(n, count); }))
+                         +[](N& n, LONG index, LONG count) { n.InsertRows(int(index), int(count)); }))
             .Method("RemoveGridRows", VT_EMPTY, {VT_I4, VT_I4},
                     Both(VT_EMPTY, +[](G& g, LONG index, LONG count) { g.RemoveRows(int(index), int(count)); },
-                         +[](N& n, LONG, LONG) { n.DeleteAllRows(); }))
+                         +[](N& n, LONG index, LONG count) { n.RemoveRows(int(index), int(count)); }))
             .Method("GetActiveGridCol", VT_I4, {}, &GridOf, +[](G& g) { return LONG(g.GetActiveCol()); })
             .Method("GetActiveGridRow", VT_I4, {},
                     Both(VT_I4, +[](G& g) { return LONG(g.GetActiveRow()); }, +[](N& n) { return LONG(n.GetCurSelectRow()); }))
@@ -186,7 +179,7 @@ const CHMIShapeHostBase::Levels& CHMIShapeGridHost::StaticChain()
                              if (RowsFit(g, count))
                                  g.SetRowCount(int(count), TRUE);
                          },
-                         +[](N& n, LONG count) { Refill(n, count); }))
+                         +[](N& n, LONG count) { n.SetRowCount(int(count)); }))
             .Method("SetFrozenColCount", VT_EMPTY, {VT_I4}, &GridOf, +[](G& g, LONG n) { g.SetFrozenColCount(int(n), TRUE); })
             .Method("SetGridHeadColWidth", VT_EMPTY, {VT_I4, VT_I4, VT_I4}, &GridOf,
                     +[](G& g, LONG col, LONG row, LONG width) { g.SetColumnWidth(int(col), int(row), int(width)); })

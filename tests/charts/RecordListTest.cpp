@@ -57,7 +57,9 @@ TEST(RecordList, ShowsAScriptQueryInBothLayouts)
     a.app.m_database.ExecuteSQL("CREATE TABLE T(A VARCHAR(20), B VARCHAR(20), C VARCHAR(20), D INTEGER)");
     a.app.m_database.ExecuteSQL("INSERT INTO T VALUES('a1', 'b1', '', 1)");
     a.app.m_database.ExecuteSQL("INSERT INTO T VALUES('a2', NULL, 'c2', 2)");
-    EXPECT_EQ(list.ExecuteSimpleSql("SELECT A, B, C, D FROM T ORDER BY D"), 2);
+    a.app.m_database.ExecuteSQL("INSERT INTO T VALUES(NULL, NULL, NULL, NULL)");
+    EXPECT_EQ(list.ExecuteSimpleSql("SELECT A, B, C, D FROM T ORDER BY D"), 2) << "a row of NULLs is no row";
+    EXPECT_EQ(list.GetItemCount(HMI_ROW_ANY), 2);
     EXPECT_EQ(Headings(list), (std::vector<CString>{"A", "B", "C", "D"}));
     EXPECT_EQ(Row(list, 0), (std::vector<CString>{"a1", "b1", "", "1"})) << "an empty value keeps its cell";
     EXPECT_EQ(Row(list, 1), (std::vector<CString>{"a2", "", "c2", "2"}));
@@ -70,11 +72,12 @@ TEST(RecordList, ShowsAScriptQueryInBothLayouts)
         "FLOAT, Quality INTEGER, Unit VARCHAR(8), Note VARCHAR(20))");
     a.app.m_database.ExecuteSQL("INSERT INTO H VALUES(1, 'tank1', '2026-12-01 08:00:00', 7, 1.5, 1, 'm', 'ok')");
     a.app.m_database.ExecuteSQL("INSERT INTO H VALUES(2, 'tank2', '2026-12-01 08:00:01', 8, 2.5, 1, 'm', '')");
+    a.app.m_database.ExecuteSQL("INSERT INTO H VALUES(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
     const char* names[] = {"ID", "TagName", "EventTime", "UniqueID", "CurrentValue", "Quality", "Unit", "Note"};
     const auto order = CHMIRecordListCtrl::HistoryColumnOrder({names, names + 8});
     const std::vector<CString> expected = {order[4], order[3], order[0], order[1],
                                            order[2], order[5], order[6], order[7]};
-    EXPECT_EQ(list.ExecuteHistorySql("SELECT * FROM H ORDER BY ID"), 2);
+    EXPECT_EQ(list.ExecuteHistorySql("SELECT * FROM H ORDER BY ID"), 2) << "a row of NULLs, sorted first, is no row";
     EXPECT_EQ(Headings(list), expected);
     ASSERT_EQ(list.GetItemCount(HMI_ROW_ANY), 2) << "a row with an empty field is kept";
     const int noteColumn = int(std::find(expected.begin(), expected.end(), CString("Note")) - expected.begin());

@@ -308,6 +308,7 @@ TEST(AlarmTable, PrintButtonPrintsThePagedList)
         return IDOK;
     });
     shape->GetWarningWnd()->GetButton(IDC_WARNING_PRINT)->Click();
+    shape->PrintAlarmsReport();
     SetMessageBoxRecorder(nullptr);
     unsetenv("QUILLMARK_PRINT_DIR");
     EXPECT_TRUE(boxes.empty()) << "no leftover message box";
@@ -318,4 +319,5 @@ TEST(AlarmTable, PrintButtonPrintsThePagedList)
     ASSERT_TRUE(pdftoppm.waitForFinished(60000));
     ASSERT_EQ(pdftoppm.exitCode(), 0);
     EXPECT_GE(QDir(dir).entryList({"page*.png"}, QDir::Files).size(), 2) << "200 rows take more than a page";
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath("Periodical List (2).pdf"))) << "the second print has a file of its own";
 }

@@ -134,31 +134,31 @@ const Case kCases[] = {
          EXPECT_EQ(c.nWidth, 40);
          EXPECT_EQ(c.nCellFormat, 2052);
      }},
-    // The new grid: columns always appended, the three row entries make it that many empty
-    // rows, the cell entries' argument orders, its row texts and the player's grid's own
+    // The new grid: columns always appended, rows inserted and removed where the script asks
+    // with the others kept, the cell entries' argument orders, its row texts and the player's grid's own
     // entries doing nothing
     {"NewGridCellsAndRows",
      "ngrid.AddGridCol(60, 'A'); ngrid.AddNewGridColumn(5, 'B', 70); ngrid.InsertGridCol(0, 80, 'C');\n"
-     "ngrid.SetGridRowCount(10); ngrid.InsertGridRows(5, 3);\n"
-     "ngrid.SetGridCellText(2, 1, 'x'); ngrid.SetGridCellValue(2, 0, 3.14159); ngrid.SetGridCellText(7, 0, 'outside'); ngrid.SetGridCellValue(1, 1, -0.005);\n"
+     "ngrid.SetGridRowCount(10); ngrid.SetGridCellText(6, 0, 'kept'); ngrid.InsertGridRows(5, 3);\n"
+     "ngrid.SetGridCellText(2, 1, 'x'); ngrid.SetGridCellValue(2, 0, 3.14159); ngrid.SetGridCellText(70, 0, 'outside'); ngrid.SetGridCellValue(1, 1, -0.005);\n"
      "x.Value = (ngrid.GetGridCellText(2, 1) == 'x' && ngrid.GetGridCellText(0, 2) == '3.14' && ngrid.GetGridCellText(1, 2) == '') ? ngrid.GetNewGridTotalRows() : -1;\n"
-     "ngrid.SetActiveGridRow(2); ngrid.SetActiveGridCol(1); ngrid.SetFrozenColCount(2); ngrid.SetGridHeadColWidth(0, 99, 10); ngrid.InitGridRowCol(1, 1);\n"
+     "ngrid.RemoveGridRows(3, 2); ngrid.SetActiveGridRow(2); ngrid.SetActiveGridCol(1); ngrid.SetFrozenColCount(2); ngrid.SetGridHeadColWidth(0, 99, 10); ngrid.InitGridRowCol(1, 1);\n"
      "y.Value = ngrid.GetActiveGridRow() * 10 + ngrid.GetActiveGridCol() + (ngrid.GetNewGridRowText() == '\\tx\\t' ? 100 : 0);\n"
      "ngrid.AddNewGridRows('p\\tq\\nr\\n'); ngrid.GridInvalidateCell(0, 0); ngrid.GridInvalidateRow(0); ngrid.GridUpdateAll();\n"
-     "z.Value = ngrid.GetNewGridTotalRows() * 10 + ngrid.GetNewGridTotalColumn() + (ngrid.GetNewGridRowText2(3) == 'p\\tq\\t' ? 100 : 0);",
+     "z.Value = ngrid.GetNewGridTotalRows() * 10 + ngrid.GetNewGridTotalColumn() + (ngrid.GetNewGridRowText2(11) == 'p\\tq\\t' ? 100 : 0);",
      "ngrid.AddGridCol 60, \"A\" : ngrid.AddNewGridColumn 5, \"B\", 70 : ngrid.InsertGridCol 0, 80, \"C\"\n"
-     "ngrid.SetGridRowCount 10 : ngrid.InsertGridRows 5, 3\n"
-     "ngrid.SetGridCellText 2, 1, \"x\" : ngrid.SetGridCellValue 2, 0, 3.14159 : ngrid.SetGridCellText 7, 0, \"outside\" : ngrid.SetGridCellValue 1, 1, -0.005\n"
+     "ngrid.SetGridRowCount 10 : ngrid.SetGridCellText 6, 0, \"kept\" : ngrid.InsertGridRows 5, 3\n"
+     "ngrid.SetGridCellText 2, 1, \"x\" : ngrid.SetGridCellValue 2, 0, 3.14159 : ngrid.SetGridCellText 70, 0, \"outside\" : ngrid.SetGridCellValue 1, 1, -0.005\n"
      "x.Value = -1 : If ngrid.GetGridCellText(2, 1) = \"x\" And ngrid.GetGridCellText(0, 2) = \"3.14\" And ngrid.GetGridCellText(1, 2) = \"\" Then x.Value = ngrid.GetNewGridTotalRows()\n"
-     "ngrid.SetActiveGridRow 2 : ngrid.SetActiveGridCol 1 : ngrid.SetFrozenColCount 2 : ngrid.SetGridHeadColWidth 0, 99, 10 : ngrid.InitGridRowCol 1, 1\n"
+     "ngrid.RemoveGridRows 3, 2 : ngrid.SetActiveGridRow 2 : ngrid.SetActiveGridCol 1 : ngrid.SetFrozenColCount 2 : ngrid.SetGridHeadColWidth 0, 99, 10 : ngrid.InitGridRowCol 1, 1\n"
      "y.Value = ngrid.GetActiveGridRow() * 10 + ngrid.GetActiveGridCol() : If ngrid.GetNewGridRowText() = Chr(9) & \"x\" & Chr(9) Then y.Value = y.Value + 100\n"
      "ngrid.AddNewGridRows \"p\" & Chr(9) & \"q\" & Chr(10) & \"r\" & Chr(10) : ngrid.GridInvalidateCell 0, 0 : ngrid.GridInvalidateRow 0 : ngrid.GridUpdateAll\n"
-     "z.Value = ngrid.GetNewGridTotalRows() * 10 + ngrid.GetNewGridTotalColumn() : If ngrid.GetNewGridRowText2(3) = \"p\" & Chr(9) & \"q\" & Chr(9) Then z.Value = z.Value + 100",
-     3, 120, 153,
+     "z.Value = ngrid.GetNewGridTotalRows() * 10 + ngrid.GetNewGridTotalColumn() : If ngrid.GetNewGridRowText2(11) = \"p\" & Chr(9) & \"q\" & Chr(9) Then z.Value = z.Value + 100",
+     13, 120, 233,
      [](CQuillmarkView* v) {
          CQZPNewGridShape* g = NewGrid(v);
          ASSERT_NE(g, nullptr);
-         EXPECT_EQ(Cells(*g), "A,B,C|,,3.14|,-0.01,|,x,|p,q,|r,,");
+         EXPECT_EQ(Cells(*g), "A,B,C|,,3.14|,-0.01,|,x,|,,|,,|,,|,,|kept,,|,,|,,|,,|p,q,|r,,");
          EXPECT_EQ(g->GetColumn(1)->nKind, 5);
          EXPECT_EQ(g->GetColumn(2)->nWidth, 80);
          // The screen shows the cells, the selected row in the selection colour
@@ -175,7 +175,7 @@ const Case kCases[] = {
      "ngrid.AddGridCol 60, \"A\" : ngrid.SetGridRowCount 70000 : x.Value = ngrid.GetNewGridTotalRows()\n"
      "ngrid.RemoveGridRows 0, 1 : y.Value = ngrid.GetNewGridTotalRows() : ngrid.SetGridRowCount 4 : ngrid.SetGridRowCount 0\n"
      "ngrid.SetGridRowCount 2 : ngrid.SetGridRowCount -5 : ngrid.SetGridRowCount 2 : ngrid.RemoveAllGridCol : z.Value = ngrid.GetNewGridTotalColumn() * 10 + ngrid.GetNewGridTotalRows() + Len(ngrid.GetGridCellText(0, 0))",
-     4464, 0, 2, nullptr},
+     4464, 4463, 2, nullptr},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include <cmath>
@@ -39,6 +40,17 @@ QString CPrinterDC::FileNameFor(const QString& docName)
     return name.left(120) + QStringLiteral(".pdf");
 }
 
+QString CPrinterDC::FreeFileFor(const QDir& folder, const QString& docName)
+{
+    // Two prints of one document name are two jobs: the later one never overwrites the earlier
+    const QString first = FileNameFor(docName);
+    QString path = folder.filePath(first);
+    const QString stem = first.chopped(4);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
+    return path;
+}
+
 int CPrinterDC::StartDoc(const DOCINFO* di)
 {
     if (!m_printer || m_inDoc)
@@ -48,7 +60,7 @@ int CPrinterDC::StartDoc(const DOCINFO* di)
     if (m_ownPrinter) {
         if (!QDir().mkpath(m_folder))
             return SP_ERROR;
-        m_outputFile = QDir(m_folder).filePath(FileNameFor(docName));
+        m_outputFile = FreeFileFor(QDir(m_folder), docName);
         m_printer->setOutputFileName(m_outputFile);
     }
     if (!Attach(m_printer, TRUE) || !Painter())

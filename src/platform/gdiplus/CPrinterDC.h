@@ -1,7 +1,8 @@
 #pragma once
 // A printer's device context on QPrinter. The document goes to the printer the caller set up
 // (the print dialog's), or, when made with an output folder, into a PDF file in that folder
-// named after the document name that StartDoc receives (how tests and "print to file" print).
+// named after the document name that StartDoc receives (how tests and "print to file" print);
+// a print whose name is taken already gets a numbered name of its own.
 // GetDeviceCaps answers from the page layout: HORZRES and VERTRES are the printable area,
 // PHYSICALWIDTH and PHYSICALHEIGHT the sheet, PHYSICALOFFSETX/Y the unprintable margin, all in
 // device pixels at the printer's resolution.
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class QDir;
 class QPrinter;
 
 class CPrinterDC : public CDC {
@@ -36,6 +38,9 @@ public:
     // The file name made from a document name: characters that could leave the folder or that
     // file systems refuse become '_'; an empty name becomes "Document".
     static QString FileNameFor(const QString& docName);
+    // The file of a new print of docName in folder: FileNameFor's, or "<name> (2).pdf", "(3)" and
+    // so on while that name is taken
+    static QString FreeFileFor(const QDir& folder, const QString& docName);
 
 private:
     std::unique_ptr<QPrinter> m_ownPrinter;

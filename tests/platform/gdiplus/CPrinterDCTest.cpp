@@ -3,6 +3,7 @@
 
 #include "platform/gdiplus/CPrinterDC.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -11,6 +12,7 @@ QString OutDir() { return QStringLiteral(QM_TEST_OUTPUT_DIR "/gdiplus/print"); }
 
 TEST(CPrinterDC, WritesAPdfNamedAfterTheDocument)
 {
+    QDir(OutDir()).removeRecursively();
     CPrinterDC dc(OutDir());
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
     EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
@@ -34,6 +36,17 @@ TEST(CPrinterDC, WritesAPdfNamedAfterTheDocument)
     const QByteArray pdf = f.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_TRUE(pdf.contains("/Count 2"));
+
+    // A second print of the same name is a file of its own; the first stays
+    for (const char* want : {"/Alarm report (2).pdf", "/Alarm report (3).pdf"}) {
+        CPrinterDC again(OutDir());
+        ASSERT_GT(again.StartDoc("Alarm report"), 0);
+        again.StartPage();
+        again.Rectangle(0, 0, 100, 100);
+        ASSERT_GT(again.EndDoc(), 0);
+        EXPECT_TRUE(again.OutputFile().endsWith(QLatin1String(want))) << again.OutputFile().toStdString();
+    }
+    EXPECT_EQ(QFile(dc.OutputFile()).size(), pdf.size());
 }
 
 TEST(CPrinterDC, DocumentNamesCannotLeaveTheFolder)
