@@ -2,25 +2,29 @@
 // full-HD screen of it: 100,000 rows by 10 columns into a CShapeGridCtrl, once as numeric rows
 // (InsertDataRow at the end, then SetCellValue for the other columns) and once as texts
 // (InitRowCol, SetRowCount, SetCellText), each followed by one 1920 x 1080 paint. The reference
-// is a QTableView over a QStandardItemModel filled with the same values and painted the same.
-// Goal: ours / reference <= 1.0.
+// is a QTableView over a table model of Qt's plain kind that holds the same values as ours does
+// (the numbers as doubles, formatted "%.2f" only when a cell is painted; the texts as strings),
+// filled and painted the same. Goal: ours / reference <= 1.0; instructions per operation beside
+// the times.
 #include "MedianSummary.h"
 
 #include "platform/gdiplus/CDC.h"
 #include "platform/win/Controls.h"
 #include "shapes/controls/grid/QZExtGridCtrl.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 constexpr int kRows = 100000, kCols = 10, kW = 1920, kH = 1080;
@@ -28,6 +32,7 @@ constexpr double kGoalRatio = 1.0;
 
 void FillAndPaintOurs(benchmark::State& state, bool texts)
 {
+    benchinstr::Count count(state);
     for (auto _ : state) {
         CWnd parent;
         parent.CreateEx(0, nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, kW, kH), nullptr, 0);
@@ -65,24 +70,59 @@ void FillAndPaintOurs(benchmark::State& state, bool texts)
     }
 }
 
+// The reference's model: the cells as the grid keeps them, one value per cell in one array
+template <class T>
+class TableModel : public QAbstractTableModel {
+public:
+    std::vector<T> cells;  // row by row
+    int rows = 0;
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return rows; }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return kCols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        const T& v = cells[size_t(index.row()) * kCols + size_t(index.column())];
+        if constexpr (std::is_same_v<T, double>)
+            return QString::number(v, 'f', 2);
+        else
+            return v;
+    }
+    // The rows filled so far become the model's
+    void Publish()
+    {
+        beginResetModel();
+        rows = int(cells.size() / kCols);
+        endResetModel();
+    }
+};
+
+template <class T, class Value>
+void FillAndPaintModel(Value value)
+{
+    TableModel<T> model;
+    model.cells.reserve(size_t(kRows) * kCols);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            model.cells.push_back(value(r, c));
+    model.Publish();
+    QTableView view;
+    view.setModel(&model);
+    view.resize(kW, kH);
+    view.horizontalHeader()->setDefaultSectionSize(180);
+    QImage img(kW, kH, QImage::Format_ARGB32);
+    view.render(&img);
+    benchmark::DoNotOptimize(img.bits());
+}
+
 void FillAndPaintReference(benchmark::State& state, bool texts)
 {
+    benchinstr::Count count(state);
     for (auto _ : state) {
-        QStandardItemModel model(0, kCols);
-        for (int r = 0; r < kRows; ++r) {
-            QList<QStandardItem*> row;
-            for (int c = 0; c < kCols; ++c)
-                row << new QStandardItem(texts ? QString("%1.%2").arg(r).arg(c)
-                                               : QString::number(c == 0 ? r * 0.5 : r + c * 0.25, 'f', 2));
-            model.appendRow(row);
-        }
-        QTableView view;
-        view.setModel(&model);
-        view.resize(kW, kH);
-        view.horizontalHeader()->setDefaultSectionSize(180);
-        QImage img(kW, kH, QImage::Format_ARGB32);
-        view.render(&img);
-        benchmark::DoNotOptimize(img.bits());
+        if (texts)
+            FillAndPaintModel<QString>([](int r, int c) { return QStringLiteral("%1.%2").arg(r).arg(c); });
+        else
+            FillAndPaintModel<double>([](int r, int c) { return c == 0 ? r * 0.5 : r + c * 0.25; });
     }
 }
 
@@ -95,15 +135,18 @@ BENCHMARK(BM_TableViewNumbers)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 BENCHMARK(BM_GridTexts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TableViewTexts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Prints each fill's median beside the reference's, their ratio and the goal.
+// Prints each fill's median beside the reference's, their ratio, the goal and the instructions.
 class Summary : public MedianSummary {
     void PrintSummary() override
     {
         for (const char* kind : {"Numbers", "Texts"}) {
-            const double ours = medians[std::string("BM_Grid") + kind], ref = medians[std::string("BM_TableView") + kind];
+            const std::string a = std::string("BM_Grid") + kind, b = std::string("BM_TableView") + kind;
+            const double ours = medians[a], ref = medians[b];
             const double ratio = ref > 0 ? ours / ref : 0.0;
-            std::printf("grid fill and paint, %s: ours %.1f ms; QTableView %.1f ms; ratio %.2f; goal <= %.1f: %s\n",
-                        kind, ours, ref, ratio, kGoalRatio, ref > 0 && ratio <= kGoalRatio ? "met" : "MISSED");
+            std::printf("grid fill and paint, %s: ours %.1f ms; QTableView over a model holding them %.1f ms; ratio "
+                        "%.2f; goal <= %.1f: %s; instructions: ours%s, reference%s\n",
+                        kind, ours, ref, ratio, kGoalRatio, ref > 0 && ratio <= kGoalRatio ? "met" : "MISSED",
+                        Instr(a).c_str(), Instr(b).c_str());
         }
     }
 };
@@ -113,7 +156,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     std::printf("bench_grid: %d rows x %d columns filled into the grid and one %dx%d paint, beside a QTableView over a "
-                "QStandardItemModel; goal ratio <= %.1f\n",
+                "table model holding the same values; goal ratio <= %.1f\n",
                 kRows, kCols, kW, kH, kGoalRatio);
     benchmark::Initialize(&argc, argv);
     Summary summary;

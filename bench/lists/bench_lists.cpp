@@ -1,7 +1,9 @@
 // 10,000 alarm records added to an alarm list (newest first), sorted by the time column and one
 // screen painted offscreen, beside a QTableView over a QStandardItemModel behind a
-// QSortFilterProxyModel doing the same: the same rows, colours and sort. Goal: ours / the
-// reference <= 1.0.
+// QSortFilterProxyModel doing the same: the same rows, colours and sort. The reference is Qt's
+// own best use: the model is filled first (rows appended, newest first), then the sorting proxy
+// and the view are attached, as the model/view documentation fills a model. Goal: ours / the
+// reference <= 1.0; instructions per operation beside the times.
 #include "MedianSummary.h"
 
 #include "lists/HMIAlarmListCtrl.h"
@@ -42,6 +44,8 @@ const CHMIAlarmArray& Records()
 
 void BM_AlarmList(benchmark::State& state)
 {
+    Records();  // made once, outside what is counted
+    benchinstr::Count count(state);
     for (auto _ : state) {
         CWnd parent;
         parent.CreateEx(0, nullptr, "bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1100, 600), nullptr, 0);
@@ -62,18 +66,13 @@ void BM_AlarmList(benchmark::State& state)
 
 void BM_QtTableView(benchmark::State& state)
 {
+    Records();  // made once, outside what is counted
+    benchinstr::Count count(state);
     for (auto _ : state) {
         QStandardItemModel model(0, 11);
-        QSortFilterProxyModel proxy;
-        proxy.setSourceModel(&model);
-        QTableView view;
-        view.setModel(&proxy);
-        view.resize(1080, 580);
-        view.show();
-        // As the alarm list holds its repaints while it adds rows
-        view.setUpdatesEnabled(false);
         const CHMIAlarmArray& records = Records();
-        for (int i = 0; i < records.GetSize(); ++i) {
+        // Newest first, as the alarm list shows them
+        for (int i = records.GetSize() - 1; i >= 0; --i) {
             CString texts[10];
             CHMIAlarmListCtrl::FormatRecord(records.ElementAt(i), texts);
             QList<QStandardItem*> row;
@@ -84,10 +83,15 @@ void BM_QtTableView(benchmark::State& state)
                 item->setForeground(c == 2 ? QColor(255, 255, 0) : QColor(0, 0, 0));
                 row.append(item);
             }
-            model.insertRow(0, row);
+            model.appendRow(row);
         }
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QTableView view;
+        view.setModel(&proxy);
+        view.resize(1080, 580);
+        view.show();
         proxy.sort(3, Qt::AscendingOrder);
-        view.setUpdatesEnabled(true);
         benchmark::DoNotOptimize(view.grab());
     }
 }
@@ -104,8 +108,9 @@ class Summary : public MedianSummary {
         const double ours = medians["BM_AlarmList"], ref = medians["BM_QtTableView"];
         const double ratio = ref > 0 ? ours / ref : 0.0;
         std::printf("alarm list, %d records added, sorted by time, one screen painted: ours %.1f ms; QTableView over a "
-                    "sorted QStandardItemModel %.1f ms; ratio %.2f; goal <= %.1f: %s\n",
-                    kRecords, ours, ref, ratio, kGoalRatio, ratio <= kGoalRatio ? "met" : "MISSED");
+                    "filled QStandardItemModel behind a sorting proxy %.1f ms; ratio %.2f; goal <= %.1f: %s; instructions: ours%s, reference%s\n",
+                    kRecords, ours, ref, ratio, kGoalRatio, ref > 0 && ratio <= kGoalRatio ? "met" : "MISSED",
+                    Instr("BM_AlarmList").c_str(), Instr("BM_QtTableView").c_str());
     }
 };
 
@@ -114,7 +119,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     std::printf("bench_lists: %d alarm records into an alarm list, newest first, sorted by the time column, one "
-                "screen painted; beside QTableView/QStandardItemModel/QSortFilterProxyModel; goal ratio <= %.1f\n",
+                "screen painted; beside QTableView/QSortFilterProxyModel over a filled QStandardItemModel; goal "
+                "ratio <= %.1f\n",
                 kRecords, kGoalRatio);
     benchmark::Initialize(&argc, argv);
     Summary summary;

@@ -3,6 +3,10 @@
 // state; their rows wait in the pending rows until the database answers (History.cpp).
 #include "app/Quillmark.h"
 
+#include "platform/sys/PlayerSettings.h"
+
+#include <algorithm>
+
 
 namespace {
 
@@ -92,6 +96,9 @@ void CQuillmarkApp::LogAlarm(const CString& tagName, const COleDateTime& time, c
     record.m_nSequence = m_nNextAlarmSequence++;
     m_alarms.Add(record);
     m_alarms.TrimOldest();
+    m_alarmFeed.push_back(record);
+    while (m_alarmFeed.size() > AlarmRowLimit())
+        m_alarmFeed.pop_front();
     if (m_pWorkSpace && m_pWorkSpace->m_bSaveAlarm)
         RequestPendingWrite();
 }
@@ -100,6 +107,29 @@ CHMIAlarmArray CQuillmarkApp::GetAlarmsCopy() const
 {
     std::lock_guard g(const_cast<CHMICriticalSection&>(m_varLock));
     return m_alarms;
+}
+
+size_t CQuillmarkApp::AlarmRowLimit()
+{
+    static const size_t limit = size_t(std::clamp(playersettings::Number("lists/alarm_rows"), 1LL, 1000000LL));
+    return limit;
+}
+
+CHMIAlarmArray CQuillmarkApp::GetAlarmsSince(unsigned long long after, size_t limit, unsigned long long& skipped) const
+{
+    std::lock_guard g(const_cast<CHMICriticalSection&>(m_varLock));
+    CHMIAlarmArray out;
+    const unsigned long long last = m_nNextAlarmSequence - 1;
+    skipped = 0;
+    if (after >= last || limit == 0)
+        return out;
+    // The feed holds consecutive numbers, so a record is found by its distance from the first
+    const unsigned long long first = m_alarmFeed.empty() ? last + 1 : m_alarmFeed.front().m_nSequence;
+    const unsigned long long from = std::max({after + 1, first, last >= limit ? last - limit + 1 : 1ULL});
+    for (unsigned long long n = from; n <= last; ++n)
+        out.Add(m_alarmFeed[size_t(n - first)]);
+    skipped = (last - after) - (unsigned long long)out.GetSize();
+    return out;
 }
 
 BOOL CQuillmarkApp::AcknowledgeAlarm(unsigned long long sequence, const CString& tagName, const CString& description)
@@ -111,6 +141,9 @@ BOOL CQuillmarkApp::AcknowledgeAlarm(unsigned long long sequence, const CString&
         for (int i = 0; i < m_alarms.GetSize(); ++i)
             if (m_alarms.ElementAt(i).m_nSequence == sequence)
                 m_alarms.SetConfirm(i, 1);
+        if (!m_alarmFeed.empty() && sequence >= m_alarmFeed.front().m_nSequence &&
+            sequence <= m_alarmFeed.back().m_nSequence)
+            m_alarmFeed[size_t(sequence - m_alarmFeed.front().m_nSequence)].m_nConfirm = 1;
     }
     LogEvent("Ack Alarm", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR, "Ack alarm" + tagName + description);
     return TRUE;

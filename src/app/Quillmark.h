@@ -210,6 +210,14 @@ public:
                   const CString& operatorName);
     // A copy of the alarm array, taken under the engine lock.
     CHMIAlarmArray GetAlarmsCopy() const;
+    // The alarms raised after the one numbered `after`, oldest first, for a list that shows
+    // `limit` rows at most: every one of them, or, when more were raised than the list keeps,
+    // its newest `limit` and in `skipped` the count of the older ones it never gets. The
+    // application keeps the newest records of the run for this, as many as an alarm table
+    // keeps rows (AlarmRowLimit), whatever its alarm array has trimmed meanwhile.
+    CHMIAlarmArray GetAlarmsSince(unsigned long long after, size_t limit, unsigned long long& skipped) const;
+    // The rows an alarm table keeps (the player setting lists/alarm_rows)
+    static size_t AlarmRowLimit();
     // Acknowledges the alarm of that sequence number once for every list that shows it: its
     // record's confirm becomes 1 and one "Ack Alarm" event (type 1001, "Ack alarm" followed by
     // the tag and the description) is logged. A repeat changes nothing and logs nothing:
@@ -503,6 +511,8 @@ private:
     std::map<CString, int> m_loginFailures;
 
     unsigned long long m_nNextAlarmSequence = 1;
+    // The newest records of the run for the alarm lists, oldest first, AlarmRowLimit at most
+    std::deque<CHMIAlarmRecord> m_alarmFeed;
     std::set<unsigned long long> m_acknowledgedAlarms;
 
     // History: samples and other rows that wait for the database, bounded

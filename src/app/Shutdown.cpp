@@ -50,6 +50,7 @@ int CQuillmarkApp::ExitInstance()
     {
         std::lock_guard g(m_varLock);
         m_alarms.RemoveAll();
+        m_alarmFeed.clear();
         m_events.RemoveAll();
     }
     m_pHost->DestroyMainFrame();

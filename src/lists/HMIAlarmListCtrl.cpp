@@ -5,6 +5,8 @@
 #include "lists/HMIReportPrinter.h"
 #include "platform/win/CMenu.h"
 
+#include <QtGlobal>
+
 #include <cassert>
 
 IMPLEMENT_DYNAMIC(CHMIAlarmListCtrl, CHMIProListCtrl)
@@ -35,17 +37,24 @@ private:
 
 } // namespace
 
-CHMIAlarmListCtrl::CHMIAlarmListCtrl() = default;
+CHMIAlarmListCtrl::CHMIAlarmListCtrl() : m_nRowLimit(CQuillmarkApp::AlarmRowLimit()) {}
 CHMIAlarmListCtrl::~CHMIAlarmListCtrl() = default;
 
 void CHMIAlarmListCtrl::ApplyScheme(int nRow, BOOL bAcknowledged)
 {
-    const COLORREF text = bAcknowledged ? kRed : kBlack;
-    const COLORREF back = bAcknowledged ? kBlack : kRed;
-    for (int c = 0; c < kAlarmColumns; ++c) {
-        SetItemTextColor(nRow, c, c == 2 ? kYellow : text, FALSE);
-        SetItemBkColor(nRow, c, back, FALSE);
-    }
+    struct Scheme {
+        COLORREF text[kAlarmColumns], back[kAlarmColumns];
+        Scheme(COLORREF t, COLORREF b)
+        {
+            for (int c = 0; c < kAlarmColumns; ++c) {
+                text[c] = c == 2 ? kYellow : t;
+                back[c] = b;
+            }
+        }
+    };
+    static const Scheme waiting(kBlack, kRed), acknowledged(kRed, kBlack);
+    const Scheme& s = bAcknowledged ? acknowledged : waiting;
+    SetRowColors(nRow, s.text, s.back, kAlarmColumns);
 }
 
 int CHMIAlarmListCtrl::AddAlarmRow(const CString texts[10], const UINT* pConfirm, DWORD, unsigned long long nSequence)
@@ -65,8 +74,8 @@ int CHMIAlarmListCtrl::AddAlarmRow(const CString texts[10], const UINT* pConfirm
     state->m_bAcknowledged = acknowledged;
     state->m_nSequence = nSequence;
     SetItemData(row, DWORD_PTR(state.get()));
-    m_states.insert(state.get());
-    m_arrRowStates.push_back(std::move(state));
+    const HMIAlarmRowState* key = state.get();
+    m_arrRowStates.emplace(key, std::move(state));
     return row;
 }
 
@@ -75,7 +84,7 @@ HMIAlarmRowState* CHMIAlarmListCtrl::GetRowState(int nRow) const
     if (!IsValidRow(nRow))
         return nullptr;
     auto* state = reinterpret_cast<HMIAlarmRowState*>(GetItemData(nRow));
-    return m_states.count(state) ? state : nullptr;
+    return m_arrRowStates.count(state) ? state : nullptr;
 }
 
 void CHMIAlarmListCtrl::MarkAcknowledged(int nRow)
@@ -122,11 +131,23 @@ void CHMIAlarmListCtrl::FormatRecord(const CHMIAlarmRecord& r, CString texts[10]
     texts[9] = r.m_strOperator;
 }
 
-int CHMIAlarmListCtrl::AddNewRecords(const CHMIAlarmArray& records)
+int CHMIAlarmListCtrl::AddNewRecords(const CHMIAlarmArray& records, unsigned long long nSkipped)
 {
     int added = 0;
     CHeldRedraw hold(*this);
-    for (int i = 0; i < records.GetSize(); ++i) {
+    // Records that would leave the list again at once are not added: they only count
+    int first = 0;
+    for (int i = 0; i < records.GetSize(); ++i)
+        if (records.ElementAt(i).m_nSequence > m_nLastSequence)
+            ++added;
+    if (size_t(added) > m_nRowLimit) {
+        nSkipped += (unsigned long long)(size_t(added) - m_nRowLimit);
+        for (int left = added - int(m_nRowLimit); first < records.GetSize() && left > 0; ++first)
+            if (records.ElementAt(first).m_nSequence > m_nLastSequence)
+                --left;
+        added = int(m_nRowLimit);
+    }
+    for (int i = first; i < records.GetSize(); ++i) {
         const CHMIAlarmRecord& r = records.ElementAt(i);
         if (r.m_nSequence <= m_nLastSequence)
             continue;
@@ -134,9 +155,58 @@ int CHMIAlarmListCtrl::AddNewRecords(const CHMIAlarmArray& records)
         FormatRecord(r, texts);
         AddAlarmRow(texts, &r.m_nConfirm, 0, r.m_nSequence);
         m_nLastSequence = r.m_nSequence;
-        ++added;
     }
+    if (records.GetSize() > 0)
+        m_nLastSequence = std::max(m_nLastSequence, records.ElementAt(records.GetSize() - 1).m_nSequence);
+    KeepRowLimit(nSkipped);
     return added;
+}
+
+void CHMIAlarmListCtrl::KeepRowLimit(unsigned long long nSkipped)
+{
+    const int rows = GetItemCount(HMI_ROW_ANY);
+    unsigned long long dropped = nSkipped;
+    if (size_t(rows) > m_nRowLimit) {
+        // The oldest records go, wherever a sort has put their rows
+        std::vector<std::pair<unsigned long long, int>> bySequence;
+        bySequence.reserve(size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const HMIAlarmRowState* state = GetRowState(r);
+            bySequence.emplace_back(state ? state->m_nSequence : 0, r);
+        }
+        const size_t excess = size_t(rows) - m_nRowLimit;
+        std::nth_element(bySequence.begin(), bySequence.begin() + long(excess) - 1, bySequence.end());
+        std::vector<int> doomed;
+        doomed.reserve(excess);
+        for (size_t k = 0; k < excess; ++k)
+            doomed.push_back(bySequence[k].second);
+        std::sort(doomed.rbegin(), doomed.rend());
+        CHeldRedraw hold(*this);
+        for (int r : doomed) {
+            const HMIAlarmRowState* state = GetRowState(r);
+            if (DeleteItem(r) && state)
+                m_arrRowStates.erase(state);
+        }
+        dropped += excess;
+    }
+    if (dropped == 0)
+        return;
+    m_nDropped += dropped;
+    // One line at the first loss, then at most one every ten seconds with what went meanwhile
+    const auto now = std::chrono::steady_clock::now();
+    if (m_nDroppedLogged != 0 && now - m_lastDropLog < std::chrono::seconds(10))
+        return;
+    qWarning("alarm list %d keeps its newest %zu alarms: %llu older ones left it (%llu since it opened)",
+             GetDlgCtrlID(), m_nRowLimit, m_nDropped - m_nDroppedLogged, m_nDropped);
+    m_nDroppedLogged = m_nDropped;
+    m_lastDropLog = now;
+}
+
+void CHMIAlarmListCtrl::RemoveAllRows()
+{
+    DeleteAllItems(HMI_ROW_ANY);
+    m_arrRowStates.clear();
+    m_nLastSequence = 0;
 }
 
 void CHMIAlarmListCtrl::FollowAcknowledgements()

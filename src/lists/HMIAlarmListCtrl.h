@@ -10,14 +10,20 @@
 // "Ack Alarm" event and remembers it, so another list, or this one made again, shows the row
 // acknowledged (MarkAcknowledged), and acknowledging it again changes and logs nothing.
 //
+// The list keeps a row limit (the application's AlarmRowLimit unless set): when new records
+// take it past the limit, the rows of the oldest records leave it, and those, with the records
+// a refresh could not take at all, are counted and told on the log.
+//
 // Commands (the row popup, menu 209, and the alarm window's buttons): 33023 acknowledges the
 // selected rows, 41378 prints the list ("Warning Data Records"); 41375 to 41377 (property,
 // query, export) do nothing; any other id is the header menu's show/hide of that column.
 #include "app/AlarmRecord.h"
 #include "lists/HMIProListCtrl.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 struct HMIAlarmRowState {
@@ -47,9 +53,16 @@ public:
     void ConfirmAll();
     BOOL PrintAlarms();
     HMIAlarmRowState* GetRowState(int nRow) const;
-    // Adds the records newer than the last one shown, oldest first, so the newest is on top;
-    // the number added
-    int AddNewRecords(const CHMIAlarmArray& records);
+    // Adds the records newer than the last one shown, oldest first, so the newest is on top,
+    // then keeps the row limit; nSkipped counts the newer records the caller could not give.
+    // The number added
+    int AddNewRecords(const CHMIAlarmArray& records, unsigned long long nSkipped = 0);
+    void SetRowLimit(size_t nRows) { m_nRowLimit = std::max<size_t>(1, nRows); }
+    size_t GetRowLimit() const { return m_nRowLimit; }
+    // The alarms that left the list or never reached it for its limit, since it was made
+    unsigned long long GetDroppedCount() const { return m_nDropped; }
+    // Every row and its state gone, the count of records shown back at 0
+    void RemoveAllRows();
     unsigned long long GetLastSequence() const { return m_nLastSequence; }
     void SetLastSequence(unsigned long long n) { m_nLastSequence = n; }
     // The ten texts of a record's row (columns 1 to 10)
@@ -65,8 +78,15 @@ public:
 
 private:
     void ApplyScheme(int nRow, BOOL bAcknowledged);
-    std::vector<std::unique_ptr<HMIAlarmRowState>> m_arrRowStates;
-    std::unordered_set<const HMIAlarmRowState*> m_states;
+    // Deletes the rows of the oldest records beyond the limit; with nSkipped, counts and logs
+    void KeepRowLimit(unsigned long long nSkipped);
+    // The state of each row, by the address its row data holds: a row's data is a state of
+    // ours only if found here
+    std::unordered_map<const HMIAlarmRowState*, std::unique_ptr<HMIAlarmRowState>> m_arrRowStates;
     unsigned long long m_nLastSequence = 0;
-    unsigned long long m_nAcknowledgements = 0;  // the application's count when last followed  // a row's data is a state of ours only if here
+    unsigned long long m_nAcknowledgements = 0;  // the application's count when last followed
+    size_t m_nRowLimit;
+    unsigned long long m_nDropped = 0;
+    unsigned long long m_nDroppedLogged = 0;   // m_nDropped at the last log line
+    std::chrono::steady_clock::time_point m_lastDropLog{};
 };

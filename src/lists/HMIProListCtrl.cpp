@@ -32,7 +32,7 @@ HMIProRowData* CHMIProListCtrl::NewRecord(DWORD_PTR dwUserData)
     const size_t cols = size_t(std::max(0, GetColumnCount()));
     r->arrTextColors.assign(cols, GetSysColor(COLOR_WINDOWTEXT));
     r->arrBackColors.assign(cols, GetSysColor(COLOR_WINDOW));
-    m_arrRows.push_back(r);
+    m_arrRows.insert(r);
     return r;
 }
 
@@ -40,13 +40,8 @@ void CHMIProListCtrl::FreeRecord(HMIProRowData* pRecord)
 {
     if (!pRecord)
         return;
-    // Most deletions are of the newest rows: look from the back
-    for (auto it = m_arrRows.rbegin(); it != m_arrRows.rend(); ++it)
-        if (*it == pRecord) {
-            m_arrRows.erase(std::next(it).base());
-            break;
-        }
-    delete pRecord;
+    if (m_arrRows.erase(pRecord) != 0)
+        delete pRecord;
 }
 
 HMIProRowData* CHMIProListCtrl::GetRowRecord(int nItem) const
@@ -109,9 +104,9 @@ void CHMIProListCtrl::OnDestroy()
 {
     if (m_pEdit && m_pEdit->GetSafeHwnd())
         m_pEdit->DestroyWindow();
-    const int n = RowCount();
-    for (int i = n - 1; i >= 0; --i)
-        FreeRecord(GetRowRecord(i));
+    for (HMIProRowData* r : m_arrRows)
+        delete r;
+    m_arrRows.clear();
     if (QmListView* v = ListView())
         v->items.clear();
     m_imageList.DeleteImageList();
@@ -760,6 +755,27 @@ void CHMIProListCtrl::SetItemTextColor(int nItem, int nSubItem, COLORREF cr, BOO
 void CHMIProListCtrl::SetItemBkColor(int nItem, int nSubItem, COLORREF cr, BOOL bRedraw)
 {
     SetCellColor(&HMIProRowData::arrBackColors, COLOR_WINDOW, nItem, nSubItem, cr, bRedraw);
+}
+
+void CHMIProListCtrl::SetRowColors(int nItem, const COLORREF* pText, const COLORREF* pBack, int nCount)
+{
+    HMIProRowData* r = GetRowRecord(nItem);
+    if (!r)
+        return;
+    const COLORREF textDefault = GetSysColor(COLOR_WINDOWTEXT), backDefault = GetSysColor(COLOR_WINDOW);
+    const int cols = GetColumnCount();
+    auto put = [](std::vector<COLORREF>& colours, size_t col, COLORREF cr, COLORREF dflt) {
+        if (col >= colours.size())
+            colours.resize(col + 1, dflt);
+        colours[col] = cr == COLORREF(-1) ? dflt : cr;
+    };
+    for (int c = 0; c < nCount; ++c) {
+        const bool one = c < cols;
+        for (int k = one ? c : 0; k < (one ? c + 1 : cols); ++k) {
+            put(r->arrTextColors, size_t(k), pText[c], textDefault);
+            put(r->arrBackColors, size_t(k), pBack[c], backDefault);
+        }
+    }
 }
 
 COLORREF CHMIProListCtrl::GetItemTextColor(int nItem, int nSubItem) const

@@ -24,6 +24,7 @@
 #include "platform/win/ListCtrl.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The caller's data of a row and the colours of its cells, by column
@@ -148,6 +149,10 @@ public:
     // ---- colours and data
     void SetItemTextColor(int nItem, int nSubItem, COLORREF cr, BOOL bRedraw = TRUE);
     void SetItemBkColor(int nItem, int nSubItem, COLORREF cr, BOOL bRedraw = TRUE);
+    // The text and back colours of a row's columns 0 to nCount - 1 in one go, as that many pairs
+    // of SetItemTextColor and SetItemBkColor without redraw would set them (a column beyond the
+    // list's stands for all of them); -1 is the default colour
+    void SetRowColors(int nItem, const COLORREF* pText, const COLORREF* pBack, int nCount);
     COLORREF GetItemTextColor(int nItem, int nSubItem) const;
     COLORREF GetItemBkColor(int nItem, int nSubItem) const;
     BOOL SetItemData(int nItem, DWORD_PTR dwData);
@@ -243,7 +248,8 @@ protected:
                       BOOL bRedraw);
     int RowCount() const { return CListCtrl::GetItemCount(); }
 
-    std::vector<HMIProRowData*> m_arrRows;
+    // Every row's record, found again in constant time when a row goes
+    std::unordered_set<HMIProRowData*> m_arrRows;
     BOOL m_bHeaderSubclassed = FALSE;
     COLORREF m_crStripeEven = 0xF9F7F0;
     COLORREF m_crStripeOdd = 0xFFFFFF;

@@ -269,6 +269,52 @@ TEST(AlarmTable, EveryNewAlarmAppearsOnceAcrossTheTrim)
     EXPECT_EQ(a.app.GetAlarmsCopy().GetSize(), 80);
 }
 
+// A flood of 20,000 alarms in 100 refresh passes of 200 (ten seconds at the player's pace):
+// every alarm reaches each table or is counted as left out by its row limit, with a log line,
+// while the application's array keeps its own trim. One table keeps the default limit, one
+// keeps fewer rows than a pass brings.
+TEST(AlarmTable, AFloodReachesEveryTableOrIsCountedByItsLimit)
+{
+    AlarmApp a("flood");  // without a database, whose writes would only slow the flood down
+    AlarmScreen s;
+    CHMIAlarmListShape* full = s.Add(QZPRect(0, 0, 1080, 230));
+    CHMIAlarmListShape* small = s.Add(QZPRect(0, 240, 1080, 480));
+    small->GetList()->SetRowLimit(150);
+    for (CHMIAlarmListShape* shape : {full, small})
+        for (int c = 0; c < 11; ++c)
+            shape->GetList()->InsertColumn(c, "column", LVCFMT_LEFT, 60);
+    static std::vector<std::string> logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        logged.push_back(m.toStdString());
+    });
+    constexpr int kPasses = 100, kPerPass = 200, kAlarms = kPasses * kPerPass;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (int k = 0; k < kPerPass; ++k)
+            a.Raise();
+        full->UpdateAlarmRows();
+        small->UpdateAlarmRows();
+        ASSERT_LE(a.app.GetAlarmsCopy().GetSize(), 99) << "the application's array keeps its trim";
+    }
+    qInstallMessageHandler(previous);
+    for (CHMIAlarmListShape* shape : {full, small}) {
+        CHMIAlarmListCtrl& list = *shape->GetList();
+        const int rows = list.GetItemCount();
+        EXPECT_EQ(size_t(rows), std::min<size_t>(list.GetRowLimit(), kAlarms));
+        EXPECT_EQ((unsigned long long)rows + list.GetDroppedCount(), (unsigned long long)kAlarms);
+        // The newest alarms, newest on top, none twice and none missing among them
+        for (int r = 0; r < rows; ++r) {
+            CString value;
+            value.Format("%.2f", a.next - 1 - r);
+            ASSERT_EQ(list.GetItemText(r, 5), value) << "row " << r << " of " << rows;
+        }
+    }
+    EXPECT_EQ(small->GetList()->GetRowLimit(), 150u);
+    const auto told = std::count_if(logged.begin(), logged.end(),
+                                    [](const std::string& m) { return m.find("keeps its newest 150 alarms") != std::string::npos; });
+    EXPECT_GE(told, 1) << "the loss is on the log";
+}
+
 // A screen with an alarm table saves and loads back byte for byte, by class name and type id
 TEST(AlarmTable, SavesAndReloadsByteIdentically)
 {

@@ -75,15 +75,15 @@ void CHMIAlarmListShape::LoadAlarmTable()
         return;
     list->LockWindowUpdate();
     list->SetRedraw(FALSE);
-    list->DeleteAllItems(HMI_ROW_ANY);
+    list->RemoveAllRows();
     list->DeleteAllColumns();
-    list->SetLastSequence(0);
     CQuillmarkApp* app = GetQuillmarkApp();
     if (app && app->m_database.IsConnected()) {
         int names = 0;
         {
             auto lock = app->m_database.Lock();
-            if (app->m_database.ExecuteQuery("SELECT * from Alarm") > 0)
+            // The headings need the names of one row, not the table: the first row alone is read
+            if (app->m_database.ExecuteQuery("SELECT * FROM Alarm WHERE ID = (SELECT MIN(ID) FROM Alarm)") > 0)
                 if (const CODBCRow* row = app->m_database.GetRow(0))
                     names = row->GetCount();
         }
@@ -104,11 +104,14 @@ void CHMIAlarmListShape::UpdateAlarmRows()
     if (!list || !app)
         return;
     if (app->m_bAlarmCheckOff) {
-        list->DeleteAllItems(HMI_ROW_ANY);
-        list->SetLastSequence(0);
+        list->RemoveAllRows();
         return;
     }
-    list->AddNewRecords(app->GetAlarmsCopy());
+    // Every alarm raised since the last refresh, not only those the application's array still
+    // holds: in a flood the array trims more than a refresh apart
+    unsigned long long skipped = 0;
+    const CHMIAlarmArray records = app->GetAlarmsSince(list->GetLastSequence(), list->GetRowLimit(), skipped);
+    list->AddNewRecords(records, skipped);
     list->FollowAcknowledgements();
 }
 

@@ -4,8 +4,11 @@
 // (the database's own names when the table has a row, default headings when it is empty, no
 // columns without a database); on every refresh of the screen the application's alarms it
 // does not show yet are added at the top. The list follows the records by their sequence
-// numbers, so every new alarm appears once, also after the application has trimmed its
-// array, and a record acknowledged anywhere is shown acknowledged here too.
+// numbers and takes every alarm raised since its last refresh (CQuillmarkApp::GetAlarmsSince),
+// so every new alarm appears once, also when a flood has trimmed the application's array
+// several times between two refreshes; its row limit bounds what it keeps, and what the limit
+// leaves out is counted and logged. A record acknowledged anywhere is shown acknowledged here
+// too. Opening reads one row of the Alarm table for the headings, never the table.
 //
 // The stored form is the window-control base's; the shape stores nothing of its own.
 #include "shapes/controls/HMIWndControlShape.h"

@@ -22,6 +22,8 @@ const std::vector<Setting> kSettings = {
     {"database/reopen_ms", "1000", "first wait in milliseconds before a lost database is opened again (it doubles)"},
     {"database/write_ms", "1000",
      "waiting rows are written at least this often, in milliseconds (the project's history period if shorter)"},
+    {"lists/alarm_rows", "10000",
+     "rows an alarm table keeps, newest first; older ones leave it, and the log says how many"},
     {"project/code_page", "windows-1252",
      "code page of the project's texts and names (an iconv name or a Windows number: 1252, 936, 932, 65001 for UTF-8)"},
     {"script/time_limit_ms", "5000",

@@ -51,14 +51,21 @@ std::unordered_map<HWND, unsigned long long>& LiveWindows()
 }
 unsigned long long g_nextSerial = 1;
 
+// The window each widget stands for (the one attached last), under g_liveMutex. Lists, headers
+// and grids ask it on every message: a hash lookup, where a widget property is a string search
+// through the widget's meta-object first.
+std::unordered_map<const QWidget*, CWnd*>& WidgetWindows()
+{
+    static std::unordered_map<const QWidget*, CWnd*> m;
+    return m;
+}
+
 unsigned long long SerialOf(HWND h)
 {
     std::lock_guard<std::mutex> lock(g_liveMutex);
     auto it = LiveWindows().find(h);
     return it == LiveWindows().end() ? 0 : it->second;
 }
-
-const char* const kCWndProperty = "qm_cwnd";
 
 bool OnUiThread() { return !qApp || QThread::currentThread() == qApp->thread(); }
 
@@ -190,13 +197,14 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 CWnd* CWnd::FromWidget(const QWidget* w, bool walkUp)
 {
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    const auto& windows = WidgetWindows();
     while (w) {
-        QVariant v = w->property(kCWndProperty);
-        if (v.isValid()) {
-            CWnd* p = reinterpret_cast<CWnd*>(v.value<quintptr>());
-            if (p && FromHandle(p))
-                return p;
-        }
+        const auto it = windows.find(w);
+        // An entry left by a widget whose window went first is never taken for a new widget
+        // at the same address: the window found must still be this widget's
+        if (it != windows.end() && LiveWindows().count(it->second) != 0 && it->second->m_pWidget.data() == w)
+            return it->second;
         if (!walkUp)
             return nullptr;
         w = w->parentWidget();
@@ -212,14 +220,17 @@ void CWnd::BindWidget(QWidget* w, bool owns)
     {
         std::lock_guard<std::mutex> lock(g_liveMutex);
         LiveWindows()[m_hWnd] = g_nextSerial++;
+        WidgetWindows()[w] = this;
     }
-    w->setProperty(kCWndProperty, QVariant::fromValue(quintptr(this)));
-    QObject::connect(w, &QObject::destroyed, QmWndBridge::Instance(), [this, alive = std::weak_ptr<int>(m_alive)] {
+    QObject::connect(w, &QObject::destroyed, QmWndBridge::Instance(), [this, w, alive = std::weak_ptr<int>(m_alive)] {
         if (!alive.expired() && m_hWnd) {
             // The widget went away under us (its parent was deleted): the window is gone.
             DestroyTimers();
             std::lock_guard<std::mutex> lock(g_liveMutex);
             LiveWindows().erase(m_hWnd);
+            auto it = WidgetWindows().find(w);
+            if (it != WidgetWindows().end() && it->second == this)
+                WidgetWindows().erase(it);
             m_hWnd = nullptr;
         }
     });
@@ -231,16 +242,18 @@ void CWnd::BindWidget(QWidget* w, bool owns)
 
 void CWnd::UnbindWidget()
 {
-    if (m_pWidget) {
-        QVariant v = m_pWidget->property(kCWndProperty);
-        if (v.isValid() && v.value<quintptr>() == quintptr(this))
-            m_pWidget->setProperty(kCWndProperty, QVariant());
-        QObject::disconnect(m_pWidget.data(), &QObject::destroyed, QmWndBridge::Instance(), nullptr);
-    }
-    if (m_hWnd) {
+    {
         std::lock_guard<std::mutex> lock(g_liveMutex);
-        LiveWindows().erase(m_hWnd);
+        if (m_pWidget) {
+            auto it = WidgetWindows().find(m_pWidget.data());
+            if (it != WidgetWindows().end() && it->second == this)
+                WidgetWindows().erase(it);
+        }
+        if (m_hWnd)
+            LiveWindows().erase(m_hWnd);
     }
+    if (m_pWidget)
+        QObject::disconnect(m_pWidget.data(), &QObject::destroyed, QmWndBridge::Instance(), nullptr);
     m_hWnd = nullptr;
     m_pWidget = nullptr;
     m_bOwnsWidget = false;

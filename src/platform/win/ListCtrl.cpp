@@ -535,6 +535,7 @@ void CListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CWnd*)
     QmListView* v = ListView();
     if (!v)
         return;
+    v->SettleLayout();
     QScrollBar* b = v->vbar;
     switch (nSBCode) {
     case SB_LINEUP: b->setValue(b->value() - 1); break;

@@ -108,8 +108,10 @@ public:
     // Column index -> left edge (unscrolled), through the header's display order
     int ColumnLeft(int col) const;
     int ColumnWidth(int col) const;
-    // Places the header, the client and the scroll bars for the current rows and styles
+    // Places the header, the client and the scroll bars for the current rows and styles; while
+    // redrawing is held, once the change is over (or when a question needs the layout first)
     void Relayout();
+    void SettleLayout() const;
     // Schedules a repaint unless redrawing is off
     void Changed();
 
@@ -120,7 +122,9 @@ protected:
 
 private:
     int FrameWidth() const;
+    void LayOut();
     bool m_bInLayout = false;
+    mutable bool m_bLayoutPending = false;
 };
 
 // Takes over the window hWnd for pSelf (a control of a dialog, a list view's header), as

@@ -90,6 +90,7 @@ protected:
             m.message = WM_MOUSEWHEEL;
             w->PreTranslateMessage(&m);
         }
+        m_view->SettleLayout();
         if (IsWindow(w ? w->m_hWnd : nullptr))
             m_view->vbar->setValue(m_view->vbar->value() - e->angleDelta().y() / 40);
         m_view->Changed();
@@ -231,12 +232,17 @@ int QmListView::RowHeight() const
     return nRowHeight;
 }
 
-int QmListView::TopIndex() const { return vbar->value(); }
+int QmListView::TopIndex() const
+{
+    SettleLayout();
+    return vbar->value();
+}
 int QmListView::RowTop(int row) const { return HeaderHeight() + (row - TopIndex()) * RowHeight(); }
 int QmListView::ScrollX() const { return hbar->value(); }
 
 int QmListView::CountPerPage() const
 {
+    SettleLayout();
     return std::max(0, (client->height() - HeaderHeight()) / RowHeight());
 }
 
@@ -266,6 +272,24 @@ int QmListView::ColumnWidth(int col) const
 
 void QmListView::Relayout()
 {
+    // While redrawing is held (many rows going in or out as one change) the layout waits for the
+    // end of the change, or for the first question that needs it
+    if (!bRedraw || nLockCount > 0) {
+        m_bLayoutPending = true;
+        return;
+    }
+    LayOut();
+}
+
+void QmListView::SettleLayout() const
+{
+    if (m_bLayoutPending)
+        const_cast<QmListView*>(this)->LayOut();
+}
+
+void QmListView::LayOut()
+{
+    m_bLayoutPending = false;
     if (m_bInLayout)
         return;
     m_bInLayout = true;
@@ -308,6 +332,7 @@ void QmListView::Changed()
 {
     if (!bRedraw || nLockCount > 0)
         return;
+    SettleLayout();
     client->update();
     header->update();
 }
