@@ -56,11 +56,31 @@ bool MciVideoWindow::Open(const QString& path)
     return true;
 }
 
+namespace {
+
+// The backend has read the file and made its pipeline ready: only then does a stop return at
+// once. Before that, Qt's stop waits for the pipeline to get ready (a second of the user-interface
+// thread when it cannot, as for a player opened only to be closed again).
+bool PipelineReady(const QMediaPlayer* player)
+{
+    switch (player->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::EndOfMedia:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void MciVideoWindow::Close()
 {
     if (!m_player)
         return;
-    m_player->stop();
+    // Not stopped first: deleting the player ends its pipeline without waiting for it
     m_player->setVideoSink(nullptr);
     // Deleted later: Qt may still deliver a frame or a status change to them in this event round
     m_player->deleteLater();
@@ -80,8 +100,17 @@ void MciVideoWindow::Play()
 
 void MciVideoWindow::Stop()
 {
-    if (m_player)
+    if (!m_player || m_player->playbackState() == QMediaPlayer::StoppedState)
+        return;  // a player that never started has nothing to stop
+    if (PipelineReady(m_player)) {
         m_player->stop();
+        return;
+    }
+    // Still opening: a fresh device on the same file is a stopped one, made without waiting
+    const QString path = m_strPath;
+    const int volume = m_nVolume;
+    Open(path);
+    SetVolume(volume);
 }
 
 void MciVideoWindow::Pause()
@@ -103,6 +132,8 @@ void MciVideoWindow::Seek(int ms)
     qint64 to = std::max(0, ms);
     if (m_player->duration() > 0)
         to = std::min(to, m_player->duration());
+    if (to == m_player->position())
+        return;  // a rewind of a player that never moved asks nothing of the backend
     m_player->setPosition(to);
 }
 

@@ -10,7 +10,9 @@
 // "not ready" and says why once in the log (MCIWnd told its parent; nothing here listens).
 //
 // MCI_STOP kept the position; Qt's stop returns to the start. Every caller here seeks to 0 right
-// after a stop, so the difference is never seen.
+// after a stop, so the difference is never seen. Nothing here waits for the backend: a player
+// that never started is not stopped, one still opening its file is replaced by a fresh device
+// on the same file (a stopped one), and closing deletes the player without stopping it first.
 //
 // Video frames are painted by the window itself (so that a grab of the window, offscreen too,
 // shows them), scaled to fill it keeping their aspect, over black; sound goes to the system's default output

@@ -221,6 +221,7 @@ void CQZExtGrid::SetRowCount(int nRows, BOOL bNotify)
 {
     if (nRows < 0 || nRows == m_nRowCount)
         return;
+    SettleAppend();
     m_nRowCount = nRows;
     if (!bNotify) {
         if (GetCellTable())
@@ -238,6 +239,18 @@ void CQZExtGrid::InsertRows(int nRow, int nCount)
     if (nRow < 0 || nCount < 1)
         return;
     CQZPChartData* t = EnsureCellTable();
+    if (nRow >= m_nRowCount && m_pGridWnd && m_pGridWnd->GetSafeHwnd() && EndEdit(FALSE)) {
+        // Rows appended, as a fill appends them one by one: the last becomes current now, and
+        // the grid is laid out, scrolled to it and repainted once, when the fill is over
+        m_nRowCount += nCount;
+        Notify(WM_GRID_ROWCOUNT, m_nRowCount);
+        if (t->GetRowCount() < m_nRowCount)
+            t->InsertRows(t->GetRowCount(), m_nRowCount - t->GetRowCount());
+        MoveCurrentCellQuietly(m_nCurCol, m_nFixedRows + m_nRowCount - 1);
+        DeferAppendLayout();
+        return;
+    }
+    SettleAppend();
     const int dc = GetActiveCol(), dr = GetActiveRow();
     if (GetCellEditor(dc, dr) && m_nRowCount > 0)
         LoadCellEditor(dc, dr, GetCellEditor(dc, dr));
@@ -266,6 +279,7 @@ void CQZExtGrid::RemoveRows(int nRow, int nCount)
 {
     if (nRow < 0 || nCount < 1 || nRow + nCount > m_nRowCount)
         return;
+    SettleAppend();
     m_nCurRow = std::min(m_nCurRow, m_nFixedRows + m_nRowCount - nCount - 1);
     m_nCurRow = std::max(m_nCurRow, m_nFixedRows);
     m_nEndRow = std::min(m_nEndRow, m_nCurRow);

@@ -123,7 +123,11 @@ public:
     void SetExtraSize(const CSize& size, BOOL bRelayout);
     CSize GetExtraSize() const { return m_sizeExtra; }
     int GetRowHeight() const { return m_nRowHeight; }
-    void UpdateLayout() { RecalcLayout(); }
+    void UpdateLayout()
+    {
+        SettleAppend();
+        RecalcLayout();
+    }
     CPoint GetScrollPosition() const { return m_ptScroll; }
     void SetSortMarker(int dataCol, int headerRow, int nOrder);
     void GetSortMarker(int& dataCol, int& headerRow, int& nOrder) const;

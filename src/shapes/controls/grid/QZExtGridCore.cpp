@@ -487,10 +487,40 @@ void CQZExtGridCore::Notify(UINT message, int a, int b)
     case WM_GRID_CELLEDITED: emit m_notifier.cellEdited(id, a, b); break;
     case WM_GRID_SELCHANGED: emit m_notifier.selectionChanged(id); break;
     case WM_GRID_ROWCOUNT:
-        // Posted: the listener hears of it once the change in progress is over
-        QMetaObject::invokeMethod(&m_notifier, [n = &m_notifier, id, a] { emit n->rowCountChanged(id, a); },
-                                  Qt::QueuedConnection);
+        // Posted: the listener hears of it once the change in progress is over, with the count
+        // it ended on (a fill of many rows is one message)
+        m_nPostedRowCount = a;
+        if (!m_bRowCountPosted) {
+            m_bRowCountPosted = true;
+            QMetaObject::invokeMethod(&m_notifier, [this, id] {
+                m_bRowCountPosted = false;
+                emit m_notifier.rowCountChanged(id, m_nPostedRowCount);
+            }, Qt::QueuedConnection);
+        }
         break;
     default: break;
     }
+}
+
+void CQZExtGridCore::DeferAppendLayout()
+{
+    if (m_bAppendPending)
+        return;
+    m_bAppendPending = true;
+    // The notifier is the grid's own: a grid gone before the call leaves nothing to settle
+    QMetaObject::invokeMethod(&m_notifier, [this] { SettleAppend(); }, Qt::QueuedConnection);
+}
+
+void CQZExtGridCore::SettleAppend()
+{
+    if (!m_bAppendPending)
+        return;
+    m_bAppendPending = false;
+    RecalcLayout();
+    const CPoint to = ScrollPosFor(m_nCurCol, m_nCurRow);
+    if (to != m_ptScroll)
+        ScrollToPosition(to.x, to.y);
+    PositionEditor(m_nCurCol, m_nCurRow);
+    if (m_pGridWnd && m_pGridWnd->GetSafeHwnd())
+        m_pGridWnd->Invalidate(FALSE);
 }

@@ -136,6 +136,13 @@ public:
     void InvalidateCellRect(int col, int row);
     void InvalidateRowRect(int row);
     void OnRowsChanged(int row, int dy);
+    // Rows appended one call at a time (a report's fill, a script's loop) change the counts and
+    // the current cell at once; the layout, the scroll to the current cell and the repaint wait
+    // for the end of the fill (a queued call), or for the first operation that needs them
+    void DeferAppendLayout();
+    void SettleAppend();
+    // The current cell moved as SetCurrentCell moves it, without drawing or scrolling
+    void MoveCurrentCellQuietly(int col, int row);
     void ScrollColumnsRightOf(int col, int row, int dx);
     void EndColumnResize(int x);
 
@@ -180,6 +187,9 @@ public:
     CGridCellEditor* m_pEditor = nullptr;
     // Where the grid's notifications go out
     QmGridNotifier m_notifier;
+    bool m_bAppendPending = false;
+    bool m_bRowCountPosted = false;
+    int m_nPostedRowCount = 0;
 
 protected:
     // The grid's signal for a WM_GRID_ message, with the grid window's control id

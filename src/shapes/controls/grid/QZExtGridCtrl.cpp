@@ -183,6 +183,8 @@ BOOL CQZExtGridCtrl::PreTranslateMessage(MSG* pMsg)
 
 LRESULT CQZExtGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The operator's input and the scroll bars meet the grid as its rows now stand
+    SettleAppend();
     // Keys the editors post arrive here, not through the message loop's pre-translation
     if (PreTranslatePostedKey(this, message, wParam, lParam))
         return 0;

@@ -73,6 +73,7 @@ void CQZExtGridCore::PaintRegion(CDC* pDC, const CRect& rc)
 {
     if (!pDC || !m_pGridWnd)
         return;
+    SettleAppend();
     const int W = m_nFixedCols > 0 ? m_nFixedCols * m_nFixedColWidth : 0;
     const int H = m_nFixedRows > 0 ? m_nFixedRows * m_nHeaderHeight : 0;
     CFont* oldFont = pDC->SelectObject(&m_font);

@@ -90,6 +90,7 @@ void CQZExtGridCore::RedrawSelectionCells(CDC* pDC, const CRect& sel, const CRec
 
 BOOL CQZExtGridCore::SetCurrentCell(int col, int row)
 {
+    SettleAppend();
     if (!IsValidCell(col, row))
         return FALSE;
     const int oldCol = m_nCurCol, oldRow = m_nCurRow;
@@ -431,6 +432,27 @@ void CQZExtGridCore::InvalidateRowRect(int row)
     rc.top = GetRowTop(row);
     rc.bottom = rc.top + m_nRowHeight;
     m_pGridWnd->InvalidateRect(&rc, TRUE);
+}
+
+void CQZExtGridCore::MoveCurrentCellQuietly(int col, int row)
+{
+    if (!IsValidCell(col, row))
+        return;
+    const int oldRow = m_nCurRow;
+    m_nCurCol = m_nEndCol = col;
+    m_nCurRow = m_nEndRow = row;
+    m_rcSel = CRect(col, row, col, row);
+    if (row != oldRow)
+        OnCurrentRowChanged(ToDataRow(row));
+    const int dc = ToDataCol(col), dr = ToDataRow(row);
+    OnCurrentCellChanged(dc, dr);
+    if (CGridCellEditor* ed = GetCellEditor(dc, dr)) {
+        LoadCellEditor(dc, dr, ed);
+    } else if ((ed = CreateCellEditor(dc, dr, GetEditorStyle(dc, dr), 0)) != nullptr) {
+        SetCellEditor(dc, dr, ed);
+        LoadCellEditor(dc, dr, ed);
+    }
+    Notify(WM_GRID_CURCELLCHANGED);
 }
 
 void CQZExtGridCore::OnRowsChanged(int row, int dy)
