@@ -4,7 +4,10 @@
 // bench_korvane's builder, both in this run. The full redraw is the canvas's drawing and the
 // painting of every hosted window; one changed shape is a list box whose selection follows the
 // value, redrawn with its window. Goals: full redraw <= 16 ms, one shape <= 0.5 ms, and each at
-// most 1.5 times the library page's.
+// most 1.5 times the library page's. The real anchor runs beside them: the same 200 controls as
+// plain Qt widgets in one window (QListWidget, QTreeWidget, QDateTimeEdit, a QLabel with the
+// GIF as a movie and one with the slide's picture), painted the same way, its one changed
+// control a list whose current row follows the value; the same goals hold against it.
 #include "PageBench.h"
 
 #include "ExtSource/render/NewVisualProxy.h"
@@ -20,10 +23,15 @@
 #include "shapes/controls/HMITreeCtrlShape.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMovie>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -152,6 +160,77 @@ public:
     }
 };
 
+// The anchor: the same controls as plain Qt widgets in one window of the page's size
+class QtControlsPage : public pagebench::Page {
+public:
+    explicit QtControlsPage(const QString& media)
+    {
+        window.resize(1920, 1080);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        for (int i = 0; i < kControls; ++i) {
+            const QZPRect rc = ControlCell(i);
+            QWidget* w = nullptr;
+            switch (i % 5) {
+            case 0: {
+                auto* list = new QListWidget(&window);
+                list->addItems({"Item 1", "Item 2", "Item 3", "Item 4"});
+                lists.push_back(list);
+                w = list;
+                break;
+            }
+            case 1: {
+                auto* tree = new QTreeWidget(&window);
+                tree->setHeaderHidden(true);
+                auto* plant = new QTreeWidgetItem(tree, {"Plant"});
+                auto* pumps = new QTreeWidgetItem(plant, {"Pumps"});
+                new QTreeWidgetItem(pumps, {"P1"});
+                new QTreeWidgetItem(pumps, {"P2"});
+                new QTreeWidgetItem(plant, {"Valves"});
+                tree->expandAll();
+                w = tree;
+                break;
+            }
+            case 2: w = new QDateTimeEdit(QDateTime(QDate(2026, 12, 1), QTime(8, 0)), &window); break;
+            case 3: {
+                auto* label = new QLabel(&window);
+                auto* movie = new QMovie(media + "/anim.gif", QByteArray(), label);
+                label->setMovie(movie);
+                movie->jumpToFrame(0);  // shown without animating, as our GIF boxes are
+                w = label;
+                break;
+            }
+            case 4: {
+                auto* label = new QLabel(&window);
+                label->setPixmap(QPixmap(media + "/slide.png"));
+                label->setScaledContents(true);
+                w = label;
+                break;
+            }
+            }
+            w->setGeometry(rc.left, rc.top, rc.Width(), rc.Height());
+            w->show();
+        }
+        QCoreApplication::processEvents();
+    }
+    void Draw() override
+    {
+        QPainter p(&img);
+        window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    // The list's current row follows the value, and the list is painted again
+    void ChangeShape(int index, double v) override
+    {
+        QListWidget* list = lists[size_t(index) % lists.size()];
+        list->setCurrentRow(int(v) % list->count());
+        QPainter p(&img);
+        list->render(&p, list->pos());
+    }
+
+    QWidget window;
+    std::vector<QListWidget*> lists;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,5 +248,7 @@ int main(int argc, char** argv)
                            "full redraw of 1920x1080 with 200 list boxes, trees, date-time pickers, GIF and slide-show "
                            "boxes with their windows <= 16 ms, one changed shape <= 0.5 ms, each <= 1.5 x the library "
                            "page",
-                           [] { return std::make_unique<ControlsPage>(); }, {100, 3}, {503, 3}});
+                           [] { return std::make_unique<ControlsPage>(); }, {100, 3}, {503, 3},
+                           [&media] { return std::make_unique<QtControlsPage>(media.path()); }, "QtWidgets",
+                           {20, 3}});
 }

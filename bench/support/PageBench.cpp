@@ -35,6 +35,15 @@ void Page::DrawChanged(CQZDrawShape*, const QZPRect& rc)
     canvas.DrawRect(&dc, rc);
 }
 
+void Page::ChangeShape(int index, double v)
+{
+    CQZDrawShape* shape = model.GetShapeAt(index);
+    shape->SetCurrentValue(v);
+    canvas.TakeInvalidRect();
+    canvas.InvalidateShape(shape);
+    DrawChanged(shape, canvas.TakeInvalidRect());
+}
+
 BuiltPage::BuiltPage(const std::function<void(CQZDataModel&)>& build)
 {
     build(model);
@@ -57,15 +66,10 @@ void FullRedraw(benchmark::State& state, Page& page)
 
 void OneShapeRedraw(benchmark::State& state, Page& page, const ChangedShape& changed)
 {
-    CQZDrawShape* shape = page.model.GetShapeAt(changed.index);
     double v = 0;
     benchinstr::Count count(state);
-    for (auto _ : state) {
-        shape->SetCurrentValue(v = v >= changed.top ? 0 : v + 1);
-        page.canvas.TakeInvalidRect();
-        page.canvas.InvalidateShape(shape);
-        page.DrawChanged(shape, page.canvas.TakeInvalidRect());
-    }
+    for (auto _ : state)
+        page.ChangeShape(changed.index, v = v >= changed.top ? 0 : v + 1);
     state.counters["goal_ms"] = kOneShapeGoalMs;
 }
 
@@ -108,15 +112,15 @@ public:
 
 // A filtered run may lack one of the pair: it prints nothing for it
 void Summary(const Recorder& r, const Bench& bench, const char* what, const std::string& ours,
-             const std::string& reference, double goal)
+             const std::string& reference, double goal, const char* referenceName = "library page")
 {
     const auto a = r.ms.find(ours), b = r.ms.find(reference);
     if (a == r.ms.end() || b == r.ms.end())
         return;
     const double ratio = b->second > 0 ? a->second / b->second : 0;
     const std::string ia = benchinstr::Text(r.instr.at(ours)), ib = benchinstr::Text(r.instr.at(reference));
-    std::printf("%s: %s: %s %.3f ms%s, library page %.3f ms%s, ratio %.2f (goals: <= %.1f ms, ratio <= %.1f)%s\n",
-                bench.program, what, bench.kind, a->second, ia.c_str(), b->second, ib.c_str(), ratio, goal,
+    std::printf("%s: %s: %s %.3f ms%s, %s %.3f ms%s, ratio %.2f (goals: <= %.1f ms, ratio <= %.1f)%s\n",
+                bench.program, what, bench.kind, a->second, ia.c_str(), referenceName, b->second, ib.c_str(), ratio, goal,
                 kGoalRatio, a->second <= goal && ratio <= kGoalRatio ? "" : "  GOAL MISSED");
 }
 
@@ -147,6 +151,21 @@ int Run(int argc, char** argv, const Bench& bench)
     benchmark::RegisterBenchmark("BM_LibraryOneShapeRedraw",
                                  [&](benchmark::State& s) { OneShapeRedraw(s, libraryPage(), bench.library); })
         ->Unit(benchmark::kMillisecond);
+    std::unique_ptr<Page> anchor;
+    auto anchorPage = [&]() -> Page& {
+        if (!anchor)
+            anchor = bench.makeAnchor();
+        return *anchor;
+    };
+    const std::string anchorFull = std::string("BM_") + (bench.anchorName ? bench.anchorName : "") + "FullRedraw";
+    const std::string anchorOne = std::string("BM_") + (bench.anchorName ? bench.anchorName : "") + "OneShapeRedraw";
+    if (bench.makeAnchor) {
+        benchmark::RegisterBenchmark(anchorFull.c_str(), [&](benchmark::State& s) { FullRedraw(s, anchorPage()); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(anchorOne.c_str(),
+                                     [&](benchmark::State& s) { OneShapeRedraw(s, anchorPage(), bench.anchor); })
+            ->Unit(benchmark::kMillisecond);
+    }
 
     std::printf("%s: goals: %s\n", bench.program, bench.goals);
     benchmark::Initialize(&argc, argv);
@@ -157,12 +176,18 @@ int Run(int argc, char** argv, const Bench& bench)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         WritePage(pages, oursPage(), picture);
         WritePage(pages, libraryPage(), "library");
+        if (bench.makeAnchor)
+            WritePage(pages, anchorPage(), "anchor");
     }
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     std::printf("%s: instructions counted by: %s\n", bench.program, benchinstr::SourceName());
     Summary(recorder, bench, "full redraw", full, "BM_LibraryFullRedraw", kFullRedrawGoalMs);
     Summary(recorder, bench, "one shape", one, "BM_LibraryOneShapeRedraw", kOneShapeGoalMs);
+    if (bench.makeAnchor) {
+        Summary(recorder, bench, "full redraw", full, anchorFull, kFullRedrawGoalMs, bench.anchorName);
+        Summary(recorder, bench, "one shape", one, anchorOne, kOneShapeGoalMs, bench.anchorName);
+    }
     benchmark::Shutdown();
     benchmark::ClearRegisteredBenchmarks();
     return 0;

@@ -6,7 +6,10 @@
 //                                                   invalidated redrawn
 // and a summary line per pair with our time (the median when repetitions ask for one), the
 // library page's, their ratio and the goals: full redraw <= 16 ms, one shape <= 0.5 ms, each at
-// most 1.5 times the library page's. A missed goal says so on its line.
+// most 1.5 times the library page's. A missed goal says so on its line. A benchmark whose page
+// has a real anchor of its own (the same controls as plain Qt widgets, say) names it in the
+// Bench: its two cases BM_<anchor>FullRedraw and BM_<anchor>OneShapeRedraw run after the
+// others, and our page is held to the same goals against it on two more lines.
 //
 // With QM_BENCH_PAGES=<folder> in the environment, each page's first full drawing is written
 // there as <name in lower case>.png and library.png before any timing, so that a change to the
@@ -41,6 +44,9 @@ public:
     virtual void Draw();
     // The redraw of what a changed shape invalidated
     virtual void DrawChanged(CQZDrawShape* shape, const QZPRect& rc);
+    // One step of the one-shape case: the shape's value set to v and what it invalidated
+    // redrawn (an anchor page without shapes changes its own widget)
+    virtual void ChangeShape(int index, double v);
 
     CQZDataModel model;
     CQZPCanvasCore canvas;
@@ -74,6 +80,11 @@ struct Bench {
     std::function<std::unique_ptr<Page>()> makePage;  // our page, made on first use
     ChangedShape ours;
     ChangedShape library;
+    // The anchor's page, made on first use, when there is one; its name is in its cases' names
+    // and on its summary lines
+    std::function<std::unique_ptr<Page>()> makeAnchor = nullptr;
+    const char* anchorName = nullptr;
+    ChangedShape anchor{0, 0};
 };
 
 // Runs the four cases (or those the command line filters) and prints the summary. The pages are

@@ -49,7 +49,7 @@ const std::vector<EnvironmentSwitch> kEnvironment = {
                                     "(default 5; 0 runs on)"},
     {"QUILLMARK_EXPORT_DIR", "without a display: where the open screens are written (default: export/ in the "
                              "program folder)"},
-    {"QUILLMARK_PRINT_DIR", "printing writes PDF files into this folder instead of to a printer (default: unset)"},
+    {"QUILLMARK_PRINT_DIR", "printing writes PDF files into this folder instead of to a printer, each print a file of its own (default: unset)"},
     {"QUILLMARK_BUILTIN_USER", "the name of the built-in user of a project without login (default VANTOR)"},
     {"QUILLMARK_ADMIN_USER_TYPE", "the lowest user type that counts as administrator for scripts (default 1)"},
     {"QUILLMARK_DEFAULT_PROJECT_PASSWORD", "the password of project files saved without one of their own (default: the designer's built-in one)"},

@@ -11,33 +11,39 @@
 #include "shapes/controls/grid/QZExtGridCore.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// One-pixel edges filled as the solid pen's LineTo would draw them (its end pixel left out, in
+// either direction): a fill per edge instead of a stroked path, the grid's most frequent drawing
+void HorizontalEdge(CDC* pDC, int x0, int x1, int y, COLORREF cr)
+{
+    if (x1 != x0)
+        pDC->FillSolidRect(x1 > x0 ? x0 : x1 + 1, y, std::abs(x1 - x0), 1, cr);
+}
+
+void VerticalEdge(CDC* pDC, int x, int y0, int y1, COLORREF cr)
+{
+    if (y1 != y0)
+        pDC->FillSolidRect(x, y1 > y0 ? y0 : y1 + 1, 1, std::abs(y1 - y0), cr);
+}
+
+}  // namespace
 
 void CGridCellBorder::DrawEdges(CDC* pDC, CRect rc, COLORREF l, COLORREF t, COLORREF r, COLORREF b, BOOL bOverlap)
 {
-    CPen penL, penT, penR, penB;
-    if (!penL.CreatePen(PS_SOLID, 1, l) || !penT.CreatePen(PS_SOLID, 1, t) || !penR.CreatePen(PS_SOLID, 1, r) ||
-        !penB.CreatePen(PS_SOLID, 1, b)) {
-        pDC->Draw3dRect(&rc, l, r);
-        return;
-    }
     rc.right -= 1;
     rc.bottom -= 1;
     const int endY = bOverlap ? rc.bottom : rc.bottom + 1;
     const int fromX = bOverlap ? rc.left - 1 : rc.left;
     const int toX = bOverlap ? rc.right + 2 : rc.right;
-    CPen* old = pDC->SelectObject(&penL);
-    pDC->MoveTo(rc.left, rc.top);
-    pDC->LineTo(rc.left, endY);
-    pDC->SelectObject(&penR);
-    pDC->MoveTo(rc.right, rc.top);
-    pDC->LineTo(rc.right, endY);
-    pDC->SelectObject(&penT);
-    pDC->MoveTo(fromX, rc.top);
-    pDC->LineTo(toX, rc.top);
-    pDC->SelectObject(&penB);
-    pDC->MoveTo(fromX, rc.bottom);
-    pDC->LineTo(toX, rc.bottom);
-    pDC->SelectObject(old);
+    const COLORREF back = pDC->GetBkColor();  // FillSolidRect takes the background colour
+    VerticalEdge(pDC, rc.left, rc.top, endY, l);
+    VerticalEdge(pDC, rc.right, rc.top, endY, r);
+    HorizontalEdge(pDC, fromX, toX, rc.top, t);
+    HorizontalEdge(pDC, fromX, toX, rc.bottom, b);
+    pDC->SetBkColor(back);
 }
 
 void CGridFocusFrame::Draw(CDC* pDC, const CRect& rc) const
