@@ -132,9 +132,6 @@ BOOL CMyPushChartShape::AddValue(int value, int index)
         return FALSE;
     const int v = std::clamp(value, m_nMin, m_nMax);
     line->m_listValues.push_back(v - m_nMin + m_nOffset);
-    // The line that reaches a new position stamps it
-    if (line->m_listValues.size() > m_times.size())
-        m_times.push_back(COleDateTime::GetCurrentTime());
     return TRUE;
 }
 
@@ -236,13 +233,13 @@ void CMyPushChartShape::AdvanceChart()
     UpdateControl();
 }
 
-CString CMyPushChartShape::FormatTimeLabel(int, int j) const
+CString CMyPushChartShape::FormatTimeLabel(int n, int j) const
 {
-    // Label j stands at sample position j + 1
-    const size_t pos = size_t(j) + 1;
-    if (pos >= m_times.size())
-        return CString();
-    return m_times[pos].Format("%H:%M:%S");
+    // From the clock at drawing time, whatever the samples: a chart whose value stands still
+    // (or that nothing feeds) still shows its steps' times
+    const long long back = (long long)(n - j - 1) * m_nSecondsPerStep;
+    const COleDateTime t = COleDateTime::GetCurrentTime() - COleDateTimeSpan(0, 0, 0, int(std::clamp(back, -86400LL * 365, 86400LL * 365)));
+    return t.Format("%H:%M:%S");
 }
 
 // ---------------------------------------------------------------- drawing
@@ -377,12 +374,6 @@ void CMyPushChartShape::DrawLines(CDC* pDC, const CRect& rc)
         }
         pDC->SelectObject(pOld);
     }
-    // The sample times go with the samples
-    size_t held = 0;
-    for (const auto& l : m_arLines)
-        held = std::max(held, l->m_listValues.size());
-    while (m_times.size() > held)
-        m_times.pop_front();
 }
 
 void CMyPushChartShape::DrawBar(CDC* pDC, const CRect& rc, const CPushChartLine& line)

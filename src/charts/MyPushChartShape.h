@@ -15,8 +15,8 @@
 // grid under 3 pixels, a grid value that is not a positive number, an empty range, fewer
 // than -1 visible points) are read as the defaults' nearest sound values.
 //
-// A sample is v clamped into m_nMin..m_nMax, minus m_nMin, plus m_nOffset. Every sample
-// position keeps the wall-clock time it arrived, from which the time labels are written.
+// A sample is v clamped into m_nMin..m_nMax, minus m_nMin, plus m_nOffset. The time labels are
+// the clock at drawing time, each step further left m_nSecondsPerStep earlier.
 #include "charts/HMIChartSeriesDef.h"
 #include "korvane/QZRectShape.h"
 
@@ -60,7 +60,7 @@ public:
     BOOL AddValue(int value, int index);
     void AdvanceChart();
     void RemoveLine(int index);
-    void RemoveAllLines() { m_arLines.clear(); m_times.clear(); }
+    void RemoveAllLines() { m_arLines.clear(); }
     BOOL SetLineColorByIndex(COLORREF color, int index);
     COLORREF GetLineColorByIndex(int index) const;
     void SetLineBarMode(int index, BOOL bBar);
@@ -74,7 +74,8 @@ public:
     CPushChartLine* GetLineAt(int i) { return i >= 0 && i < GetLineCount() ? m_arLines[size_t(i)].get() : nullptr; }
     CPushChartLine* FindLine(int index);
     const CStringArray& GetTagNames() const { return m_arTagNames; }
-    // The time label of sample position j (empty where no sample has arrived)
+    // The time label j of n sample positions: the clock now less (n - j - 1) steps of
+    // m_nSecondsPerStep seconds
     CString FormatTimeLabel(int n, int j) const;
 
     CStringArray m_arTagNames;
@@ -103,8 +104,6 @@ protected:
     void SanitizeSettings();
 
     std::vector<std::unique_ptr<CPushChartLine>> m_arLines;
-    // Arrival time of each sample position, oldest first, as many as the longest line holds
-    std::deque<COleDateTime> m_times;
 };
 
 // The model's sample data of a new push chart: a green and a yellow line and eight values.

@@ -234,6 +234,37 @@ TEST(CpuChart, TimerRulesAndItsValues)
     EXPECT_EQ(cpu->GetTimerId(), -1) << "detached: the timer goes";
 }
 
+// The time labels come from the clock at drawing time, a step of seconds apart, whatever the
+// samples: a value that stands still and a CPU-load chart that nothing feeds show them too
+TEST(PushChart, TimeLabelsAreTheClockLessTheirStepsWhateverTheSamples)
+{
+    TrendApp a;
+    ManualClock clock(std::chrono::system_clock::from_time_t(1798538400));
+    ScopedClock use(clock);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    auto before = [&now](int seconds) { return (now - COleDateTimeSpan(0, 0, 0, seconds)).Format("%H:%M:%S"); };
+    CMyPushChartShape chart;
+    chart.AddLine(0, RGB(0, 255, 0), 1);
+    for (int k = 0; k < 4; ++k)
+        chart.AddValue(42, 0);  // the same value four times
+    const struct {
+        int n, j, seconds;
+    } cases[] = {{6, 5, 0}, {6, 4, 2}, {6, 0, 10}, {1, 0, 0}, {3, 3, -2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(chart.FormatTimeLabel(c.n, c.j), before(c.seconds)) << c.n << " " << c.j;
+    EXPECT_NE(chart.FormatTimeLabel(6, 4), chart.FormatTimeLabel(6, 5)) << "four labels of four times";
+    clock.Advance(std::chrono::milliseconds(7000));
+    EXPECT_EQ(chart.FormatTimeLabel(6, 5), before(-7)) << "the clock now, not a sample's time";
+
+    CQZCpuUsageShape idle;
+    idle.Create(QZPRect(0, 0, 400, 200), "");
+    idle.SetFontColor(RGB(0, 0, 200));
+    const QImage img = Draw(idle, 420, 220);
+    img.save(OutputPng("cpu_chart_idle"));
+    // The labels' band under the plot: text in the font colour, one label per step
+    EXPECT_GT(CountNear(img, QRect(40, 180, 360, 20), qRgb(0, 0, 200), 60), 60) << "time labels without samples";
+}
+
 TEST(PlotChart, MapsValuesAndSweeps)
 {
     TrendApp a;
