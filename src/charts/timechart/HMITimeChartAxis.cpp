@@ -871,7 +871,7 @@ void CHMITimeChartAxis::Serialize(CArchive& ar)
     m_crColor = cr;
     m_crGrid = grid;
     m_nGridStyle = int(gridStyle);
-    m_nLinear = 1;  // the stored form does not say
+    m_nLinear = 1;  // the axis's own form does not say: the chart's record of version 1 does
     const UINT nBands = ReadCount(ar, kBandBytes, "bands");
     std::vector<HMITimeChartBand> bands(nBands);
     for (HMITimeChartBand& b : bands) {

@@ -26,7 +26,7 @@ struct HMITimeChartReferenceLine {
     int nPenStyle = PS_SOLID;
     short nWidth = 1;
     LOGFONT lfFont{};
-    CString strText;  // not stored
+    CString strText;  // stored only by the chart's record of version 1
 };
 
 class CHMITimeChartAxis : public CHMITimeChartObject {
@@ -66,6 +66,7 @@ public:
     HMITimeChartReferenceLine* GetReferenceLine(int nIndex);
     const std::vector<HMITimeChartBand>& GetBands() const { return m_bands; }
     const std::vector<HMITimeChartReferenceLine>& GetReferenceLines() const { return m_refLines; }
+    std::vector<HMITimeChartReferenceLine>& ReferenceLines() { return m_refLines; }
 
     void SetLabelFont(const LOGFONT& lf) { m_lfLabel = lf; }
     void SetLabelFont(const char* lpszFace, int nHeight, int nWeight);

@@ -333,10 +333,34 @@ CString CHMITimeChartShape::AxisValueText(const CHMITimeChartAxis& axis, double 
 // ---------------------------------------------------------------------------------------------
 // Stored form (laid out in HMITimeChartStream.h)
 
+namespace {
+// The chart's record versions: 0 the designer's; 1 (and any later number a chart file is
+// written with) adds the kinds of the extra elements, the axes' scales and the reference
+// lines' texts (HMITimeChartStream.h)
+constexpr unsigned kTaggedVersion = 1;
+enum : int { kLabelElement = 0, kNotationElement = 1 };
+} // namespace
+
+BOOL CHMITimeChartShape::HoldsWhatVersion0Loses() const
+{
+    if (!m_elements.empty())
+        return TRUE;
+    for (const auto* axes : {&m_xAxes, &m_yAxes})
+        for (const CHMITimeChartAxis& a : *axes) {
+            if (a.m_nLinear != 1)
+                return TRUE;
+            for (const HMITimeChartReferenceLine& l : a.GetReferenceLines())
+                if (!l.strText.IsEmpty())
+                    return TRUE;
+        }
+    return FALSE;
+}
+
 void CHMITimeChartShape::Serialize(CArchive& ar)
 {
     CQZRectShape::Serialize(ar);
-    SerializeChart(ar, 0);
+    // A chart that holds nothing the designer's form loses is written in that form, byte for byte
+    SerializeChart(ar, ar.IsStoring() && HoldsWhatVersion0Loses() ? kTaggedVersion : 0);
 }
 
 void CHMITimeChartShape::SerializeChart(CArchive& ar, unsigned nVersion)
@@ -359,8 +383,18 @@ void CHMITimeChartShape::SerializeChart(CArchive& ar, unsigned nVersion)
         for (const HMITimeChartMeasurement& m : m_measurements)
             ar << m.nStartSeries << m.nStartPoint << m.nEndSeries << m.nEndPoint;
         ar << int(m_elements.size());
-        for (const auto& e : m_elements)
+        for (const auto& e : m_elements) {
+            if (nVersion >= kTaggedVersion)
+                ar << (dynamic_cast<CHMITimeChartDataNotation*>(e.get()) ? kNotationElement : kLabelElement);
             e->Serialize(ar);
+        }
+        if (nVersion >= kTaggedVersion)
+            for (auto* axes : {&m_xAxes, &m_yAxes})
+                for (const CHMITimeChartAxis& a : *axes) {
+                    ar << a.m_nLinear;
+                    for (const HMITimeChartReferenceLine& l : a.GetReferenceLines())
+                        ar << l.strText;
+                }
         return;
     }
     // Everything is read into fresh arrays first, so a stream that fails half-way leaves the
@@ -389,13 +423,40 @@ void CHMITimeChartShape::SerializeChart(CArchive& ar, unsigned nVersion)
     std::vector<HMITimeChartMeasurement> measurements(ReadCount(ar, kMeasurementBytes, "measurements"));
     for (HMITimeChartMeasurement& m : measurements)
         ar >> m.nStartSeries >> m.nStartPoint >> m.nEndSeries >> m.nEndPoint;
-    const ULONGLONG at = ar.GetPosition();
-    int extra = 0;
-    ar >> extra;
-    if (extra != 0)
-        ar.ThrowError(CArchiveException::badClass, at,
-                      "a time chart with " + std::to_string(extra) +
-                          " further labels or notations, which are stored without their kind and cannot be read back");
+    std::vector<std::unique_ptr<CHMITimeChartObject>> elements;
+    if (version < kTaggedVersion) {
+        const ULONGLONG at = ar.GetPosition();
+        int extra = 0;
+        ar >> extra;
+        if (extra != 0)
+            ar.ThrowError(CArchiveException::badClass, at,
+                          "a time chart with " + std::to_string(extra) +
+                              " further labels or notations, which are stored without their kind and cannot be read back");
+    } else {
+        elements.resize(ReadCount(ar, kElementBytes + 4, "labels and notations"));
+        for (auto& e : elements) {
+            const ULONGLONG at = ar.GetPosition();
+            int kind = 0;
+            ar >> kind;
+            if (kind == kLabelElement)
+                e = std::make_unique<CHMITimeChartLabel>();
+            else if (kind == kNotationElement)
+                e = std::make_unique<CHMITimeChartDataNotation>();
+            else
+                ar.ThrowError(CArchiveException::badClass, at,
+                              "a label (0) or a notation (1) of a time chart, found " + std::to_string(kind));
+            e->SetOwner(this);
+            e->Serialize(ar);
+        }
+        for (auto& list : axes)
+            for (CHMITimeChartAxis& a : list) {
+                ar >> a.m_nLinear;
+                // Only a logarithmic scale or the linear one
+                a.m_nLinear = a.m_nLinear == 0 ? 0 : 1;
+                for (HMITimeChartReferenceLine& l : a.ReferenceLines())
+                    ar >> l.strText;
+            }
+    }
 
     ClearChart();
     m_crSpare1 = spare1;
@@ -416,6 +477,7 @@ void CHMITimeChartShape::SerializeChart(CArchive& ar, unsigned nVersion)
     m_xAxes.swap(axes[0]);
     m_yAxes.swap(axes[1]);
     m_measurements.swap(measurements);
+    m_elements.swap(elements);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,9 +486,17 @@ void CHMITimeChartShape::SerializeChart(CArchive& ar, unsigned nVersion)
 void CHMITimeChartShape::OnDraw3d(CDC* pDC)
 {
     CGdiObject* old = pDC->SelectStockObject(NULL_PEN);
-    CQZRectShape::OnDraw3d(pDC);
+    // The rectangle's body by name: its 3-D drawing would come back here through the flat one
+    CQZRectShape::OnDrawFlat(pDC);
     if (old)
         pDC->SelectObject(old);
+    DrawChart(pDC);
+}
+
+void CHMITimeChartShape::OnDrawFlat(CDC* pDC)
+{
+    // A chart stored flat shows its chart as well: the flat look is the outline's only
+    CQZRectShape::OnDrawFlat(pDC);
     DrawChart(pDC);
 }
 

@@ -46,6 +46,11 @@ public:
     virtual void FormatAxisLabel(CString& out, int* pTickCount, int* pTickNumber, const double* pValue,
                                  const CString* pFormat);
     virtual void SerializeChart(CArchive& ar, unsigned nVersion);
+    // Extra labels or notations, a logarithmic axis or a reference line's text: what only the
+    // chart's record of version 1 holds (HMITimeChartStream.h).
+    BOOL HoldsWhatVersion0Loses() const;
+    // The body as the 3-D drawing draws it, with the base's outline.
+    void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
 
     // Series and axes

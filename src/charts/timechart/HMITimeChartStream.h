@@ -4,14 +4,17 @@
 // as true when not 0, a string is the archive's string form, a rectangle is left, top, right,
 // bottom as int32, a colour is a uint32 0x00BBGGRR):
 //
-//   chart     version uint32 (0; read and not used), spare colour 1, spare colour 2, overlay
-//             text colour (uint32 each), filled zoom rectangle, show legend, legend side,
-//             cursor snapping, snap distance, margins left/top/right/bottom, axis spacing,
-//             current series (int32 each);
+//   chart     version uint32 (0, or 1 and up), spare colour 1, spare colour 2, overlay text colour
+//             (uint32 each), filled zoom rectangle, show legend, legend side, cursor snapping,
+//             snap distance, margins left/top/right/bottom, axis spacing, current series
+//             (int32 each);
 //             series count uint32, then each series; x-axis count uint32, then each axis;
 //             y-axis count uint32, then each axis; measurement count uint32, then 16 bytes each
 //             (start series, start point, end series, end point, int32); extra element count
-//             int32, then each element's own fields, without a class tag.
+//             int32, then each element: version 0 its own fields without a class tag, version
+//             1 and up its kind (int32: 0 label, 1 notation) and then its fields;
+//             version 1 and up only: for each x axis and then each y axis, its scale (int32: 1
+//             linear, 0 logarithmic) and the text (string) of each of its reference lines.
 //   element   highlighted, spare A, spare B, selected, editing, visible, editable (int32 each),
 //             bounds (4 x int32), colour (uint32): 48 bytes
 //   label     element; text (string); font (raw 60-byte ANSI LOGFONT); background, second
@@ -37,10 +40,11 @@
 //             strike-out, charset, out precision, clip precision, quality, pitch and family
 //             (byte); face name (32 bytes, zero-terminated when shorter)
 //
-// What the form does not hold: whether an axis is logarithmic (it reloads linear), the text of
-// a reference line, and the kind of an extra element. The extra elements (labels and
-// notations after the title label) cannot be told apart when read, so a stream that holds any
-// is refused as a whole; the chart writes them as the designer does.
+// The designer's form (version 0) does not hold whether an axis is logarithmic, the text of a
+// reference line, or the kind of an extra element; its extra elements (labels and notations
+// after the title label) cannot be told apart when read, so a version-0 stream that holds any
+// is refused as a whole. The chart writes version 1 only when it holds one of these, and the
+// designer's form otherwise, so that such a chart's bytes stay as they were.
 //
 // Every count is checked against the bytes left before anything is allocated, and the chart
 // reads into fresh arrays that replace its own only once the whole record has been read.

@@ -115,6 +115,24 @@ Bytes ChartPart(int extra = 0)
     return w;
 }
 
+// The same chart in the record of version 1: a label and a notation after the measurement,
+// each with its kind, then each axis's scale (the first value axis logarithmic) and the texts
+// of its reference lines.
+Bytes TaggedChartPart(int labelKind = 0)
+{
+    Bytes w = ChartPart();
+    w.b.resize(w.b.size() - 4);
+    w.b[0] = 1;
+    w.i32(2);
+    w.i32(labelKind).element(true, CRect(300, 40, 420, 70), RGB(0, 0, 0)).str("Shift A").logfont(16, 400, "Arial");
+    w.u32(RGB(255, 255, 200)).u32(0).i32(1).i32(0).u32(DT_CENTER).i32(-1);
+    w.i32(1).element(true, CRect(), RGB(0, 0, 0)).f64(46019.4 + 0.01).f64(35).i32(0).i32(1).str("peak");
+    w.i32(1).str("");           // the time axis and its reference line
+    w.i32(0).str("set point");  // the flow axis, logarithmic
+    w.i32(1);                   // the pressure axis, without reference lines
+    return w;
+}
+
 // A screen holding one default chart, and where its chart part begins and ends.
 struct Screen {
     std::vector<BYTE> bytes;
@@ -211,6 +229,62 @@ TEST(TimeChartStream, HandBuiltStreamLoadsAndSavesBackByteForByte)
     EXPECT_EQ(At(img, a.x + 3, a.y), hl) << "the arrow head pointing left at A";
 }
 
+// The record of version 1 keeps what the designer's form cannot: the extra labels and notations
+// with their kinds, a logarithmic axis and the texts of the reference lines; all of it is drawn
+TEST(TimeChartStream, LabelsNotationsLogarithmicAxesAndReferenceTextsComeBack)
+{
+    const Screen screen;
+    const std::vector<BYTE> bytes = screen.With(TaggedChartPart());
+    CExtDataModel m;
+    kvtest::LoadModel(m, bytes);
+    CHMITimeChartShape* c = OnlyChart(m);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->GetElementCount(), 2);
+    auto* label = dynamic_cast<CHMITimeChartLabel*>(c->GetElement(0));
+    auto* note = dynamic_cast<CHMITimeChartDataNotation*>(c->GetElement(1));
+    ASSERT_TRUE(label && note);
+    EXPECT_EQ(label->m_strText, "Shift A");
+    EXPECT_EQ(label->m_crBackground, RGB(255, 255, 200));
+    EXPECT_EQ(label->GetOwner(), c);
+    EXPECT_EQ(note->m_strText, "peak");
+    EXPECT_EQ(note->m_nPoint, 1);
+    EXPECT_EQ(c->GetXAxis(0).m_nLinear, 1);
+    EXPECT_EQ(c->GetYAxis(0).m_nLinear, 0) << "logarithmic, as stored";
+    EXPECT_EQ(c->GetYAxis(0).GetReferenceLines()[0].strText, "set point");
+    EXPECT_EQ(kvtest::SaveModel(m), bytes) << "saved back byte for byte, in version 1";
+
+    c->MoveTo(0, 0);
+    const QImage img = Render(*c, 620, 380, "timechart-labels");
+    EXPECT_EQ(At(img, label->m_rcBounds.left + 3, label->m_rcBounds.top + 3), RGB(255, 255, 200)) << "the label's fill";
+    EXPECT_EQ(At(img, label->m_rcBounds.left, label->m_rcBounds.top + 5), RGB(0, 0, 0)) << "and its frame";
+    CPoint p;
+    ASSERT_TRUE(c->MapPoint(0, 1, p));
+    EXPECT_EQ(At(img, p.x, p.y), RGB(0, 0, 0)) << "the notation's square on its point";
+    EXPECT_EQ(At(img, note->m_rcBounds.left + 2, note->m_rcBounds.top + 2), RGB(255, 255, 255)) << "its box";
+
+    // A chart made in code: what it holds decides the version it is written in
+    CExtDataModel made;
+    auto* chart = new CHMITimeChartShape;
+    chart->Create(QZPRect(0, 0, 400, 300), "");
+    const HMITimeChartPoint pts[] = {{1, 10}, {2, 100}, {3, 1000}};
+    chart->AddSeries(pts, 3, 0, 0, 0, TRUE);
+    made.InsertShape(chart);
+    EXPECT_FALSE(chart->HoldsWhatVersion0Loses()) << "the designer's own form serves";
+    chart->GetYAxis(0).m_nLinear = 0;
+    chart->GetYAxis(0).SetRange(10, 1000);
+    chart->AddNotation(0, 2)->m_strText = "top";
+    chart->AddLabel(CRect(10, 10, 90, 40), "note");
+    ASSERT_TRUE(chart->HoldsWhatVersion0Loses());
+    const std::vector<BYTE> saved = kvtest::SaveModel(made);
+    CExtDataModel back;
+    kvtest::LoadModel(back, saved);
+    CHMITimeChartShape* again = OnlyChart(back);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetYAxis(0).m_nLinear, 0);
+    EXPECT_EQ(again->GetElementCount(), chart->GetElementCount());
+    EXPECT_EQ(kvtest::SaveModel(back), saved);
+}
+
 TEST(TimeChartStream, TruncatedAndCorruptStreamsFailAtTheirOffset)
 {
     const Screen screen;
@@ -231,6 +305,7 @@ TEST(TimeChartStream, TruncatedAndCorruptStreamsFailAtTheirOffset)
         {"point count", patched(pointCount, 0x10000000), "points"},
         {"negative point count", patched(pointCount, -1), "points"},
         {"extra elements", ChartPart(1), "labels or notations"},
+        {"element kind", TaggedChartPart(7), "a label (0) or a notation (1)"},
     };
     for (size_t cut : {size_t(3), size_t(61), size_t(200), good.b.size() / 2, good.b.size() - 3}) {
         Bytes t;
@@ -310,12 +385,13 @@ TEST(TimeChartStream, ChartFilesAndCopies)
     EXPECT_FALSE(QFile::exists(path));
     c->m_nModified = 1;
     c->RemoveSeries(2);
-    // The labels go with the file as the designer writes them, and make it unreadable; without
-    // them it reads back whole.
+    // The labels and notations go with the file, each with its kind, and come back
     ASSERT_TRUE(c->SaveChartFile(path, 1));
     EXPECT_EQ(c->m_nModified, 0);
     CHMITimeChartShape other;
-    EXPECT_FALSE(other.LoadChartFile(path)) << "labels and notations cannot be told apart when read";
+    ASSERT_TRUE(other.LoadChartFile(path));
+    ASSERT_EQ(other.GetElementCount(), 2);
+    EXPECT_NE(dynamic_cast<CHMITimeChartDataNotation*>(other.GetElement(1)), nullptr);
     EXPECT_FALSE(other.LoadChartFile(dir.filePath("missing").toLocal8Bit()));
 
     std::unique_ptr<CHMITimeChartShape> copy(static_cast<CHMITimeChartShape*>(c->Copy()));
