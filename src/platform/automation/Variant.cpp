@@ -1,5 +1,7 @@
 #include "platform/automation/Variant.h"
 
+#include <QRegularExpression>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -228,6 +230,74 @@ bool ParseNumber(const QString& s, double& out)
     return std::isfinite(out);
 }
 
+bool DoubleToCy(double d, std::int64_t& scaled)
+{
+    if (!std::isfinite(d)) return false;
+    // The limits as doubles lie just outside the range: 2^63 is refused, everything below it fits
+    const double r = RoundHalfEven(d * 10000.0);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) return false;
+    scaled = static_cast<std::int64_t>(r);
+    return true;
+}
+
+namespace {
+// A plain decimal text ("-12.34567", blanks around) as Currency, exactly: the double a longer
+// text would pass through cannot hold Currency's 19 digits. Rounded half to even at the fourth
+// decimal. False for a text of another form (an exponent, &H) or out of range.
+bool ParseCyText(const QString& text, std::int64_t& scaled, bool& overflow)
+{
+    overflow = false;
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const bool neg = i < t.size() && t[i] == u'-';
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+    QString whole, frac;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && !point) point = true;
+        else if (c >= u'0' && c <= u'9') (point ? frac : whole) += t[i];
+        else return false;
+    }
+    if (whole.isEmpty() && frac.isEmpty()) return false;
+    while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
+    if (whole.size() > 16) { // beyond any Currency value
+        overflow = true;
+        return true;
+    }
+    const QString kept = (frac + QStringLiteral("0000")).left(4);
+    const QString rest = frac.mid(4);
+    __int128 v = 0;
+    for (QChar c : whole + kept) v = v * 10 + (c.unicode() - u'0');
+    if (!rest.isEmpty()) {
+        const bool above = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        if (rest[0] > u'5' || (rest[0] == u'5' && (above || (v & 1) != 0))) ++v;
+    }
+    if (neg) v = -v;
+    if (v > INT64_MAX || v < INT64_MIN) {
+        overflow = true;
+        return true;
+    }
+    scaled = static_cast<std::int64_t>(v);
+    return true;
+}
+} // namespace
+
+QString CyToString(std::int64_t scaled)
+{
+    const bool neg = scaled < 0;
+    // the magnitude as unsigned, which holds the most negative value too
+    const std::uint64_t m = neg ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    QString s = QString::number(m / 10000);
+    std::uint64_t frac = m % 10000;
+    if (frac) {
+        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        s += QLatin1Char('.') + f;
+    }
+    return neg ? QLatin1Char('-') + s : s;
+}
+
 QString FormatDouble(double d)
 {
     if (d == 0.0) return QStringLiteral("0");
@@ -322,7 +392,8 @@ HRESULT ChangeType(Variant& out, const Variant& in, VARTYPE vt)
             out = Variant::Str(QString::fromLatin1(buf));
             return S_OK;
         }
-        case VT_R8: case VT_CY: out = Variant::Str(FormatDouble(in.dblVal())); return S_OK;
+        case VT_R8: out = Variant::Str(FormatDouble(in.dblVal())); return S_OK;
+        case VT_CY: out = Variant::Str(CyToString(in.cyVal())); return S_OK;
         case VT_DATE: out = Variant::Str(FormatDate(in.dblVal())); return S_OK;
         default: return DISP_E_TYPEMISMATCH;
         }
@@ -343,6 +414,15 @@ HRESULT ChangeType(Variant& out, const Variant& in, VARTYPE vt)
                 return S_OK;
             }
             return DISP_E_TYPEMISMATCH;
+        }
+        if (vt == VT_CY) {
+            std::int64_t scaled = 0;
+            bool overflow = false;
+            if (ParseCyText(in.strVal(), scaled, overflow)) {
+                if (overflow) return DISP_E_OVERFLOW;
+                out = Variant::Cy(scaled);
+                return S_OK;
+            }
         }
         if (!ParseNumber(in.strVal(), d)) return DISP_E_TYPEMISMATCH;
     } else if (!NumericValue(in, d)) {
@@ -372,9 +452,18 @@ HRESULT ChangeType(Variant& out, const Variant& in, VARTYPE vt)
         if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return DISP_E_OVERFLOW;
         out = Variant::R4(static_cast<float>(d));
         return S_OK;
-    case VT_R8: case VT_CY:
+    case VT_R8:
         out = Variant::R8(d);
         return S_OK;
+    case VT_CY: {
+        std::int64_t scaled = 0;
+        if (in.vt() == VT_I2 || in.vt() == VT_I4 || in.vt() == VT_UI1 || in.vt() == VT_BOOL)
+            scaled = static_cast<std::int64_t>(in.intVal()) * 10000; // exact, whatever the double says
+        else if (!DoubleToCy(d, scaled))
+            return DISP_E_OVERFLOW;
+        out = Variant::Cy(scaled);
+        return S_OK;
+    }
     case VT_BOOL:
         out = Variant::Bool(d != 0.0);
         return S_OK;

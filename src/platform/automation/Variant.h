@@ -88,6 +88,16 @@ public:
     static Variant Str(const QString& s) { Variant v; v.m_vt = VT_BSTR; v.m_s = s; return v; }
     static Variant Error(SCODE sc) { Variant v; v.m_vt = VT_ERROR; v.m_i = sc; return v; }
     static Variant Dispatch(const DispatchPtr& p) { Variant v; v.m_vt = VT_DISPATCH; v.m_disp = p; return v; }
+    // Currency: a 64-bit integer count of ten-thousandths, as the automation CY holds it. The
+    // double beside it (dblVal) is its nearest value, for code that reads every number as one.
+    static Variant Cy(std::int64_t scaled)
+    {
+        Variant v;
+        v.m_vt = VT_CY;
+        v.m_i = scaled;
+        v.m_d = static_cast<double>(scaled) / 10000.0;
+        return v;
+    }
     static Variant Array(std::shared_ptr<SafeArray> a); // VT_ARRAY|VT_VARIANT
 
     Variant(const QString& s) : m_vt(VT_BSTR), m_s(s) {}
@@ -102,7 +112,8 @@ public:
     bool IsObject() const { return m_vt == VT_DISPATCH; }
 
     // Raw access for the type the variant holds
-    std::int32_t intVal() const { return m_i; }
+    std::int32_t intVal() const { return static_cast<std::int32_t>(m_i); }
+    std::int64_t cyVal() const { return m_i; } // Currency: ten-thousandths
     double dblVal() const { return m_d; }
     const QString& strVal() const { return m_s; }
     const DispatchPtr& dispVal() const { return m_disp; }
@@ -119,7 +130,7 @@ public:
 
 private:
     VARTYPE m_vt = VT_EMPTY;
-    std::int32_t m_i = 0;
+    std::int64_t m_i = 0; // 32 bits for the integer types, 64 for Currency
     double m_d = 0.0;
     QString m_s;
     DispatchPtr m_disp;
@@ -192,5 +203,11 @@ QString FormatDate(DATE d);
 QString TypeNameOf(const Variant& v);
 
 double RoundHalfEven(double d);
+
+// A number made Currency: rounded half to even at the fourth decimal; false when it lies
+// outside Currency's range (the overflow error)
+bool DoubleToCy(double d, std::int64_t& scaled);
+// The text of a Currency value: its decimals without trailing zeros, no exponent ("-1.5")
+QString CyToString(std::int64_t scaled);
 
 } // namespace automation

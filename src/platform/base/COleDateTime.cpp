@@ -155,17 +155,21 @@ DateParts PartsFromTm(const std::tm& tm)
 // ----- user locale -----
 
 struct LocalePreset {
-    const char *name, *dateFormat, *timeFormat, *order;
-    UserDateLocale Make() const { return UserDateLocale{name, dateFormat, timeFormat, order}; }
+    const char *name, *dateFormat, *timeFormat, *order, *longDateFormat, *shortTimeFormat;
+    UserDateLocale Make() const
+    {
+        return UserDateLocale{name, dateFormat, timeFormat, order, longDateFormat, shortTimeFormat};
+    }
 };
+// Day and month names come in the C locale's English, as Format writes them everywhere
 constexpr LocalePreset kLocales[] = {
-    {"en-US", "%#m/%#d/%Y", "%#I:%M:%S %p", "MDY"},
-    {"en-GB", "%d/%m/%Y", "%H:%M:%S", "DMY"},
-    {"de-DE", "%d.%m.%Y", "%H:%M:%S", "DMY"},
-    {"fr-FR", "%d/%m/%Y", "%H:%M:%S", "DMY"},
-    {"zh-CN", "%Y/%#m/%#d", "%H:%M:%S", "YMD"},
-    {"ja-JP", "%Y/%m/%d", "%H:%M:%S", "YMD"},
-    {"ISO", "%Y-%m-%d", "%H:%M:%S", "YMD"},
+    {"en-US", "%#m/%#d/%Y", "%#I:%M:%S %p", "MDY", "%A, %B %#d, %Y", "%H:%M"},
+    {"en-GB", "%d/%m/%Y", "%H:%M:%S", "DMY", "%#d %B %Y", "%H:%M"},
+    {"de-DE", "%d.%m.%Y", "%H:%M:%S", "DMY", "%A, %#d. %B %Y", "%H:%M"},
+    {"fr-FR", "%d/%m/%Y", "%H:%M:%S", "DMY", "%A %#d %B %Y", "%H:%M"},
+    {"zh-CN", "%Y/%#m/%#d", "%H:%M:%S", "YMD", "%Y/%#m/%#d", "%H:%M"},
+    {"ja-JP", "%Y/%m/%d", "%H:%M:%S", "YMD", "%Y/%m/%d", "%H:%M"},
+    {"ISO", "%Y-%m-%d", "%H:%M:%S", "YMD", "%Y-%m-%d", "%H:%M"},
 };
 
 struct LocaleSetting {

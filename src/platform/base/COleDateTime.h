@@ -29,6 +29,8 @@ struct UserDateLocale {
     std::string dateFormat; // short date, in Format() codes, e.g. "%#m/%#d/%Y"
     std::string timeFormat; // long time, e.g. "%#I:%M:%S %p"
     std::string order;      // order of the numeric date fields when reading: "MDY", "DMY" or "YMD"
+    std::string longDateFormat;  // e.g. "%A, %B %#d, %Y"
+    std::string shortTimeFormat; // e.g. "%H:%M"
 };
 
 // Known presets: "en-US" (the default), "en-GB", "de-DE", "fr-FR", "zh-CN", "ja-JP", "ISO".

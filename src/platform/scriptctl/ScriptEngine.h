@@ -26,6 +26,9 @@ public:
     // false: the language's own user interface (VBScript's MsgBox and InputBox) is refused
     // with "Permission denied"
     virtual void SetAllowUI(bool) {}
+    // What one engine's script may hold in memory, in bytes; past it the run fails with "Out of
+    // memory"
+    virtual void SetMemoryLimit(std::int64_t) {}
 };
 
 } // namespace scriptctl

@@ -173,6 +173,103 @@ const VbCase kBuiltins[] = {
     {"", "Left(\"x\", -1)", "ERR 5"},
     {"", "Len(Null)", "Null"},
 };
+// The rest of the language's library: the Format functions with their optional arguments,
+// Currency, Timer, GetRef, the byte and escape functions, the locale and version functions,
+// and what is refused on purpose. The defaults are the player's fixed regional settings.
+const VbCase kLibrary[] = {
+    {"", "FormatNumber(1234.5)", "String:1,234.50"},
+    {"", "FormatNumber(1234.5678, 3)", "String:1,234.568"},
+    {"", "FormatNumber(2.675, 2) & \"|\" & FormatNumber(-2.5, 0) & \"|\" & FormatNumber(0.125, 2)", "String:2.68|-3|0.13"},
+    {"", "FormatNumber(-0.5, 1, 0) & \"|\" & FormatNumber(0.5, 1, vbFalse) & \"|\" & FormatNumber(0.5, 1, vbUseDefault)", "String:-.5|.5|0.5"},
+    {"", "FormatNumber(-12.5, , , -1) & \"|\" & FormatNumber(-12.5, , , 0) & \"|\" & FormatNumber(-0.001)", "String:(12.50)|-12.50|0.00"},
+    {"", "FormatNumber(1234567.891, 0, , , 0) & \"|\" & FormatNumber(1234567.891, -1, , , -2)", "String:1234568|1,234,567.89"},
+    {"", "FormatNumber(1E+20, 0) & \"|\" & FormatNumber(999.996) & \"|\" & FormatNumber(\"12.5\")", "String:100,000,000,000,000,000,000|1,000.00|12.50"},
+    {"", "FormatNumber(\"pump\")", "ERR 13"},
+    {"", "FormatNumber(1, -3)", "ERR 5"},
+    {"", "FormatCurrency(1234.5) & \"|\" & FormatCurrency(-5) & \"|\" & FormatCurrency(-5, 0, , -1) & \"|\" & FormatCurrency(0.2, , 0)", "String:$1,234.50|-$5.00|($5)|$.20"},
+    {"", "FormatPercent(0.256) & \"|\" & FormatPercent(-0.5, 0, , -1) & \"|\" & FormatPercent(1, 0) & \"|\" & FormatPercent(0.00125, 3)", "String:25.60%|(50%)|100%|0.125%"},
+    {"d = #3/4/2009 13:05:09#", "FormatDateTime(d) & \"|\" & FormatDateTime(d, vbGeneralDate) & \"|\" & FormatDateTime(d, 1)", "String:3/4/2009 1:05:09 PM|3/4/2009 1:05:09 PM|Wednesday, March 4, 2009"},
+    {"d = #3/4/2009 13:05:09#", "FormatDateTime(d, 2) & \"|\" & FormatDateTime(d, 3) & \"|\" & FormatDateTime(d, vbShortTime) & \"|\" & FormatDateTime(#3/4/2009#)", "String:3/4/2009|1:05:09 PM|13:05|3/4/2009"},
+    {"", "FormatDateTime(#3/4/2009#, 5)", "ERR 5"},
+    // Currency: four decimals, exact, its own arithmetic and range
+    {"", "CCur(1.23456)", "Currency:1.2346"},
+    {"", "VarType(CCur(1)) & TypeName(CCur(1))", "String:6Currency"},
+    {"", "CCur(0.1) + CCur(0.2) = CCur(0.3)", "Boolean:True"},
+    {"", "CCur(1.5) * 3", "Currency:4.5"},
+    {"", "CCur(1) + 1", "Currency:2"},
+    {"", "CCur(1) + 1.5", "Double:2.5"},
+    {"", "CCur(1) / 4", "Double:0.25"},
+    {"", "CCur(0.0003) * CCur(0.5)", "Currency:0.0002"},
+    {"", "-CCur(3) & \"|\" & Abs(CCur(-3.25)) & \"|\" & Int(CCur(-1.5)) & \"|\" & Fix(CCur(-1.5)) & \"|\" & Round(CCur(2.5))", "String:-3|3.25|-2|-1|2"},
+    {"", "CCur(\"922337203685477.5807\")", "Currency:922337203685477.5807"},
+    {"", "CCur(\"-922337203685477.5808\")", "Currency:-922337203685477.5808"},
+    {"", "CCur(\"922337203685477.5808\")", "ERR 6"},
+    {"", "CCur(922337203685477) * 10", "ERR 6"},
+    {"", "CCur(922337203685477) + CCur(1)", "ERR 6"},
+    {"", "CCur(1E+300)", "ERR 6"},
+    {"", "CCur(\"abc\")", "ERR 13"},
+    {"", "CStr(CCur(-12.5)) & \"|\" & CInt(CCur(2.5)) & \"|\" & CDbl(CCur(1.0001)) & \"|\" & FormatNumber(CCur(\"922337203685477.5807\"), 4)", "String:-12.5|2|1.0001|922,337,203,685,477.5807"},
+    // Timer, GetRef
+    {"", "TypeName(Timer) & (Timer >= 0 And Timer < 86400)", "String:SingleTrue"},
+    {"Function Add(a, b)\n Add = a + b\nEnd Function\nSet f = GetRef(\"add\")", "f(2, 3) & TypeName(f) & IsObject(f)", "String:5ObjectTrue"},
+    {"Dim log\nSub Note(x)\n log = log & x\nEnd Sub\nSet f = GetRef(\"Note\")\nf \"a\"\nCall f(\"b\")\nSet g = f\ng \"c\"", "log", "String:abc"},
+    {"Function Boom()\n Boom = 1 / 0\nEnd Function\nSet f = GetRef(\"Boom\")\nOn Error Resume Next\nx = f()\nn = Err.Number", "n", "Long:11"},
+    {"Set f = GetRef(\"Nothing_here\")", "1", "ERR 5"},
+    // the byte and escape functions, the locale and the engine's version
+    {"", "LenB(\"abc\") & \"|\" & AscB(\"A\") & \"|\" & LeftB(\"abcd\", 4) & \"|\" & RightB(\"abcd\", 2) & \"|\" & MidB(\"abcd\", 3, 2) & \"|\" & InStrB(\"abcd\", \"c\")", "String:6|65|ab|d|b|5"},
+    {"", "Escape(\"a b&\" & ChrW(233) & ChrW(8364) & \"@*_+-./\")", "String:a%20b%26%E9%u20AC@*_+-./"},
+    {"", "Unescape(\"a%20b%26%E9%u20AC%zz\") = \"a b&\" & ChrW(233) & ChrW(8364) & \"%zz\"", "Boolean:True"},
+    {"", "GetLocale & \"|\" & SetLocale(\"de-de\") & \"|\" & GetLocale & \"|\" & SetLocale(1033) & \"|\" & FormatNumber(1.5) & CStr(2.5)", "String:1033|1033|1031|1031|1.502.5"},
+    {"", "SetLocale(\"xx-yy\")", "ERR 5"},
+    {"", "ScriptEngine & ScriptEngineMajorVersion & \".\" & ScriptEngineMinorVersion & (ScriptEngineBuildVersion > 0)", "String:VBScript5.8True"},
+    {"Private Const K = 3\nPublic Const L = 4\nPublic P\nPrivate Q", "K + L", "Integer:7"},
+    {"", "vbMsgBoxHelpButton + vbMsgBoxSetForeground", "Long:81920"},
+    // refused on purpose: what would reach outside the program folder, and UI the host forbids
+    {"Set fso = CreateObject(\"Scripting.FileSystemObject\")", "1", "ERR 429"},
+    {"Set x = CreateObject(\"Excel.Application\")", "1", "ERR 429"},
+    {"Set x = GetObject(\"c:\\report.xls\")", "1", "ERR 429"},
+    {"Set x = GetObject(, \"Excel.Application\")", "1", "ERR 429"},
+    {"Set p = LoadPicture(\"logo.bmp\")", "1", "ERR 70"},
+};
+
+// RegExp and Scripting.Dictionary as script authors use them
+const VbCase kObjects[] = {
+    {"Set re = New RegExp\nre.Pattern = \"(\\d+)-(\\d+)\"\nre.Global = True\nSet ms = re.Execute(\"a 12-34 b 5-6\")\n"
+     "For Each m In ms\n s = s & m.Value & \"@\" & m.FirstIndex & \"/\" & m.Length & \"[\" & m.SubMatches(0) & \",\" & m.SubMatches(1) & \"]\"\nNext",
+     "ms.Count & \":\" & s", "String:2:12-34@2/5[12,34]5-6@10/3[5,6]"},
+    {"Set re = New RegExp\nre.Pattern = \"(\\w+)@(\\w+)\\.com\"\nre.Global = True",
+     "re.Replace(\"ann@plant.com, bob@site.com\", \"$2:$1 ($&)$$\")", "String:plant:ann (ann@plant.com)$, site:bob (bob@site.com)$"},
+    {"Set re = New RegExp\nre.Pattern = \"o\"", "re.Replace(\"foo\", \"0\") & \"|\" & re.Execute(\"foo\").Count", "String:f0o|1"},
+    {"Set re = New RegExp\nre.Pattern = \"^PUMP\"\nre.IgnoreCase = True\nre.Multiline = True",
+     "re.Test(\"valve\" & vbLf & \"pump 2\") & re.Execute(\"valve\" & vbLf & \"pump 2\")(0).FirstIndex", "String:True6"},
+    {"Set re = New RegExp\nre.Pattern = \"^pump\"", "re.Test(\"valve\" & vbLf & \"pump\") & re.Test(\"Pump\")", "String:FalseFalse"},
+    // $ is the end of the text only (not before a last line break) unless Multiline
+    {"Set re = New RegExp\nre.Pattern = \"a$\"", "re.Test(\"a\" & vbLf) & re.Test(\"ba\")", "String:FalseTrue"},
+    {"Set re = New RegExp\nre.Pattern = \"\\u0041\\x42[\\b]\\q\"", "re.Test(\"AB\" & Chr(8) & \"q\")", "Boolean:True"},
+    {"Set re = New RegExp\nre.Pattern = \"[[:]+\"", "re.Replace(\"a[:]b\", \"-\")", "String:a-]b"},
+    {"Set re = New RegExp\nre.Pattern = \"(a)|(b)\"\nSet m = re.Execute(\"b\")(0)", "IsEmpty(m.SubMatches(0)) & m.SubMatches(1) & m.SubMatches.Count", "String:Trueb2"},
+    {"Set re = New RegExp\nre.Pattern = \"x*\"\nre.Global = True", "re.Replace(\"abc\", \"-\") & re.Execute(\"abc\").Count", "String:-a-b-c-4"},
+    {"Set re = CreateObject(\"VBScript.RegExp\")\nre.Pattern = \"(a\"", "re.Test(\"a\")", "ERR 5017"},
+    {"Set re = New RegExp\nre.Pattern = \"a\"\nSet ms = re.Execute(\"b\")", "ms.Count & TypeName(ms) & TypeName(re)", "String:0IMatchCollection2IRegExp2"},
+    {"Set re = New RegExp\nSet ms = re.Execute(\"ab\")\nx = ms(5)", "1", "ERR 5"},
+    {"Class RegExp\n Public Pattern\nEnd Class\nSet r = New RegExp\nr.Pattern = 1", "TypeName(r)", "String:RegExp"}, // a script's own class wins
+    // Dictionary
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nd.Add \"b\", 2\nd(\"c\") = 3\nd.Item(\"a\") = 10\nx = d(\"zz\")\n"
+     "For Each k In d\n s = s & k & \"=\" & d(k) & \";\"\nNext",
+     "d.Count & \":\" & s & \":\" & d.Exists(\"zz\") & d.Exists(\"q\")", "String:4:a=10;b=2;c=3;zz=;:TrueFalse"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nd.Add \"a\", 2", "1", "ERR 457"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.CompareMode = vbTextCompare\nd.Add \"Key\", 1\nd.Key(\"key\") = \"New\"\n"
+     "k = d.Keys\ni = d.Items\nd.Remove \"NEW\"", "k(0) & i(0) & d.Count & d.CompareMode", "String:New101"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add 1, \"one\"\nd.Add \"1\", \"text\"", "d(1) & d(\"1\") & d(CLng(1)) & d(1.0) & d.Count", "String:onetextoneone2"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Remove \"x\"", "1", "ERR 32811"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nd.Add \"b\", 2\nd.Key(\"a\") = \"b\"", "1", "ERR 457"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nd.CompareMode = 1", "1", "ERR 5"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nd.Add \"b\", 2\nd.RemoveAll\nd.Add \"c\", 3", "d.Count & Join(d.Keys, \",\") & UBound(d.Items)", "String:1c0"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nSet o = New RegExp\nd.Add o, \"obj\"\nd(\"list\") = Array(1, 2)\na = d(\"list\")\na(0) = 9",
+     "d(o) & d(\"list\")(0) & TypeName(d)", "String:obj1Dictionary"},
+    {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add Array(1), 1", "1", "ERR 13"},
+    {"x = 5\nFor Each v In x\nNext", "1", "ERR 451"},
+};
 // Classes, declarations, calls, With, Exit, Erase, ReDim Preserve, Execute and Eval, and the
 // host's AllowUI
 const char* const kCounter =
@@ -305,6 +402,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, VbLanguage, ::testing::ValuesIn(kStatements
 INSTANTIATE_TEST_SUITE_P(StatementSet, VbLanguage, ::testing::ValuesIn(kStatementSet));
 INSTANTIATE_TEST_SUITE_P(Operators, VbLanguage, ::testing::ValuesIn(kOperators));
 INSTANTIATE_TEST_SUITE_P(Builtins, VbLanguage, ::testing::ValuesIn(kBuiltins));
+INSTANTIATE_TEST_SUITE_P(Library, VbLanguage, ::testing::ValuesIn(kLibrary));
+INSTANTIATE_TEST_SUITE_P(Objects, VbLanguage, ::testing::ValuesIn(kObjects));
 
 TEST(VbHooks, MsgBoxAndInputBoxGoThroughTheReplaceableHooks)
 {
@@ -375,6 +474,37 @@ TEST(VbClasses, ObjectsEndWithTheirScript)
     EXPECT_TRUE(FAILED(outside.dispVal()->Invoke(id, DISPATCH_METHOD, nullptr, 0, &r, nullptr)));
     outside = Variant(); // and goes without running script
     EXPECT_EQ(log, QStringList{"end 1"});
+}
+
+// What a script's values hold together is bounded, wherever they sit: arrays of texts, a
+// procedure's own variables, objects of the script's classes, a dictionary. A text held many
+// times counts once.
+TEST(VbLimits, WhatAScriptHoldsIsBounded)
+{
+    struct Case {
+        const char* code;
+        int number; // 0: runs to its end
+    };
+    const Case cases[] = {
+        {"Dim a(100)\nFor i = 0 To 100 : a(i) = Space(1000000) : Next", scriptctl::err::OutOfMemory},
+        {"Function Build()\n Dim local(100)\n For i = 0 To 100 : local(i) = Space(1000000) : Next\nEnd Function\nBuild",
+         scriptctl::err::OutOfMemory},
+        {"Class Node\n Public Data, NextNode\nEnd Class\nSet head = Nothing\nFor i = 1 To 100\n Set n = New Node\n n.Data = String(1000000, \"x\")\n"
+         " Set n.NextNode = head\n Set head = n\nNext",
+         scriptctl::err::OutOfMemory},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nFor i = 1 To 100 : d.Add i, Space(1000000) : Next",
+         scriptctl::err::OutOfMemory},
+        {"Dim a(100)\nFor i = 0 To 100\n a(i) = Space(1000000)\n a(i) = Empty\nNext", 0}, // made and let go
+        {"s = Space(1000000)\nDim a(1000)\nFor i = 0 To 1000 : a(i) = s : Next", 0},
+        {"On Error Resume Next\nDim a(100)\nFor i = 0 To 100 : a(i) = Space(1000000) : Next\nn = Err.Number\nErase a", 0},
+    };
+    for (const Case& c : cases) {
+        vbscript::Interpreter vb;
+        vb.SetMemoryLimit(64 * 1024 * 1024);
+        scriptctl::ScriptError e;
+        EXPECT_EQ(vb.AddCode(c.code, e), c.number == 0) << c.code;
+        EXPECT_EQ(e.number & 0xFFFF, c.number) << c.code << "\n" << e.description.toStdString();
+    }
 }
 
 TEST(VbLimits, HostileScriptsEndWithAnErrorNotACrash)

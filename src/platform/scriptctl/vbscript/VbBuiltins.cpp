@@ -8,7 +8,9 @@
 #include <ctime>
 
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/base/Clock.h"
 #include "platform/base/COleDateTime.h"
+#include "platform/scriptctl/vbscript/VbLibrary.h"
 #include "platform/scriptctl/vbscript/VbRuntime.h"
 
 using automation::SafeArray;
@@ -53,18 +55,30 @@ Variant Mid(I_&, Args& a)
     return Variant::Str(s.mid(start - 1, len));
 }
 Qt::CaseSensitivity Cmp(const Args& a, std::size_t i) { return Has(a, i) && ToLong(a[i]) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive; }
+// The arguments of InStr and InStrB: ([start,] s1, s2[, compare]); false when s1 or s2 is Null
+struct SearchArgs {
+    int start = 1;
+    QString s, t;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+};
+bool ReadSearch(const Args& a, SearchArgs& out)
+{
+    std::size_t k = 0;
+    if (a.size() >= 3) { if (a[0].IsNull()) Raise(94); out.start = ToLong(a[0]); k = 1; }
+    if (out.start < 1) Raise(err::InvalidCall);
+    if (a[k].IsNull() || a[k + 1].IsNull()) return false;
+    out.s = ToStr(a[k]);
+    out.t = ToStr(a[k + 1]);
+    out.cs = Cmp(a, k + 2);
+    return true;
+}
 Variant InStr(I_&, Args& a)
 {
-    // InStr([start,] s1, s2[, compare])
-    std::size_t k = 0;
-    int start = 1;
-    if (a.size() >= 3) { if (a[0].IsNull()) Raise(94); start = ToLong(a[0]); k = 1; }
-    if (start < 1) Raise(err::InvalidCall);
-    if (a[k].IsNull() || a[k + 1].IsNull()) return Variant::Null();
-    const QString s = ToStr(a[k]), t = ToStr(a[k + 1]);
-    if (start > s.size() && !(t.isEmpty() && start == s.size() + 1)) return Variant::I4(0);
-    if (t.isEmpty()) return Variant::I4(start);
-    return Variant::I4(static_cast<int>(s.indexOf(t, start - 1, Cmp(a, k + 2)) + 1));
+    SearchArgs f;
+    if (!ReadSearch(a, f)) return Variant::Null();
+    if (f.start > f.s.size() && !(f.t.isEmpty() && f.start == f.s.size() + 1)) return Variant::I4(0);
+    if (f.t.isEmpty()) return Variant::I4(f.start);
+    return Variant::I4(static_cast<int>(f.s.indexOf(f.t, f.start - 1, f.cs) + 1));
 }
 Variant InStrRev(I_&, Args& a)
 {
@@ -234,6 +248,7 @@ Variant CStr(I_&, Args& a) { return Conv(a[0], VT_BSTR); }
 Variant CBool(I_&, Args& a) { return Conv(a[0], VT_BOOL); }
 Variant CDate(I_&, Args& a) { return Conv(a[0], VT_DATE); }
 Variant CByte(I_&, Args& a) { return Conv(a[0], VT_UI1); }
+Variant CCur(I_&, Args& a) { return Conv(a[0], VT_CY); }
 Variant KeepType(const Variant& v, double r)
 {
     switch (v.vt()) {
@@ -243,14 +258,42 @@ Variant KeepType(const Variant& v, double r)
     default: return Variant::R8(r);
     }
 }
-Variant Int_(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return KeepType(Deref(a[0]), std::floor(ToNum(a[0]))); }
-Variant Fix(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return KeepType(Deref(a[0]), std::trunc(ToNum(a[0]))); }
+// Currency rounded to `decimals` (0 to 4) places in ten-thousandths: down, toward zero, or half
+// to even
+enum class CyRound { Floor, Trunc, HalfEven };
+Variant CyRounded(std::int64_t x, int decimals, CyRound how)
+{
+    std::int64_t unit = 1;
+    for (int i = decimals; i < 4; ++i) unit *= 10;
+    std::int64_t q = x / unit, r = x % unit;
+    if (how == CyRound::Floor && r < 0) --q;
+    if (how == CyRound::HalfEven) {
+        const std::int64_t twice = (r < 0 ? -r : r) * 2;
+        if (twice > unit || (twice == unit && (q & 1) != 0)) q += r < 0 ? -1 : 1;
+    }
+    return Variant::Cy(q * unit);
+}
+Variant Int_(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const Variant v = Deref(a[0]);
+    if (v.vt() == VT_CY) return CyRounded(v.cyVal(), 0, CyRound::Floor);
+    return KeepType(v, std::floor(ToNum(v)));
+}
+Variant Fix(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const Variant v = Deref(a[0]);
+    if (v.vt() == VT_CY) return CyRounded(v.cyVal(), 0, CyRound::Trunc);
+    return KeepType(v, std::trunc(ToNum(v)));
+}
 Variant Round(I_&, Args& a)
 {
     if (a[0].IsNull()) return a[0];
-    const double x = ToNum(a[0]);
     const int n = OptInt(a, 1, 0);
     if (n < 0 || n > 15) Raise(err::InvalidCall);
+    if (const Variant v = Deref(a[0]); v.vt() == VT_CY) return CyRounded(v.cyVal(), std::min(n, 4), CyRound::HalfEven);
+    const double x = ToNum(a[0]);
     const double p = std::pow(10.0, n);
     const double r = automation::RoundHalfEven(x * p) / p;
     return n == 0 ? KeepType(Deref(a[0]), r) : Variant::R8(r);
@@ -309,25 +352,6 @@ Variant VarType(I_&, Args& a)
     if (a[0].IsArray()) return Variant::I2(static_cast<std::int16_t>(VT_ARRAY | VT_VARIANT));
     return Variant::I2(static_cast<std::int16_t>(a[0].vt()));
 }
-Variant FormatNumber(I_&, Args& a)
-{
-    const double x = ToNum(a[0]);
-    const int digits = OptInt(a, 1, 2);
-    if (digits < 0 || digits > 20) Raise(err::InvalidCall);
-    const int leading = OptInt(a, 2, -1);
-    const int parens = OptInt(a, 3, 0);
-    const int group = OptInt(a, 4, -1);
-    QString s = QString::number(std::fabs(x), 'f', digits);
-    if (group != 0) {
-        const int dot = s.indexOf(u'.');
-        int end = dot < 0 ? static_cast<int>(s.size()) : dot;
-        for (int i = end - 3; i > 0; i -= 3) s.insert(i, u',');
-    }
-    if (leading == 0 && s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-    const bool neg = x < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (neg) s = parens == -1 ? QStringLiteral("(%1)").arg(s) : QLatin1Char('-') + s;
-    return Variant::Str(s);
-}
 Variant Eval_Val(I_&, Args& a)
 {
     // leading number of a text, as Val reads it (blanks ignored, &H and &O forms)
@@ -360,6 +384,10 @@ Variant Abs(I_&, Args& a)
         return Variant::R8(static_cast<double>(x));
     }
     if (v.IsEmpty()) return Variant::I2(0);
+    if (v.vt() == VT_CY) {
+        if (v.cyVal() == INT64_MIN) Raise(err::Overflow);
+        return Variant::Cy(v.cyVal() < 0 ? -v.cyVal() : v.cyVal());
+    }
     return KeepType(v.vt() == VT_BSTR ? Variant::R8(0) : v, std::fabs(ToNum(v)));
 }
 Variant Sgn(I_&, Args& a) { const double x = ToNum(a[0]); return Variant::I2(static_cast<std::int16_t>(x > 0 ? 1 : x < 0 ? -1 : 0)); }
@@ -630,15 +658,207 @@ Variant InputBox(I_& I, Args& a)
     const QString def = Has(a, 2) ? ToStr(a[2]) : QString();
     return Variant::Str(CallInputBox(prompt, title, def));
 }
-// Objects by ProgID come from the player's own factories only
+// Objects by ProgID: the language's regular expression and dictionary, and the player's own
+// objects. Nothing else: an object of the system (the file-system object, a program's
+// automation server) would reach outside the program folder.
+constexpr int kCannotCreate = 429;
 Variant CreateObject(I_&, Args& a)
 {
     const QString progId = ToStr(a[0]);
+    const QString l = progId.trimmed().toLower();
+    if (l == QLatin1String("scripting.dictionary")) return Variant::Dispatch(NewDictionary());
+    if (l == QLatin1String("vbscript.regexp")) return Variant::Dispatch(NewRegExp());
+    if (l == QLatin1String("scripting.filesystemobject"))
+        Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object: '%1' (scripts reach files through "
+                                            "xmain's file entries, which keep to the program folder)").arg(progId));
     automation::DispatchPtr p = automation::ProgIdRegistry::Global().Create(progId);
-    if (!p) Raise(429, QStringLiteral("ActiveX component can't create object: '%1'").arg(progId));
+    if (!p)
+        Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object: '%1' (scripts make only the "
+                                            "language's RegExp and Scripting.Dictionary and the player's own objects)").arg(progId));
     return Variant::Dispatch(p);
 }
+Variant GetObject(I_&, Args& a)
+{
+    const QString what = Has(a, 0) ? ToStr(a[0]) : Has(a, 1) ? ToStr(a[1]) : QString();
+    Raise(kCannotCreate, QStringLiteral("ActiveX component can't create object: GetObject('%1') is refused: it would "
+                                        "open a file or a running program outside the program folder").arg(what));
+}
+Variant LoadPicture(I_&, Args&)
+{
+    Raise(err::PermissionDenied, QStringLiteral("Permission denied: LoadPicture (scripts load no pictures from files)"));
+}
+Variant GetRef(I_& I, Args& a)
+{
+    const QString name = ToStr(a[0]);
+    automation::DispatchPtr p = MakeProcRef(I, name.trimmed().toLower());
+    if (!p) Raise(err::InvalidCall, QStringLiteral("Invalid procedure call or argument: 'GetRef' (no procedure '%1')").arg(name));
+    return Variant::Dispatch(p);
+}
+// Seconds since midnight of the local day, to the hundredth
+Variant Timer(I_&, Args&)
+{
+    const auto now = GetClock().WallNow();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const double secs = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + static_cast<double>(ms) / 1000.0;
+    return Variant::R4(static_cast<float>(std::floor(secs * 100.0) / 100.0));
+}
 Variant ScriptEngine_(I_&, Args&) { return Variant::Str(QStringLiteral("VBScript")); }
+Variant EngineMajor(I_&, Args&) { return Variant::I4(5); }
+Variant EngineMinor(I_&, Args&) { return Variant::I4(8); }
+Variant EngineBuild(I_&, Args&) { return Variant::I4(16384); }
+
+// ---- locale ----
+// The locale a script asks for is kept and answered; the numbers and dates the language writes
+// follow the player's one rule whatever it is (see VbFormat.cpp)
+struct LocaleName {
+    const char* tag;
+    std::int32_t lcid;
+};
+constexpr LocaleName kLocales[] = {{"en-us", 1033}, {"en-gb", 2057}, {"de-de", 1031}, {"fr-fr", 1036},
+                                   {"it-it", 1040}, {"es-es", 3082}, {"nl-nl", 1043}, {"ja-jp", 1041},
+                                   {"zh-cn", 2052}, {"ru-ru", 1049}, {"pt-br", 1046}, {"ko-kr", 1042}};
+Variant GetLocale(I_& I, Args&) { return Variant::I4(I.lcid); }
+Variant SetLocale(I_& I, Args& a)
+{
+    const std::int32_t old = I.lcid;
+    if (!Has(a, 0) || (a[0].vt() == VT_BSTR && a[0].strVal().isEmpty()) || (a[0].vt() != VT_BSTR && ToLong(a[0]) == 0)) {
+        I.lcid = 1033; // the system's: the player's own
+        return Variant::I4(old);
+    }
+    bool found = false;
+    if (a[0].vt() == VT_BSTR) {
+        const QString tag = a[0].strVal().trimmed().toLower();
+        for (const auto& l : kLocales)
+            if (tag == QLatin1String(l.tag)) {
+                I.lcid = l.lcid;
+                found = true;
+            }
+    } else {
+        const std::int32_t id = ToLong(a[0]);
+        for (const auto& l : kLocales) found = found || l.lcid == id;
+        if (found) I.lcid = id;
+    }
+    if (!found) Raise(err::InvalidCall);
+    return Variant::I4(old);
+}
+
+// ---- Escape and Unescape, as the script languages' escape() ----
+Variant Escape(I_& I, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const QString s = ToStr(a[0]);
+    QString out;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                           QStringLiteral("@*_+-./").contains(c);
+        if (plain) out += c;
+        else if (u < 256) out += QLatin1Char('%') + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else out += QStringLiteral("%u") + QString::number(u, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+        I.CheckString(out.size());
+    }
+    return Variant::Str(out);
+}
+Variant Unescape(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const QString s = ToStr(a[0]);
+    QString out;
+    auto hex = [&s](qsizetype at, int n, char16_t& v) {
+        if (at + n > s.size()) return false;
+        bool ok = false;
+        v = static_cast<char16_t>(s.mid(at, n).toUInt(&ok, 16));
+        for (qsizetype i = at; i < at + n; ++i) ok = ok && s[i].isLetterOrNumber() && s[i].unicode() < 128;
+        return ok;
+    };
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t v = 0;
+        if (s[i] == u'%' && i + 1 < s.size() && s[i + 1] == u'u' && hex(i + 2, 4, v)) {
+            out += QChar(v);
+            i += 5;
+        } else if (s[i] == u'%' && hex(i + 1, 2, v)) {
+            out += QChar(v);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return Variant::Str(out);
+}
+
+// ---- the byte functions ----
+// Our texts are UTF-16 throughout, two bytes a character (the low byte first), as the
+// language's are; a lone byte (ChrB, an odd count) stands as one character holding that byte.
+Variant LenB(I_&, Args& a) { if (a[0].IsNull()) return a[0]; return Variant::I4(static_cast<int>(ToStr(a[0]).size()) * 2); }
+Variant AscB(I_&, Args& a)
+{
+    const QString s = ToStr(a[0]);
+    if (s.isEmpty()) Raise(err::InvalidCall);
+    return Variant::I2(static_cast<std::int16_t>(s[0].unicode() & 0xFF));
+}
+Variant ChrB(I_&, Args& a)
+{
+    const int c = ToLong(a[0]);
+    if (c < 0 || c > 255) Raise(err::InvalidCall);
+    return Variant::Str(QString(QChar(static_cast<char16_t>(c))));
+}
+// The characters that hold bytes [from, from + n) (0-based, n < 0: to the end)
+QString Bytes(const QString& s, qsizetype from, qsizetype n)
+{
+    const qsizetype total = s.size() * 2;
+    if (from >= total) return QString();
+    const qsizetype end = n < 0 ? total : std::min(total, from + n);
+    QString out;
+    for (qsizetype b = from; b < end;) {
+        const char16_t u = s[b / 2].unicode();
+        if (b % 2 == 0 && b + 1 < end) {
+            out += QChar(u);
+            b += 2;
+        } else {
+            out += QChar(static_cast<char16_t>(b % 2 == 0 ? u & 0xFF : u >> 8));
+            ++b;
+        }
+    }
+    return out;
+}
+Variant LeftB(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const int n = ToLong(a[1]);
+    if (n < 0) Raise(err::InvalidCall);
+    return Variant::Str(Bytes(ToStr(a[0]), 0, n));
+}
+Variant RightB(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const QString s = ToStr(a[0]);
+    const int n = ToLong(a[1]);
+    if (n < 0) Raise(err::InvalidCall);
+    const qsizetype total = s.size() * 2;
+    return Variant::Str(Bytes(s, std::max<qsizetype>(0, total - n), -1));
+}
+Variant MidB(I_&, Args& a)
+{
+    if (a[0].IsNull()) return a[0];
+    const int start = ToLong(a[1]);
+    if (start < 1) Raise(err::InvalidCall);
+    const int n = Has(a, 2) ? ToLong(a[2]) : -1;
+    if (Has(a, 2) && n < 0) Raise(err::InvalidCall);
+    return Variant::Str(Bytes(ToStr(a[0]), start - 1, n));
+}
+Variant InStrB(I_&, Args& a)
+{
+    // the byte position of a match of whole characters; a start inside a character starts
+    // at the next one
+    SearchArgs f;
+    if (!ReadSearch(a, f)) return Variant::Null();
+    if (f.t.isEmpty()) return Variant::I4(f.start);
+    const qsizetype at = f.s.indexOf(f.t, f.start / 2, f.cs);
+    return Variant::I4(at < 0 ? 0 : static_cast<int>(at * 2 + 1));
+}
 } // namespace
 
 const QHash<QString, Builtin>& Builtins()
@@ -669,7 +889,16 @@ const QHash<QString, Builtin>& Builtins()
         {"monthname", {1, 2, MonthName}}, {"weekdayname", {1, 3, WeekdayName}},
         {"array", {0, 1 << 20, Array_}}, {"ubound", {1, 2, UBound}}, {"lbound", {1, 2, LBound}},
         {"msgbox", {1, 5, MsgBox}}, {"inputbox", {1, 7, InputBox}}, {"scriptengine", {0, 0, ScriptEngine_}},
-        {"createobject", {1, 2, CreateObject}},
+        {"scriptenginemajorversion", {0, 0, EngineMajor}}, {"scriptengineminorversion", {0, 0, EngineMinor}},
+        {"scriptenginebuildversion", {0, 0, EngineBuild}},
+        {"createobject", {1, 2, CreateObject}}, {"getobject", {0, 2, GetObject}}, {"loadpicture", {1, 1, LoadPicture}},
+        {"getref", {1, 1, GetRef}}, {"timer", {0, 0, Timer}}, {"ccur", {1, 1, CCur}},
+        {"formatcurrency", {1, 5, FormatCurrency}}, {"formatpercent", {1, 5, FormatPercent}},
+        {"formatdatetime", {1, 2, FormatDateTime}},
+        {"getlocale", {0, 0, GetLocale}}, {"setlocale", {0, 1, SetLocale}},
+        {"escape", {1, 1, Escape}}, {"unescape", {1, 1, Unescape}},
+        {"lenb", {1, 1, LenB}}, {"ascb", {1, 1, AscB}}, {"chrb", {1, 1, ChrB}}, {"leftb", {2, 2, LeftB}},
+        {"rightb", {2, 2, RightB}}, {"midb", {2, 3, MidB}}, {"instrb", {2, 4, InStrB}},
     };
     return table;
 }
@@ -700,6 +929,8 @@ const Variant* FindConstant(const QString& lname)
         i2("vbyesno", 4), i2("vbretrycancel", 5), i2("vbcritical", 16), i2("vbquestion", 32);
         i2("vbexclamation", 48), i2("vbinformation", 64), i2("vbdefaultbutton1", 0), i2("vbdefaultbutton2", 256);
         i2("vbdefaultbutton3", 512), i2("vbdefaultbutton4", 768), i2("vbapplicationmodal", 0), i2("vbsystemmodal", 4096);
+        i4("vbmsgboxhelpbutton", 16384), i4("vbmsgboxsetforeground", 65536), i4("vbmsgboxright", 524288);
+        i4("vbmsgboxrtlreading", 1048576);
         i2("vbok", 1), i2("vbcancel", 2), i2("vbabort", 3), i2("vbretry", 4), i2("vbignore", 5), i2("vbyes", 6), i2("vbno", 7);
         i2("vbempty", 0), i2("vbnull", 1), i2("vbinteger", 2), i2("vblong", 3), i2("vbsingle", 4), i2("vbdouble", 5);
         i2("vbcurrency", 6), i2("vbdate", 7), i2("vbstring", 8), i2("vbobject", 9), i2("vberror", 10), i2("vbboolean", 11);

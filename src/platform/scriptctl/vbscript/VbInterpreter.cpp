@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/scriptctl/ScriptLanguages.h"
+#include "platform/scriptctl/vbscript/VbLibrary.h"
 #include "platform/scriptctl/vbscript/VbRuntime.h"
 
 using automation::DispatchPtr;
@@ -133,12 +134,69 @@ void Interpreter::Impl::Tick()
     }
 }
 
-void Interpreter::Impl::CheckString(qsizetype n) const
+void Interpreter::Impl::CheckString(qsizetype n)
 {
     if (n > maxString()) Raise(err::OutOfMemory);
+    Made(static_cast<std::int64_t>(n) * 2);
 }
 
-std::shared_ptr<SafeArray> Interpreter::Impl::NewArray(const std::vector<SafeArray::Bound>& b) const
+void MemoryCount::Add(const Variant& v)
+{
+    if (v.vt() == VT_BSTR) {
+        // texts share their characters when copied: one text, one count
+        if (!v.strVal().isEmpty() && !m_seen.contains(v.strVal().constData())) {
+            m_seen.insert(v.strVal().constData());
+            m_bytes += static_cast<std::int64_t>(v.strVal().size()) * 2;
+        }
+        return;
+    }
+    if (v.IsArray()) {
+        const auto& a = v.arrVal();
+        if (!a || m_seen.contains(a.get())) return;
+        m_seen.insert(a.get());
+        m_bytes += static_cast<std::int64_t>(a->Size()) * static_cast<std::int64_t>(sizeof(Variant));
+        for (const Variant& e : a->Data()) Add(e);
+        return;
+    }
+    if (v.vt() != VT_DISPATCH || !v.dispVal() || m_seen.contains(v.dispVal().get())) return;
+    m_seen.insert(v.dispVal().get());
+    if (auto* ci = dynamic_cast<ClassInstance*>(v.dispVal().get())) {
+        for (std::size_t i = 0; i < ci->Def().members.size(); ++i)
+            if (ci->IsField(static_cast<int>(i)) && ci->Field(static_cast<int>(i))) Add(*ci->Field(static_cast<int>(i)));
+    } else if (auto* holder = dynamic_cast<HoldsValues*>(v.dispVal().get())) {
+        holder->CountValues(*this);
+    }
+}
+
+std::int64_t Interpreter::Impl::LiveBytes()
+{
+    MemoryCount count;
+    for (const Box& b : globals) if (b) count.Add(*b);
+    for (const Frame* f : frames) {
+        for (const Box& b : f->locals) if (b) count.Add(*b);
+        if (f->ret) count.Add(*f->ret);
+        for (const Variant& w : f->with) count.Add(w);
+    }
+    for (const auto& o : pendingTerminate) count.Add(Variant::Dispatch(o));
+    return count.Bytes();
+}
+
+void Interpreter::Impl::Made(std::int64_t bytes)
+{
+    const std::int64_t bound = owner->m_memoryLimit;
+    if (bound <= 0) return;
+    madeSinceCount += bytes;
+    // Counting walks every value; it waits until an eighth of the bound was made anew
+    if (madeSinceCount < bound / 8) return;
+    madeSinceCount = 0;
+    const std::int64_t live = LiveBytes();
+    if (live > bound)
+        Raise(err::OutOfMemory, QStringLiteral("Out of memory: the script holds %1 MB, more than the %2 MB it may")
+                                    .arg(live >> 20)
+                                    .arg(bound >> 20));
+}
+
+std::shared_ptr<SafeArray> Interpreter::Impl::NewArray(const std::vector<SafeArray::Bound>& b)
 {
     std::int64_t n = 1;
     for (const auto& x : b) {
@@ -148,7 +206,39 @@ std::shared_ptr<SafeArray> Interpreter::Impl::NewArray(const std::vector<SafeArr
     }
     auto a = SafeArray::Create(b);
     if (!a) Raise(err::OutOfMemory);
+    Made(n * static_cast<std::int64_t>(sizeof(Variant)));
     return a;
+}
+
+// ---- procedure references (GetRef) ----
+namespace {
+// A procedure of the script as an object: calling its default member calls the procedure, so
+// that a host or a variable can keep it and call it later
+class ProcRef : public IDispatch {
+public:
+    ProcRef(Interpreter::Impl* impl, std::shared_ptr<const Proc> p) : proc(std::move(p)), m_impl(impl), m_alive(impl->alive) {}
+    bool BelongsTo(const Interpreter::Impl* impl) const { return *m_alive && m_impl == impl; }
+    HRESULT GetIDsOfNames(const QString&, DISPID& id) override
+    {
+        id = DISPID_UNKNOWN;
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT Invoke(DISPID id, std::uint16_t flags, const Variant* args, int nArgs, Variant* result, ExcepInfo* ex) override;
+    QString GetTypeName() override { return QStringLiteral("Object"); }
+
+    const std::shared_ptr<const Proc> proc;
+
+private:
+    Interpreter::Impl* m_impl;
+    std::shared_ptr<bool> m_alive;
+};
+} // namespace
+
+DispatchPtr MakeProcRef(Interpreter::Impl& I, const QString& lname)
+{
+    auto it = I.procs.find(lname);
+    if (it == I.procs.end()) return DispatchPtr();
+    return automation::MakeDispatch<ProcRef>(&I, it.value());
 }
 
 // ---- the evaluator ----
@@ -158,9 +248,13 @@ struct Runner {
     Interpreter::Impl& I;
 
     // Values put into variables copy arrays (VBScript arrays are values)
-    static Variant Stored(const Variant& v)
+    Variant Stored(const Variant& v)
     {
-        if (v.IsArray() && v.arrVal()) return Variant::Array(v.arrVal()->Clone());
+        if (v.IsArray() && v.arrVal()) {
+            Variant copy = Variant::Array(v.arrVal()->Clone());
+            I.Made(static_cast<std::int64_t>(copy.arrVal()->Size()) * static_cast<std::int64_t>(sizeof(Variant)));
+            return copy;
+        }
         return v;
     }
 
@@ -342,13 +436,21 @@ struct Runner {
     Variant CallDefault(IDispatch* o, const QString& name, std::uint16_t flags, std::vector<Variant> args, Frame& f)
     {
         if (ClassInstance* ci = AsInstance(I, o)) return CallInstance(*ci, -1, flags, nullptr, std::move(args), f, name);
+        if (const auto* ref = dynamic_cast<ProcRef*>(o); ref && ref->BelongsTo(&I) && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) {
+            const std::shared_ptr<const Proc> keep = ref->proc;
+            return CallProc(*keep, nullptr, &args, f);
+        }
         return Invoke(o, DISPID_VALUE, name, flags, args.data(), static_cast<int>(args.size()));
     }
 
     Variant NewInstance(const Expr& e, Frame& f)
     {
         auto it = I.classes.find(e.lname);
-        if (it == I.classes.end()) Raise(err::ClassNotDefined, QStringLiteral("Class not defined: '%1'").arg(e.name));
+        if (it == I.classes.end()) {
+            // the language's own class, unless the script defines one of that name
+            if (e.lname == QLatin1String("regexp")) return Variant::Dispatch(NewRegExp());
+            Raise(err::ClassNotDefined, QStringLiteral("Class not defined: '%1'").arg(e.name));
+        }
         const std::shared_ptr<ClassDef> def = it.value();
         DispatchPtr obj = automation::MakeDispatch<ClassInstance>(&I, def);
         auto* ci = static_cast<ClassInstance*>(obj.get());
@@ -470,10 +572,15 @@ struct Runner {
         }
         if (p.isFunction) f.ret = std::make_shared<Variant>();
         ++I.depth;
+        I.frames.push_back(&f);
         struct Leave {
-            int& d;
-            ~Leave() { --d; }
-        } leave{I.depth};
+            Interpreter::Impl& I;
+            ~Leave()
+            {
+                --I.depth;
+                I.frames.pop_back();
+            }
+        } leave{I};
         ExecBlock(p.body, f);
         return f.ret ? *f.ret : Variant();
     }
@@ -843,8 +950,14 @@ struct Runner {
         }
         case StmtKind::ForEach: {
             const Variant coll = Eval(*s.test, f);
-            if (!coll.IsArray()) Raise(451, QStringLiteral("Object not a collection"));
-            const std::vector<Variant> items = coll.arrVal() ? coll.arrVal()->Data() : std::vector<Variant>();
+            std::vector<Variant> items;
+            if (coll.IsArray()) {
+                if (coll.arrVal()) items = coll.arrVal()->Data();
+            } else if (auto* en = coll.vt() == VT_DISPATCH ? dynamic_cast<Enumerable*>(coll.dispVal().get()) : nullptr) {
+                items = en->EnumItems();
+            } else {
+                Raise(451, QStringLiteral("Object not a collection"));
+            }
             Box* b = FindVar(s.lvar, f);
             if (!b) b = &NewVar(s.lvar, f);
             Box box = *b;
@@ -1005,6 +1118,27 @@ template <class F> bool Guard(Interpreter::Impl& I, int timeoutMs, F&& body, Scr
     }
     return ok;
 }
+// A call into the script from a host, another engine or a conversion: an outermost call of its
+// own when the interpreter is idle; its error comes back as the call's exception
+template <class F> HRESULT CallFromOutside(Interpreter::Impl& I, F&& call, Variant* result, ExcepInfo* ex)
+{
+    Variant r;
+    ScriptError e;
+    const bool ok = Guard(I, I.owner->GetTimeout(), [&] {
+        Frame caller;
+        r = call(caller);
+    }, e);
+    if (!ok) {
+        if (ex) {
+            ex->scode = e.number;
+            ex->description = e.description;
+            ex->source = e.source;
+        }
+        return DISP_E_EXCEPTION;
+    }
+    if (result) *result = r;
+    return S_OK;
+}
 } // namespace
 
 // ---- objects of the script's classes ----
@@ -1055,22 +1189,18 @@ HRESULT ClassInstance::Invoke(DISPID id, std::uint16_t flags, const Variant* arg
         return DISP_E_MEMBERNOTFOUND;
     }
     std::vector<Variant> a(args, args + std::max(0, nArgs));
-    Variant r;
-    ScriptError e;
-    const bool ok = Guard(*I, I->owner->GetTimeout(), [&] {
-        Frame caller;
-        r = Runner{*I}.CallInstance(*this, member, flags, nullptr, std::move(a), caller, m_def->name);
-    }, e);
-    if (!ok) {
-        if (ex) {
-            ex->scode = e.number;
-            ex->description = e.description;
-            ex->source = e.source;
-        }
-        return DISP_E_EXCEPTION;
-    }
-    if (result) *result = r;
-    return S_OK;
+    return CallFromOutside(*I, [&](Frame& caller) {
+        return Runner{*I}.CallInstance(*this, member, flags, nullptr, std::move(a), caller, m_def->name);
+    }, result, ex);
+}
+
+HRESULT ProcRef::Invoke(DISPID id, std::uint16_t flags, const Variant* args, int nArgs, Variant* result, ExcepInfo* ex)
+{
+    if (id != DISPID_VALUE || (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) return DISP_E_MEMBERNOTFOUND;
+    if (!*m_alive) return E_FAIL; // its script has ended
+    Interpreter::Impl& I = *m_impl;
+    std::vector<Variant> a(args, args + std::max(0, nArgs));
+    return CallFromOutside(I, [&](Frame& caller) { return Runner{I}.CallProc(*proc, nullptr, &a, caller); }, result, ex);
 }
 
 void ClassInstance::OnFinalRelease()

@@ -2,8 +2,9 @@
 // VBScript: a tree-walking interpreter over the automation objects. It keeps the script
 // control's model (named objects, code that accumulates, procedures, Run/Eval/Execute) and
 // reports every failure as a ScriptError; nothing it runs can throw out of it or crash it.
-// Recursion is bounded (error 28, "Out of stack space"), so are array and string sizes (error 7)
-// and, when set, the run time (Timeout) and the number of steps.
+// Recursion is bounded (error 28, "Out of stack space"), so are array and string sizes and what
+// the script's values hold together (error 7), and, when set, the run time (Timeout) and the
+// number of steps.
 #include <QHash>
 #include <chrono>
 #include <functional>
@@ -45,6 +46,9 @@ public:
     void SetMaxCallDepth(int n) { m_maxDepth = n; }
     void SetMaxArrayElements(std::int64_t n) { m_maxArray = n; }
     void SetMaxStringLength(int n) { m_maxString = n; }
+    // What the script's values may hold at once, in bytes
+    void SetMemoryLimit(std::int64_t bytes) override { m_memoryLimit = bytes; }
+    std::int64_t GetMemoryLimit() const { return m_memoryLimit; }
 
     struct Impl;
 
@@ -55,6 +59,7 @@ private:
     int m_maxDepth = 200;
     std::int64_t m_maxArray = 4 * 1024 * 1024;
     int m_maxString = 64 * 1024 * 1024;
+    std::int64_t m_memoryLimit = std::int64_t(512) * 1024 * 1024;
 };
 
 } // namespace vbscript

@@ -56,6 +56,43 @@ Variant ChangedNotNull(const Variant& v0, VARTYPE vt)
 }
 bool IsIntegral(VARTYPE vt) { return vt == VT_I2 || vt == VT_I4 || vt == VT_UI1 || vt == VT_BOOL || vt == VT_EMPTY; }
 bool IsSmall(VARTYPE vt) { return vt == VT_I2 || vt == VT_UI1 || vt == VT_BOOL || vt == VT_EMPTY; }
+// Currency with another operand: the other is taken as Currency when it is no more precise
+// (Empty, Boolean, Byte, Integer, Long, Single); a Double or a text makes the sum a Double
+bool TakesCurrency(VARTYPE vt)
+{
+    return vt == VT_CY || vt == VT_EMPTY || vt == VT_BOOL || vt == VT_UI1 || vt == VT_I2 || vt == VT_I4 || vt == VT_R4;
+}
+std::int64_t AsCy(const Variant& v)
+{
+    if (v.vt() == VT_CY) return v.cyVal();
+    Variant r;
+    const HRESULT hr = ChangeType(r, v, VT_CY);
+    if (FAILED(hr)) RaiseHr(hr);
+    return r.cyVal();
+}
+// Sum, difference and product in ten-thousandths, exact; out of range is the overflow error
+Variant CyArithmetic(Op op, std::int64_t x, std::int64_t y)
+{
+    std::int64_t r = 0;
+    bool over = false;
+    switch (op) {
+    case Op::Add: over = __builtin_add_overflow(x, y, &r); break;
+    case Op::Sub: over = __builtin_sub_overflow(x, y, &r); break;
+    default: {
+        // the product has eight decimals: back to four, half to even
+        const __int128 p = static_cast<__int128>(x) * y;
+        __int128 q = p / 10000;
+        const __int128 rem = p % 10000;
+        const __int128 twice = (rem < 0 ? -rem : rem) * 2;
+        if (twice > 10000 || (twice == 10000 && (q & 1) != 0)) q += p < 0 ? -1 : 1;
+        over = q > INT64_MAX || q < INT64_MIN;
+        r = static_cast<std::int64_t>(q);
+        break;
+    }
+    }
+    if (over) Raise(err::Overflow);
+    return Variant::Cy(r);
+}
 Variant IntResult(long long r, bool small)
 {
     if (small && r >= -32768 && r <= 32767) return Variant::I2(static_cast<std::int16_t>(r));
@@ -147,6 +184,7 @@ int CompareValues(const Variant& a0, const Variant& b0, bool aLit, bool bLit)
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     auto num = [](double x, double y) { return x < y ? -1 : x > y ? 1 : 0; };
+    if (a.vt() == VT_CY && b.vt() == VT_CY) return a.cyVal() < b.cyVal() ? -1 : a.cyVal() > b.cyVal() ? 1 : 0;
     if (!as && !bs) return num(a.ToDouble(), b.ToDouble());
     // one string, one number (or Empty)
     const Variant& s = as ? a : b;
@@ -181,6 +219,9 @@ Variant UnaryOp(Op op, const Variant& a0)
         case VT_I2: case VT_BOOL: case VT_UI1: return IntResult(-static_cast<long long>(a.intVal()), true);
         case VT_I4: return IntResult(-static_cast<long long>(a.intVal()), false);
         case VT_R4: return Variant::R4(-static_cast<float>(a.dblVal()));
+        case VT_CY:
+            if (a.cyVal() == INT64_MIN) Raise(err::Overflow);
+            return Variant::Cy(-a.cyVal());
         case VT_DATE: return Variant::Date(-a.dblVal());
         default: return Variant::R8(-ToNum(a));
         }
@@ -262,6 +303,9 @@ Variant BinaryOp(Op op, const Variant& a0, const Variant& b0, bool aLit, bool bL
         if (a.IsEmpty() && b.IsEmpty()) return Variant::I2(static_cast<std::int16_t>(r));
         return IntResult(r, IsSmall(a.vt()) && IsSmall(b.vt()));
     }
+    if ((op == Op::Add || op == Op::Sub || op == Op::Mul) && (a.vt() == VT_CY || b.vt() == VT_CY) &&
+        TakesCurrency(a.vt()) && TakesCurrency(b.vt()))
+        return CyArithmetic(op, AsCy(a), AsCy(b));
     if (op == Op::IntDiv || op == Op::Mod) {
         const std::int32_t x = ToLong(a), y = ToLong(b);
         if (y == 0) Raise(err::DivisionByZero);

@@ -542,12 +542,16 @@ private:
         Depth d(this);
         if (IsOp(".") && m_withDepth > 0) return ParseAssignOrCall(singleLine);
         if (Cur().type != T::Ident) Error("Syntax error");
-        const QString& k = Cur().lname;
+        const QString k = Cur().lname;
+        bool isConst = k == "const";
         if (k == "private" || k == "public") {
             if (m_ctx.inProc) Error("Syntax error"); // only the module declares Public and Private names
-            if (IsKwAt(1, "const")) Next();
+            if (IsKwAt(1, "const")) {
+                Next();
+                isConst = true;
+            }
         }
-        if (k == "dim" || k == "private" || k == "public") {
+        if (!isConst && (k == "dim" || k == "private" || k == "public")) {
             auto s = NewStmt(StmtKind::Dim);
             Next();
             ParseDimItems(*s, false);
@@ -562,7 +566,7 @@ private:
             EndOfStatementUnlessSingle(singleLine);
             return s;
         }
-        if (k == "const") {
+        if (isConst) {
             auto s = NewStmt(StmtKind::Const);
             Next();
             for (;;) {

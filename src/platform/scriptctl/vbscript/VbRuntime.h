@@ -106,6 +106,25 @@ struct ErrState {
     void Clear() { *this = ErrState(); }
 };
 
+// What the script's values hold, in bytes: texts, arrays and what they hold, the variables of
+// its objects and the contents of the library's objects. A text or array shared by several
+// variables counts once.
+class MemoryCount {
+public:
+    void Add(const Variant& v);
+    std::int64_t Bytes() const { return m_bytes; }
+
+private:
+    std::int64_t m_bytes = 0;
+    QSet<const void*> m_seen;
+};
+// An object of the library that keeps values of the script's (a dictionary)
+class HoldsValues {
+public:
+    virtual ~HoldsValues() = default;
+    virtual void CountValues(MemoryCount& count) = 0;
+};
+
 struct Builtin {
     int minArgs, maxArgs;
     Variant (*fn)(Interpreter::Impl& I, std::vector<Variant>& a);
@@ -148,22 +167,40 @@ struct Interpreter::Impl {
     const char* stackBase = nullptr;
     std::size_t stackLimit = 2 * 1024 * 1024;
 
+    // SetLocale's locale (its numbers and dates stay the player's)
+    std::int32_t lcid = 1033;
     // Rnd
     std::uint32_t rndState = 0x50000;
     double lastRnd = 0.0;
+
+    // The procedures running now, innermost last: their variables are the script's too
+    std::vector<Frame*> frames;
+    // Bytes made since the script's memory was last counted
+    std::int64_t madeSinceCount = 0;
 
     std::int64_t maxArray() const { return owner->m_maxArray; }
     int maxString() const { return owner->m_maxString; }
     int maxDepth() const { return owner->m_maxDepth; }
     void Tick();
+    // A text, array or copy of that many bytes was made: past a share of the memory bound the
+    // script's memory is counted, and a script that holds more than the bound gets error 7
+    void Made(std::int64_t bytes);
+    std::int64_t LiveBytes();
     // The procedures and classes of parsed code become the script's (a later one of a name
     // replaces the earlier)
     void AddDefinitions(const Program& prog);
-    void CheckString(qsizetype n) const;
-    std::shared_ptr<automation::SafeArray> NewArray(const std::vector<automation::SafeArray::Bound>& b) const;
+    void CheckString(qsizetype n);
+    std::shared_ptr<automation::SafeArray> NewArray(const std::vector<automation::SafeArray::Bound>& b);
 };
 
 Variant CallBuiltin(Interpreter::Impl& I, const QString& lname, std::vector<Variant>& args);
+// The Format functions (VbFormat.cpp)
+Variant FormatNumber(Interpreter::Impl& I, std::vector<Variant>& a);
+Variant FormatCurrency(Interpreter::Impl& I, std::vector<Variant>& a);
+Variant FormatPercent(Interpreter::Impl& I, std::vector<Variant>& a);
+Variant FormatDateTime(Interpreter::Impl& I, std::vector<Variant>& a);
+// GetRef: the procedure of that lower-case name as an object, null when the script has none
+automation::DispatchPtr MakeProcRef(Interpreter::Impl& I, const QString& lname);
 
 // operators
 Variant BinaryOp(Op op, const Variant& a, const Variant& b, bool aLiteral, bool bLiteral, Interpreter::Impl& I);
