@@ -536,6 +536,38 @@ TEST(GridCells, NumbersTextsAndTheirLimits)
     EXPECT_EQ(g.GetCellText(5, 1).strText, "far");
 }
 
+// A fill of many rows, one call per row as the history report makes it: the last row is current
+// at once; the scroll bar takes every row and the grid shows the last row once the fill is over,
+// also for a paint that comes before the event loop has run
+TEST(GridCells, AFillOfManyRowsEndsOnItsLastRow)
+{
+    GridFixture f(3, 0, 0, CSize(500, 230), 60, 0, FALSE);
+    CShapeGridCtrl& g = f.grid;
+    constexpr int kRows = 500;
+    for (int r = 0; r < kRows; ++r) {
+        g.InsertDataRow(g.GetRowCount(), r);
+        ASSERT_EQ(g.GetActiveRow(), r);
+    }
+    QImage img(500, 230, QImage::Format_ARGB32);
+    {
+        CDC dc(&img);
+        g.PaintRegion(&dc, CRect(0, 0, 500, 230));
+    }
+    CRect client;
+    g.GetClientRect(&client);
+    const int lastRow = g.m_nFixedRows + kRows - 1;
+    EXPECT_GE(g.GetRowTop(lastRow), g.m_nHeaderHeight) << "the last row is in sight";
+    EXPECT_LE(g.GetRowTop(lastRow + 1), client.bottom) << "the last row is in sight";
+    EXPECT_EQ(g.m_sizeTotal.cy, g.m_nHeaderHeight + kRows * g.m_nRowHeight - 1) << "laid out for every row";
+    SCROLLINFO si{};
+    si.fMask = SIF_RANGE | SIF_POS;
+    g.GetScrollInfo(SB_VERT, &si);
+    EXPECT_GT(si.nPos, 0);
+    Flush();
+    EXPECT_EQ(g.GetActiveRow(), kRows - 1) << "the settled grid keeps its current cell";
+    EXPECT_EQ(g.GetCellText(0, kRows - 1).strText, "499.00");
+}
+
 TEST(GridPainting, BandsSelectionControlsAndSortArrow)
 {
     GridFixture f(5, 8, GRID_STYLE_RANGE_SELECT | GRID_STYLE_CURRENT_ROW, CSize(420, 230), 80, 0);
