@@ -243,6 +243,9 @@ public:
     virtual void OnRButtonDblClk(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    // Fills the client area with the list's background colour (each paint asks it first, as
+    // WM_ERASEBKGND)
+    BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKillFocus(CWnd* pNewWnd) override;
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);

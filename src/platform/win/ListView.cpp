@@ -425,6 +425,16 @@ void CListCtrl::OnPaint()
     p.drawImage(client->paintRect.topLeft(), client->cache, client->paintRect);
 }
 
+BOOL CListCtrl::OnEraseBkgnd(CDC* pDC)
+{
+    QmListView* v = ListView();
+    if (!v || !pDC)
+        return FALSE;
+    const CRect client(0, 0, v->client->width(), v->client->height());
+    pDC->FillSolidRect(&client, v->crBack);
+    return TRUE;
+}
+
 int CListCtrl::CellLeftInset(int col) const
 {
     QmListView* v = ListView();
@@ -439,13 +449,18 @@ void CListCtrl::DrawReport(CDC* pDC, const CRect& area)
 {
     QmListView* v = ListView();
     const int hh = v->HeaderHeight(), rh = v->RowHeight();
-    CRect client(0, 0, v->client->width(), v->client->height());
-    pDC->FillSolidRect(&client, v->crBack);
-    if (v->columns.empty() && v->items.empty())
+    const CRect client(0, 0, v->client->width(), v->client->height());
+    HWND self = m_hWnd;
+    // The background first, as the control's erase (a derived list may leave rows out of it)
+    {
+        const int saved = pDC->SaveDC();
+        Dispatch(WM_ERASEBKGND, WPARAM(pDC), 0);
+        pDC->RestoreDC(saved);
+    }
+    if (!IsWindow(self) || (v->columns.empty() && v->items.empty()))
         return;
     CFont* oldFont = pDC->SelectObject(&v->listFont);
     const bool ownerDraw = GetStyle() & LVS_OWNERDRAWFIXED;
-    HWND self = m_hWnd;
     LRESULT answer = CDRF_DODEFAULT;
     if (!ownerDraw) {
         NMLVCUSTOMDRAW cd;

@@ -1,13 +1,15 @@
-// The owner-drawn grid list: its rows, colours, sorting and editing.
+// The owner-drawn grid list: its painting, looks, check boxes, cells and input. The rows'
+// data, sorting, editing and selection are in HMIGridListRows.cpp.
 #include "shapes/controls/HMIGridList.h"
 
-#include "lists/ListSortKey.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/SysColors.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/Res.h"
 #include "lists/ListTrace.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <memory>
@@ -21,8 +23,51 @@ constexpr UINT kCellFlags = DT_END_ELLIPSIS | DT_NOPREFIX;
 
 } // namespace
 
-CHMIGridList::CHMIGridList() = default;
-CHMIGridList::~CHMIGridList() = default;
+CHMIGridList::CHMIGridList()
+{
+    ResetMembers();
+}
+
+CHMIGridList::~CHMIGridList()
+{
+    // A list destroyed with its rows still wrapped gives their records back first
+    if (m_hWnd)
+        DisableExtendedData();
+    m_GridPen.DeleteObject();
+    m_TextFont.DeleteObject();
+}
+
+void CHMIGridList::ResetMembers()
+{
+    m_bLastRowWasVisible = FALSE;
+    m_bInitialized = FALSE;
+    m_bSortable = FALSE;
+    m_bCheckable = FALSE;
+    m_nCheckStyle = 3;
+    m_bEditOnChar = FALSE;
+    m_bShowSelection = TRUE;
+    m_eUseExtendedData = kPlain;
+    m_nImageColumn = 0;
+    m_bGridLines = FALSE;
+    m_bHorizontalGridLines = TRUE;
+    m_bVerticalGridLines = TRUE;
+    m_SelectedRect.SetRectEmpty();
+    m_lastClickPos = CPoint(0, 0);
+    m_nEditSubItem = 0;
+    m_rgbEditable.clear();
+    m_bSortAscending = FALSE;
+    m_nSortColumn = -1;
+    m_pContextMenu = nullptr;
+    m_pfnCompare = &CompareItemTexts;
+}
+
+void CHMIGridList::OnDestroy()
+{
+    // Every row record goes; the list may be created again
+    SetSortable(FALSE);
+    ResetMembers();
+    CListCtrl::OnDestroy();
+}
 
 COLORREF CHMIGridList::TextColorForCode(DWORD_PTR code)
 {
@@ -38,15 +83,21 @@ COLORREF CHMIGridList::TextColorForCode(DWORD_PTR code)
 void CHMIGridList::Initialize()
 {
     m_bInitialized = TRUE;
+    // One flag per column the list already has (a dialog's), none editable
     m_rgbEditable.assign(size_t(std::max(0, GetColumnCount())), 0);
+    m_pContextMenu = nullptr;
     SetBkColor(GetSysColor(COLOR_WINDOW));
     SetTextBkColor(GetSysColor(COLOR_WINDOW));
     SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     SetTextFont(nullptr, TRUE);
     m_bShowSelection = TRUE;
-    if (!m_HeaderCtrl.m_hWnd)
-        if (CWnd* header = GetDlgItem(0); header && header->IsKindOf(RUNTIME_CLASS(CHeaderCtrl)))
+    if (!m_HeaderCtrl.m_hWnd) {
+        CWnd* header = GetDlgItem(0);
+        if (header && header->IsKindOf(RUNTIME_CLASS(CHeaderCtrl)))
             m_HeaderCtrl.SubclassWindow(header->m_hWnd);
+        else
+            ListTrace("CHMIGridList::GetHeaderCtrlHandle : No child window found\n");
+    }
 }
 
 int CHMIGridList::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -90,8 +141,10 @@ void CHMIGridList::DrawItem(LPDRAWITEMSTRUCT lpDis)
 {
     if (int(lpDis->itemID) == -1)
         return;
-    if (lpDis->itemAction != ODA_DRAWENTIRE && lpDis->itemAction != ODA_SELECT)
+    if (lpDis->itemAction != ODA_DRAWENTIRE && lpDis->itemAction != ODA_SELECT) {
+        ListTrace("CHMIGridList::DrawItem : Unexpected case in switch : %i\n", int(lpDis->itemAction));
         return;
+    }
     CDC* pDC = CDC::FromHandle(lpDis->hDC);
     const int row = int(lpDis->itemID);
     const BOOL hasFocus = CWnd::GetFocus() == this;
@@ -122,7 +175,6 @@ void CHMIGridList::DrawItemContents(CDC* pDC, LPDRAWITEMSTRUCT lpDis, BOOL bSele
     const int row = int(lpDis->itemID);
     CRect cell = rcRow;
     cell.right = cell.left;
-    CImageList* images = GetImageList(LVSIL_SMALL);
     for (int c = 0; c < GetColumnCount(); ++c) {
         LVCOLUMN col;
         col.mask = LVCF_FMT | LVCF_WIDTH;
@@ -131,32 +183,39 @@ void CHMIGridList::DrawItemContents(CDC* pDC, LPDRAWITEMSTRUCT lpDis, BOOL bSele
         cell.left = cell.right;
         cell.right = cell.left + col.cx;
         CRect draw = cell;
-        if (c == 0 && m_bCheckable && m_stateImages.GetImageCount() > 0) {
-            const int check = GetCheck(row);
-            if (check >= 0) {
-                const int w = m_stateImages.GetImageWidth(), h = m_stateImages.GetImageHeight();
-                pDC->FillSolidRect(draw.left, draw.top, w, draw.Height(), pDC->GetBkColor());
-                m_stateImages.Draw(pDC, check, CPoint(draw.left, draw.top + std::max(0, (draw.Height() - h) / 2)),
-                                   ILD_NORMAL);
-                draw.left += w;
-            }
-        }
-        if (c == 0 && images) {
-            LVITEM item;
-            item.mask = LVIF_IMAGE;
-            item.iItem = row;
-            const int image = GetItem(&item) ? item.iImage : -1;
-            if (image >= 0 && image < images->GetImageCount()) {
-                const int w = images->GetImageWidth(), h = images->GetImageHeight();
-                pDC->FillSolidRect(draw.left, draw.top, w, draw.Height(), pDC->GetBkColor());
-                images->Draw(pDC, image, CPoint(draw.left, draw.top + std::max(0, (draw.Height() - h) / 2)),
-                             bSelected ? ILD_SELECTED : ILD_NORMAL);
-                draw.left += w;
-            }
-        }
+        if (c == m_nImageColumn)
+            DrawImage(pDC, draw, row, bSelected);
         DrawCellText(pDC, GetItemText(row, c), draw, col.fmt, kCellFlags);
     }
     rcRow.right = cell.right;
+}
+
+void CHMIGridList::DrawImage(CDC* pDC, CRect& rc, int nItem, BOOL bSelected)
+{
+    LVITEM item;
+    item.mask = LVIF_IMAGE | LVIF_STATE;
+    item.iItem = nItem;
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    if (!GetItem(&item)) {
+        ListTrace("CHMIGridList::DrawImage : Failed to get item info\n");
+        return;
+    }
+    const int check = int((item.state & LVIS_STATEIMAGEMASK) >> 12) - 1;
+    if (check >= 0 && m_stateImages.GetImageCount() > 0) {
+        const int w = m_stateImages.GetImageWidth(), h = m_stateImages.GetImageHeight();
+        pDC->FillSolidRect(rc.left, rc.top, w, rc.Height(), pDC->GetBkColor());
+        const COLORREF oldBack = m_stateImages.SetBkColor(pDC->GetBkColor());
+        m_stateImages.Draw(pDC, check, CPoint(rc.left, rc.top + std::max(0, (rc.Height() - h) / 2)), ILD_NORMAL);
+        m_stateImages.SetBkColor(oldBack);
+        rc.left += w;
+    }
+    if (CImageList* images = GetImageList(LVSIL_SMALL); images && item.iImage >= 0 && item.iImage < images->GetImageCount()) {
+        const int w = images->GetImageWidth(), h = images->GetImageHeight();
+        pDC->FillSolidRect(rc.left, rc.top, w, rc.Height(), pDC->GetBkColor());
+        images->Draw(pDC, item.iImage, CPoint(rc.left, rc.top + std::max(0, (rc.Height() - h) / 2)),
+                     bSelected ? ILD_SELECTED : ILD_NORMAL);
+        rc.left += w;
+    }
 }
 
 void CHMIGridList::DrawCellText(CDC* pDC, const CString& text, CRect rc, int nColumnFormat, UINT nDrawFlags)
@@ -254,6 +313,7 @@ BOOL CHMIGridList::SetTextFont(CFont* pFont, BOOL bRedraw)
     m_TextFont.DeleteObject();
     if (pFont) {
         LOGFONT lf;
+        // A copy that cannot be made leaves the list its default font
         if (!pFont->GetLogFont(&lf) || !m_TextFont.CreateFontIndirect(&lf))
             return FALSE;
         SetFont(&m_TextFont, FALSE);
@@ -261,88 +321,6 @@ BOOL CHMIGridList::SetTextFont(CFont* pFont, BOOL bRedraw)
     if (bRedraw && m_hWnd)
         Invalidate();
     return TRUE;
-}
-
-// ---- sorting ----------------------------------------------------------------------------------
-
-BOOL CHMIGridList::SetSortable(BOOL bSortable)
-{
-    if (!bSortable)
-        m_nSortColumn = -1;
-    m_bSortable = bSortable;
-    return TRUE;
-}
-
-namespace {
-
-struct SortRecord {
-    DWORD_PTR data;
-    CListSortKey key;
-};
-
-struct SortInfo {
-    BOOL ascending;
-};
-
-int CompareRecords(LPARAM a, LPARAM b, LPARAM info)
-{
-    const int c = CompareSortKeys(reinterpret_cast<const SortRecord*>(a)->key, reinterpret_cast<const SortRecord*>(b)->key);
-    return reinterpret_cast<const SortInfo*>(info)->ascending ? c : -c;
-}
-
-} // namespace
-
-BOOL CHMIGridList::SortColumn(int nColumn, BOOL bAscending)
-{
-    m_bSortAscending = bAscending;
-    if (nColumn < 0 || nColumn >= GetColumnCount())
-        return FALSE;
-    // Each row's data is its own record while the sort runs, so rows with equal data stay apart
-    const int n = GetItemCount();
-    std::vector<SortRecord> records(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) {
-        records[size_t(r)].data = GetItemData(r);
-        records[size_t(r)].key = CListSortKey::From(GetItemText(r, nColumn));
-        SetItemData(r, DWORD_PTR(&records[size_t(r)]));
-    }
-    SortInfo info{bAscending};
-    const BOOL ok = SortItems(&CompareRecords, DWORD_PTR(&info));
-    for (int r = 0; r < n; ++r)
-        SetItemData(r, reinterpret_cast<const SortRecord*>(GetItemData(r))->data);
-    if (ok)
-        m_nSortColumn = nColumn;
-    return ok;
-}
-
-// ---- editing ----------------------------------------------------------------------------------
-
-void CHMIGridList::SetEditable(BOOL bEditable, int nColumn)
-{
-    if (!(GetStyle() & LVS_EDITLABELS))
-        ModifyStyle(0, LVS_EDITLABELS);
-    m_rgbEditable.resize(size_t(std::max(0, GetColumnCount())), 0);
-    for (int c = 0; c < int(m_rgbEditable.size()); ++c)
-        if (nColumn == -1 || c == nColumn)
-            m_rgbEditable[size_t(c)] = bEditable ? 1 : 0;
-}
-
-BOOL CHMIGridList::IsColumnEditable(int nColumn) const
-{
-    return nColumn >= 0 && nColumn < int(m_rgbEditable.size()) && m_rgbEditable[size_t(nColumn)] != 0;
-}
-
-CEdit* CHMIGridList::EditLabel(int nItem, int nSubItem)
-{
-    if (nSubItem == -1)
-        for (int c = 0; c < int(m_rgbEditable.size()) && nSubItem == -1; ++c)
-            if (m_rgbEditable[size_t(c)])
-                nSubItem = c;
-    if (nSubItem < 0)
-        return nullptr;
-    // The edit and its end notification keep the column asked for
-    m_nEditSubItem = nSubItem;
-    SetFocus();
-    return CListCtrl::EditLabel(nItem, nSubItem);
 }
 
 // ---- check boxes ------------------------------------------------------------------------------
@@ -415,7 +393,10 @@ int CHMIGridList::HitTestCheckBox(CPoint point) const
         return -1;
     CRect bounds;
     GetItemRect(0, &bounds, LVIR_BOUNDS);
-    const int left = bounds.left, right = left + m_stateImages.GetImageWidth();
+    int left = bounds.left;
+    for (int c = 0; c < m_nImageColumn; ++c)
+        left += GetColumnWidth(c);
+    const int right = left + m_stateImages.GetImageWidth();
     if (point.x < left || point.x >= right)
         return -1;
     LVHITTESTINFO ht;
@@ -501,15 +482,15 @@ CRect CHMIGridList::GetRectFromSubItem(int nItem, int nSubItem, BOOL bWhole) con
     for (int i = 0; i < columns && order[size_t(i)] != nSubItem; ++i)
         left += GetColumnWidth(order[size_t(i)]);
     CRect rc(left, bounds.top, left + GetColumnWidth(nSubItem), bounds.bottom);
-    if (!bWhole && nSubItem == 0)
+    if (!bWhole && nSubItem == m_nImageColumn)
         rc.left = std::min(rc.right, rc.left + RowImagesWidth(nItem));
     return rc;
 }
 
 int CHMIGridList::RowImagesWidth(int nItem) const
 {
-    // What DrawItemContents puts before the text of column 0: the check box of a row that has a
-    // check state, then the row's image
+    // What DrawImage puts before the text of the image column: the check box of a row that has
+    // a check state, then the row's image
     int width = 0;
     if (m_bCheckable && m_stateImages.GetImageCount() > 0 && GetCheck(nItem) >= 0)
         width += m_stateImages.GetImageWidth();
@@ -585,56 +566,67 @@ void CHMIGridList::OnContextMenu(CWnd*, CPoint pos)
         m_pContextMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, this);
 }
 
-// ---- rows -------------------------------------------------------------------------------------
+// ---- erasing, the image column and the font's measure ------------------------------------------
 
-BOOL CHMIGridList::SelectItem(int nItem, BOOL bSelect)
+BOOL CHMIGridList::OnEraseBkgnd(CDC* pDC)
 {
-    if (nItem == -1) {
-        for (int r = 0; r < GetItemCount(); ++r)
-            if (!SetItemState(r, bSelect ? LVIS_SELECTED : 0, LVIS_SELECTED))
-                return FALSE;
-        return TRUE;
-    }
-    return SetItemState(nItem, bSelect ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    const int last = GetItemCount() - 1;
+    if (last < 0)
+        return CListCtrl::OnEraseBkgnd(pDC);
+    CRect row;
+    GetItemRect(last, &row, LVIR_BOUNDS);
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    row.bottom = std::min(row.bottom, clip.bottom);
+    const int saved = pDC->SaveDC();
+    pDC->ExcludeClipRect(&row);
+    const BOOL erased = CListCtrl::OnEraseBkgnd(pDC);
+    pDC->RestoreDC(saved);
+    return erased;
 }
 
-BOOL CHMIGridList::SetItemFocus(int nItem, BOOL bFocus)
+LRESULT CHMIGridList::CustomDraw(NMLVCUSTOMDRAW* pDraw)
 {
-    if (nItem == -1)
-        nItem = GetNextItem(-1, LVNI_FOCUSED);
-    return IsValidItem(nItem) && SetItemState(nItem, bFocus ? LVIS_FOCUSED : 0, LVIS_FOCUSED);
+    const DWORD stage = pDraw->nmcd.dwDrawStage;
+    if (stage == CDDS_PREPAINT || stage == CDDS_ITEMPREPAINT)
+        return CDRF_NOTIFYSUBITEMDRAW;
+    if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+        return CDRF_DODEFAULT;
+    const int row = int(pDraw->nmcd.dwItemSpec), sub = pDraw->iSubItem;
+    CRect cell;
+    if (sub == 0)
+        GetItemRect(row, &cell, LVIR_LABEL);
+    else
+        GetSubItemRect(row, sub, LVIR_BOUNDS, cell);
+    CDC* pDC = CDC::FromHandle(pDraw->nmcd.hdc);
+    pDC->FillSolidRect(&cell, CWnd::GetFocus() == this ? 0x0000FF : 0xAA00AA);
+    cell.left += 5;
+    pDC->DrawText(GetItemText(row, sub), &cell, 0);
+    return CDRF_SKIPDEFAULT;
 }
 
-BOOL CHMIGridList::IsLastRowVisible() const { return GetItemCount() <= GetTopIndex() + GetCountPerPage(); }
-
-BOOL CHMIGridList::OnNotifyReflect(NMHDR* pHeader, LRESULT* pResult)
+BOOL CHMIGridList::SetImageColumn(int nColumn, BOOL bRedraw)
 {
-    switch (pHeader->code) {
-    case LVN_COLUMNCLICK: {
-        if (!m_bSortable)
-            return FALSE;  // the parent has it
-        const int col = reinterpret_cast<NMLISTVIEW*>(pHeader)->iSubItem;
-        SortColumn(col, col != m_nSortColumn ? TRUE : !m_bSortAscending);
-        *pResult = 0;
-        return TRUE;
-    }
-    case LVN_ENDLABELEDIT:
-        reinterpret_cast<NMLVDISPINFO*>(pHeader)->item.iSubItem = m_nEditSubItem;
+    if (nColumn < 0 || nColumn >= GetColumnCount())
         return FALSE;
-    default: return FALSE;
-    }
+    m_nImageColumn = nColumn;
+    if (bRedraw && m_hWnd)
+        Invalidate();
+    return TRUE;
 }
 
-LRESULT CHMIGridList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+DWORD CHMIGridList::GetAverageCharSize()
 {
-    const LRESULT r = CListCtrl::WindowProc(message, wParam, lParam);
-    // Each column has its editable flag, kept in step with the columns
-    // A new row of a checkable list starts unchecked unless it brings its own state image
-    if (message == LVM_INSERTITEM && int(r) >= 0 && m_bCheckable && GetCheck(int(r)) < 0)
-        SetCheck(int(r), 0);
-    if (message == LVM_INSERTCOLUMN && int(r) >= 0)
-        m_rgbEditable.insert(m_rgbEditable.begin() + std::min<size_t>(size_t(r), m_rgbEditable.size()), 0);
-    else if (message == LVM_DELETECOLUMN && r && size_t(wParam) < m_rgbEditable.size())
-        m_rgbEditable.erase(m_rgbEditable.begin() + int(wParam));
-    return r;
+    CFont* font = GetFont();
+    if (!font || !font->GetSafeHandle())
+        return DWORD(MAKELPARAM(6, 13));  // the dialog base units
+    // The list's font on a screen's context, as the list measures its texts
+    QImage screen(1, 1, QImage::Format_ARGB32);
+    CDC dc(&screen);
+    CFont* old = dc.SelectObject(font);
+    const CSize letters = dc.GetTextExtent(CString("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    dc.SelectObject(old);
+    return DWORD(MAKELPARAM(WORD(MulDiv(letters.cx, 1, 52)), WORD(tm.tmHeight)));
 }
