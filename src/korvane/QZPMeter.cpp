@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -315,6 +317,12 @@ void CQZPIndicatorBar::Draw(CDC* pDC, CQZPMeterScale* pScale)
 
 void CQZPIndicatorElliptical::Draw(CDC* pDC, CQZPMeterScale* pScale)
 {
+    DrawFace(pDC, pScale);
+    DrawValue(pDC, pScale);
+}
+
+void CQZPIndicatorElliptical::DrawFace(CDC* pDC, CQZPMeterScale* pScale)
+{
     auto* dial = dynamic_cast<CQZPMeterEllipticalScale*>(pScale);
     if (!dial)
         return;
@@ -331,6 +339,13 @@ void CQZPIndicatorElliptical::Draw(CDC* pDC, CQZPMeterScale* pScale)
         YJDraw()->FillPoly(pDC, band.data(), int(band.size()), p.crColor, p.crColor, QZP_FILL_SOLID, nullptr);
         pDC->SelectObject(pOld);
     }
+}
+
+void CQZPIndicatorElliptical::DrawValue(CDC* pDC, CQZPMeterScale* pScale)
+{
+    auto* dial = dynamic_cast<CQZPMeterEllipticalScale*>(pScale);
+    if (!dial)
+        return;
     const double a = dial->ValueToAngle(ShownValue());
     Line(pDC, dial->PointAt(a, 0.0), dial->PointAt(a, 0.8), std::max(1, int(m_dWidth / 3)), m_crColor);
     const QZPPoint c = dial->PointAt(0, 0.0);
@@ -341,6 +356,12 @@ void CQZPIndicatorElliptical::Draw(CDC* pDC, CQZPMeterScale* pScale)
 }
 
 void CQZPIndicatorKnob::Draw(CDC* pDC, CQZPMeterScale* pScale)
+{
+    DrawFace(pDC, pScale);
+    DrawValue(pDC, pScale);
+}
+
+void CQZPIndicatorKnob::DrawFace(CDC* pDC, CQZPMeterScale* pScale)
 {
     auto* dial = dynamic_cast<CQZPMeterEllipticalScale*>(pScale);
     if (!dial)
@@ -353,6 +374,16 @@ void CQZPIndicatorKnob::Draw(CDC* pDC, CQZPMeterScale* pScale)
     YJDraw()->FillEllipse(pDC, QZPRect(c.x - r, c.y - r, c.x + r, c.y + r), RGB(200, 200, 200), RGB(120, 120, 120),
                           QZP_FILL_SOLID, nullptr);
     pDC->SelectObject(pOld);
+}
+
+void CQZPIndicatorKnob::DrawValue(CDC* pDC, CQZPMeterScale* pScale)
+{
+    auto* dial = dynamic_cast<CQZPMeterEllipticalScale*>(pScale);
+    if (!dial)
+        return;
+    const QZPRect& m = dial->GetMeterRect();
+    const QZPPoint c = m.Center();
+    const int r = std::min(m.Width(), m.Height()) * 3 / 10;
     const double a = dial->ValueToAngle(ShownValue()) * M_PI / 180.0;
     Line(pDC, Pt(c.x + r * 0.3 * std::cos(a), c.y + r * 0.3 * std::sin(a)),
          Pt(c.x + r * 0.9 * std::cos(a), c.y + r * 0.9 * std::sin(a)), 3, m_crColor);
@@ -449,6 +480,7 @@ CQZPIndicatorNumber* CQZPGaugeCircularShape::GetNumberIndicator()
 
 void CQZPGaugeCircularShape::ResetParts()
 {
+    ++m_nFaceRevision;
     m_pScale.reset();
     m_pIndicator.reset();
     m_pNumber.reset();
@@ -465,6 +497,7 @@ void CQZPGaugeCircularShape::SetCurrentValue(const double& d)
 void CQZPGaugeCircularShape::OnPropertyChange(int nID)
 {
     CQZRectShape::OnPropertyChange(nID);
+    ++m_nFaceRevision;
     if (nID == P_ID_MIN_VALUE || nID == P_ID_MAX_VALUE)
         ResetParts();
 }
@@ -472,19 +505,50 @@ void CQZPGaugeCircularShape::OnPropertyChange(int nID)
 void CQZPGaugeCircularShape::OnGeometryChanged()
 {
     CQZRectShape::OnGeometryChanged();
+    ++m_nFaceRevision;
     LayoutScale();
+}
+
+std::uint64_t CQZPGaugeCircularShape::FaceKey() const
+{
+    // The appearance a face is drawn from, besides what the revision counts (properties set
+    // through the property bag, geometry, new parts): the members setters write directly.
+    CLayerKey k;
+    k << m_nFaceRevision << RECT{m_rcPosition.left, m_rcPosition.top, m_rcPosition.right, m_rcPosition.bottom};
+    for (COLORREF c : {m_crLine, m_crFill, m_crPattern, m_crFont, m_crShadow})
+        k << std::uint64_t(c);
+    for (long v : {long(m_nLineWidth), long(m_nPenStyle), long(m_nBrushType), long(m_bNullPen), long(m_bFlat),
+                   long(m_bShadow), long(m_nTransparent), long(m_nFontSize), long(m_nFontWeight), long(m_bItalic),
+                   long(m_nBrushHatch), long(m_bUnderline)})
+        k << std::uint64_t(v);
+    if (m_pScale)
+        m_pScale->AddToKey(k);
+    if (m_pIndicator)
+        m_pIndicator->AddToKey(k);
+    return (k << m_strFace.GetString() << GetMinValue() << GetMaxValue()).Value();
 }
 
 void CQZPGaugeCircularShape::OnDrawFlat(CDC* pDC)
 {
-    DrawRectBody(pDC, TRUE, 0, 0);
     CQZPMeterScale* scale = GetMeterScale();
-    if (!scale)
+    if (!scale) {
+        DrawRectBody(pDC, TRUE, 0, 0);
         return;
+    }
     LayoutScale();
-    scale->Draw(pDC);
-    if (CQZPIndicator* ind = GetMeterIndicator())
-        ind->Draw(pDC, scale);
+    QZPRect bounds = GetBoundRect();
+    const int spill = std::max(1, m_nLineWidth) + (m_bShadow ? 8 : 0);
+    bounds.InflateRect(spill, spill);
+    const RECT rc{bounds.left, bounds.top, bounds.right, bounds.bottom};
+    CQZPIndicator* ind = GetMeterIndicator();
+    m_face.Draw(pDC, rc, FaceKey(), [&](CDC* dc) {
+        DrawRectBody(dc, TRUE, 0, 0);
+        scale->Draw(dc);
+        if (ind)
+            ind->DrawFace(dc, scale);
+    });
+    if (ind)
+        ind->DrawValue(pDC, scale);
     if (CQZPIndicatorNumber* num = GetNumberIndicator())
         num->Draw(pDC, m_dCurrentValue, scale->GetMeterRect(), m_crFont);
 }

@@ -7,6 +7,7 @@
 // its properties. A shape of the application that keeps parts of its own stores them with the
 // parts' own records (Serialize, layouts in QZFormat.h).
 #include "korvane/QZRectShape.h"
+#include "platform/gdiplus/LayerCache.h"
 
 class CArchive;
 
@@ -20,6 +21,7 @@ public:
     virtual CRect GetMeterRect(CObject* pScale) = 0;
 };
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,17 @@ public:
     // its shape gives it). A record that is not whole, of another version or with a range or
     // setting that is no finite number fails the load at its offset.
     virtual void Serialize(CArchive& ar);
+    // Mixes what the scale is drawn from into the key of a face it is part of
+    virtual void AddToKey(CLayerKey& k) const
+    {
+        k << m_dMin << m_dMax << m_dTickUnit << std::uint64_t(m_nMajor) << std::uint64_t(m_nStyle);
+        for (double d : m_dSettings)
+            k << d;
+        k << std::uint64_t(m_crColor) << std::uint64_t(m_crColor1) << std::uint64_t(m_crColor2)
+          << RECT{m_rcMeter.left, m_rcMeter.top, m_rcMeter.right, m_rcMeter.bottom}
+          << std::uint64_t(std::uint32_t(m_ptStart.x)) << std::uint64_t(std::uint32_t(m_ptStart.y))
+          << std::uint64_t(std::uint32_t(m_ptEnd.x)) << std::uint64_t(std::uint32_t(m_ptEnd.y));
+    }
 
     COLORREF m_crColor = 0xC0C0C0;  // scale face
     COLORREF m_crColor1 = 0;        // line and ticks
@@ -107,6 +120,11 @@ public:
     void Draw(CDC* pDC) override;
     // The scale's record, then the two angles.
     void Serialize(CArchive& ar) override;
+    void AddToKey(CLayerKey& k) const override
+    {
+        CQZPMeterScale::AddToKey(k);
+        k << m_dStart << m_dSweep;
+    }
 
 private:
     double m_dStart = 225.0;
@@ -128,6 +146,17 @@ public:
     // The colour of the band that holds the value; fallback when none does.
     COLORREF PhaseColor(double v, COLORREF crFallback) const;
     virtual void Draw(CDC* pDC, CQZPMeterScale* pScale) = 0;
+    // Draw in two steps, for a gauge that keeps its face: what stays where it is whatever the
+    // value (bands, a knob's body), drawn with the face, then what moves with the value.
+    virtual void DrawFace(CDC*, CQZPMeterScale*) {}
+    virtual void DrawValue(CDC* pDC, CQZPMeterScale* pScale) { Draw(pDC, pScale); }
+    // Mixes what DrawFace draws from into a face's key
+    void AddToKey(CLayerKey& k) const
+    {
+        k << m_dWidth << std::uint64_t(m_crColor);
+        for (const QZPPhase& p : m_phases)
+            k << p.dLower << p.dUpper << std::uint64_t(p.crColor);
+    }
     // The indicator's record: value, quantize unit, width, colour and bands. At most
     // kMaxPhases bands are read; a count beyond that or beyond what is left fails the load.
     virtual void Serialize(CArchive& ar);
@@ -154,6 +183,8 @@ class CQZPIndicatorElliptical : public CQZPIndicator {
 public:
     CQZPIndicator* Copy() const override { return new CQZPIndicatorElliptical(*this); }
     void Draw(CDC* pDC, CQZPMeterScale* pScale) override;
+    void DrawFace(CDC* pDC, CQZPMeterScale* pScale) override;   // the bands
+    void DrawValue(CDC* pDC, CQZPMeterScale* pScale) override;  // the needle and its hub
 };
 
 // A round knob with a pointer mark at the value.
@@ -161,6 +192,8 @@ class CQZPIndicatorKnob : public CQZPIndicator {
 public:
     CQZPIndicator* Copy() const override { return new CQZPIndicatorKnob(*this); }
     void Draw(CDC* pDC, CQZPMeterScale* pScale) override;
+    void DrawFace(CDC* pDC, CQZPMeterScale* pScale) override;   // the knob
+    void DrawValue(CDC* pDC, CQZPMeterScale* pScale) override;  // the pointer mark
 };
 
 // The value as digits in a box below the dial's centre.
@@ -205,9 +238,15 @@ public:
 
 protected:
     void LayoutScale();
+    // What the face (body and scale) is drawn from: a new value means a new picture
+    std::uint64_t FaceKey() const;
     std::unique_ptr<CQZPMeterScale> m_pScale;
     std::unique_ptr<CQZPIndicator> m_pIndicator;
     std::unique_ptr<CQZPIndicatorNumber> m_pNumber;
+    // The face is kept as a picture between paints; only the needle and the number are drawn
+    // at each one. Any property or geometry change, or new parts, make it again.
+    CLayerCache m_face;
+    std::uint64_t m_nFaceRevision = 0;
 };
 
 // A vertical bar gauge: a linear scale from bottom to top and a bar indicator.

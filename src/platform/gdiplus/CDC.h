@@ -233,6 +233,32 @@ public:
     // device pixels), as Windows limits a paint's device context: every clip the caller selects,
     // and the empty one too, is intersected with it. Nothing: the whole surface.
     void SetSystemClip(std::optional<QRegion> region) { m_sysClip = std::move(region); }
+    // Takes another context's selections, colours, modes and mapping, its device origin moved
+    // to offset (the device pixel of the other surface that this one's top-left stands for);
+    // not its surface or clip.
+    void TakeDrawingState(const CDC& other, const QPoint& offset);
+    // The colours, modes and current position (logical) a drawing leaves behind for what draws
+    // after it
+    struct Modes {
+        COLORREF textColor, bkColor;
+        int bkMode, polyFillMode, stretchMode;
+        UINT textAlign;
+        CPoint current;
+    };
+    Modes GetModes() const
+    {
+        return {m_s.textColor, m_s.bkColor, m_s.bkMode, m_s.polyFillMode, m_s.stretchMode, m_s.textAlign, m_s.current};
+    }
+    void SetModes(const Modes& m)
+    {
+        m_s.current = m.current;
+        m_s.textColor = m.textColor;
+        m_s.bkColor = m.bkColor;
+        m_s.bkMode = m.bkMode;
+        m_s.polyFillMode = m.polyFillMode;
+        m_s.stretchMode = m.stretchMode;
+        m_s.textAlign = m.textAlign;
+    }
 
 private:
     struct State {

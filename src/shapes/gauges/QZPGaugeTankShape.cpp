@@ -59,6 +59,7 @@ CQZPGaugeTankShape& CQZPGaugeTankShape::operator=(const CQZPGaugeTankShape& src)
     if (m_pScale)
         m_pScale->SetMeterShape(this);
     m_pIndicator.reset(src.m_pIndicator ? static_cast<CQZPIndicatorBar*>(src.m_pIndicator->Copy()) : nullptr);
+    ++m_nFaceRevision;
     return *this;
 }
 
@@ -147,6 +148,7 @@ CQZPIndicatorBar* CQZPGaugeTankShape::GetMeterIndicator()
 void CQZPGaugeTankShape::OnPropertyChange(int nID)
 {
     CQZRectShape::OnPropertyChange(nID);
+    ++m_nFaceRevision;
     switch (nID) {
     case P_ID_MIN_VALUE: GetMeterScale()->SetMinimum(CQZDrawHelper::TruncValue(GetMinValue())); break;
     case P_ID_MAX_VALUE: GetMeterScale()->SetMaximum(CQZDrawHelper::TruncValue(GetMaxValue())); break;
@@ -207,6 +209,7 @@ CRect CQZPGaugeTankShape::GetMeterRect(CObject*)
 void CQZPGaugeTankShape::GeometryUpdated(CQZArea* pArea)
 {
     CQZRectShape::GeometryUpdated(pArea);
+    ++m_nFaceRevision;
     QZPRect r;
     GetMeterScale()->GeometryUpdated(r);
     // The lid rises a quarter of the width above the rectangle and the bottom curves as far
@@ -265,6 +268,16 @@ int CQZPGaugeTankShape::DoAnimate()
 
 // ---------------------------------------------------------------- drawing
 
+std::uint64_t CQZPGaugeTankShape::FaceKey()
+{
+    const QZPRect& r = GetDrawRect();
+    CLayerKey k;
+    k << m_nFaceRevision << RECT{r.left, r.top, r.right, r.bottom} << std::uint64_t(GetBkColor())
+      << std::uint64_t(GetPatternColor()) << std::uint64_t(GetBrushType()) << std::uint64_t(GetFontColor());
+    GetMeterScale()->AddToKey(k);
+    return k.Value();
+}
+
 void CQZPGaugeTankShape::OnDraw3d(CDC* pDC)
 {
     // The library's rectangle paints nothing under the cylinder; called by name so that the
@@ -291,18 +304,23 @@ void CQZPGaugeTankShape::OnDraw3d(CDC* pDC)
         const double a = M_PI * i / kSteps;
         body.AddPoint(LONG(std::lround(cx + rx * std::cos(a))), LONG(std::lround(r.top + q * std::sin(a))));
     }
-    QZPPolygon flat;
-    QZPCreatePolygon(pDC, body, flat, 0);
-    YJDraw()->FillPoly(pDC, flat.GetPoints(), flat.GetPointCount(), GetBkColor(), GetPatternColor(), GetBrushType(),
-                       nullptr);
-    YJDraw()->FillEllipse(pDC, QZPRect(r.left, r.top - q, r.right, r.top + q), GetBkColor(), GetPatternColor(),
-                          GetBrushType(), nullptr);
 
-    const COLORREF oldText = pDC->SetTextColor(GetFontColor());
     CQZPMeterScale* scale = GetMeterScale();
     QZPRect rcScale;
     scale->GeometryUpdated(rcScale);
-    scale->Draw(pDC);
+    const COLORREF oldText = pDC->GetTextColor();
+    const QZPRect bounds(r.left - 2, r.top - q - 2, r.right + 2, r.bottom + q + 2);
+    const QZPRect all = GetBoundRect().Union(bounds);
+    m_face.Draw(pDC, RECT{all.left, all.top, all.right, all.bottom}, FaceKey(), [&](CDC* dc) {
+        QZPPolygon flat;
+        QZPCreatePolygon(dc, body, flat, 0);
+        YJDraw()->FillPoly(dc, flat.GetPoints(), flat.GetPointCount(), GetBkColor(), GetPatternColor(),
+                           GetBrushType(), nullptr);
+        YJDraw()->FillEllipse(dc, QZPRect(r.left, r.top - q, r.right, r.top + q), GetBkColor(), GetPatternColor(),
+                              GetBrushType(), nullptr);
+        dc->SetTextColor(GetFontColor());
+        scale->Draw(dc);
+    });
     // A negative value (or a missing one) shows no level.
     if (m_dCurrentValue >= 0)
         GetMeterIndicator()->Draw(pDC, scale);
@@ -321,6 +339,7 @@ void CQZPGaugeTankShape::Serialize(CArchive& ar)
         return;
     }
     // The parts take the properties just read, then their stored state.
+    ++m_nFaceRevision;
     m_pScale.reset();
     GetMeterScale()->Serialize(ar);
     m_pIndicator.reset();

@@ -15,7 +15,9 @@
 // one, or a missing property, counts as 1.
 #include "korvane/QZPMeter.h"
 #include "korvane/QZRectShape.h"
+#include "platform/gdiplus/LayerCache.h"
 
+#include <cstdint>
 #include <memory>
 
 enum : int {
@@ -77,8 +79,13 @@ public:
 
 protected:
     void ApplySetting(int nID);
+    // What the face (body, lid and scale) is drawn from
+    std::uint64_t FaceKey();
 
     int m_nTimerId = -1;
     std::unique_ptr<CQZPMeterScale> m_pScale;
     std::unique_ptr<CQZPIndicatorBar> m_pIndicator;
+    // The face kept between paints; only the level is drawn at each one
+    CLayerCache m_face;
+    std::uint64_t m_nFaceRevision = 0;
 };

@@ -8,6 +8,7 @@
 #include "shapes/gauges/QZPGaugeKnobShape.h"
 #include "shapes/gauges/QZPGaugeMultiPhaseBarShape.h"
 #include "shapes/gauges/QZPGaugeMultiPhaseEllipseShape.h"
+#include "shapes/gauges/QZPGaugeTankShape.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +161,68 @@ TEST(DialGauges, TheThreeGaugesDrawTheirBandsAndValues)
     // 90 lies in the bar's red band: the bar is red just above its start.
     const QZPPoint start = bar->GetMeterScale()->ValueToPoint(bar->GetMeterScale()->GetMinimum());
     EXPECT_EQ(gaugetest::Px(img, start.x - 10, start.y - 20), gaugetest::Rgb(kRed));
+}
+
+TEST(DialGauges, KeptFacesFollowTheValueTheLookAndThePlace)
+{
+    // The dials and the tank keep their faces between paints and draw only what moves. Each
+    // paint of a page that changes values, a colour (set directly, past the property bag) and a
+    // place must be the very picture of the same page drawn afresh.
+    struct Page {
+        CQZDataModel model;
+        CQZPCanvasCore canvas;
+        CQZDrawShape* shapes[3];
+        Page()
+        {
+            model.SetPagePosition(QZPRect(0, 0, 420, 200));
+            model.SetPageBkColor(RGB(250, 245, 230));
+            shapes[0] = new CQZPGaugeMultiPhaseEllipseShape;
+            shapes[1] = new CQZPGaugeKnobShape;
+            shapes[2] = new CQZPGaugeTankShape;
+            const QZPRect at[3] = {QZPRect(10, 20, 150, 160), QZPRect(160, 20, 300, 160), QZPRect(320, 40, 380, 170)};
+            for (int i = 0; i < 3; ++i) {
+                shapes[i]->Create(at[i], "");
+                shapes[i]->SetBrushType(QZP_FILL_SOLID);
+                model.InsertShape(shapes[i]);
+            }
+            canvas.SetCurrentModel(&model);
+        }
+        void Set(double v, COLORREF fill, int dx)
+        {
+            for (CQZDrawShape* s : shapes) {
+                s->SetCurrentValue(v);
+                s->SetBkColor(fill);
+            }
+            if (dx != shapes[0]->GetDrawRect().left - 10)
+                shapes[0]->MoveShape(dx - (shapes[0]->GetDrawRect().left - 10), 0);
+        }
+        QImage Paint()
+        {
+            QImage img(420, 200, QImage::Format_ARGB32);
+            img.fill(Qt::white);
+            CDC dc(&img);
+            canvas.Draw(&dc);
+            return img;
+        }
+    };
+    const struct {
+        double value;
+        COLORREF fill;
+        int dx;
+    } steps[] = {{10, RGB(230, 230, 230), 0}, {70, RGB(230, 230, 230), 0}, {70, RGB(120, 200, 240), 0},
+                 {35, RGB(120, 200, 240), 6}, {90, RGB(120, 200, 240), 6}};
+    Page kept;
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.value);
+        kept.Set(st.value, st.fill, st.dx);
+        const QImage frame = kept.Paint();
+        Page fresh;
+        fresh.Set(st.value, st.fill, st.dx);
+        const QImage expected = fresh.Paint();
+        EXPECT_EQ(frame, expected);
+        if (frame != expected) {
+            frame.save(QString::fromStdString(gaugetest::OutputDir() + "/kept_faces_frame.png"));
+            expected.save(QString::fromStdString(gaugetest::OutputDir() + "/kept_faces_fresh.png"));
+        }
+    }
 }

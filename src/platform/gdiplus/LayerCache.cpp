@@ -1,0 +1,95 @@
+#include "platform/gdiplus/LayerCache.h"
+
+#include <cstring>
+
+namespace {
+
+// A face so large is better drawn than held in memory
+constexpr qint64 kMaxPixels = 1024 * 1024;
+
+// A digest of the target's pixels in area (the part on the surface): a 64-bit multiply-and-mix
+// of each pixel pair, strong enough that a changed background is never taken for the old one.
+std::uint64_t Digest(const QImage& img, const QRect& area)
+{
+    const QRect on = area & img.rect();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ std::uint64_t(on.x()) << 32 ^ std::uint64_t(on.y());
+    for (int y = on.top(); y <= on.bottom(); ++y) {
+        const uchar* row = img.constScanLine(y) + on.left() * 4;
+        int x = 0;
+        for (; x + 2 <= on.width(); x += 2) {
+            std::uint64_t v;
+            std::memcpy(&v, row + x * 4, 8);
+            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        if (x < on.width()) {
+            std::uint32_t v;
+            std::memcpy(&v, row + x * 4, 4);
+            h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+            h ^= h >> 29;
+        }
+    }
+    return h;
+}
+
+// Copies the picture's pixels (its top-left at area's) into the target within open
+void PutBack(QImage& target, const QImage& picture, const QRect& area, const QRegion& open)
+{
+    uchar* dst = target.bits();
+    const qsizetype dstStride = target.bytesPerLine();
+    for (const QRect& r : open) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(dst + y * dstStride + r.left() * 4,
+                        picture.constScanLine(y - area.y()) + (r.left() - area.x()) * 4, size_t(r.width()) * 4);
+    }
+}
+
+}  // namespace
+
+void CLayerCache::Drop()
+{
+    m_bKept = false;
+    m_picture = QImage();
+}
+
+void CLayerCache::Draw(CDC* pDC, const RECT& bounds, std::uint64_t key, const std::function<void(CDC*)>& paint)
+{
+    QImage* target = pDC ? pDC->Image() : nullptr;
+    if (!target || target->format() != QImage::Format_ARGB32 || pDC->GetROP2() != R2_COPYPEN || !pDC->Painter()) {
+        paint(pDC);
+        return;
+    }
+    const QTransform map = pDC->LogicalToDevice();
+    const QRect logical(QPoint(bounds.left, bounds.top), QPoint(bounds.right, bounds.bottom));
+    const QRect area = map.mapRect(QRectF(logical.normalized())).toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    if (area.isEmpty() || qint64(area.width()) * area.height() > kMaxPixels) {
+        paint(pDC);
+        return;
+    }
+    const std::uint64_t under = Digest(*target, area);
+    if (!m_bKept || key != m_key || map != m_map || area != m_area || under != m_under) {
+        QImage picture(area.size(), QImage::Format_ARGB32);
+        picture.fill(0);
+        const QRect on = area & target->rect();
+        for (int y = on.top(); y <= on.bottom(); ++y)
+            std::memcpy(picture.scanLine(y - area.y()) + (on.left() - area.x()) * 4,
+                        target->constScanLine(y) + on.left() * 4, size_t(on.width()) * 4);
+        {
+            CDC layer(&picture);
+            layer.TakeDrawingState(*pDC, area.topLeft());
+            paint(&layer);
+            m_modes = layer.GetModes();
+        }
+        m_picture = std::move(picture);
+        m_area = area;
+        m_map = map;
+        m_key = key;
+        m_under = under;
+        m_bKept = true;
+    }
+    QRegion open(area & target->rect());
+    if (const std::optional<QRegion> clip = pDC->DeviceClip())
+        open = open.intersected(*clip);
+    PutBack(*target, m_picture, m_area, open);
+    pDC->SetModes(m_modes);
+}
