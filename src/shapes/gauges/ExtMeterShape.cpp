@@ -258,7 +258,25 @@ CString CExtMeterShape::ValueText() const
 void CExtMeterShape::DoDrawDial(CDC* pDC, const QZPRect& rc)
 {
     POINT edge[kBandPoints];
+    PrepareDial(pDC, rc, edge);
+    PaintDial(pDC, rc, edge);
+}
+
+void CExtMeterShape::PrepareDial(CDC* pDC, const QZPRect& rc, POINT edge[kBandPoints])
+{
     Layout(rc, edge);
+    m_fontDial = std::make_unique<CFont>();
+    m_fontDial->CreateFont(m_rcValueFrame.Height() * 85 / 100, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0x20,
+                           "Arial");
+    CFont* pOldFont = pDC->SelectObject(m_fontDial.get());
+    TEXTMETRIC tm;
+    pDC->GetTextMetrics(&tm);
+    PlaceTexts(tm.tmHeight);
+    pDC->SelectObject(pOldFont);
+}
+
+void CExtMeterShape::PaintDial(CDC* pDC, const QZPRect& rc, const POINT edge[kBandPoints])
+{
     {
         CPen shadow(PS_SOLID, 1, m_crShadow);
         CPen* pOld = pDC->SelectObject(&shadow);
@@ -290,12 +308,7 @@ void CExtMeterShape::DoDrawDial(CDC* pDC, const QZPRect& rc)
     SolidPenLine(pDC, m_crHighlight, {f.right, f.top}, {f.right, f.bottom});
     SolidPenLine(pDC, m_crHighlight, {f.right, f.bottom}, {f.left, f.bottom});
 
-    m_fontDial = std::make_unique<CFont>();
-    m_fontDial->CreateFont(f.Height() * 85 / 100, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0x20, "Arial");
     CFont* pOldFont = pDC->SelectObject(m_fontDial.get());
-    TEXTMETRIC tm;
-    pDC->GetTextMetrics(&tm);
-    PlaceTexts(tm.tmHeight);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const UINT oldAlign = pDC->SetTextAlign(TA_CENTER | TA_BASELINE);
     pDC->TextOut(m_nValueTextX, f.top - m_nTextHeight / 4, m_strUnit);
@@ -336,6 +349,19 @@ void CExtMeterShape::DoDrawValueText(CDC* pDC)
     }
 }
 
+std::uint64_t CExtMeterShape::FaceKey(const QZPRect& rc)
+{
+    CLayerKey k;
+    k << RECT{rc.left, rc.top, rc.right, rc.bottom} << std::uint64_t(GetBkColor()) << std::uint64_t(GetPatternColor())
+      << std::uint64_t(GetBrushType()) << std::uint64_t(m_crWindow) << std::uint64_t(m_crHighlight)
+      << std::uint64_t(m_crShadow) << std::uint64_t(m_crText) << std::uint64_t(m_nLabelDecimals) << GetMinValue()
+      << GetMaxValue() << m_strUnit.GetString();
+    const POINT* pts = GetPoints();
+    for (int i = 0; i < GetPointCount(); ++i)
+        k << std::uint64_t(std::uint32_t(pts[i].x)) << std::uint64_t(std::uint32_t(pts[i].y));
+    return k.Value();
+}
+
 void CExtMeterShape::DrawBody(CDC* pDC)
 {
     YJDraw()->FillPoly(pDC, GetPoints(), GetPointCount(), GetBkColor(), GetPatternColor(), GetBrushType(), nullptr);
@@ -346,8 +372,15 @@ void CExtMeterShape::DrawShape(CDC* pDC)
     hmishape::DrawHook(*this, m_nTimerId, kTimerPeriod, TRUE);
     QZPRect r = GetSnapRect();
     r.NormalizeRect();
-    DrawBody(pDC);
-    DoDrawDial(pDC, r);
+    POINT edge[kBandPoints];
+    PrepareDial(pDC, r, edge);
+    // The body and the dial are kept between paints; the needle and the value move
+    QZPRect bounds = GetBoundRect().Union(r);
+    bounds.InflateRect(2, 2);
+    m_face.Draw(pDC, RECT{bounds.left, bounds.top, bounds.right, bounds.bottom}, FaceKey(r), [&](CDC* dc) {
+        DrawBody(dc);
+        PaintDial(dc, r, edge);
+    });
     DoDrawNeedle(pDC);
     DoDrawValueText(pDC);
 }

@@ -13,7 +13,9 @@
 // the maximum end above.
 #include "korvane/QZPortShape.h"
 #include "platform/gdiplus/GdiObjects.h"
+#include "platform/gdiplus/LayerCache.h"
 
+#include <cstdint>
 #include <memory>
 
 class CExtMeterShape : public CQZDrawPortsShape {
@@ -85,6 +87,12 @@ protected:
     void SweepStep();
     void DrawBody(CDC* pDC);
     void DrawShape(CDC* pDC);
+    // DoDrawDial in two steps: the layout, font and text places the needle and the value
+    // need, then the dial's drawing (kept with the body between paints)
+    void PrepareDial(CDC* pDC, const QZPRect& rc, POINT edge[kBandPoints]);
+    void PaintDial(CDC* pDC, const QZPRect& rc, const POINT edge[kBandPoints]);
+    // What the body and the dial are drawn from
+    std::uint64_t FaceKey(const QZPRect& rc);
 
     int m_nCenterX = 0, m_nCenterY = 0;
     int m_nInnerRadius = 0, m_nOuterRadius = 0;
@@ -102,4 +110,5 @@ protected:
     int m_nTimerId = -1;
     double m_dSweepStep = 0.2;
     double m_dSweepValue = 0.0;
+    CLayerCache m_face;
 };
