@@ -40,7 +40,7 @@ CQZPChartData::CQZPChartData(int nCols, int nRows)
     m_nRows = nRows;
     m_cells.assign(size_t(nCols) * size_t(nRows), 0.0);
     m_colTexts.assign(size_t(nCols), CString());
-    m_rowTexts.assign(size_t(nRows), CString());
+    m_rowTexts.clear();
 }
 
 CQZPChartData::CQZPChartData(const CQZPChartData& src) : CObject()
@@ -63,14 +63,6 @@ CQZPChartData& CQZPChartData::operator=(const CQZPChartData& src)
 
 CQZPChartData::~CQZPChartData() = default;
 
-BOOL CQZPChartData::SetData(int nCol, int nRow, const double& dValue)
-{
-    if (!IsCell(nCol, nRow))
-        return FALSE;
-    m_cells[size_t(nRow) * size_t(m_nCols) + size_t(nCol)] = dValue;
-    return TRUE;
-}
-
 double CQZPChartData::GetData(int nCol, int nRow) const
 {
     if (!IsCell(nCol, nRow))
@@ -83,9 +75,15 @@ void CQZPChartData::InsertRows(int nRow, int nCount)
     if (nRow < 0 || nCount < 1 || !FitsTheLimit(m_nCols, (long long)m_nRows + nCount))
         return;
     const int at = std::min(nRow, m_nRows);
-    m_cells.insert(m_cells.begin() + std::ptrdiff_t(size_t(at) * size_t(m_nCols)), size_t(nCount) * size_t(m_nCols),
-                   0.0);
-    m_rowTexts.insert(m_rowTexts.begin() + at, size_t(nCount), CString());
+    if (at == m_nRows) {
+        // Rows appended, as a fill appends them one at a time
+        m_cells.resize(m_cells.size() + size_t(nCount) * size_t(m_nCols));
+    } else {
+        m_cells.insert(m_cells.begin() + std::ptrdiff_t(size_t(at) * size_t(m_nCols)),
+                       size_t(nCount) * size_t(m_nCols), 0.0);
+    }
+    if (size_t(at) < m_rowTexts.size())
+        m_rowTexts.insert(m_rowTexts.begin() + at, size_t(nCount), CString());
     m_nRows += nCount;
 }
 
@@ -96,7 +94,9 @@ void CQZPChartData::RemoveRows(int nRow, int nCount)
     const int n = int(std::min<long long>(nCount, m_nRows - nRow));
     const auto first = m_cells.begin() + std::ptrdiff_t(size_t(nRow) * size_t(m_nCols));
     m_cells.erase(first, first + std::ptrdiff_t(size_t(n) * size_t(m_nCols)));
-    m_rowTexts.erase(m_rowTexts.begin() + nRow, m_rowTexts.begin() + nRow + n);
+    if (size_t(nRow) < m_rowTexts.size())
+        m_rowTexts.erase(m_rowTexts.begin() + nRow,
+                         m_rowTexts.begin() + std::min<std::ptrdiff_t>(nRow + n, std::ptrdiff_t(m_rowTexts.size())));
     m_nRows -= n;
 }
 
@@ -116,7 +116,8 @@ BOOL CQZPChartData::SetSize(int nCols, int nRows)
         m_cells.swap(cells);
     }
     m_colTexts.resize(size_t(nCols));
-    m_rowTexts.resize(size_t(nRows));
+    if (m_rowTexts.size() > size_t(nRows))
+        m_rowTexts.resize(size_t(nRows));
     m_nCols = nCols;
     m_nRows = nRows;
     return TRUE;
@@ -139,13 +140,18 @@ BOOL CQZPChartData::SetRowText(int nRow, const CString& strText)
 {
     if (nRow < 0 || nRow >= m_nRows)
         return FALSE;
+    if (size_t(nRow) >= m_rowTexts.size()) {
+        if (strText.IsEmpty())
+            return TRUE;
+        m_rowTexts.resize(size_t(nRow) + 1);
+    }
     m_rowTexts[size_t(nRow)] = strText;
     return TRUE;
 }
 
 CString CQZPChartData::GetRowText(int nRow) const
 {
-    return (nRow >= 0 && nRow < m_nRows) ? m_rowTexts[size_t(nRow)] : CString();
+    return (nRow >= 0 && size_t(nRow) < m_rowTexts.size()) ? m_rowTexts[size_t(nRow)] : CString();
 }
 
 void CQZPChartData::Serialize(CArchive& ar)
@@ -157,8 +163,8 @@ void CQZPChartData::Serialize(CArchive& ar)
             ar << s;
         for (const CString& s : m_colTexts)
             ar << s;
-        for (const CString& s : m_rowTexts)
-            ar << s;
+        for (int r = 0; r < m_nRows; ++r)
+            ar << GetRowText(r);
         for (double d : m_cells)
             ar << d;
         return;
@@ -182,6 +188,7 @@ void CQZPChartData::Serialize(CArchive& ar)
         ar >> s;
     for (CString& s : t.m_colTexts)
         ar >> s;
+    t.m_rowTexts.resize(size_t(nRows));
     for (CString& s : t.m_rowTexts)
         ar >> s;
     for (double& d : t.m_cells)
@@ -189,9 +196,18 @@ void CQZPChartData::Serialize(CArchive& ar)
     *this = t;
 }
 
+// Row texts alike, a row beyond the kept texts counting as an empty one
+static bool SameRowTexts(const CQZPChartData& a, const CQZPChartData& b)
+{
+    for (int r = 0; r < std::max(a.GetRowCount(), b.GetRowCount()); ++r)
+        if (a.GetRowText(r) != b.GetRowText(r))
+            return false;
+    return true;
+}
+
 bool operator==(const CQZPChartData& a, const CQZPChartData& b)
 {
     return a.m_nCols == b.m_nCols && a.m_nRows == b.m_nRows && a.m_cells == b.m_cells &&
-           a.m_colTexts == b.m_colTexts && a.m_rowTexts == b.m_rowTexts &&
+           a.m_colTexts == b.m_colTexts && SameRowTexts(a, b) &&
            std::equal(std::begin(a.m_strTitles), std::end(a.m_strTitles), std::begin(b.m_strTitles));
 }

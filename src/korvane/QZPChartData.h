@@ -35,7 +35,13 @@ public:
     int GetColCount() const { return m_nCols; }
     int GetRowCount() const { return m_nRows; }
 
-    BOOL SetData(int nCol, int nRow, const double& dValue);
+    BOOL SetData(int nCol, int nRow, const double& dValue)
+    {
+        if (!IsCell(nCol, nRow))
+            return FALSE;
+        m_cells[size_t(nRow) * size_t(m_nCols) + size_t(nCol)] = dValue;
+        return TRUE;
+    }
     double GetData(int nCol, int nRow) const;
 
     // Inserts nCount rows of 0 before row nRow (nRow equal to the row count, or beyond it,
@@ -76,6 +82,8 @@ private:
     int m_nRows = 0;
     std::vector<double> m_cells;  // row by row: cell (c, r) at r * m_nCols + c
     std::vector<CString> m_colTexts;
+    // The texts of the first rows, up to the last one given a text: the rows below have none
+    // (a grid filled row by row keeps no text per row)
     std::vector<CString> m_rowTexts;
     CString m_strTitles[5];
 };

@@ -200,8 +200,6 @@ void CQZExtGrid::SetColumnImage(int dataCol, int cx, int cy, int nType)
     m_arrColumns[size_t(dataCol)].nImageType = nType;
 }
 
-CQZPChartData* CQZExtGrid::GetCellTable() const { return static_cast<CQZPChartData*>(m_pCellTable); }
-
 CQZPChartData* CQZExtGrid::EnsureCellTable()
 {
     const int cols = std::max(1, int(m_arrColumns.size())), rows = std::max(1, m_nRowCount);
@@ -301,13 +299,6 @@ void CQZExtGrid::RemoveRows(int nRow, int nCount)
     }
     if (CQZPChartData* t = GetCellTable())
         t->RemoveRows(nRow, nCount);
-}
-
-void CQZExtGrid::SetCellValue(const int& nRow, const int& nCol, const double& dValue)
-{
-    if (!GetCellTable() || nRow < 0 || nRow >= m_nRowCount || !IsColumn(nCol))
-        return;
-    EnsureCellTable()->SetData(nCol, nRow, dValue);
 }
 
 BOOL CQZExtGrid::SetActiveCell(int dataCol, int dataRow)

@@ -8,12 +8,12 @@
 // (the text buffer of the shape's grid, or the numeric table when it reads as a number), then the
 // cellEdited signal tells the listeners. Row and column indexes from callers are checked before
 // every use; a bad one is refused and changes nothing.
+#include "korvane/QZPChartData.h"
 #include "platform/base/CString.h"
 #include "shapes/controls/grid/QZExtGridCore.h"
 
 #include <vector>
 
-class CQZPChartData;
 
 struct CGridColumn {
     CString strCaption;
@@ -87,8 +87,18 @@ public:
     void InsertRows(int nRow, int nCount);
     int InsertDataRow(int nRow, const double& dValue);
     void RemoveRows(int nRow, int nCount);
-    void SetCellValue(const int& nRow, const int& nCol, const double& dValue);
-    CQZPChartData* GetCellTable() const;
+    // A fill sets every cell of every row: the table has the cell already, but after a change
+    // of columns or rows
+    void SetCellValue(const int& nRow, const int& nCol, const double& dValue)
+    {
+        CQZPChartData* t = GetCellTable();
+        if (!t || nRow < 0 || nRow >= m_nRowCount || !IsColumn(nCol))
+            return;
+        if (nCol >= t->GetColCount() || nRow >= t->GetRowCount())
+            t = EnsureCellTable();
+        t->SetData(nCol, nRow, dValue);
+    }
+    CQZPChartData* GetCellTable() const { return static_cast<CQZPChartData*>(m_pCellTable); }
 
     // Current cell, selection, repainting
     int GetActiveCol() const { return m_nCurCol - m_nFixedCols; }

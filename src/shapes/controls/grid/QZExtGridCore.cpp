@@ -520,6 +520,14 @@ void CQZExtGridCore::SettleAppend()
     const CPoint to = ScrollPosFor(m_nCurCol, m_nCurRow);
     if (to != m_ptScroll)
         ScrollToPosition(to.x, to.y);
+    const int dc = ToDataCol(m_nCurCol), dr = ToDataRow(m_nCurRow);
+    if (CGridCellEditor* ed = GetCellEditor(dc, dr)) {
+        LoadCellEditor(dc, dr, ed);
+    } else if ((ed = CreateCellEditor(dc, dr, GetEditorStyle(dc, dr), 0)) != nullptr) {
+        SetCellEditor(dc, dr, ed);
+        LoadCellEditor(dc, dr, ed);
+    }
+    Notify(WM_GRID_CURCELLCHANGED);
     PositionEditor(m_nCurCol, m_nCurRow);
     if (m_pGridWnd && m_pGridWnd->GetSafeHwnd())
         m_pGridWnd->Invalidate(FALSE);

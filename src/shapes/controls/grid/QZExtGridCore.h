@@ -141,7 +141,8 @@ public:
     // for the end of the fill (a queued call), or for the first operation that needs them
     void DeferAppendLayout();
     void SettleAppend();
-    // The current cell moved as SetCurrentCell moves it, without drawing or scrolling
+    // The current cell moved as SetCurrentCell moves it, without drawing or scrolling; its editor
+    // and the listeners follow in SettleAppend
     void MoveCurrentCellQuietly(int col, int row);
     void ScrollColumnsRightOf(int col, int row, int dx);
     void EndColumnResize(int x);

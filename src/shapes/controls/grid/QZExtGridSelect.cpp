@@ -444,15 +444,9 @@ void CQZExtGridCore::MoveCurrentCellQuietly(int col, int row)
     m_rcSel = CRect(col, row, col, row);
     if (row != oldRow)
         OnCurrentRowChanged(ToDataRow(row));
-    const int dc = ToDataCol(col), dr = ToDataRow(row);
-    OnCurrentCellChanged(dc, dr);
-    if (CGridCellEditor* ed = GetCellEditor(dc, dr)) {
-        LoadCellEditor(dc, dr, ed);
-    } else if ((ed = CreateCellEditor(dc, dr, GetEditorStyle(dc, dr), 0)) != nullptr) {
-        SetCellEditor(dc, dr, ed);
-        LoadCellEditor(dc, dr, ed);
-    }
-    Notify(WM_GRID_CURCELLCHANGED);
+    OnCurrentCellChanged(ToDataCol(col), ToDataRow(row));
+    // The editor takes the cell's text, and the listeners hear of the move, once the fill is
+    // over (SettleAppend)
 }
 
 void CQZExtGridCore::OnRowsChanged(int row, int dy)
