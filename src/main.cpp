@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 
 // The screens' host with real windows, when the screens are linked into the program; without
 // them (the engine alone) the application keeps its headless host
@@ -85,6 +87,34 @@ QString HelpText(QCommandLineParser& parser)
     return text;
 }
 
+// Whether the X display named by DISPLAY accepts a connection. Qt's platform plugin aborts the
+// program when it does not, so it is asked first, through the X library Qt itself loads. Where
+// that library cannot be found the question is left to Qt.
+bool XDisplayOpens(const char* display, QString& why)
+{
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return true;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    bool opens = true;
+    if (connect && hasError && disconnect) {
+        void* connection = connect(display, nullptr);
+        const int error = hasError(connection);
+        opens = error == 0;
+        // The codes of xcb.h: 1 a socket or stream error, 2 an extension, 3 memory, 4 a
+        // request, 5 a display name it cannot parse, 6 a screen the display does not have
+        why = error == 5 || error == 6 ? QStringLiteral("no such display") : QStringLiteral("no X server answers there");
+        disconnect(connection);
+    }
+    ::dlclose(xcb);
+    return opens;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,13 +156,28 @@ int main(int argc, char** argv)
         std::printf("quillmark %s\n", kVersion);
         return 0;
     }
-    if (parser.isSet(home))
+    if (parser.isSet(home)) {
         SetProgramFolder(parser.value(home));
-    else
+        SetProgramFolderSource(ProgramFolderSource::CommandLine);
+    } else {
         InitProgramFolder(0, nullptr);
+    }
 
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(platform && *platform) && !(display && *display) && !(wayland && *wayland))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A display that is named but cannot be opened is one line and a failed start, not the
+    // platform plugin's abort
+    const bool x11 = platform && *platform ? std::strncmp(platform, "xcb", 3) == 0 : !(wayland && *wayland);
+    QString why;
+    if (x11 && display && *display && !XDisplayOpens(display, why)) {
+        qCritical("cannot start: the display \"%s\" (DISPLAY) cannot be opened: %s; without DISPLAY the player "
+                  "runs offscreen",
+                  display, qUtf8Printable(why));
+        return QM_EXIT_START_FAILED;
+    }
     CQuillmarkApp::InstallShutdownSignals();
     win::SetNoTestDrivesDialogs();
     // The application object lives until the program ends; it is made here, not during static

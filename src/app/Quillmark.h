@@ -135,6 +135,9 @@ public:
     // with links followed). Reads the project's name into m_strProjectFile; FALSE with one line
     // naming the path in error otherwise.
     BOOL CheckStartupFiles(QString& error);  // the error as the log shows it: names as on disk
+    // With a display and a program folder no site named: the reason in a message box, and a
+    // folder to choose, kept as the setting player/home. TRUE when one was chosen.
+    BOOL OfferProgramFolder(const QString& error);
     // The project database at start. A database that cannot be reached now (a server that is
     // down, a file that cannot be made yet) is away: the start goes on and the writer tries
     // again. FALSE (the reason logged, what this start made removed) for one that is there but

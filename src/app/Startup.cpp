@@ -23,6 +23,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/PlayerSettings.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/Res.h"
 
 #include <QCoreApplication>
@@ -116,8 +117,7 @@ BOOL CQuillmarkApp::CheckSingleInstance()
     const QString name = InstanceName();
     // In the user's runtime folder, which the session empties, and removed again at the end of
     // the run (ReleaseSingleInstance)
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/" +
-                         SingleInstanceGuard::ServerNameFor(name) + ".lock";
+    const QString path = RuntimeFolder() + "/" + SingleInstanceGuard::ServerNameFor(name) + ".lock";
     const QByteArray native = QFile::encodeName(path);
     int fd = -1;
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -338,6 +338,36 @@ BOOL CQuillmarkApp::CheckDatabaseFile(QString& error) const
     return TRUE;
 }
 
+BOOL CQuillmarkApp::OfferProgramFolder(const QString& error)
+{
+    // A folder that a site, a unit or the command line named is theirs to mend; and without a
+    // display nobody could choose.
+    const ProgramFolderSource source = GetProgramFolderSource();
+    if (source == ProgramFolderSource::CommandLine || source == ProgramFolderSource::Environment ||
+        !m_pHost->CanShowMessages())
+        return FALSE;
+    const CString text = FromQString(QStringLiteral("The player cannot start: %1.\n\nChoose the program folder of a "
+                                                    "project (the folder that holds its main.dat)?")
+                                         .arg(error));
+    if (MessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return FALSE;
+    CFolderPickerDialog dlg(FromNativePath(ProgramFolder()));
+    dlg.m_strTitle = "Program folder";
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    const QString folder = ToNativePath(dlg.GetPathName());
+    SetProgramFolder(folder);
+    SetProgramFolderSource(ProgramFolderSource::SettingsFile);
+    // Kept for the next start, which the menu's entry makes without a folder of its own
+    if (playersettings::Store("player/home", ProgramFolder()))
+        qInfo("program folder %s chosen; kept as player/home in %s", qUtf8Printable(ProgramFolder()),
+              qUtf8Printable(playersettings::FilePath()));
+    else
+        qWarning("program folder %s chosen; it could not be kept in %s", qUtf8Printable(ProgramFolder()),
+                 qUtf8Printable(playersettings::FilePath()));
+    return TRUE;
+}
+
 BOOL CQuillmarkApp::OpenStartupDatabase()
 {
     ChooseProjectDatabase();
@@ -426,13 +456,16 @@ BOOL CQuillmarkApp::StartUp()
     // The files first: a folder the player cannot run on is told before anything is made
     // (no lock, no database, no data source) or shown
     QString startError;
-    if (!CheckStartupFiles(startError)) {
+    while (!CheckStartupFiles(startError)) {
+        if (OfferProgramFolder(startError))
+            continue;
         qCritical("cannot start: %s", qUtf8Printable(startError));
         m_nExitCode = QM_EXIT_START_FAILED;
         return FALSE;
     }
     if (!CheckSingleInstance()) {
-        qWarning("another player runs on this program folder");
+        qCritical("cannot start: another player runs on this program folder; it was asked to come forward");
+        m_nExitCode = QM_EXIT_START_FAILED;
         return FALSE;
     }
     m_arrDataFormatNames.assign(kDataFormatNames, kDataFormatNames + kDataFormatCount);

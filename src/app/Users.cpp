@@ -2,13 +2,15 @@
 // screens; they are reached through the screen host and check passwords through
 // CheckUserPassword, as the script entries do, on the counts kept here per user for the run.
 #include "app/Quillmark.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/sys/PlayerSettings.h"
 
 #include <cstdlib>
 
 CString CQuillmarkApp::BuiltInUserName()
 {
-    const char* s = std::getenv("QUILLMARK_BUILTIN_USER");
-    return s && *s ? CString(s) : CString("VANTOR");
+    const QString name = playersettings::Text("player/builtin_user").trimmed();
+    return name.isEmpty() ? CString("VANTOR") : FromQString(name);
 }
 
 CString CQuillmarkApp::GetCurrentUserName() const { return m_pCurrentUser ? m_pCurrentUser->m_strName : CString(); }

@@ -34,6 +34,8 @@
 // Script-file entries, m_strDirectory, strPasswordOpen, bModified and the maps are not in
 // the file. A reader never trusts a count: it must fit in the bytes that are left.
 #include "app/WorkSpaceObj.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/sys/PlayerSettings.h"
 
 #include "devices/core/CHMIChannelManager.h"
 #include "platform/archive/CFile.h"
@@ -55,9 +57,8 @@ IMPLEMENT_SERIAL(CWorkSpaceObj, CObject, 0)
 
 CString GetDefaultProjectPassword()
 {
-    if (const char* env = std::getenv("QUILLMARK_DEFAULT_PROJECT_PASSWORD"))
-        return CString(env);
-    return CString("qoyl");
+    const QString site = playersettings::Text("project/default_password");
+    return site.isEmpty() ? CString("qoyl") : FromQString(site);
 }
 
 int& QZGlobalStreamValue()

@@ -1,4 +1,5 @@
 #include "screens/FrameScreenHost.h"
+#include "platform/sys/PlayerSettings.h"
 #include "screens/HMILoginDlgApp.h"
 
 #include "app/Quillmark.h"
@@ -58,12 +59,10 @@ BOOL CFrameScreenHost::CreateMainFrame(CQuillmarkApp& app)
     app.m_pMainWnd = frame;
 
     if (IsOffscreen()) {
-        int seconds = 5;
-        if (const char* s = std::getenv("QUILLMARK_OFFSCREEN_SECONDS"))
-            seconds = std::atoi(s);
+        const int seconds = int(playersettings::Number("offscreen/seconds"));
         if (seconds > 0) {
             QTimer::singleShot(seconds * 1000, [this, &app] {
-                QString dir = qEnvironmentVariable("QUILLMARK_EXPORT_DIR");
+                QString dir = playersettings::Text("offscreen/export_dir").trimmed();
                 if (dir.isEmpty())
                     dir = ProgramFolder() + QStringLiteral("/export");
                 const std::vector<CString> files = ExportOpenScreens(FromNativePath(dir));

@@ -1,4 +1,5 @@
 #include "script/HMIApplicationHostObj.h"
+#include "platform/sys/PlayerSettings.h"
 
 #include "platform/base/CNumber.h"
 #include "korvane/QZDrawShape.h"
@@ -27,8 +28,7 @@ using namespace scriptvalues;
 
 int CHMIApplicationHostObj::AdministratorType()
 {
-    const char* s = std::getenv("QUILLMARK_ADMIN_USER_TYPE");
-    return s && *s ? std::atoi(s) : 1;
+    return int(playersettings::Number("player/admin_user_type"));
 }
 
 BOOL CHMIApplicationHostObj::IsAdministrator() const

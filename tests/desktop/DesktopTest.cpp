@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -275,6 +276,10 @@ protected:
     }
     void SetUp() override
     {
+        // Under CI (.ci/run sets QM_REQUIRE_DESKTOP) a session that cannot start is a failure: a
+        // missing install step must not pass as a skipped test.
+        if (!s_x && qEnvironmentVariableIsSet("QM_REQUIRE_DESKTOP"))
+            FAIL() << "no desktop session: " << s_skip.toStdString();
         if (!s_x)
             GTEST_SKIP() << s_skip.toStdString();
         ASSERT_TRUE(m_home.isValid());
@@ -637,6 +642,44 @@ TEST_F(Desktop, TheScalingQuestionIsARealBox)
     Run("scaling", {{Op::Start, "-"}, {Op::Answer, "alt+n"}, {Op::ExpectWindow, "Alpha"}, {Op::ExpectFront},
                     {Op::Signal}, {Op::ExpectExit, "", 0}},
         other);
+}
+
+// Started from the desktop menu (no --home, no QUILLMARK_HOME) on a folder without a
+// project, the player says why in a box and offers a folder; the one chosen starts the
+// project and is kept as player/home for the next start, which asks nothing.
+TEST_F(Desktop, WithoutAProjectFolderTheReasonIsShownAndAFolderChosen)
+{
+    const QString folder = m_home.path() + QStringLiteral("/chosen");
+    QString error;
+    ASSERT_TRUE(WritePlant(folder, {}, error)) << error.toStdString();
+    const QProcessEnvironment env = Player::Environment(m_home.path(), s_x->Display());
+    const QString settings = m_home.path() + QStringLiteral("/config/quillmark/player.ini");
+    QFile::remove(settings);
+    m_player = std::make_unique<Player>();
+    m_player->Start({}, env);  // the program's own folder holds no main.dat
+    const qulonglong box = s_x->WaitWindow(QStringLiteral("Quillmark"));
+    ASSERT_TRUE(box) << m_player->Errors().toStdString();
+    s_x->Shot().save(OutputFolder() + QStringLiteral("/folder-choice-box.png"));
+    s_x->Activate(box);
+    s_x->Key(QStringLiteral("alt+y"));
+    const qulonglong picker = s_x->WaitWindow(QStringLiteral("Program folder"));
+    ASSERT_TRUE(picker) << m_player->Errors().toStdString();
+    s_x->Activate(picker);
+    s_x->Key(QStringLiteral("ctrl+a"));
+    s_x->Type(folder);
+    s_x->Key(QStringLiteral("Return"));
+    ASSERT_TRUE(s_x->WaitWindow(QStringLiteral("Alpha"))) << m_player->Errors().toStdString();
+    m_player->Signal(SIGTERM);
+    ASSERT_EQ(m_player->Wait(kWindowWait), 0) << m_player->Errors().toStdString();
+    QSettings kept(settings, QSettings::IniFormat);
+    EXPECT_EQ(QDir(kept.value(QStringLiteral("player/home")).toString()).canonicalPath(),
+              QDir(folder).canonicalPath());
+    // The next start from the menu takes the kept folder without a question
+    m_player = std::make_unique<Player>();
+    m_player->Start({}, env);
+    ASSERT_TRUE(s_x->WaitWindow(QStringLiteral("Alpha"))) << m_player->Errors().toStdString();
+    m_player->Signal(SIGTERM);
+    EXPECT_EQ(m_player->Wait(kWindowWait), 0) << m_player->Errors().toStdString();
 }
 
 TEST(Demo, StartsWithoutAWarningAndShowsItsStartValueAndTheDevice)

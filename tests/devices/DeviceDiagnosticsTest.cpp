@@ -220,3 +220,18 @@ TEST(DeviceDiagnostics, OccasionalGarbageOfAnAnsweringDevice)
         << log;
     EXPECT_EQ(Count(log, "does not answer"), 0u) << log;
 }
+
+// Device and channel names are the project's, in its code page (windows-1252 here); the log
+// says them in UTF-8.
+TEST(DeviceDiagnostics, NamesAreLoggedInUtf8)
+{
+    ScriptedPeer peer([](const Bytes&) { return Bytes(); });
+    testing::internal::CaptureStderr();
+    {
+        Rig rig(peer.Port(), Iec104());
+        rig.device->m_strName = "Pumpe S\xFC" "d";
+        ASSERT_TRUE(rig.Until([&] { return peer.m_requests >= 2; }));
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("device \"Pumpe S\xC3\xBC" "d\" on \"Line\" does not answer"), std::string::npos) << log;
+}

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -140,6 +141,8 @@ public:
         }
         for (const auto& [k, v] : env)
             all[k] = v;
+        for (const std::string& k : unset)
+            all.erase(k);
         std::vector<std::string> envs;
         for (const auto& [k, v] : all)
             envs.push_back(k + "=" + v);
@@ -252,6 +255,8 @@ public:
     std::string dir;
     std::string project;
     std::map<std::string, std::string> env;
+    // Variables of the test's own environment the player does not get
+    std::set<std::string> unset;
     pid_t pid = -1;
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::duration stoppedAfter{};

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 using namespace player_test;
 
@@ -102,6 +104,43 @@ TEST(ProgramFolder, ANameTheCodePageCannotWriteIsSaidAtOnce)
               1)
         << p.Err();
     EXPECT_FALSE(std::filesystem::exists(p.DatabasePath()));
+}
+
+// A second player on a folder that one runs on already brings the first forward and fails
+// its own start, as --help says.
+TEST(ProgramFolder, ASecondPlayerOnTheFolderEndsWithStatusOne)
+{
+    Player first(kFolders[0]);
+    WriteRecordingProject(first);
+    ASSERT_TRUE(first.Start());
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (first.Handed() == 0 && first.Running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(first.Running()) << first.Err();
+    Player second("second");
+    second.dir = first.dir;
+    second.project = first.project;
+    second.env = first.env;
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.Wait(20s), 1) << second.Err();
+    EXPECT_EQ(second.ErrLines("cannot start: another player runs on this program folder"), 1) << second.Err();
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(first.Stop(), 0) << first.Err();
+}
+
+// A display that is named but does not exist is one line and a failed start, not an abort.
+TEST(ProgramFolder, AMissingDisplayIsOneLineAndStatusOne)
+{
+    Player p(kFolders[0]);
+    WriteRecordingProject(p);
+    p.unset = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
+    p.env["DISPLAY"] = ":987";
+    ASSERT_TRUE(p.Start());
+    EXPECT_EQ(p.Wait(20s), 1) << p.Err();
+    EXPECT_EQ(p.ErrLines("cannot start: the display \":987\" (DISPLAY) cannot be opened"), 1) << p.Err();
+    const std::string err = p.Err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(p.Handed(), 0);
 }
 
 } // namespace

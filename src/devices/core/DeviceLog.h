@@ -5,5 +5,6 @@
 
 enum class DeviceLogLevel { Info, Warning };
 
-// printf-style; the line gets the log's time stamp and level.
+// printf-style, with the project's texts (names) in its code page; the line gets the log's
+// time stamp and level and is written in UTF-8.
 void DeviceLog(DeviceLogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,11 +1,15 @@
 #include "platform/sys/Log.h"
 
+#include "platform/sys/PlayerSettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +36,7 @@ bool StderrIsJournal()
 }
 
 bool g_journal = false;
+bool g_debug = false;
 std::mutex g_writeLock;
 
 int JournalPriority(QtMsgType type)
@@ -46,15 +51,40 @@ int JournalPriority(QtMsgType type)
     return 6;
 }
 
+// The audio stack's words when no sound server runs: said once, as what they mean.
+bool SoundServerMissing(const QMessageLogContext& context, const QString& message, QString& text)
+{
+    const bool pulse = message.startsWith(QLatin1String("PulseAudioService: pa_context_connect() failed"));
+    const bool player = context.category && std::strncmp(context.category, "qt.multimedia", 13) == 0 &&
+                        message.contains(QLatin1String("Failed to connect"));
+    if (!pulse && !player)
+        return false;
+    static std::atomic<bool> said{false};
+    if (said.exchange(true))
+        return true;
+    text = QStringLiteral("the sound server (PulseAudio) cannot be reached (%1): media and sounds play without sound")
+               .arg(message.trimmed());
+    return true;
+}
+
 void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     // The offscreen platform says this for every raise and size hint; nothing is wrong
     if (message.startsWith(QLatin1String("This plugin does not support ")))
         return;
+    // Debug lines are for whoever asks for them (log/debug), the player's and its libraries'
+    if (type == QtDebugMsg && !g_debug)
+        return;
     QString text = message;
+    if (SoundServerMissing(context, message, text)) {
+        if (text == message)
+            return;
+        type = QtWarningMsg;
+    }
     // One message, one line: the log is read line by line, and each carries its own stamp
     text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QByteArray line = qFormatLogMessage(type, context, text).toLocal8Bit();
+    // UTF-8 whatever the locale: the journal and the files it ends in are read as UTF-8
+    QByteArray line = qFormatLogMessage(type, context, text).toUtf8();
     if (g_journal)
         line.prepend(QByteArray("<") + QByteArray::number(JournalPriority(type)) + ">");
     line.append('\n');
@@ -68,6 +98,7 @@ void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString&
 void Install()
 {
     g_journal = StderrIsJournal();
+    g_debug = playersettings::Flag("log/debug");
     qSetMessagePattern(QString::fromLatin1(kPattern));
     qInstallMessageHandler(&WriteLine);
 }

@@ -1,10 +1,12 @@
 #include "platform/sys/Paths.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/sys/PlayerSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdlib>
 #include <cstring>
@@ -72,9 +74,14 @@ QString MatchEntry(const QString& dir, const QString& name)
 
 } // namespace
 
+namespace {
+ProgramFolderSource g_folderSource = ProgramFolderSource::Executable;
+}  // namespace
+
 void InitProgramFolder(int argc, char** argv)
 {
     QString folder;
+    ProgramFolderSource source = ProgramFolderSource::CommandLine;
     for (int i = 1; argv && i < argc; ++i) {
         if (!argv[i])
             continue;
@@ -86,17 +93,35 @@ void InitProgramFolder(int argc, char** argv)
         }
     }
     if (folder.isEmpty()) {
-        const char* env = std::getenv("QUILLMARK_HOME");
-        if (env && *env)
-            folder = QString::fromLocal8Bit(env);
+        folder = playersettings::Text("player/home").trimmed();
+        source = qEnvironmentVariableIsSet("QUILLMARK_HOME") ? ProgramFolderSource::Environment
+                                                              : ProgramFolderSource::SettingsFile;
     }
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         folder = QFileInfo(ExecutablePath()).absolutePath();
+        source = ProgramFolderSource::Executable;
+    }
     SetProgramFolder(folder);
+    g_folderSource = source;
+}
+
+ProgramFolderSource GetProgramFolderSource() { return g_folderSource; }
+
+void SetProgramFolderSource(ProgramFolderSource source) { g_folderSource = source; }
+
+QString RuntimeFolder()
+{
+    // systemd names each of a unit's runtime folders, separated by ":"; the first is its own
+    const QString service = qEnvironmentVariable("RUNTIME_DIRECTORY").section(QLatin1Char(':'), 0, 0);
+    if (!service.isEmpty() && QFileInfo(service).isDir())
+        return service;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 void SetProgramFolder(const QString& dir)
 {
+    // A folder named directly is the caller's choice, as --home is
+    g_folderSource = ProgramFolderSource::CommandLine;
     FolderSetting& s = Setting();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.folder = Clean(dir);

@@ -3,7 +3,9 @@
 //
 // The program folder holds the project (main.dat, YjgFiles/, ScriptFiles/, MediaFiles/,
 // ExtendLib/). It is, in order of precedence: the folder given by "--home DIR" on the command
-// line, the folder named by QUILLMARK_HOME, the folder of the executable.
+// line, the player setting player/home (QUILLMARK_HOME in the environment, else the settings
+// file, where the folder an operator chose after a failed start is kept), the folder of the
+// executable.
 //
 // Projects are made on Windows: their paths are written with "\" in the project code page and
 // name files without regard to case. A CString path is in the project code page, a name on
@@ -18,10 +20,18 @@
 
 #include <string>
 
-// Reads "--home DIR" (or "--home=DIR") from the arguments; without it QUILLMARK_HOME, then
-// the executable's folder. Safe to call more than once; the last call wins.
+// Reads "--home DIR" (or "--home=DIR") from the arguments; without it player/home, then the
+// executable's folder. Safe to call more than once; the last call wins.
 void InitProgramFolder(int argc, char** argv);
-// Sets the program folder directly (tests, embedding)
+// Where the program folder in use came from: the command line or the environment (a site's
+// or a unit's choice, never second-guessed), the settings file, or the executable's folder.
+enum class ProgramFolderSource { CommandLine, Environment, SettingsFile, Executable };
+ProgramFolderSource GetProgramFolderSource();
+void SetProgramFolderSource(ProgramFolderSource source);
+// The folder of the player's lock and single-instance socket: the service's own runtime
+// folder when systemd made one ($RUNTIME_DIRECTORY), else the user's ($XDG_RUNTIME_DIR).
+QString RuntimeFolder();
+// Sets the program folder directly (--home, tests, embedding); its source is the command line
 void SetProgramFolder(const QString& dir);
 // Absolute, without a trailing separator
 QString ProgramFolder();

@@ -24,8 +24,28 @@ const std::vector<Setting> kSettings = {
      "waiting rows are written at least this often, in milliseconds (the project's history period if shorter)"},
     {"lists/alarm_rows", "10000",
      "rows an alarm table keeps, newest first; older ones leave it, and the log says how many"},
+    {"log/debug", "0", "write the debug lines of the player and of the libraries it uses to the log too"},
+    {"offscreen/export_dir", "",
+     "without a display: where the open screens are written (empty: export/ in the program folder)",
+     "QUILLMARK_EXPORT_DIR"},
+    {"offscreen/seconds", "5", "without a display: seconds to run before the open screens are written out (0 runs on)",
+     "QUILLMARK_OFFSCREEN_SECONDS"},
+    {"player/admin_user_type", "1", "the lowest user type that counts as administrator for scripts",
+     "QUILLMARK_ADMIN_USER_TYPE"},
+    {"player/builtin_user", "VANTOR", "the name of the built-in user of a project without login",
+     "QUILLMARK_BUILTIN_USER"},
+    {"player/home", "",
+     "the program folder when --home is not given (empty: the folder of the program); a folder chosen after a "
+     "start that found none usable is kept here",
+     "QUILLMARK_HOME"},
+    {"print/dir", "", "printing writes PDF files into this folder instead of to a printer, each print a file of its own "
+     "(empty: to the printer)",
+     "QUILLMARK_PRINT_DIR"},
     {"project/code_page", "windows-1252",
      "code page of the project's texts and names (an iconv name or a Windows number: 1252, 936, 932, 65001 for UTF-8)"},
+    {"project/default_password", "",
+     "the password of project files saved without one of their own (empty: the designer's built-in one)",
+     "QUILLMARK_DEFAULT_PROJECT_PASSWORD"},
     {"script/time_limit_ms", "5000",
      "longest run of one project script in milliseconds (waits for the operator not counted); 0: no limit"},
     {"tcp/allowed_peers", "", "IPv4 addresses a TCP server channel accepts, separated by commas (empty: any)"},
@@ -41,21 +61,13 @@ const std::vector<Setting> kSettings = {
 };
 
 const std::vector<EnvironmentSwitch> kEnvironment = {
-    {"QUILLMARK_HOME", "the program folder, when --home is not given (default: the folder of the program)"},
     {"QUILLMARK_ANSWER", "\"default\": message boxes and file dialogs take their default answer at once and are "
                          "logged (for unattended and test runs); without a display, a dialog that has no default "
                          "answer (the login) still ends the run"},
-    {"QUILLMARK_OFFSCREEN_SECONDS", "without a display: seconds to run before the open screens are written out "
-                                    "(default 5; 0 runs on)"},
-    {"QUILLMARK_EXPORT_DIR", "without a display: where the open screens are written (default: export/ in the "
-                             "program folder)"},
-    {"QUILLMARK_PRINT_DIR", "printing writes PDF files into this folder instead of to a printer, each print a file of its own (default: unset)"},
-    {"QUILLMARK_BUILTIN_USER", "the name of the built-in user of a project without login (default VANTOR)"},
-    {"QUILLMARK_ADMIN_USER_TYPE", "the lowest user type that counts as administrator for scripts (default 1)"},
-    {"QUILLMARK_DEFAULT_PROJECT_PASSWORD", "the password of project files saved without one of their own (default: the designer's built-in one)"},
     {"ODBCINI", "the user's ODBC data sources (default ~/.odbc.ini), where the project's data source is registered"},
     {"DISPLAY, WAYLAND_DISPLAY", "the display; without either the player runs offscreen (QT_QPA_PLATFORM)"},
-    {"XDG_RUNTIME_DIR", "the runtime folder, where the single-instance lock of each program folder lives"},
+    {"RUNTIME_DIRECTORY, XDG_RUNTIME_DIR", "the runtime folder (the service's own, which systemd sets, else the "
+                                           "user's), where the lock and socket of each program folder live"},
     {"JOURNAL_STREAM", "set by systemd: log lines carry the journal's priority prefix"},
 };
 
@@ -105,6 +117,8 @@ const std::vector<EnvironmentSwitch>& EnvironmentOnly()
 
 QString EnvironmentName(const char* key)
 {
+    if (const Setting* s = Find(key); s && s->environment)
+        return QString::fromLatin1(s->environment);
     QString name = QStringLiteral("QUILLMARK_") + QString::fromLatin1(key).toUpper();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     return name;
@@ -146,6 +160,15 @@ QString Text(const char* key)
     if (v.isValid())
         return v.toString();
     return s ? QString::fromUtf8(s->defaultText) : QString();
+}
+
+bool Store(const char* key, const QString& value)
+{
+    Q_ASSERT_X(Find(key), "playersettings::Store", key);
+    QSettings file(FilePath(), QSettings::IniFormat);
+    file.setValue(QString::fromLatin1(key), value);
+    file.sync();
+    return file.status() == QSettings::NoError;
 }
 
 long long Number(const char* key)

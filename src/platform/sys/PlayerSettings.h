@@ -22,6 +22,9 @@ struct Setting {
     const char* key;         // "group/name" in the INI file
     const char* defaultText; // as it would be written in the file; "" for none
     const char* help;        // one line
+    // The variable that overrides it, where it is not the one the key names: the switches that
+    // lived in the environment alone keep their names (QUILLMARK_HOME for player/home)
+    const char* environment = nullptr;
 };
 
 // Every setting the player knows, in the order --help lists them
@@ -34,7 +37,7 @@ struct EnvironmentSwitch {
     const char* help;  // one line, with the default where there is one
 };
 const std::vector<EnvironmentSwitch>& EnvironmentOnly();
-// "QUILLMARK_TCP_IDLE_SECONDS" for "tcp/idle_seconds"
+// "QUILLMARK_TCP_IDLE_SECONDS" for "tcp/idle_seconds"; the row's own name where it has one
 QString EnvironmentName(const char* key);
 
 // The value as text: environment, file, then the declared default. An unknown key is a
@@ -45,6 +48,10 @@ long long Number(const char* key);
 // "1", "true", "yes", "on" (any case) are true; "0", "false", "no", "off" false; anything
 // else is reported once and the default is used
 bool Flag(const char* key);
+
+// Writes a value into the settings file (made when missing); false when it cannot be written.
+// The environment still overrides it.
+bool Store(const char* key, const QString& value);
 
 // The settings file in use (it need not exist)
 QString FilePath();

@@ -1,5 +1,7 @@
 #include "platform/sys/SingleInstance.h"
 
+#include "platform/sys/Paths.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -10,7 +12,12 @@ const char kActivate[] = "activate\n";
 constexpr int kConnectMs = 500;
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(const QString& name) : m_serverName(ServerNameFor(name)) {}
+// The socket lives in the runtime folder, beside the lock: a service's is removed with the
+// service, and none is left in /tmp by a player that was killed.
+SingleInstanceGuard::SingleInstanceGuard(const QString& name)
+    : m_serverName(RuntimeFolder() + QLatin1Char('/') + ServerNameFor(name) + QStringLiteral(".socket"))
+{
+}
 
 SingleInstanceGuard::~SingleInstanceGuard() { Release(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The single-instance guard: a local server named after the application (and the user, so
-// that two users of one machine each run their own player). The first instance listens; a
+// that two users of one machine each run their own player), its socket in the runtime folder
+// (RuntimeFolder). The first instance listens; a
 // later one connects, asks the first to come forward and is told to end. A server socket left
 // behind by a crashed instance is taken over.
 #include <QString>

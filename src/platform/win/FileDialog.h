@@ -34,6 +34,10 @@ public:
     // "BMP -- Bitmap|*.bmp;*.dib|All|*.*||" -> Qt's "BMP -- Bitmap (*.bmp *.dib);;All (*.*)"
     static CString FilterToQt(const CString& filter);
 
+protected:
+    // The folder picker's: an existing folder is chosen, not a file.
+    BOOL m_bPickFolders = FALSE;
+
 private:
     BOOL m_bOpen;
     CString m_strDefExt;
@@ -41,4 +45,17 @@ private:
     CString m_strFilter;
     CString m_strPathName;
     CWnd* m_pParent;
+};
+
+// The framework's folder picker: the same dialog choosing an existing folder, which
+// GetPathName answers.
+class CFolderPickerDialog : public CFileDialog {
+public:
+    explicit CFolderPickerDialog(LPCTSTR lpszFolder = nullptr, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr)
+        : CFileDialog(TRUE, nullptr, nullptr, dwFlags, nullptr, pParentWnd)
+    {
+        m_bPickFolders = TRUE;
+        if (lpszFolder)
+            m_strInitialDir = lpszFolder;
+    }
 };

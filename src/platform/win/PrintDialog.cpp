@@ -1,4 +1,5 @@
 #include "platform/win/PrintDialog.h"
+#include "platform/sys/PlayerSettings.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/gdiplus/CPrinterDC.h"
@@ -27,9 +28,9 @@ CPrintDialog::~CPrintDialog() = default;
 
 QString CPrintDialog::DefaultOutputFolder()
 {
-    const char* dir = std::getenv("QUILLMARK_PRINT_DIR");
-    if (dir && *dir)
-        return QString::fromLocal8Bit(dir);
+    const QString dir = playersettings::Text("print/dir").trimmed();
+    if (!dir.isEmpty())
+        return dir;
     return QDir(QDir::tempPath()).filePath(QStringLiteral("quillmark-print"));
 }
 

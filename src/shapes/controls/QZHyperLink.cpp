@@ -49,7 +49,10 @@ CQZHyperLink::CQZHyperLink()
 {
 }
 
-CQZHyperLink::~CQZHyperLink() = default;
+CQZHyperLink::~CQZHyperLink()
+{
+    delete m_pFilter;
+}
 
 void CQZHyperLink::PreSubclassWindow()
 {

@@ -9,7 +9,8 @@
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/win/Controls.h"
 
-class QObject;
+#include <QObject>
+#include <QPointer>
 
 class CQZHyperLink : public CStatic {
     DECLARE_DYNAMIC(CQZHyperLink)
@@ -60,5 +61,7 @@ private:
     BOOL m_bUnderlined = TRUE;
     BOOL m_bFitToText = TRUE;
     CString m_strTarget;
-    QObject* m_pFilter = nullptr;  // owned by the widget
+    // Owned by the widget, which may outlive the link (a window's controls go with the window,
+    // after the dialog's members): the link takes its filter away when it goes.
+    QPointer<QObject> m_pFilter;
 };

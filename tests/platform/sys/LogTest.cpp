@@ -50,8 +50,7 @@ TEST(PlayerLog, EveryLineHasATimeStampAndALevel)
         const char* text;
     } expected[] = {{"info", "started on /plant"},
                     {"warning", "the database does not answer"},
-                    {"error", "cannot start: the project file /plant/x.qmp does not exist"},
-                    {"debug", "a trace line"}};
+                    {"error", "cannot start: the project file /plant/x.qmp does not exist"}};
     size_t at = 0;
     for (const auto& e : expected) {
         const size_t end = out.find('\n', at);
@@ -61,11 +60,12 @@ TEST(PlayerLog, EveryLineHasATimeStampAndALevel)
         EXPECT_NE(one.find(std::string(" ") + e.level + ": " + e.text + "\n"), std::string::npos) << one;
         at = end + 1;
     }
-    EXPECT_EQ(at, out.size()) << "one line per message: " << out;
+    EXPECT_EQ(at, out.size()) << "one line per message, and no debug line by default: " << out;
 }
 
 TEST(PlayerLog, TheJournalsStreamGetsPriorityPrefixes)
 {
+    ::setenv("QUILLMARK_LOG_DEBUG", "1", 1);  // debug lines too
     const std::string out = LogOf(true, [] {
         qCritical("gone");
         qWarning("late");
@@ -75,6 +75,26 @@ TEST(PlayerLog, TheJournalsStreamGetsPriorityPrefixes)
     EXPECT_TRUE(playerlog::WritesToJournal());
     const std::regex lines(R"(<3>\S+ \S+ error: gone\n<4>\S+ \S+ warning: late\n<6>\S+ \S+ info: back\n<7>\S+ \S+ debug: step\n)");
     EXPECT_TRUE(std::regex_match(out, lines)) << out;
+    ::unsetenv("QUILLMARK_LOG_DEBUG");
+}
+
+// The audio stack's words when no sound server runs are said once, as what they mean; and a
+// line is UTF-8 whatever the locale.
+TEST(PlayerLog, SoundServerAndUtf8)
+{
+    const std::string out = LogOf(false, [] {
+        qWarning("PulseAudioService: pa_context_connect() failed");
+        QMessageLogger(nullptr, 0, nullptr, "qt.multimedia.player").warning("Warning: \"Failed to connect: Connection refused\"");
+        QMessageLogger(nullptr, 0, nullptr, "qt.multimedia.player").warning("Warning: \"Failed to connect: Connection refused\"");
+        qWarning("%s", "Stra\xc3\x9f" "e 1 ist au\xc3\x9f" "er Betrieb");
+    });
+    EXPECT_EQ(out.find("sound server (PulseAudio) cannot be reached"), out.rfind("sound server (PulseAudio) cannot be reached"))
+        << out;
+    EXPECT_NE(out.find("the sound server (PulseAudio) cannot be reached (PulseAudioService: pa_context_connect() failed)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Failed to connect"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stra\xc3\x9f" "e 1 ist au\xc3\x9f" "er Betrieb\n"), std::string::npos) << out;
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "shapes/controls/QZHyperLink.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +87,32 @@ TEST(CQZHyperLink, LookAndClick)
     link.SetTarget("vbscript:run");
     link.OnClicked();
     EXPECT_FALSE(link.WasVisited());
+}
+
+// A dialog's link object goes before the dialog's window and its controls: what reaches the
+// control afterwards (the pointer entering and leaving, a click, the window's own end) must
+// not reach the link that is gone.
+TEST(CQZHyperLink, ControlOutlivesTheLink)
+{
+    RecordingShellSink sink;
+    SetShellSink(&sink);
+    {
+        Screen s;
+        CStatic label;
+        ASSERT_TRUE(label.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 40), &s.parent, 78));
+        auto link = std::make_unique<CQZHyperLink>();
+        link->SetTarget("https://example.com/");
+        ASSERT_TRUE(link->SubclassDlgItem(78, &s.parent));
+        QPointer<QWidget> w = link->GetWidget();
+        ASSERT_TRUE(w);
+        link.reset();
+        ASSERT_TRUE(w) << "the control stays with its window";
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w, &enter);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+    }
+    SetShellSink(nullptr);
+    EXPECT_TRUE(sink.Launches().empty());
 }
