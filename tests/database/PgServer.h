@@ -93,6 +93,7 @@ public:
 
     const std::string& SocketDir() const { return m_dir; }
     int Port() const { return m_port; }
+    bool Running() const { return m_running; }
 
 private:
     std::string m_dir;

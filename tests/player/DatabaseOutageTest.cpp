@@ -187,6 +187,18 @@ TEST_F(DatabaseOutage, AwayAtStartTheScreensRunAndNothingIsLost)
     // there already, so that the test can follow what the player is handed)
     WriteAll(file.RecordPath(), "");
     ::chmod(file.dir.c_str(), 0555);
+    // Whatever fails below, the folder and the server are given back, so that a failure here
+    // is this test's alone and not the next one's
+    struct Restore {
+        const std::string& dir;
+        qmtest::PgServer* server = nullptr;
+        ~Restore()
+        {
+            ::chmod(dir.c_str(), 0755);
+            if (server && !server->Running())
+                server->Resume();
+        }
+    } restore{file.dir};
     ASSERT_TRUE(file.Start(/*withoutOverride=*/true));
     std::unique_ptr<Player> server;
     if (haveServer) {
@@ -199,6 +211,7 @@ TEST_F(DatabaseOutage, AwayAtStartTheScreensRunAndNothingIsLost)
             db.ExecuteSQL((CString("DROP TABLE IF EXISTS ") + t).GetString());
         db.Close();
         server->env["QUILLMARK_DATABASE_CONNECTION"] = std::string("DSN=") + kPgSource + ";UID=postgres;";
+        restore.server = s_server;
         ASSERT_TRUE(s_server->Halt());
         ASSERT_TRUE(server->Start());
     } else {
