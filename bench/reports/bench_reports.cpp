@@ -114,7 +114,9 @@ const std::string& CsvText()
 
 double DirectCsv()
 {
+    // A fresh file, as ours writes: overwriting one would time the old file's truncation too
     const std::string path = Dir() + "/direct.csv";
+    std::filesystem::remove(path);
     const std::string& text = CsvText();
     const auto start = std::chrono::steady_clock::now();
     FILE* f = std::fopen(path.c_str(), "wb");

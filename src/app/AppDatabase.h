@@ -1,5 +1,6 @@
 #pragma once
 // The database headers as the application object includes them.
+#include "database/DatabaseReader.h"
 #include "database/HMICriticalSection.h"
 #include "database/ODBCAccess.h"
 #include "database/ODBCRecordset.h"

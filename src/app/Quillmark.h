@@ -427,6 +427,9 @@ public:
     double m_dScreenHeight = 0.0;
     std::vector<CDriverRecord> m_drivers;
     CODBCDatabase m_database;
+    // Reads of the project database for the report dialogs, lists and exports, on connections
+    // of its own: the user-interface thread never waits for the database or its writer
+    CDatabaseReader m_databaseReader{[this] { return m_database.GetConnectText(); }};
     std::unique_ptr<CODBCRecordset> m_pHistoryRecordset;
     double app_step = 1.0;
     int m_bScaleResolution = 0;

@@ -5,6 +5,7 @@
 // rows that still wait for the database are written last, once nothing can add to them.
 #include "app/Quillmark.h"
 
+#include "database/ExportWorker.h"
 #include "platform/base/RunLimit.h"
 
 #include <QtGlobal>
@@ -54,6 +55,11 @@ int CQuillmarkApp::ExitInstance()
         m_events.RemoveAll();
     }
     m_pHost->DestroyMainFrame();
+    // With the dialogs gone, the reads and exports they left stop; one that a driver or the
+    // file system still holds is left to end on its own (an export then leaves no file)
+    if (const int running = CExportWorker::StopAll(std::chrono::seconds(2)))
+        qWarning("%d exports did not stop in time; their files are not written", running);
+    m_databaseReader.Shutdown(std::chrono::seconds(2));
     const int code = m_nExitCode;
     UnloadDataPlugin();
     {

@@ -266,7 +266,7 @@ bool CHMISpreadSheet::SaveAs(const CString& path, bool bWorkbook, const CString&
     for (const TextBlock& b : m_textBlocks)
         text.push_back(b.Text());
     std::string error;
-    const bool ok = bWorkbook ? odbc::WriteWorkbook(path, sheetOrSeparator, m_rows, error, m_pStop)
+    const bool ok = bWorkbook ? odbc::WriteWorkbook(path, sheetOrSeparator, m_rows, error, m_pStop, m_kinds)
                               : odbc::WriteDelimitedFile(path, m_rows, sheetOrSeparator.GetString(), error, text);
     if (!ok)
         return Fail((bWorkbook ? CString() : CString("Error writing file: ")) + CString(error) + "\n");

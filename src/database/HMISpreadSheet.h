@@ -5,7 +5,7 @@
 // change or, inside a batch, once at the end. The export worker is its user in the player.
 //
 // There is no workbook driver: a workbook is written whole by platform/odbc's workbook writer
-// and never read, so Load of a workbook fails (as it does without an Excel driver) and the
+// (its cells text unless SetColumnKinds says a column holds numbers or times) and never read, so Load of a workbook fails (as it does without an Excel driver) and the
 // table starts empty. A ".xls" path is written as the .xlsx of the same name (GetPath).
 // Delimited files are RFC 4180 (platform/odbc/CsvText.h): every field quoted, quotes doubled.
 //
@@ -13,6 +13,7 @@
 // instance belongs to one thread.
 #include "platform/base/CString.h"
 #include "platform/odbc/CsvText.h"
+#include "platform/odbc/WorkbookWriter.h"
 
 #include <atomic>
 #include <memory>
@@ -73,6 +74,9 @@ public:
     const CString& GetLastError() const { return m_strLastError; }
     // A flag that, once true, makes a running Save of a workbook give up (nothing is written)
     void SetStopFlag(const std::atomic<bool>* stop) { m_pStop = stop; }
+    // What a workbook's columns hold below the header row (platform/odbc/WorkbookWriter.h):
+    // numbers and times are written as such, not as their text; a delimited file is all text
+    void SetColumnKinds(std::vector<odbc::CellKind> kinds) { m_kinds = std::move(kinds); }
 
 private:
     bool Fail(const CString& message)
@@ -118,4 +122,5 @@ private:
     std::vector<TextBlock> m_textBlocks;
     int m_nTextRows = 0;
     const std::atomic<bool>* m_pStop = nullptr;
+    std::vector<odbc::CellKind> m_kinds;
 };

@@ -2,9 +2,8 @@
 
 #include "database/HMIDatabaseSchema.h"
 #include "database/ODBCRecordset.h"
+#include "database/RowFetch.h"
 #include "platform/odbc/OdbcInstaller.h"
-#include "platform/odbc/OdbcApi.h"
-#include "platform/odbc/Statement.h"
 #include "platform/sys/PlayerSettings.h"
 
 #include <QDebug>
@@ -304,10 +303,20 @@ BOOL CODBCDatabase::OpenWithDialog()
     return OpenLocked(CString(), FALSE, FALSE);
 }
 
+CString CODBCDatabase::GetConnectText() const
+{
+    std::lock_guard g(m_connectTextLock);
+    return m_strConnectText;
+}
+
 BOOL CODBCDatabase::OpenLocked(const CString& connect, BOOL bReadOnly, BOOL bUseCursorLib)
 {
     if (m_bOpen)
         CloseLocked();
+    {
+        std::lock_guard g(m_connectTextLock);
+        m_strConnectText = connect;
+    }
     m_database.SetLoginTimeout(DWORD(m_nLoginTimeout));
     m_database.SetQueryTimeout(DWORD(m_nQueryTimeout));
     DWORD options = CDatabase::noOdbcDialog;
@@ -352,6 +361,10 @@ void CODBCDatabase::Close()
 
 void CODBCDatabase::CloseLocked()
 {
+    {
+        std::lock_guard g(m_connectTextLock);
+        m_strConnectText.Empty();
+    }
     if (!m_bOpen)
         return;
     if (m_bInTrans) {
@@ -444,64 +457,11 @@ int CODBCDatabase::ExecuteQuery(const char* lpszSQL)
     }
     if (!lpszSQL || !*lpszSQL)
         return 0;
-    struct Column {
-        CString name;
-        SQLSMALLINT sqlType;
-        bool described;
-    };
     try {
-        auto connection = m_database.LockConnection();
-        odbc::Statement st(m_database.GetHandle());
-        SQLHSTMT h = st.get();
-        CString sql = m_database.AdaptSQL(lpszSQL);
-        // Success with information is success: a warning from the driver does not cost the rows
-        st.Check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.GetString())), SQL_NTS));
-        SQLRETURN rc = SQLExecute(h);
-        if (rc == SQL_NO_DATA)
-            return 0;
-        st.Check(rc);
-        std::vector<Column> cols;
-        bool described = false;
-        std::vector<std::unique_ptr<CODBCRow>> rows;
-        for (;;) {
-            rc = SQLFetch(h);
-            if (!SQL_SUCCEEDED(rc))
-                break;
-            if (!described) {
-                described = true;
-                SQLSMALLINT n = 0;
-                SQLNumResultCols(h, &n);
-                for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(n); ++c) {
-                    SQLCHAR name[256] = {};
-                    SQLSMALLINT nl = 0, type = 0, scale = 0, nullable = 0;
-                    SQLULEN size = 0;
-                    if (!SQL_SUCCEEDED(SQLDescribeCol(h, c, name, sizeof name, &nl, &type, &size, &scale, &nullable))) {
-                        cols.push_back(Column{CString(), 0, false}); // left out
-                        continue;
-                    }
-                    cols.push_back(Column{odbc::CanonicalColumnName(reinterpret_cast<char*>(name)),
-                                          odbc::NormalizeSqlType(type), true});
-                }
-            }
-            auto row = std::make_unique<CODBCRow>();
-            for (size_t i = 0; i < cols.size(); ++i) {
-                const Column& c = cols[i];
-                if (!c.described)
-                    continue;
-                CDBVariant v;
-                try {
-                    odbc::ReadColumn(h, SQLUSMALLINT(i + 1), c.sqlType, v);
-                } catch (const CDBException&) {
-                    // a column the driver fails to give is NULL in this row; the others stand
-                }
-                row->SetAt(c.name, std::move(v));
-            }
-            rows.push_back(std::move(row));
-        }
-        m_rows = std::move(rows);
-        for (const Column& c : cols)
-            if (c.described)
-                m_columns.push_back(c.name);
+        CFetchedRows fetched;
+        FetchRows(m_database, lpszSQL, fetched);
+        m_rows = std::move(fetched.rows);
+        m_columns = std::move(fetched.columns);
     } catch (const std::exception& e) {
         DbTrace("Query failed: %s\n", e.what());
         m_strQueryError = e.what();

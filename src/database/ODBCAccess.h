@@ -116,6 +116,10 @@ public:
     CString GetQueryError() const;
 
     std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
+    // The connect text of the open that holds or was tried last (empty before any and after
+    // Close), for readers with connections of their own (DatabaseReader.h); answered without
+    // the database's lock
+    CString GetConnectText() const;
 
 private:
     // After a statement failed: rolls the running transaction back (closing the database when
@@ -149,6 +153,8 @@ private:
     BOOL m_bTransSupported = FALSE;
     BOOL m_bInTrans = FALSE;
     mutable std::recursive_mutex m_lock;
+    CString m_strConnectText;
+    mutable std::mutex m_connectTextLock;
 };
 
 // Diagnostic trace of the database classes, on the log when the player setting trace/database is on

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -43,16 +45,27 @@ void FillRealData(CODBCDatabase& db, int n)
         ASSERT_TRUE(db.InsertRows("RealData", hmidb::RealDataColumns(), values)) << db.GetDriverError().GetString();
 }
 
-// What the sheet must hold: the header, then each row's six values by name, as text
-qmtest::Sheet Expected(const std::vector<CODBCRow>& rows)
+// What the sheet must hold: the header, then each row's six values by name, as text. A
+// workbook holds numbers as numbers, which its readers show in their shortest form.
+qmtest::Sheet Expected(const std::vector<CODBCRow>& rows, bool workbook = false)
 {
     qmtest::Sheet s;
     s.emplace_back(std::begin(CExportWorker::kColumns), std::end(CExportWorker::kColumns));
     for (const CODBCRow& r : rows) {
         s.emplace_back();
         for (const char* c : CExportWorker::kColumns) {
+            const CDBVariant& v = *r.Lookup(c);
             CString t;
-            CODBCDatabase::DBVariantToString(*r.Lookup(c), t);
+            CODBCDatabase::DBVariantToString(v, t);
+            if (workbook && v.m_dwType == DBVT_DOUBLE) {
+                // an integral number reads back as an integer
+                char buf[64];
+                const double d = v.m_dblVal;
+                if (d == std::trunc(d) && std::fabs(d) < 1e15)
+                    t.Format("%.0f", d);
+                else
+                    t = CString(buf, int(std::to_chars(buf, buf + sizeof buf, d).ptr - buf));
+            }
             s.back().emplace_back(t.GetString());
         }
     }
@@ -111,8 +124,8 @@ TEST_F(ExportWorkerSqlite, HistoryGoesToWorkbookAndCsvAtOnceAndReadsBackEqual)
     CExportWorker book((dir + "/history.xls").c_str(), rows);
     CExportWorker text((dir + "/history.csv").c_str(), rows);
     std::atomic<int> finished{0};
-    ASSERT_TRUE(book.Start([&](CExportWorker&) { ++finished; }));
-    ASSERT_TRUE(text.Start([&](CExportWorker&) { ++finished; }));
+    ASSERT_TRUE(book.Start([&] { ++finished; }));
+    ASSERT_TRUE(text.Start([&] { ++finished; }));
     book.Join();
     text.Join();
     EXPECT_EQ(finished, 2);
@@ -125,17 +138,21 @@ TEST_F(ExportWorkerSqlite, HistoryGoesToWorkbookAndCsvAtOnceAndReadsBackEqual)
     EXPECT_EQ(book.GetWrittenPath(), (dir + "/history.xlsx").c_str());
     EXPECT_TRUE(OnlyFiles(dir, {"history.xlsx", "history.csv"}));
 
-    const qmtest::Sheet want = Expected(rows);
     std::ifstream in(dir + "/history.csv", std::ios::binary);
     std::string csvText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(qmtest::FromCsv(csvText) == want);
+    EXPECT_TRUE(qmtest::FromCsv(csvText) == Expected(rows));
     if (!qmtest::HaveOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl is not installed";
+    const qmtest::Sheet want = Expected(rows, /*workbook=*/true);
     qmtest::Sheet got = qmtest::ReadWithOpenpyxl(dir + "/history.xlsx", "TestSheet");
     ASSERT_EQ(got.size(), want.size() + 1);
     got.erase(got.begin());
     EXPECT_TRUE(got == want);
-    EXPECT_EQ(got[2], want[2]);
+    const auto differs = std::mismatch(got.begin(), got.end(), want.begin()).first;
+    if (differs != got.end())
+        ADD_FAILURE() << "the first row that differs, " << (differs - got.begin()) << ": "
+                      << ::testing::PrintToString(*differs) << " for "
+                      << ::testing::PrintToString(want[size_t(differs - got.begin())]);
 }
 
 TEST_F(ExportWorkerSqlite, StopMidwayLeavesNoFileAndTheWorkerEnds)
@@ -203,7 +220,7 @@ TEST(ExportWorkerPostgres, SameExportFromTheServerReadsBackEqual)
     ASSERT_EQ(w.GetResult(), CExportWorker::Result::Done) << w.GetError().GetString();
     if (!qmtest::HaveLibreOffice())
         GTEST_SKIP() << "libreoffice is not installed";
-    EXPECT_TRUE(qmtest::ReadWithLibreOffice(dir + "/pg.xlsx", dir) == Expected(rows));
+    EXPECT_TRUE(qmtest::ReadWithLibreOffice(dir + "/pg.xlsx", dir) == Expected(rows, /*workbook=*/true));
     EXPECT_TRUE(OnlyFiles(dir, {"pg.xlsx", "lo-out", "lo-profile"}));
 }
 

@@ -2,6 +2,7 @@
 // Helpers of the alarm tests: the application object with one alarmed variable, its project
 // database (SQLite through the driver manager), and a running screen with alarm tables on it.
 #include "../database/DbTestEnv.h"
+#include "../database/DatabaseReads.h"
 #include "ListsTestSupport.h"
 
 #include "app/Quillmark.h"

@@ -59,6 +59,8 @@ TEST(EventList, ShowsTheEventsTableColouredByTypeAndFollowsIt)
     auto* shape = new CMyListCtrlShape;
     shape->Create(QZPRect(10, 10, 810, 300), "");
     s.model.InsertShape(shape);
+    EXPECT_TRUE(shape->IsReading()) << "the rows are read by the database reader";
+    ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader));
     CHMIGridList& list = *shape->GetList();
     EXPECT_FALSE(list.IsWindowEnabled()) << "the canvas takes the mouse";
     ASSERT_EQ(list.GetColumnCount(), 5);
@@ -96,8 +98,11 @@ TEST(EventList, ShowsTheEventsTableColouredByTypeAndFollowsIt)
     a.app.FlushHistory();
     shape->SetLookPeriod(std::chrono::milliseconds(0));
     EXPECT_TRUE(shape->AppendNewEvents());
-    EXPECT_FALSE(shape->AppendNewEvents()) << "nothing new";
-    ASSERT_EQ(list.GetItemCount(), 5);
+    EXPECT_FALSE(shape->AppendNewEvents()) << "one read at a time";
+    ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader));
+    EXPECT_TRUE(shape->AppendNewEvents());
+    ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader));
+    ASSERT_EQ(list.GetItemCount(), 5) << "nothing new the second time";
     EXPECT_EQ(list.GetItemText(4, 4), "late");
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 4);
 

@@ -41,6 +41,7 @@ TEST(PostgresLists, FoldedNamesGiveTheSameHeadingsAndRows)
     auto* events = new CMyListCtrlShape;
     events->Create(QZPRect(0, 210, 600, 400), "");
     s.model.InsertShape(events);
+    ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader));
     CHMIGridList& list = *events->GetList();
     ASSERT_EQ(list.GetColumnCount(), 5);
     ASSERT_EQ(list.GetItemCount(), 1) << "the event without a description is passed over";

@@ -224,6 +224,18 @@ public:
                 ++n;
         return n;
     }
+    // When the plug-in handed out each value of the variable, wall-clock milliseconds, in order
+    std::vector<long long> HandedTimes(const char* name) const
+    {
+        std::ifstream in(RecordPath());
+        std::string line;
+        std::vector<long long> times;
+        const std::string prefix = std::string(name) + " ";
+        while (std::getline(in, line))
+            if (line.rfind(prefix, 0) == 0 && line.find_last_of(' ') > prefix.size())
+                times.push_back(std::atoll(line.c_str() + line.find_last_of(' ') + 1));
+        return times;
+    }
     // Waits until the plug-in handed out at least n values; false when it did not in time
     bool WaitHanded(int n, std::chrono::milliseconds limit = 10s) const
     {

@@ -1,12 +1,14 @@
 /* A data plug-in that records every value it hands out, so that a test can count, value by
    value, what the player made of them. Each variable gets 1001, 1002, 1003, ... in turn (one
    counter per name); every value goes to the file named by QM_PLUGIN_RECORD as a line
-   "name value", written straight through (no buffer), so that a player killed at any moment
-   leaves a record of everything it was handed. */
+   "name value ms" (ms: the wall clock in milliseconds when it was handed out), written straight
+   through (no buffer), so that a player killed at any moment leaves a record of everything it
+   was handed, and when. */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 enum { kNames = 64 };
@@ -44,8 +46,11 @@ void HMIGenData(const char* name, const int* id, const int* sameId, double* out)
     }
     *out = (double)(1000 + ++*n);
     if (g_fd >= 0) {
-        char line[128];
-        const int len = snprintf(line, sizeof line, "%s %ld\n", name, 1000 + *n);
+        char line[160];
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        const long long ms = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+        const int len = snprintf(line, sizeof line, "%s %ld %lld\n", name, 1000 + *n, ms);
         if (len > 0 && write(g_fd, line, (size_t)len) < 0)
             g_fd = -1;
     }

@@ -16,9 +16,9 @@ int g_nReferences = 0;
 
 } // namespace
 
-CExportThreadDlg::CExportThreadDlg(const CString& strFile, const CString& strTitle, std::vector<CODBCRow> rows)
-    : CDialog(IDD, nullptr), m_strFile(strFile), m_strTitle(strTitle),
-      m_pWorker(std::make_unique<CExportWorker>(strFile, std::move(rows)))
+CExportThreadDlg::CExportThreadDlg(const CString& strFile, const CString& strTitle,
+                                   std::unique_ptr<CExportWorker> worker)
+    : CDialog(IDD, nullptr), m_strFile(strFile), m_strTitle(strTitle), m_pWorker(std::move(worker))
 {
     m_pRegistry = CExportTaskRegistry::Acquire();
 }
@@ -27,7 +27,7 @@ CExportThreadDlg::~CExportThreadDlg()
 {
     if (GetSafeHwnd())
         DestroyWindow();
-    m_pWorker.reset(); // stops and waits for a worker still running
+    m_pWorker.reset(); // a worker still running is asked to stop, and ends on its own
     // Last: the registry may go with this reference
     CExportTaskRegistry::Release(m_pRegistry);
 }
@@ -44,7 +44,7 @@ BOOL CExportThreadDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const HWND self = GetSafeHwnd();
-    m_pWorker->Start([self](CExportWorker&) { ::PostMessage(self, WM_WORKER_ENDED, 0, 0); });
+    m_pWorker->Start([self] { ::PostMessage(self, WM_WORKER_ENDED, 0, 0); });
     SetWindowText(m_strTitle);
     SetTimer(kProgressTimer, 300);
     return TRUE;
@@ -62,15 +62,19 @@ void CExportThreadDlg::OnTimer(UINT_PTR nIDEvent)
     m_progress.SetRange32(0, 100);
     m_progress.SetPos(total ? int(static_cast<long long>(done) * 100 / total) : 0);
     // The template has fields for the counts; they are filled so the operator sees them
-    m_strTotal.Format("%d", total);
-    m_strRemain.Format("%d", m_nRemain);
+    if (m_pWorker->IsReading()) {
+        m_strTotal = "reading";
+        m_strRemain.Empty();
+    } else {
+        m_strTotal.Format("%d", total);
+        m_strRemain.Format("%d", m_nRemain);
+    }
     UpdateData(FALSE);
 }
 
 LRESULT CExportThreadDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_WORKER_ENDED) {
-        m_pWorker->Join();
         if (m_pWorker->GetResult() == CExportWorker::Result::Failed)
             AfxMessageBox(m_pWorker->GetError(), MB_ICONEXCLAMATION);
         if (GetSafeHwnd())
@@ -85,9 +89,9 @@ void CExportThreadDlg::OnDestroy()
     KillTimer(kProgressTimer);
     if (m_pOwner && m_pOwner->GetSafeHwnd())
         m_pOwner->PostMessage(WM_EXPORT_FINISHED, WPARAM(this), 0);
-    // Cooperative: the worker stops after the row it is writing; it is never ended by force
+    // Cooperative and not waited for: the worker's read is cancelled, it stops after the row it
+    // is writing, and it is never ended by force
     m_pWorker->RequestStop();
-    m_pWorker->Join();
     CDialog::OnDestroy();
 }
 
@@ -122,18 +126,25 @@ CExportTaskRegistry::~CExportTaskRegistry()
     tasks.clear();
 }
 
-CExportThreadDlg* CExportTaskRegistry::StartExport(const CString& strFile, CWnd* pOwner, const CString& strTitle)
+CExportThreadDlg* CExportTaskRegistry::StartExport(const CString& strFile, CWnd* pOwner, const CString& strTitle,
+                                                   const CString& strSQL)
 {
-    std::vector<CODBCRow> rows;
-    if (CQuillmarkApp* app = GetQuillmarkApp())
-        rows = CExportWorker::CopyRows(app->m_database);
-    return StartExport(strFile, pOwner, strTitle, std::move(rows));
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!app)
+        return StartExport(strFile, pOwner, strTitle, std::vector<CODBCRow>());
+    return Start(strFile, pOwner, strTitle, std::make_unique<CExportWorker>(strFile, app->m_databaseReader, strSQL));
 }
 
 CExportThreadDlg* CExportTaskRegistry::StartExport(const CString& strFile, CWnd* pOwner, const CString& strTitle,
                                                    std::vector<CODBCRow> rows)
 {
-    auto dlg = std::make_unique<CExportThreadDlg>(strFile, strTitle, std::move(rows));
+    return Start(strFile, pOwner, strTitle, std::make_unique<CExportWorker>(strFile, std::move(rows)));
+}
+
+CExportThreadDlg* CExportTaskRegistry::Start(const CString& strFile, CWnd* pOwner, const CString& strTitle,
+                                             std::unique_ptr<CExportWorker> worker)
+{
+    auto dlg = std::make_unique<CExportThreadDlg>(strFile, strTitle, std::move(worker));
     dlg->m_pOwner = pOwner;
     CExportThreadDlg* p = dlg.get();
     _Tasks.push_back(std::move(dlg));

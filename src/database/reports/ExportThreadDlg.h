@@ -1,8 +1,10 @@
 #pragma once
 // The progress dialog of one export (template 144) and the process-wide registry that keeps the
-// running ones. Each dialog owns a CExportWorker (database/ExportWorker.h) with its own copy of
-// the rows; the worker runs while the dialog's window is open, and closing the window (Cancel,
-// or the worker's end) stops it cooperatively and waits for it.
+// running ones. Each dialog owns a CExportWorker (database/ExportWorker.h), which reads the
+// export's records itself through the application's database reader (or takes a copy of rows
+// given); the worker runs while the dialog's window is open. Closing the window (Cancel, or
+// the worker's end) asks the worker to stop, cancelling its read, and waits for nothing: the
+// screens go on while a stopped worker finishes on its own, and it leaves no file.
 //
 // When the window is gone the dialog posts WM_EXPORT_FINISHED (first parameter: the dialog) to
 // its owner, which then looks at the result (the file is complete only now, so only now may it
@@ -22,7 +24,7 @@ class CExportTaskRegistry;
 class CExportThreadDlg : public CDialog {
 public:
     enum { IDD = 144 };
-    CExportThreadDlg(const CString& strFile, const CString& strTitle, std::vector<CODBCRow> rows);
+    CExportThreadDlg(const CString& strFile, const CString& strTitle, std::unique_ptr<CExportWorker> worker);
     ~CExportThreadDlg() override;
 
     CProgressCtrl m_progress;
@@ -62,8 +64,8 @@ public:
     // Reference count, for tests
     static int References();
 
-    // Starts an export of the project database's last query rows
-    CExportThreadDlg* StartExport(const CString& strFile, CWnd* pOwner, const CString& strTitle);
+    // Starts an export of the records a statement reads from the project database
+    CExportThreadDlg* StartExport(const CString& strFile, CWnd* pOwner, const CString& strTitle, const CString& strSQL);
     // ... or of the rows given
     CExportThreadDlg* StartExport(const CString& strFile, CWnd* pOwner, const CString& strTitle,
                                   std::vector<CODBCRow> rows);
@@ -71,6 +73,8 @@ public:
     int GetTaskCount() const { return int(_Tasks.size()); }
 
 private:
+    CExportThreadDlg* Start(const CString& strFile, CWnd* pOwner, const CString& strTitle,
+                            std::unique_ptr<CExportWorker> worker);
     CExportTaskRegistry() = default;
     ~CExportTaskRegistry();
     std::vector<std::unique_ptr<CExportThreadDlg>> _Tasks;

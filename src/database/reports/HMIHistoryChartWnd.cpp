@@ -138,10 +138,14 @@ BOOL CHMIHistoryChartWnd::PreTranslateMessage(MSG* pMsg)
 
 void CHMIHistoryChartWnd::AddQueryCurve(const CString& strSQL, const CString& strName)
 {
-    m_pGraph->AddSeries(ToQString(strName).toStdU16String(), HistoryCurve(strSQL), 3);
-    m_pGraph->SetRightMargin(30 + 10);
-    m_pGraph->Invalidate();
-    m_pGraph->UpdateWindow();
+    if (m_pGraph)
+        ReadHistoryCurve(m_reads, *m_pGraph, strSQL, strName);
+}
+
+void CHMIHistoryChartWnd::OnDestroy()
+{
+    m_reads.Cancel();
+    CWnd::OnDestroy();
 }
 
 void CHMIHistoryChartWnd::OnQuery()

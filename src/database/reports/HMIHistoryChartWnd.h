@@ -2,6 +2,7 @@
 // The history chart window that the history chart shape places on a screen: a title bar, four
 // buttons (print, linear, delete all, query) and a line graph of history curves, one per query
 // of the RealData table, as in the chart report.
+#include "database/DatabaseReader.h"
 #include "database/reports/Graph.h"
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/win/CWnd.h"
@@ -27,8 +28,11 @@ public:
     // Enables or disables the six controls (the shape does, as the screen's mode changes)
     void EnableControls(BOOL bEnable);
     BOOL IsLinear() const { return m_bLinear; }
-    // One curve from a statement over RealData, named after the variable text
+    // One curve from a statement over RealData, named after the variable text, added once its
+    // rows are read (the screens go on meanwhile)
     void AddQueryCurve(const CString& strSQL, const CString& strName);
+    BOOL IsReading() const { return m_reads.IsReading(); }
+    void OnDestroy() override;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT nType, int cx, int cy) override;
@@ -49,4 +53,5 @@ private:
     std::unique_ptr<CHMIOwnerDrawButton> m_pPrint, m_pLinear, m_pDeleteAll, m_pQuery;
     std::unique_ptr<CHMIStatic> m_pTitle;
     std::unique_ptr<CGraph> m_pGraph;
+    CPendingRead m_reads;
 };

@@ -8,6 +8,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/Shell.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/MessageBox.h"
 #include "shapes/controls/grid/QZExtGridCtrl.h"
 
 #include <QDir>
@@ -89,57 +90,64 @@ void CHMIHistoryReportBase::ShowHeadings(const std::vector<CString>& names)
         AddViewColumn(c, names[size_t(c)], HeadingWidth(names[size_t(c)]) * m_factors[c]);
 }
 
+void CHMIHistoryReportBase::ShowEmpty(const CString& why)
+{
+    // An empty view still says what it would show, and the status line why it shows nothing
+    ClearView();
+    ShowHeadings(std::vector<CString>(std::begin(CExportWorker::kColumns), std::end(CExportWorker::kColumns)));
+    BeginRows(0);
+    EndRows();
+    SetDlgItemText(IDC_STATUS, why);
+}
+
 void CHMIHistoryReportBase::Fill(const CString& strSQL, bool bRecent)
 {
-    ClearView();
-    const std::vector<CString> defaults(std::begin(CExportWorker::kColumns), std::end(CExportWorker::kColumns));
-    // An empty view still says what it would show, and the status line why it shows nothing
-    auto empty = [&](const CString& why) {
-        ShowHeadings(defaults);
-        BeginRows(0);
-        EndRows();
-        SetDlgItemText(IDC_STATUS, why);
-    };
+    m_read.Cancel();
     CQuillmarkApp* app = GetQuillmarkApp();
     if (!UpdateData(TRUE))
         return;
-    if (!app || !app->m_database.IsConnected())
-        return empty("No project database is connected, so no history can be shown.");
-    CODBCDatabase& db = app->m_database;
-    auto lock = db.Lock();
-    const int n = db.ExecuteQuery(strSQL);
-    if (n == 0) {
-        const CString error = db.GetQueryError();
-        if (!error.IsEmpty())
-            return empty("The history could not be read: " + error);
-        return empty(bRecent ? "No history was recorded in the last hour. Query chooses the tags and the time range."
-                             : "No history record of these tags lies in the chosen time range.");
+    if (!app)
+        return ShowEmpty("No project database is connected, so no history can be shown.");
+    ShowEmpty("Reading the history records...");
+    m_read = app->m_databaseReader.Read(strSQL, [this, bRecent](CQueryRows& rows) { ShowRows(rows, bRecent); });
+}
+
+void CHMIHistoryReportBase::ShowRows(const CQueryRows& found, bool bRecent)
+{
+    if (!found.Ran()) {
+        if (found.error == CDatabaseReader::kNotOpenText)
+            return ShowEmpty("No project database is connected, so no history can be shown.");
+        return ShowEmpty("The history could not be read: " + found.error);
     }
-    const CODBCRow* first = db.GetRow(0);
-    if (!first || first->GetCount() != 6) {
+    const int n = int(found.rows.size());
+    if (n == 0)
+        return ShowEmpty(bRecent ? "No history was recorded in the last hour. Query chooses the tags and the time range."
+                                 : "No history record of these tags lies in the chosen time range.");
+    const CODBCRow* first = found.rows.front().get();
+    if (first->GetCount() != 6) {
         CString why;
-        why.Format("The query's rows have %d columns, not the six of the history records.", first ? first->GetCount() : 0);
-        return empty(why);
+        why.Format("The query's rows have %d columns, not the six of the history records.", first->GetCount());
+        return ShowEmpty(why);
     }
     // The rows' own spelling of the six names, matched case-blind
     std::vector<CString> names;
     for (const char* want : CExportWorker::kColumns) {
-        CString found;
-        first->ForEach([&](const CString& name, const CDBVariant&) {
-            if (found.IsEmpty() && name.CompareNoCase(want) == 0)
-                found = name;
+        CString name;
+        first->ForEach([&](const CString& column, const CDBVariant&) {
+            if (name.IsEmpty() && column.CompareNoCase(want) == 0)
+                name = column;
         });
-        if (found.IsEmpty())
-            return empty("The query's rows are not history records: they lack the column " + CString(want) + ".");
-        names.push_back(found);
+        if (name.IsEmpty())
+            return ShowEmpty("The query's rows are not history records: they lack the column " + CString(want) + ".");
+        names.push_back(name);
     }
+    ClearView();
     ShowHeadings(names);
     BeginRows(n);
     std::vector<CString> values(6);
     int shown = 0;
-    for (int k = 0; k < n; ++k) {
-        const CODBCRow* row = db.GetRow(k);
-        if (!row || row->GetCount() != 6)
+    for (const auto& row : found.rows) {
+        if (row->GetCount() != 6)
             continue;
         for (int c = 0; c < 6; ++c) {
             values[size_t(c)].Empty();
@@ -153,6 +161,13 @@ void CHMIHistoryReportBase::Fill(const CString& strSQL, bool bRecent)
     status.Format(shown == 1 ? "%d record" : "%d records", shown);
     status += bRecent ? " of the last hour. Query chooses other tags and times." : " match the query.";
     SetDlgItemText(IDC_STATUS, status);
+}
+
+void CHMIHistoryReportBase::OnDestroy()
+{
+    // Closed while a read runs: its rows are never shown, and the read stops
+    m_read.Cancel();
+    CDialog::OnDestroy();
 }
 
 void CHMIHistoryReportBase::OnQueryCommand()
@@ -177,14 +192,11 @@ void CHMIHistoryReportBase::OnExportCommand()
     // A path ending in ".csv" is written as CSV; any other is a workbook (.xls is written as .xlsx)
     CFileDialog save(FALSE, "xlsx", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      "Excel workbook (*.xlsx)|*.xlsx|CSV file (*.csv)|*.csv||", this);
-    if (save.DoModal() != IDOK)
+    if (save.DoModal() != IDOK || !app)
         return;
-    if (!app || !app->m_database.IsConnected())
-        return;
-    auto lock = app->m_database.Lock();
-    app->m_database.ExecuteQuery(sql);
+    // The export's worker reads the records itself: a slow database holds up the export only
     CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
-    r->StartExport(save.GetPathName(), this, "HMI Report");
+    r->StartExport(save.GetPathName(), this, "HMI Report", sql);
     CExportTaskRegistry::Release(r);
 }
 
@@ -195,6 +207,7 @@ LRESULT CHMIHistoryReportBase::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         // Only a finished file is opened: the folder, then the file, each by its path
         if (dlg->GetWorker().GetResult() == CExportWorker::Result::Done) {
             const QString file = ToQString(dlg->GetWorker().GetWrittenPath());
+            AfxMessageBox("The report was exported to " + dlg->GetWorker().GetWrittenPath(), MB_ICONINFORMATION);
             GetShellSink().OpenUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
             GetShellSink().OpenUrl(QUrl::fromLocalFile(file));
         }

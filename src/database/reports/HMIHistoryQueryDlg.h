@@ -10,6 +10,10 @@
 // line beside the buttons says what the view shows: how many records, or why there are none
 // (nothing in the time range, a query the database refused, no database). Both open on the
 // last hour of history, so the operator sees the newest records without a query first.
+//
+// The records are read by the application's database reader, never on the user-interface
+// thread: while a read runs the line says so and the screens go on; a new query, or closing the
+// dialog, cancels a read still running. An export says where its file is once it is written.
 #include "database/reports/ExportThreadDlg.h"
 #include "platform/win/CDialog.h"
 #include "shapes/controls/HMIGridList.h"
@@ -26,8 +30,10 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT nType, int cx, int cy) override;
-    // Runs the statement and shows its rows
+    // Reads the statement's rows and shows them when they come
     void FillFromQuery(const CString& strSQL);
+    // Whether the rows of the last query are still being read
+    BOOL IsReading() const { return m_read.IsReading(); }
     // The last hour of every tag's history
     void FillFromRecent();
     // What the line beside the buttons says
@@ -35,6 +41,7 @@ public:
     void OnQueryCommand();
     void OnExportCommand();
     virtual void OnPrintCommand() {}
+    void OnDestroy() override;
 
 protected:
     CHMIHistoryReportBase(UINT nIDTemplate, CWnd* pParent, const int (&factors)[6]);
@@ -51,9 +58,12 @@ private:
     CString AskQuery();
     // FillFromQuery's work; bRecent words the status for the opening view
     void Fill(const CString& strSQL, bool bRecent);
+    void ShowRows(const CQueryRows& rows, bool bRecent);
+    void ShowEmpty(const CString& why);
     void ShowHeadings(const std::vector<CString>& names);
     int HeadingWidth(const char* heading);
     int m_factors[6];
+    CPendingRead m_read;
 };
 
 class CHMIHistoryQueryDlg : public CHMIHistoryReportBase {

@@ -6,17 +6,62 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/win/Controls.h"
 
+#include <QtGlobal>
+
+#include <cstdlib>
+
 namespace {
 constexpr int IDC_GRAPH = 1000, IDC_PRINT = 1053, IDC_QUERY = 2009, IDC_CLEAR = 2029, IDC_LINEAR = 2030;
 } // namespace
 
-std::vector<CGraphPoint> HistoryCurve(const CString& strSQL)
+std::vector<CGraphPoint> HistoryCurve(const CQueryRows& rows)
 {
     std::vector<CGraphPoint> points;
-    if (CQuillmarkApp* app = GetQuillmarkApp())
-        for (const CHMIHistoryPoint& p : app->QueryHistory(strSQL))
-            points.push_back({double(p.m_time), p.m_dValue});
+    for (const auto& row : rows.rows) {
+        const CDBVariant* t = row->Lookup("EventTime");
+        const CDBVariant* v = row->Lookup("CurrentValue");
+        COleDateTime when;
+        if (t && t->m_dwType == DBVT_DATE)
+            when.SetDateTime(t->m_pdate->year, t->m_pdate->month, t->m_pdate->day, t->m_pdate->hour, t->m_pdate->minute,
+                             t->m_pdate->second);
+        else if (t && t->m_dwType == DBVT_STRING)
+            when.ParseDateTime(*t->m_pstring);
+        else
+            continue;
+        if (when.GetStatus() != COleDateTime::valid)
+            continue;
+        double value = 0;
+        if (v) {
+            switch (v->m_dwType) {
+            case DBVT_UCHAR: value = v->m_chVal; break;
+            case DBVT_SHORT: value = v->m_iVal; break;
+            case DBVT_LONG: value = double(v->m_lVal); break;
+            case DBVT_SINGLE: value = v->m_fltVal; break;
+            case DBVT_DOUBLE: value = v->m_dblVal; break;
+            case DBVT_STRING: value = std::atof(*v->m_pstring); break;
+            default: break;
+            }
+        }
+        points.push_back({double(when), value});
+    }
     return points;
+}
+
+void ReadHistoryCurve(CPendingRead& reads, CGraph& graph, const CString& strSQL, const CString& strName)
+{
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!app)
+        return;
+    reads.Add(app->m_databaseReader.Read(strSQL, [&graph, strName](CQueryRows& rows) {
+        if (!graph.GetSafeHwnd())
+            return;
+        if (!rows.Ran())
+            qWarning("the history curve %s could not be read: %s", strName.GetString(), rows.error.GetString());
+        graph.AddSeries(ToQString(strName).toStdU16String(), HistoryCurve(rows), 3);
+        graph.SetRightMargin(30 + 10);
+        graph.Invalidate();
+        graph.UpdateWindow();
+    }));
 }
 
 CHMIReportChartDlg::CHMIReportChartDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -76,10 +121,13 @@ BOOL CHMIReportChartDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CHMIReportChartDlg::AddQueryCurve(const CString& strSQL, const CString& strName)
 {
-    m_graph.AddSeries(ToQString(strName).toStdU16String(), HistoryCurve(strSQL), 3);
-    m_graph.SetRightMargin(30 + 10);
-    m_graph.Invalidate();
-    m_graph.UpdateWindow();
+    ReadHistoryCurve(m_reads, m_graph, strSQL, strName);
+}
+
+void CHMIReportChartDlg::OnDestroy()
+{
+    m_reads.Cancel();
+    CDialog::OnDestroy();
 }
 
 void CHMIReportChartDlg::OnQuery()

@@ -66,14 +66,21 @@ int CHMIDbReportDlg::HeadingWidth(const char* heading, int factor) { return Repo
 
 void CHMIDbReportDlg::LoadQuery(const CString& strSQL)
 {
+    m_read.Cancel();
     ClearReportList(m_list);
     CQuillmarkApp* app = GetQuillmarkApp();
-    if (!UpdateData(TRUE) || !app || !app->m_database.IsConnected())
+    if (!UpdateData(TRUE) || !app)
         return;
-    CODBCDatabase& db = app->m_database;
-    auto lock = db.Lock();
-    const int n = db.ExecuteQuery(strSQL);
-    const CODBCRow* first = n > 0 ? db.GetRow(0) : nullptr;
+    m_read = app->m_databaseReader.Read(strSQL, [this](CQueryRows& rows) { ShowRows(rows); });
+}
+
+void CHMIDbReportDlg::ShowRows(const CQueryRows& found)
+{
+    ClearReportList(m_list);
+    // Without a database the list stays as it is, without columns
+    if (found.error == CDatabaseReader::kNotOpenText)
+        return;
+    const CODBCRow* first = found.rows.empty() ? nullptr : found.rows.front().get();
     const int full = int(m_columns.size());
     if (first && first->GetCount() == full) {
         for (int c = 0; c < full; ++c)
@@ -84,9 +91,8 @@ void CHMIDbReportDlg::LoadQuery(const CString& strSQL)
             m_list.InsertColumn(c, m_defaults[size_t(c)], LVCFMT_LEFT, HeadingWidth(m_defaults[size_t(c)], 4));
     }
     int item = 0;
-    for (int k = 0; k < n; ++k) {
-        const CODBCRow* row = db.GetRow(k);
-        if (!row || row->GetCount() != full)
+    for (const auto& row : found.rows) {
+        if (row->GetCount() != full)
             continue;
         for (int c = 0; c < full; ++c) {
             CString text;
@@ -99,6 +105,12 @@ void CHMIDbReportDlg::LoadQuery(const CString& strSQL)
         }
         ++item;
     }
+}
+
+void CHMIDbReportDlg::OnDestroy()
+{
+    m_read.Cancel();
+    CDialog::OnDestroy();
 }
 
 void CHMIDbReportDlg::OnPrintReport()

@@ -7,6 +7,11 @@
 // full column count, the columns are the table's in the report's order, headed by their
 // database names; otherwise (no rows, or another shape of result) the report's default
 // headings stand there, and only rows of the full count are listed.
+//
+// The rows are read by the application's database reader, never on the user-interface thread:
+// the list fills when they come, and a new query or closing the dialog cancels a read still
+// running.
+#include "database/DatabaseReader.h"
 #include "platform/win/CDialog.h"
 #include "shapes/controls/HMIGridList.h"
 
@@ -26,6 +31,8 @@ public:
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void LoadQuery(const CString& strSQL);
+    BOOL IsReading() const { return m_read.IsReading(); }
+    void OnDestroy() override;
     virtual void OnPrintReport();
     virtual void OnQuery() = 0;
     // How the last print went (for callers that look)
@@ -39,10 +46,12 @@ protected:
 
 private:
     int HeadingWidth(const char* heading, int factor);
+    void ShowRows(const CQueryRows& rows);
     std::vector<Column> m_columns;
     std::vector<const char*> m_defaults;
     CString m_strPrintTitle;
     int m_nLastPrint = -1;
+    CPendingRead m_read;
 };
 
 class CHMIWarningReportDlg : public CHMIDbReportDlg {

@@ -330,6 +330,22 @@ CString SqliteFileConnectText(const char* file)
            ";Timeout=" + CString(std::to_string(SqliteBusyTimeout()).c_str()) + ";";
 }
 
+CString ReaderConnectText(const CString& connect, int busyMs)
+{
+    // Our own file text: "DRIVER=...;Database=file:<percent-encoded path>;Timeout=...;", whose
+    // path holds no raw '?' or ';'
+    constexpr const char* kFile = ";Database=file:";
+    const int at = connect.Find(kFile);
+    if (at < 0 || connect.Left(at).MakeLower().Find("sqlite") < 0)
+        return connect;
+    const int end = connect.Find(';', at + int(std::strlen(kFile)));
+    if (end < 0 || connect.Mid(at, end - at).Find('?') >= 0)
+        return connect;
+    CString text;
+    text.Format("Timeout=%d;", busyMs < 0 ? 0 : busyMs);
+    return text + connect.Left(end) + "?mode=ro" + connect.Mid(end);
+}
+
 std::string AttributeListFromText(const char* text)
 {
     std::string out;

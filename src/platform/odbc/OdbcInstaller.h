@@ -109,6 +109,12 @@ int SqliteBusyTimeout();
 // or space can cut short. Carries the busy wait as the data sources we write do.
 CString SqliteFileConnectText(const char* file);
 
+// The connect text for a reader beside the database's writer: the SQLite file of
+// SqliteFileConnectText opened read-only (a read never makes the file it names) and with a busy
+// wait of busyMs first (the driver takes the first it finds), so that a read waiting for a lock
+// comes back often enough to look at its cancel. Any other text is returned as it is.
+CString ReaderConnectText(const CString& connect, int busyMs);
+
 // A value for a connect string: kept as it is when harmless, else put in braces with every
 // '}' doubled, so that ';', '=' or braces in it cannot add attributes.
 CString QuoteConnectValue(const char* value);

@@ -26,6 +26,12 @@ void Statement::Check(short rc) const
     detail::Check(rc, SQL_HANDLE_STMT, m_h);
 }
 
+void CancelStatement(void* hstmt)
+{
+    if (hstmt != SQL_NULL_HSTMT)
+        SQLCancel(hstmt);
+}
+
 namespace {
 
 // A conversion the driver refuses (a text where a number or date was declared) leaves the

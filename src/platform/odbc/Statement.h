@@ -24,6 +24,10 @@ private:
     void* m_h = nullptr;
 };
 
+// Asks the driver to stop what the statement does now (SQLCancel), from any thread; a driver
+// may take as long over it as over a connection to its server
+void CancelStatement(void* hstmt);
+
 // Reads column `col` (1-based) of the statement's current row into `value`, as the column's
 // SQL type says (a type as NormalizeSqlType gives it): bit, tiny, short and long integers,
 // doubles for every floating type, dates for date, time and timestamp columns, bytes for the

@@ -5,7 +5,10 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -38,10 +41,51 @@ bool Ascii(const CString& s)
     return true;
 }
 
+// The whole text as a decimal number (no blanks, nothing after it)
+bool ReadNumber(const CString& text, double& value)
+{
+    const char* first = text.GetString();
+    const char* last = first + text.GetLength();
+    if (first != last && *first == '+')
+        ++first;
+    const auto r = std::from_chars(first, last, value);
+    return r.ec == std::errc() && r.ptr == last && std::isfinite(value);
+}
+
+// "YYYY-MM-DD HH:MM:SS" whole, a real time of day and a real day of its month
+bool ReadDateTime(const CString& text, lxw_datetime& t)
+{
+    if (text.GetLength() != 19)
+        return false;
+    const char* p = text.GetString();
+    auto digits = [p](int at, int n) {
+        int v = 0;
+        for (int i = at; i < at + n; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return -1;
+            v = v * 10 + (p[i] - '0');
+        }
+        return v;
+    };
+    if (p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':')
+        return false;
+    const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2), h = digits(11, 2), mi = digits(14, 2),
+              sec = digits(17, 2);
+    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // A workbook's dates start in 1900
+    if (y < 1900 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 || mi > 59 || sec > 59)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (mo == 2 && d == 29 && !leap)
+        return false;
+    t = lxw_datetime{y, mo, d, h, mi, double(sec)};
+    return true;
+}
+
 } // namespace
 
 bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<csv::Row>& rows, std::string& error,
-                   const std::atomic<bool>* stop)
+                   const std::atomic<bool>* stop, std::span<const CellKind> kinds)
 {
     error.clear();
     if (rows.size() > size_t(kWorkbookMaxRows)) {
@@ -73,6 +117,11 @@ bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.c_str());
+    lxw_format* dateFormat = nullptr;
+    if (std::find(kinds.begin(), kinds.end(), CellKind::DateTime) != kinds.end()) {
+        dateFormat = workbook_add_format(wb);
+        format_set_num_format(dateFormat, kWorkbookDateFormat);
+    }
     std::string utf8;
     for (size_t r = 0; r < rows.size() && error.empty(); ++r) {
         if (stop && stop->load(std::memory_order_relaxed)) {
@@ -82,6 +131,16 @@ bool WriteWorkbook(const CString& path, const CString& sheet, const std::vector<
         for (size_t c = 0; c < rows[r].size(); ++c) {
             const CString& cell = rows[r][c];
             if (cell.IsEmpty())
+                continue;
+            const CellKind kind = r > 0 && c < kinds.size() ? kinds[c] : CellKind::Text;
+            lxw_error typed = LXW_ERROR_PARAMETER_VALIDATION;
+            double number = 0;
+            lxw_datetime when{};
+            if (kind == CellKind::Number && ReadNumber(cell, number))
+                typed = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), number, nullptr);
+            else if (kind == CellKind::DateTime && ReadDateTime(cell, when))
+                typed = worksheet_write_datetime(ws, lxw_row_t(r), lxw_col_t(c), &when, dateFormat);
+            if (typed == LXW_NO_ERROR)
                 continue;
             const char* text = cell.GetString();
             if (!Ascii(cell)) {

@@ -80,16 +80,23 @@ void CMyListCtrlShape::FillWindow(CWnd*)
     LoadEvents();
 }
 
-int CMyListCtrlShape::AddRows(const char* sql)
+void CMyListCtrlShape::ReadRows(const CString& sql)
+{
+    CQuillmarkApp* app = GetQuillmarkApp();
+    if (!GetList() || !app)
+        return;
+    m_read = app->m_databaseReader.Read(sql, [this](CQueryRows& rows) {
+        if (AddRows(rows) > 0)
+            ShowLastRow();
+    });
+}
+
+int CMyListCtrlShape::AddRows(const CQueryRows& rows)
 {
     CHMIGridList* list = GetList();
-    CQuillmarkApp* app = GetQuillmarkApp();
-    if (!list || !app || !app->m_database.IsConnected())
+    if (!list)
         return 0;
-    int added = 0;
-    auto lock = app->m_database.Lock();
-    const int n = app->m_database.ExecuteQuery(sql);
-    const CODBCRow* first = n > 0 ? app->m_database.GetRow(0) : nullptr;
+    const CODBCRow* first = rows.rows.empty() ? nullptr : rows.rows.front().get();
     if (first && list->GetColumnCount() == 0 && first->GetCount() == 5) {
         QImage screen(1, 1, QImage::Format_ARGB32);  // a screen's device context, its own font
         CDC dc(&screen);
@@ -98,10 +105,8 @@ int CMyListCtrlShape::AddRows(const char* sql)
     }
     if (list->GetColumnCount() == 0)
         return 0;
-    for (int r = 0; r < n; ++r) {
-        const CODBCRow* row = app->m_database.GetRow(r);
-        if (!row)
-            continue;
+    int added = 0;
+    for (const auto& row : rows.rows) {
         const CString id = Text(*row, "ID");
         m_nLastId = std::max(m_nLastId, std::atoll(id.GetString()));
         // A row with an empty field (an event without a description) is no event to show
@@ -136,24 +141,22 @@ void CMyListCtrlShape::LoadEvents()
     CHMIGridList* list = GetList();
     if (!list)
         return;
+    m_read.Cancel();
     list->DeleteAllItems();
     m_nLastId = 0;
-    AddRows("SELECT * from Events");
     m_lastLook = std::chrono::steady_clock::now();
-    ShowLastRow();
+    ReadRows("SELECT * from Events");
 }
 
 BOOL CMyListCtrlShape::AppendNewEvents()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (!GetList() || now - m_lastLook < m_lookPeriod)
+    if (!GetList() || now - m_lastLook < m_lookPeriod || m_read.IsReading())
         return FALSE;
     m_lastLook = now;
     CString sql;
     sql.Format("SELECT * from Events WHERE ID > %lld ORDER BY ID", m_nLastId);
-    if (AddRows(sql) == 0)
-        return FALSE;
-    ShowLastRow();
+    ReadRows(sql);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
-// The export progress dialogs and their registry: two exports at once from the application's
-// history rows, each ending with the finish message to its owner, which hands it back; Cancel
-// midway stops the worker and leaves no file; a failed export says why before it closes.
+// The export progress dialogs and their registry: two exports at once of the application's
+// history rows, each read by its worker, each ending with the finish message to its owner,
+// which hands it back; Cancel midway stops the worker and leaves no file; a failed export says
+// why before it closes.
 #include "ReportsTestSupport.h"
 
 #include "database/ExportWorker.h"
@@ -17,29 +18,6 @@ using namespace reports_test;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The owner of the exports: answers the finish message as the History Report does
-class Owner : public CWnd {
-public:
-    std::vector<CExportWorker::Result> finished;
-    Owner()
-    {
-        CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0);
-    }
-    ~Owner() override { DestroyWindow(); }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_EXPORT_FINISHED) {
-            auto* dlg = reinterpret_cast<CExportThreadDlg*>(wParam);
-            finished.push_back(dlg->GetWorker().GetResult());
-            CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
-            r->RemoveFinished(dlg);
-            CExportTaskRegistry::Release(r);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 bool WaitFor(const std::function<bool()>& done, int ms = 120000)
 {
@@ -77,11 +55,10 @@ ReportApp* ExportThreadDlgTest::s_app = nullptr;
 TEST_F(ExportThreadDlgTest, TwoExportsAtOnceEndAndAreHandedBack)
 {
     const std::string dir = Dir("two");
-    ASSERT_EQ(s_app->app.m_database.ExecuteQuery("SELECT * FROM RealData"), 100000);
-    Owner owner;
+    ExportOwner owner;
     CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
-    CExportThreadDlg* book = r->StartExport((dir + "/h.xls").c_str(), &owner, "HMI Report");
-    CExportThreadDlg* text = r->StartExport((dir + "/h.csv").c_str(), &owner, "HMI Report");
+    CExportThreadDlg* book = r->StartExport((dir + "/h.xls").c_str(), &owner, "HMI Report", "SELECT * FROM RealData");
+    CExportThreadDlg* text = r->StartExport((dir + "/h.csv").c_str(), &owner, "HMI Report", "SELECT * FROM RealData");
     CExportTaskRegistry::Release(r);
     CString title;
     book->GetWindowText(title);
@@ -101,10 +78,9 @@ TEST_F(ExportThreadDlgTest, TwoExportsAtOnceEndAndAreHandedBack)
 TEST_F(ExportThreadDlgTest, CancelMidwayStopsTheWorkerAndLeavesNoFile)
 {
     const std::string dir = Dir("cancel");
-    ASSERT_EQ(s_app->app.m_database.ExecuteQuery("SELECT * FROM RealData"), 100000);
-    Owner owner;
+    ExportOwner owner;
     CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
-    CExportThreadDlg* dlg = r->StartExport((dir + "/c.xlsx").c_str(), &owner, "HMI Report");
+    CExportThreadDlg* dlg = r->StartExport((dir + "/c.xlsx").c_str(), &owner, "HMI Report", "SELECT * FROM RealData");
     CExportTaskRegistry::Release(r);
     ASSERT_TRUE(WaitFor([&] {
         int total = 0, done = 0;
@@ -121,10 +97,9 @@ TEST_F(ExportThreadDlgTest, CancelMidwayStopsTheWorkerAndLeavesNoFile)
 TEST_F(ExportThreadDlgTest, AFailedExportSaysWhyAndCloses)
 {
     const std::string dir = Dir("fail");
-    ASSERT_GE(s_app->app.m_database.ExecuteQuery("SELECT TagName FROM RealData WHERE ID < 5"), 1);
-    Owner owner;
+    ExportOwner owner;
     CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
-    r->StartExport((dir + "/f.csv").c_str(), &owner, "HMI Report");
+    r->StartExport((dir + "/f.csv").c_str(), &owner, "HMI Report", "SELECT TagName FROM RealData WHERE ID < 5");
     CExportTaskRegistry::Release(r);
     ASSERT_TRUE(WaitFor([&] { return owner.finished.size() == 1; }));
     EXPECT_EQ(owner.finished.front(), CExportWorker::Result::Failed);

@@ -114,6 +114,7 @@ TEST(ChartReport, EachQueryDrawsACurveFromRealDataAndPrintWritesGraph2D)
         auto query = [&](const char* tag) {
             QueryNext(tag);
             d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+            Settle();
         };
         query("a]b");
         points = d.m_graph.GetSeries().front().m_points.size();

@@ -29,6 +29,7 @@ TEST(HistoryChartWnd, QueriesLinearDeleteAllPrintAndTab)
     for (const char* tag : {"a]b", "O'Brien"}) {
         QueryNext(tag);
         wnd.SendMessage(WM_COMMAND, MAKEWPARAM(CHMIHistoryChartWnd::IDC_QUERY, BN_CLICKED), 0);
+        Settle();
         // (the second curve is drawn over the first where the two agree)
         if (sampled == 0)
             std::tie(sampled, onCurve) = SampleFirstCurve(*wnd.GetGraph());

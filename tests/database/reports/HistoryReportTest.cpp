@@ -7,6 +7,7 @@
 
 #include "database/reports/HMIHistoryQueryDlg.h"
 #include "database/reports/HMIQueryDlg.h"
+#include "platform/win/MessageBox.h"
 #include "lists/HMIReportPrinter.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/Shell.h"
@@ -44,6 +45,11 @@ TEST(HistoryReport, QueryListsTheSixColumnsExportOpensTheFinishedFileAndPrintWri
     QDir(printDir).removeRecursively();
     setenv("QUILLMARK_PRINT_DIR", printDir.toLocal8Bit().constData(), 1);
 
+    std::vector<CString> boxes;
+    SetMessageBoxRecorder([&](const CString& text, const CString&, UINT) {
+        boxes.push_back(text);
+        return 0;
+    });
     Driven<CHMIHistoryQueryDlg> dlg;
     dlg.m_strExportFolder = FromQString(out);
     std::vector<CString> headings, tags;
@@ -53,6 +59,7 @@ TEST(HistoryReport, QueryListsTheSixColumnsExportOpensTheFinishedFileAndPrintWri
     dlg.onShow = [&](Driven<CHMIHistoryQueryDlg>& d) {
         QueryNext("a]b");
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+        Settle();
         headings = Headings(d.m_list);
         for (int i = 0; i < d.m_list.GetItemCount(); ++i)
             tags.push_back(d.m_list.GetItemText(i, 1));
@@ -71,8 +78,11 @@ TEST(HistoryReport, QueryListsTheSixColumnsExportOpensTheFinishedFileAndPrintWri
         d.SendMessage(WM_COMMAND, IDOK, 0);
     };
     dlg.DoModal();
+    SetMessageBoxRecorder({});
     unsetenv("QUILLMARK_PRINT_DIR");
     SetShellSink(nullptr);
+    EXPECT_EQ(boxes, std::vector<CString>{"The report was exported to " + FromQString(out) + "/report.xlsx"})
+        << "the operator is told where the file is";
     EXPECT_EQ(headings, kSix);
     EXPECT_EQ(tags, std::vector<CString>(20, "a]b"));
     EXPECT_EQ(uniqueData, "7");
@@ -135,6 +145,7 @@ TEST(HistoryReport, OpensOnTheLastHourAndSaysWhyAViewIsEmpty)
             if (c.setup == Setup::QueryFindsNothing) {
                 QueryNext("nobody");
                 d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+                Settle();
             }
             headings = Headings(d.m_list);
             items = d.m_list.GetItemCount();
@@ -166,6 +177,7 @@ TEST(HistoryReport, GridShowsTextsAsTexts)
         openingStatus = d.GetStatusText();
         QueryNext("a]b");
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+        Settle();
         rows = d.m_pGrid->GetRowCount();
         cols = d.m_pGrid->GetColumnCount(0);
         tag = d.m_pGrid->GetCellText(1, 0).strText;

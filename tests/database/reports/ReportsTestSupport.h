@@ -3,10 +3,12 @@
 // database (SQLite through the driver manager) holding real Alarm, Events and RealData rows;
 // a dialog run modally and handed to the test once it is up; offscreen grabs as PNG files.
 #include "../DbTestEnv.h"
+#include "../DatabaseReads.h"
 
 #include "app/Quillmark.h"
 #include "database/HMIDatabaseSchema.h"
 #include "platform/sys/Paths.h"
+#include "database/reports/ExportThreadDlg.h"
 #include "database/reports/Graph.h"
 #include "database/reports/HMIQueryDlg.h"
 #include "platform/win/CDialog.h"
@@ -66,10 +68,12 @@ inline void FillRecords(CODBCDatabase& db, int nHistory = 40)
 // keeps variable names in lower case); its database open, in the program folder
 struct ReportApp {
     CQuillmarkApp app;
+    std::string databaseFile; // the project's SQLite file (unless a station's database is set)
     explicit ReportApp(const char* tag, bool bFill = true)
     {
         static int n = 0;
         const std::string dir = qmtest::OdbcTestDir() + "/" + tag + std::to_string(++n);
+        databaseFile = dir + "/" + tag + std::to_string(n) + ".mdb";
         std::filesystem::create_directories(dir);
         SetProgramFolder(QString::fromStdString(dir));
         int id = 1500;
@@ -142,7 +146,35 @@ inline void QueryNext(const char* tag, int group = -1)
     });
 }
 
-// Runs a dialog modally and hands it to the test once it is up
+// The owner of exports: notes each finished one's result and hands it back to the registry, as
+// the History Report does
+class ExportOwner : public CWnd {
+public:
+    std::vector<CExportWorker::Result> finished;
+    ExportOwner() { CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0); }
+    ~ExportOwner() override { DestroyWindow(); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_EXPORT_FINISHED) {
+            auto* dlg = reinterpret_cast<CExportThreadDlg*>(wParam);
+            finished.push_back(dlg->GetWorker().GetResult());
+            CExportTaskRegistry* r = CExportTaskRegistry::Acquire();
+            r->RemoveFinished(dlg);
+            CExportTaskRegistry::Release(r);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Until the database reads that dialogs and lists asked for have reached them
+inline void Settle()
+{
+    if (CQuillmarkApp* app = GetQuillmarkApp())
+        EXPECT_TRUE(qmtest::WaitForDatabaseReads(app->m_databaseReader)) << "a database read did not end";
+}
+
+// Runs a dialog modally and hands it to the test once it is up and its opening rows are there
 template <class Dlg>
 class Driven : public Dlg {
 public:
@@ -152,7 +184,13 @@ public:
     {
         const BOOL r = Dlg::OnInitDialog();
         if (onShow)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { onShow(*this); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this] {
+                    Settle();
+                    onShow(*this);
+                },
+                Qt::QueuedConnection);
         return r;
     }
 };

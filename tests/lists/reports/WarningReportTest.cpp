@@ -59,6 +59,7 @@ TEST(WarningReport, OpensOnTheWholeTableTheQueryNarrowsItAndPrintGivesAPdf)
         // The query dialog, driven in its own modal loop: group 3, both tags
         QueryNext("Boiler1;O'Brien", 3);
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+        Settle();
         narrowed = Column(d.m_list, 1);
         d.SendMessage(WM_COMMAND, MAKEWPARAM(1053, BN_CLICKED), 0);
         printed = d.GetLastPrintResult();
@@ -100,6 +101,7 @@ TEST(EventsReport, EmptyTableShowsTheDefaultHeadingsAndRowsShowTheirTimes)
         SavePng(d, "events-report");
         QueryNext("O'Brien");
         d.SendMessage(WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+        Settle();
         names = Column(d.m_list, 2);
         d.SendMessage(WM_COMMAND, IDOK, 0);
     };

@@ -47,18 +47,31 @@ inline std::string RunCapture(const std::string& command)
 inline bool HaveOpenpyxl() { return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0; }
 inline bool HaveLibreOffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
 
-// The sheet's names, then its cells (an empty cell as ""), one row per line
-inline Sheet ReadWithOpenpyxl(const std::string& path, const std::string& sheet)
+// The sheet's names, then its cells (an empty cell as ""), one row per line. A number shows as
+// Python writes it (an integral one without a decimal point), a date as YYYY-MM-DD HH:MM:SS to
+// the nearest second. typed: each cell is "<type>:<shown>" (str, int, float, datetime), a
+// date's followed by "@" and its number format.
+inline Sheet ReadWithOpenpyxl(const std::string& path, const std::string& sheet, bool typed = false)
 {
     const std::string script =
-        "import sys, csv, openpyxl\n"
+        "import sys, csv, datetime, openpyxl\n"
+        "typed = sys.argv[3] == '1'\n"
         "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
         "w = csv.writer(sys.stdout, lineterminator='\\r\\n')\n"
         "w.writerow(wb.sheetnames)\n"
-        "for row in wb[sys.argv[2]].iter_rows(values_only=True):\n"
-        "    w.writerow(['' if v is None else v for v in row])\n";
+        "def shown(c):\n"
+        "    v = c.value\n"
+        "    if v is None: return ''\n"
+        "    t = str(v)\n"
+        "    if isinstance(v, datetime.datetime):\n"
+        "        t = (v + datetime.timedelta(microseconds=500000)).strftime('%Y-%m-%d %H:%M:%S')\n"
+        "        if typed: t += '@' + c.number_format\n"
+        "    return type(v).__name__ + ':' + t if typed else t\n"
+        "for row in wb[sys.argv[2]].iter_rows():\n"
+        "    w.writerow([shown(c) for c in row])\n";
     std::ofstream(path + ".read.py") << script;
-    Sheet s = FromCsv(RunCapture("/usr/bin/python3 '" + path + ".read.py' '" + path + "' '" + sheet + "' 2>&1"));
+    Sheet s = FromCsv(RunCapture("/usr/bin/python3 '" + path + ".read.py' '" + path + "' '" + sheet + "' " +
+                                 (typed ? "1" : "0") + " 2>&1"));
     std::filesystem::remove(path + ".read.py");
     return s;
 }

@@ -62,6 +62,37 @@ TEST(WorkbookWriter, IndependentReadersSeeTheCells)
     EXPECT_EQ(qmtest::ReadWithLibreOffice(path, dir), want);
 }
 
+// Number and date columns hold numbers and dates below the header, so that a spreadsheet sums
+// and sorts them; a cell that does not read whole as its kind stays text, an empty one blank
+TEST(WorkbookWriter, NumbersAndTimesAreWrittenAsSuch)
+{
+    const std::string dir = Dir("typed");
+    const std::string path = dir + "/typed.xlsx";
+    const std::vector<csv::Row> table = {{"ID", "EventTime", "CurrentValue", "TagName"},
+                                         {"1", "2024-03-05 07:08:09", "-999.75", "1"},
+                                         {"2", "2024-02-29 23:59:59", "0.1", "7.5"},
+                                         {"3", "2023-02-29 00:00:00", "12abc", "x"},
+                                         {"+4", "2024-03-05", " 5", ""},
+                                         {"", "1899-12-31 00:00:00", "inf", "y"}};
+    const odbc::CellKind kinds[] = {odbc::CellKind::Number, odbc::CellKind::DateTime, odbc::CellKind::Number};
+    std::string error;
+    ASSERT_TRUE(odbc::WriteWorkbook(path.c_str(), "TestSheet", table, error, nullptr, kinds)) << error;
+    if (!qmtest::HaveOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    qmtest::Sheet got = qmtest::ReadWithOpenpyxl(path, "TestSheet", /*typed=*/true);
+    ASSERT_FALSE(got.empty());
+    got.erase(got.begin());
+    const std::string date = "@yyyy-mm-dd hh:mm:ss";
+    const qmtest::Sheet want = {
+        {"str:ID", "str:EventTime", "str:CurrentValue", "str:TagName"},
+        {"int:1", "datetime:2024-03-05 07:08:09" + date, "float:-999.75", "str:1"},
+        {"int:2", "datetime:2024-02-29 23:59:59" + date, "float:0.1", "str:7.5"},
+        {"int:3", "str:2023-02-29 00:00:00", "str:12abc", "str:x"},
+        {"int:4", "str:2024-03-05", "str: 5", ""},
+        {"", "str:1899-12-31 00:00:00", "str:inf", "str:y"}};
+    EXPECT_EQ(got, want);
+}
+
 TEST(WorkbookWriter, LimitsAndBadNamesAreRefusedAndLeaveTheOldFile)
 {
     const std::string dir = Dir("limits");
