@@ -5,8 +5,8 @@
 // while one is under way.
 //
 // Menu resource 209: popup 1 is the zoom menu (41125, 41127, 41129 and 32801 "Auto Panning"),
-// popup 2 the file menu (its commands go to the main window; 32806 "Export to Web..." comes
-// back to the active view through the main frame's routing).
+// popup 2 the file menu (its commands go to the main window, but for 32806 "Export to Web...",
+// which the view whose menu it was carries out itself).
 #include "screens/QuillmarkView.h"
 
 #include "platform/base/CNumber.h"
@@ -234,11 +234,21 @@ void CQuillmarkView::OnRButtonUp(UINT nFlags, CPoint point)
     ClientToScreen(&at);
     const HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_ARROW));
     CMenu menu;
+    UINT chosen = 0;
+    CWnd* main = AfxGetMainWnd();
     if (menu.LoadMenu(kMenuResource))
         if (CMenu* popup = menu.GetSubMenu(kFilePopup))
-            popup->TrackPopupMenu(0, at.x, at.y, AfxGetMainWnd());
+            chosen = UINT(popup->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, main));
     menu.DestroyMenu();
     SetCursor(old);
+    if (!chosen || !IsWindow(self))
+        return;
+    // The page whose menu it was exports itself: through the main frame the command would go
+    // to the active screen frame, which a popup screen never is
+    if (chosen == ID_EXPORT_TO_WEB)
+        OnExportToWeb();
+    else if (main)
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(chosen), 0), 0);
 }
 
 void CQuillmarkView::OnPopupMenuCommand(UINT nID)

@@ -240,8 +240,9 @@ void AddPeopleAndScripts(CWorkSpaceObj& ws)
         const char* statements;
     };
     const KeyRow keys[] = {
-        {0, 0, 0, 0, 1, "main.yjg", ""},
-        {1, 0, 0, 0, 1, "trend.yjg", ""},
+        // F1 and F2 open the Overview and the Trends screen (action 5 opens screens)
+        {0, 0, 0, 0, 5, "main.yjg", ""},
+        {1, 0, 0, 0, 5, "trends.yjg", ""},
         {4, 0, 1, 0, 0, "", "Setpoint1,Setpoint1+10"},
         {11, 1, 0, 0, 0, "", "Internal1,0"},
     };

@@ -4,6 +4,8 @@
 #include "korvane/QZLabelShape.h"
 #include "korvane/QZRectShape.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/Shell.h"
+#include "platform/win/CMenu.h"
 #include "platform/win/ModalLoop.h"
 #include "platform/win/WinDefs.h"
 #include "screens/ExtDataModel.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -414,6 +417,55 @@ TEST_F(PopupDialog, AClickOpensThePopupAndAClickInItClosesIt)
     EXPECT_TRUE(popupShown);
     EXPECT_EQ(Value("closed"), 1.0);
     EXPECT_EQ(host.GetDocuments().size(), 1u); // the opening page stays
+}
+
+TEST_F(PopupDialog, ExportToWebOfItsMenuWritesThePopupsScreen)
+{
+    // The main page's frame is the active screen; the popup's file menu must still export the
+    // popup's own screen, as the operator chose it there
+    const auto labelled = [](const char* text) {
+        return [text](CExtDataModel& m) {
+            auto* label = new CQZPSimpleLabelShape;
+            label->Create(QZPRect(140, 30, 290, 70), "label");
+            label->SetKeyId1("label");
+            label->SetObjectCaption(text);
+            m.InsertShape(label);
+        };
+    };
+    CQuillmarkView* page = OpenPage(Screen("main.yjg", labelled("main page")));
+    ASSERT_NE(page, nullptr);
+    const CString pop = Screen("pop.yjg", labelled("popup page"));
+    const QString chosen = QDir(dir.path()).filePath("exported.html");
+    qputenv("QUILLMARK_ANSWER", "");
+    RecordingShellSink shell;
+    SetShellSink(&shell);
+    SetPopupMenuChooser([](CMenu& menu) {
+        for (const auto& item : menu.Items())
+            if (item.id == 32806)
+                return item.id;
+        return 0u;
+    });
+    Popup(*page, pop, [&](CHMIChildDlg& dlg) {
+        win::OnNextModal([chosen](CWnd*) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    d->selectFile(chosen);
+                    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+                }
+        });
+        QTest::mouseClick(dlg.m_pView->GetWidget(), Qt::RightButton, {}, QPoint(250, 130));
+    });
+    SetPopupMenuChooser(nullptr);
+    SetShellSink(nullptr);
+    qputenv("QUILLMARK_ANSWER", "default");
+    EXPECT_TRUE(popupShown);
+    ASSERT_EQ(shell.Launches().size(), 1u);
+    EXPECT_EQ(shell.Launches()[0].url, QUrl::fromLocalFile(chosen));
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray svg = f.readAll();
+    EXPECT_TRUE(svg.contains("popup page"));
+    EXPECT_FALSE(svg.contains("main page"));
 }
 
 // ---------------------------------------------------------------------------------------------

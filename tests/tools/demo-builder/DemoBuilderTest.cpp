@@ -2,6 +2,7 @@
 // follow from its sources alone, so that examples/ changes only where a screen or the project
 // changed. Each screen's window ids are its own (the login variant, built second in the same
 // run, keeps the plain variant's), and unique among the screen's windows.
+#include "app/WorkSpaceObj.h"
 #include "korvane/QZCompositeShape.h"
 #include "korvane/QZGlobal.h"
 #include "korvane/QZWndControlShape.h"
@@ -108,6 +109,21 @@ TEST_F(DemoBuilder, EachScreenNumbersItsOwnWindows)
     // The alarms, trends, charts, records and controls screens have windows at least
     EXPECT_GE(screensWithWindows, 5);
     gfxData.m_strMediaPath = oldMedia;
+}
+
+// The hot keys that open screens (action 5, stored as 6) name screens the demo has
+TEST_F(DemoBuilder, HotKeysOpenScreensThatExist)
+{
+    CWorkSpaceObj ws;
+    ASSERT_TRUE(ws.OpenDocument((first / "Demo.qmp").string().c_str())) << ws.GetLastFileError().GetString();
+    int opening = 0;
+    for (const CKeyObj* k : ws.m_Keys) {
+        if (k->KeyEventType - 1 != 5)
+            continue;
+        ++opening;
+        EXPECT_TRUE(fs::is_regular_file(first / "YjgFiles" / k->KeyScript.GetString())) << "F" << k->KeyPressed + 1 << ": " << k->KeyScript.GetString();
+    }
+    EXPECT_EQ(opening, 2) << "F1 and F2";
 }
 
 }  // namespace
