@@ -24,6 +24,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <climits>
@@ -316,7 +317,37 @@ QImage CQuillmarkView::RenderPage()
         CDC dc(&image);
         OnDraw(&dc);
     }
+    RenderShapeWindows(image);
     return image;
+}
+
+void CQuillmarkView::RenderShapeWindows(QImage& image)
+{
+    QWidget* canvas = GetWidget();
+    CExtDataModel* model = GetModel();
+    if (!canvas || !model)
+        return;
+    // The windows lie over the drawn page in the stacking order of the canvas's children,
+    // each where the canvas placed it (already zoomed and scrolled, as the page was drawn)
+    std::vector<QWidget*> shown;
+    QZForEachShapeDeep(model->GetShapes(), [&](CQZDrawShape* s) {
+        auto* ws = dynamic_cast<CQZWndControlShape*>(s);
+        CWnd* wnd = ws ? ws->GetWnd() : nullptr;
+        QWidget* w = wnd ? wnd->GetWidget() : nullptr;
+        if (w && !w->isWindow() && canvas->isAncestorOf(w) && w->isVisibleTo(canvas) && s->IsVisible())
+            shown.push_back(w);
+    });
+    const QObjectList& order = canvas->children();
+    auto depth = [&order, canvas](QWidget* w) {
+        while (w->parentWidget() != canvas)
+            w = w->parentWidget();
+        return order.indexOf(w);
+    };
+    std::stable_sort(shown.begin(), shown.end(), [&](QWidget* a, QWidget* b) { return depth(a) < depth(b); });
+    QPainter painter(&image);
+    for (QWidget* w : shown)
+        w->render(&painter, w->mapTo(canvas, QPoint(0, 0)), QRegion(),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
 void CQuillmarkView::PrepareRuntime()

@@ -308,8 +308,10 @@ public:
     void PrintPage() { OnFilePrint(FALSE); }
 
     // Draws the page as it shows now into an image of the page's size (opening the page when
-    // it has not been painted yet, as the first paint would).
+    // it has not been painted yet, as the first paint would), with the child windows of its
+    // shapes (lists, trees, grids, charts) over it where the screen shows them.
     QImage RenderPage();
+    void RenderShapeWindows(QImage& image);
 
     // State other parts and tests read
     CQZCompList m_listChart;

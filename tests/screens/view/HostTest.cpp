@@ -2,6 +2,8 @@
 // views, and the export of the open screens writes SVG, HTML and PNG files.
 #include "ViewTestSupport.h"
 
+#include "shapes/controls/ExtGridWndShape.h"
+
 #include <QFile>
 #include <QImage>
 
@@ -64,6 +66,30 @@ TEST_F(Host, ExportWritesSvgHtmlAndPngOfEachShownScreen)
     const QImage png(ToNativePath(files[2]));
     ASSERT_EQ(png.width(), 200);
     EXPECT_EQ(png.pixel(35, 35) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(Host, TheExportedPictureHoldsTheShapesWindows)
+{
+    // A grid is a child window over its shape: the picture shows its white cells and its
+    // column titles, where the page's own colour would show without it
+    CExtDataModel m;
+    m.SetCanvasSize(CSize(300, 200));
+    m.SetPagePosition(QZPRect(0, 0, 300, 200));
+    m.SetBkColor(RGB(200, 220, 240));
+    auto* grid = AddShape<CExtGridWndShape>(m, "grid", QZPRect(20, 20, 280, 180));
+    grid->SetBkColor(RGB(255, 255, 255));
+    grid->PutPropStringValue(P_ID_TEXT_LINES, "Tank\r\nLevel");
+    CQuillmarkView* v = Open(Save(m, "grid.yjg"));
+    ASSERT_NE(v, nullptr);
+    const QImage png = v->RenderPage();
+    png.save(QString(QM_TEST_OUTPUT_DIR) + "/export_with_windows.png");
+    EXPECT_EQ(png.pixel(10, 10) & 0xFFFFFF, 0xC8DCF0u);  // the page
+    EXPECT_EQ(png.pixel(150, 150) & 0xFFFFFF, 0xFFFFFFu); // the grid's empty cells
+    int dark = 0;
+    for (int y = 20; y < 45; ++y)
+        for (int x = 20; x < 150; ++x)
+            dark += qGray(png.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20) << "the column titles";
 }
 
 TEST_F(Host, KeepOthersOpenIsReadFromTheScreenFile)
