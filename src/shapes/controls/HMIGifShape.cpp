@@ -95,6 +95,7 @@ int CHMIGifShape::ReloadGifFile(int)
     if (wnd->Load(path)) {
         wnd->SetBackColor(GetBkColor());
         FitToPicture();
+        wnd->Invalidate(FALSE);  // its first frame, until it plays
     }
     return 0;
 }

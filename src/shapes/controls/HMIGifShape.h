@@ -1,7 +1,7 @@
 #pragma once
 // CHMIGifShape: a GIF (or any picture Qt reads) from the media folder, shown in a CHMIGifWnd
-// (type id 7834). The bound value shows it: 0 blanks the window, any other value shows the
-// picture and animates it. Only a change between the two acts: a value refreshed every polling
+// (type id 7834). The bound value shows it: 0 stops it on its first frame, any other value
+// animates it. Only a change between the two acts: a value refreshed every polling
 // step with the same meaning leaves a running animation alone. Scripts play, stop and step it
 // through the GIF script host, which writes m_strGifFile directly (that alone loads nothing).
 // After a load the shape measures the picture + 10 pixels each way, its top-left kept.
@@ -30,8 +30,9 @@ public:
     // Run mode only.
     void SetCurrentValue(const double& d) override;
 
-    // Stops, then loads the file again (blank until Draw); nothing without a window, or when
-    // the name does not resolve inside the media folder, has no extension or names no file.
+    // Stops, then loads the file again (its first frame until Draw); nothing without a window,
+    // or when the name does not resolve inside the media folder, has no extension or names no
+    // file.
     int ReloadGifFile(int = 0);
     void FitToPicture();
     CRect GetAnchoredRect(int nWidth, int nHeight) const;

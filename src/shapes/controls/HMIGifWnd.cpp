@@ -143,6 +143,21 @@ BOOL CHMIGifWnd::LoadData(const BYTE* pData, size_t nSize)
     return PrepareCanvas(m_nWidth, m_nHeight);
 }
 
+void CHMIGifWnd::DrawRestingPicture()
+{
+    // The caller holds the lock. A picture that is not playing shows its first frame (or the
+    // frame the animation stopped on), never an empty square.
+    QPainter p(&m_canvas);
+    if (IsAnimated()) {
+        const unsigned cur = m_nCurrentFrame.load();
+        const HMIGifFrame& f = m_frames[cur < m_frames.size() ? cur : 0];
+        if (!f.picture.isNull())
+            p.drawImage(QPoint(f.left, f.top), f.picture);
+    } else if (!m_still.isNull()) {
+        p.drawImage(QRect(0, 0, m_nWidth, m_nHeight), m_still);
+    }
+}
+
 BOOL CHMIGifWnd::PrepareCanvas(int nWidth, int nHeight)
 {
     if (m_hWnd) {
@@ -157,6 +172,7 @@ BOOL CHMIGifWnd::PrepareCanvas(int nWidth, int nHeight)
     m_crBack = GetSysColor(COLOR_BTNFACE);
     m_canvas.fill(ColorOf(m_crBack));
     m_bPrepared = TRUE;
+    DrawRestingPicture();
     return TRUE;
 }
 
@@ -167,6 +183,8 @@ void CHMIGifWnd::SetBackColor(COLORREF cr)
         return;
     m_crBack = cr;
     m_canvas.fill(ColorOf(cr));
+    if (!m_bPlaying)
+        DrawRestingPicture();
 }
 
 QImage CHMIGifWnd::GetPicture() const

@@ -46,6 +46,7 @@ public:
     // A plain child window; the picture sizes it.
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // From a memory block (the caller keeps it) or a file; every failure leaves the window empty.
+    // A loaded picture shows its first frame until Draw starts it.
     BOOL Load(const BYTE* pData, size_t nSize);
     BOOL Load(LPCTSTR lpszPath);
     // Starts showing the loaded picture: the animation thread for an animated GIF, else the
@@ -65,7 +66,8 @@ public:
     int GetCurrentFrame() const { return int(m_nCurrentFrame.load()); }
     CSize GetPictureSize() const { return CSize(m_nWidth, m_nHeight); }
     COLORREF GetBackColor() const { return m_crBack; }
-    // Only once the memory picture exists: stores the colour and fills the whole picture with it.
+    // Only once the memory picture exists: stores the colour and fills the whole picture with
+    // it, under the picture's resting frame while it does not play.
     void SetBackColor(COLORREF cr);
     void SetViewRect(const RECT& rc) { m_rcView = rc; }
     void GetViewRect(RECT& rc) const { rc = m_rcView; }
@@ -80,6 +82,7 @@ private:
     BOOL LoadData(const BYTE* pData, size_t nSize);
     BOOL LoadStill(const BYTE* pData, size_t nSize);
     BOOL PrepareCanvas(int nWidth, int nHeight);
+    void DrawRestingPicture();
     void RunAnimation();
     void RequestRepaint();
 

@@ -127,6 +127,9 @@ TEST_F(ClockedTest, AnimationFrameByFrame)
     EXPECT_EQ(w.GetPictureSize(), CSize(8, 8));
     EXPECT_EQ(w.GetWidget()->size(), QSize(8, 8)) << "the window takes the picture's size";
     w.SetBackColor(RGB(255, 255, 255));
+    // Before it plays it shows its first frame over the background, not an empty square
+    EXPECT_EQ(At(w.GetPicture(), 1, 1), 0xFF0000u);
+    EXPECT_EQ(At(w.GetPicture(), 1, 6), 0xFFFFFFu);
     ASSERT_TRUE(w.Draw());
     ASSERT_TRUE(WaitForFrames(w, 1));
     EXPECT_TRUE(w.Draw()) << "a second Draw leaves the running thread alone";
@@ -239,7 +242,8 @@ TEST_F(ClockedTest, ShapeOnARunningScreen)
     Advance(100);
     ASSERT_TRUE(WaitForFrames(*w, 2));
 
-    // Values with the same meaning leave the animation alone; 0 blanks, non-zero plays again.
+    // Values with the same meaning leave the animation alone; 0 stops it on its first frame,
+    // non-zero plays again.
     for (double v : {1.0, 1.0, 5.0})
         shape->SetCurrentValue(v);
     EXPECT_TRUE(w->IsRunning());
@@ -247,6 +251,7 @@ TEST_F(ClockedTest, ShapeOnARunningScreen)
     EXPECT_EQ(w->GetFramesDrawn(), 2);
     shape->SetCurrentValue(0);
     EXPECT_FALSE(w->IsRunning());
+    EXPECT_EQ(At(w->GetPicture(), 1, 1), 0xFF0000u) << "the first frame, not a white square";
     shape->SetCurrentValue(0);
     shape->SetCurrentValue(2);
     ASSERT_TRUE(WaitForFrames(*w, 1));
