@@ -90,6 +90,8 @@ public:
 protected:
     // Begin, one prepared and printed page after another, end
     void RunPrintLoop(CDC* dc, CPrintInfo& info);
+    // The document's title (the frame's when it has none): the print job's name
+    CString PrintDocumentName();
     CDocument* m_pDocument = nullptr;
     friend class CDocument;
 };

@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +28,14 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 
 CPrintDialog::~CPrintDialog() = default;
 
+QString CPrintDialog::ConfiguredOutputFolder()
+{
+    return playersettings::Text("print/dir").trimmed();
+}
+
 QString CPrintDialog::DefaultOutputFolder()
 {
-    const QString dir = playersettings::Text("print/dir").trimmed();
+    const QString dir = ConfiguredOutputFolder();
     if (!dir.isEmpty())
         return dir;
     return QDir(QDir::tempPath()).filePath(QStringLiteral("quillmark-print"));
@@ -43,15 +50,25 @@ INT_PTR CPrintDialog::DoModal()
         return IDOK;
     }
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setDocName(ToQString(m_strDocName));
+    const QString folder = ConfiguredOutputFolder();
+    if (!folder.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const QString dir = !folder.isEmpty() ? folder : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(
+            QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(CPrinterDC::FileNameFor(m_printer->docName())));
+    }
     QPrintDialog dlg(m_printer.get(), win::ModalOwner(m_pParent));
-    QPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize;
+    // The PDF file is always offered (PD_HIDEPRINTTOFILE hid a check box of the Windows dialog,
+    // not a way to print)
+    QPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile;
     if (!(m_dwFlags & PD_NOPAGENUMS))
         opts |= QAbstractPrintDialog::PrintPageRange;
-    if (!(m_dwFlags & PD_HIDEPRINTTOFILE))
-        opts |= QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(opts);
     dlg.setMinMax(m_nMinPage, std::max(m_nMinPage, m_nMaxPage));
     const int r = win::RunDialog(dlg, m_pParent);
+    if (r == IDOK && m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        QDir().mkpath(QFileInfo(m_printer->outputFileName()).path());
     if (r == IDOK) {
         m_nCopies = m_printer->copyCount();
         if (m_printer->printRange() == QPrinter::PageRange) {
@@ -91,10 +108,19 @@ UINT CPrintInfo::GetToPage() const { return m_pPD->GetToPage() > 0 ? UINT(m_pPD-
 
 // --- the view's print loop -----------------------------------------------------------------
 
+CString CView::PrintDocumentName()
+{
+    CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+    if (title.IsEmpty() && GetParentFrame())
+        title = GetParentFrame()->GetTitle();
+    return title.IsEmpty() ? CString("Document") : title;
+}
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return FALSE;
+    pInfo->m_pPD->SetDocumentName(PrintDocumentName());
     if (pInfo->m_bDirect || pInfo->m_bPreview)
         return pInfo->m_pPD->GetDefaults(); // printing without the dialog: the default printer
     return pInfo->m_pPD->DoModal() == IDOK;
@@ -114,10 +140,7 @@ void CView::OnFilePrint(BOOL bDirect)
 
 void CView::RunPrintLoop(CDC* dc, CPrintInfo& info)
 {
-    CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
-    if (title.IsEmpty() && GetParentFrame())
-        title = GetParentFrame()->GetTitle();
-    if (dc->StartDoc(title.IsEmpty() ? "Document" : title.GetString()) <= 0) {
+    if (dc->StartDoc(PrintDocumentName().GetString()) <= 0) {
         if (!info.m_bPreview)
             AfxMessageBox("Could not start print job.", MB_ICONEXCLAMATION);
         OnEndPrinting(dc, &info);

@@ -1,9 +1,13 @@
 #pragma once
 // The print dialog and the framework's print loop. The dialog waits in the one modal loop;
 // with QUILLMARK_ANSWER=default it answers IDOK at once and prints to a PDF file, named after
-// the document, in the folder QUILLMARK_PRINT_DIR names (else quillmark-print in the temporary
-// folder), at 600 dots per inch. CView::OnFilePrint runs the framework's loop: prepare (the
-// dialog), begin, one StartPage / OnPrint / EndPage per page, end.
+// the document, in the folder the print/dir setting names (else quillmark-print in the temporary
+// folder), at 600 dots per inch. Shown to the operator, it always offers printing to a PDF file
+// beside the printers, whatever the caller's flags say of "print to file", since a station
+// may have no printer at all; that entry comes chosen, named after the document, when the
+// folder is configured (it is then in that folder) or when there is no printer.
+// CView::OnFilePrint runs the framework's loop: prepare (the dialog), begin, one StartPage /
+// OnPrint / EndPage per page, end.
 #include "platform/base/CString.h"
 #include "platform/win/WinDefs.h"
 
@@ -34,13 +38,21 @@ public:
     int GetFromPage() const { return m_nFromPage; }
     int GetToPage() const { return m_nToPage; }
 
+    // The name the PDF file proposed in the dialog is made from
+    void SetDocumentName(const CString& strName) { m_strDocName = strName; }
+
     int m_nMinPage = 1, m_nMaxPage = 0xFFFF;
+    // The folder printing to a file goes to: the configured one, else quillmark-print in the
+    // temporary folder
     static QString DefaultOutputFolder();
+    // The configured folder, empty when none is
+    static QString ConfiguredOutputFolder();
 
 private:
     BOOL m_bSetupOnly;
     DWORD m_dwFlags;
     CWnd* m_pParent;
+    CString m_strDocName;
     bool m_bToPdf = false;
     std::unique_ptr<QPrinter> m_printer;
     int m_nCopies = 1;
