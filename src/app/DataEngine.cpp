@@ -9,8 +9,10 @@
 #include "devices/core/CHMIChannelManager.h"
 #include "devices/core/DataFormat.h"
 #include "korvane/QZDrawHelper.h"
-#include "platform/base/RegularFile.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/ProjectFile.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <cmath>
@@ -154,16 +156,13 @@ BOOL CQuillmarkApp::LoadDataPlugin()
         return TRUE;
     const std::string path = (ProgramFolder() + "/" + kDataPluginName).toStdString();
     // The plug-in is optional: without one, unbound device variables read 0. A FIFO or device
-    // in its place would hold the loader's open for ever: a regular file only
-    int error = 0;
-    const int fd = regularfile::Open(path.c_str(), O_RDONLY, 0, &error);
-    if (fd < 0) {
-        if (error != ENOENT)
-            qWarning("the data plug-in %s is not loaded: %s", path.c_str(), regularfile::ErrorText(error).c_str());
+    // in its place would hold the loader's open for ever: a regular file only, and the loader
+    // loads the very file checked (held open for it), whatever is put at its name meanwhile
+    // (a refusal is logged by the helper; a missing plug-in is no fault)
+    const projectfile::Held held(QString::fromStdString(path));
+    if (!held.IsOpen())
         return FALSE;
-    }
-    ::close(fd);
-    void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* h = ::dlopen(QFile::encodeName(held.Path()).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!h)
         return FALSE;
     m_hDataPlugin = h;

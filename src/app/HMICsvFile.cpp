@@ -1,7 +1,7 @@
 #include "app/HMICsvFile.h"
 
 #include "platform/base/CNumber.h"
-#include "platform/base/RegularFile.h"
+#include "platform/sys/ProjectFile.h"
 
 #include <cerrno>
 #include <cmath>
@@ -29,7 +29,7 @@ CString Printf(const char* fmt, ...)
 
 CHMICsvFile::~CHMICsvFile() { Close(); }
 
-BOOL CHMICsvFile::Open(const char* path, unsigned flags)
+BOOL CHMICsvFile::Open(const CString& path, unsigned flags)
 {
     Close();
     const char* mode = "rb";
@@ -42,7 +42,7 @@ BOOL CHMICsvFile::Open(const char* path, unsigned flags)
         how = O_RDWR;
     }
     // A regular file only: a FIFO in the table's place must not hold the open
-    const int fd = regularfile::Open(path, how);
+    const int fd = projectfile::Open(path, how);
     m_pStream = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
     if (fd >= 0 && !m_pStream)
         ::close(fd);

@@ -38,12 +38,13 @@ public:
 
     CHMICsvFile() = default;
     explicit CHMICsvFile(std::FILE* stream) : m_pStream(stream) {}
-    CHMICsvFile(const char* path, unsigned flags) { Open(path, flags); }
+    CHMICsvFile(const CString& path, unsigned flags) { Open(path, flags); }
     virtual ~CHMICsvFile();
     CHMICsvFile(const CHMICsvFile&) = delete;
     CHMICsvFile& operator=(const CHMICsvFile&) = delete;
 
-    BOOL Open(const char* path, unsigned flags);
+    // The path is project text (the project code page): opened through the player's open helper
+    BOOL Open(const CString& path, unsigned flags);
     void Close();
     BOOL IsOpen() const { return m_pStream != nullptr; }
 

@@ -10,9 +10,9 @@
 
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
-#include "platform/base/RegularFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/ProjectFile.h"
 #include "platform/win/CWinApp.h"
 
 #include <QtGlobal>
@@ -35,11 +35,11 @@
 
 CString CQuillmarkApp::GetAppDirectory() const { return GetProgramFolder(); }
 
-void CQuillmarkApp::LoadProjectNameFromMainDat()
+BOOL CQuillmarkApp::LoadProjectNameFromMainDat(int* error)
 {
     std::string bytes;
-    if (!regularfile::ReadAll(ToNativeBytes(GetAppDirectory() + "main.dat").c_str(), bytes))
-        return;
+    if (!projectfile::Read(GetAppDirectory() + "main.dat", bytes, kMaxMainDat, error))
+        return FALSE;
     std::istringstream in(bytes);
     std::string line;
     while (std::getline(in, line)) {
@@ -48,6 +48,7 @@ void CQuillmarkApp::LoadProjectNameFromMainDat()
         if (!line.empty())
             m_strProjectFile = line.c_str();
     }
+    return TRUE;
 }
 
 CString CQuillmarkApp::ReadSystemScript(const CString& fileName)
@@ -65,12 +66,10 @@ CString CQuillmarkApp::ReadSystemScript(const CString& fileName)
     realExt.Trim();
     if (!FileExists(path) || realExt != "SCP")
         return CString();
+    // (a file that is there and cannot be read is logged by the open helper)
     std::string bytes;
-    int error = 0;
-    if (!regularfile::ReadAll(ToNativeBytes(path).c_str(), bytes, &error)) {
-        qWarning("the script %s cannot be read: %s", ToNativeBytes(path).c_str(), regularfile::ErrorText(error).c_str());
+    if (!projectfile::Read(path, bytes, projectfile::kMaxText))
         return CString();
-    }
     // An embedded zero byte ends the text
     const size_t z = bytes.find('\0');
     if (z != std::string::npos)
@@ -97,37 +96,9 @@ BOOL CQuillmarkApp::DirectoryExists(const CString& path) const { return PathIsDi
 
 BOOL CQuillmarkApp::ResolveInsideProgramFolder(const CString& path, std::string& native) const
 {
-    // Where the path leads with every link followed: the part that exists resolved, the rest
-    // (not there yet) after it. A link inside the folder that points out leads out.
-    const QString home = QDir::cleanPath(ProgramFolder());
-    const QString homeReal = QFileInfo(home).canonicalFilePath();
-    const QString wanted = QDir::cleanPath(QDir(home).absoluteFilePath(ToNativePath(path, home)));
-    QString probe = wanted;
-    QStringList rest;
-    bool dangling = false;
-    for (;;) {
-        const QFileInfo info(probe);
-        if (info.exists())
-            break;
-        if (info.isSymLink()) {
-            dangling = true;  // its target is not there: where it would lead cannot be told
-            break;
-        }
-        const QString parent = info.absolutePath();
-        if (parent == probe)
-            break;
-        rest.prepend(info.fileName());
-        probe = parent;
-    }
-    QString resolved = QFileInfo(probe).canonicalFilePath();
-    if (!rest.isEmpty())
-        resolved += QLatin1Char('/') + rest.join(QLatin1Char('/'));
-    if (dangling || homeReal.isEmpty() || resolved.isEmpty() ||
-        (resolved != homeReal && !resolved.startsWith(homeReal + QLatin1Char('/')))) {
-        qWarning("refused a file operation outside the program folder: %s (%s)", path.GetString(),
-                 QFile::encodeName(dangling ? wanted : resolved).constData());
+    QString resolved;
+    if (!::ResolveInsideProgramFolder(path, CString(), resolved))
         return FALSE;
-    }
     native = QFile::encodeName(resolved).toStdString();
     return TRUE;
 }
@@ -161,11 +132,12 @@ BOOL CQuillmarkApp::FileCopy(const CString& source, const CString& target, int c
     std::string from, to;
     if (chunkSize <= 0 || !ResolveInsideProgramFolder(source, from) || !ResolveInsideProgramFolder(target, to))
         return FALSE;
-    const int in = regularfile::Open(from.c_str(), O_RDONLY);
+    const int in = projectfile::OpenNative(QFile::decodeName(from.c_str()), O_RDONLY);
     if (in < 0)
         return FALSE;
-    // An existing file (or link) is never overwritten
-    const int out = regularfile::Open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    // An existing file (or link) is never overwritten, and a folder on the way swapped for a
+    // link after the check leads nowhere
+    const int out = projectfile::OpenInsideProgramFolder(QFile::decodeName(to.c_str()), O_WRONLY | O_CREAT | O_EXCL);
     if (out < 0) {
         ::close(in);
         return FALSE;

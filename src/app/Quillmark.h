@@ -340,7 +340,11 @@ public:
     CString GetYjgFolder() const { return GetScreenFolder(); }
     CString GetScriptPath() const { return GetAppDirectory() + "ScriptFiles/"; }
     CString GetMediaPath() const { return GetAppDirectory() + "MediaFiles/"; }
-    void LoadProjectNameFromMainDat();
+    // main.dat names the project on its last non-empty line. It is read up to its first
+    // megabyte (kMaxMainDat); a longer file names nothing (EFBIG). FALSE with *error when it
+    // cannot be read; m_strProjectFile is left as it was then.
+    static constexpr size_t kMaxMainDat = 1024 * 1024;
+    BOOL LoadProjectNameFromMainDat(int* error = nullptr);
     CString ReadSystemScript(const CString& fileName);
     static CString GetFileName(const CString& path);
     static CString GetFileExtension(const CString& path);

@@ -22,6 +22,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PlayerSettings.h"
+#include "platform/sys/ProjectFile.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Res.h"
@@ -267,10 +268,15 @@ BOOL CQuillmarkApp::CheckStartupFiles(QString& error)
     const QString mainDat = ToNativePath(GetAppDirectory() + "main.dat");
     if (!QFileInfo::exists(mainDat))
         return fail(QStringLiteral("there is no main.dat in the program folder %1").arg(folder));
-    if (!QFileInfo(mainDat).isFile() || !QFile(mainDat).open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 cannot be read").arg(mainDat));
     m_strProjectFile.Empty();
-    LoadProjectNameFromMainDat();
+    int why = 0;
+    if (!LoadProjectNameFromMainDat(&why)) {
+        if (why == EFBIG)
+            return fail(QStringLiteral("%1 is longer than %2 bytes; it names the project on one line")
+                            .arg(mainDat)
+                            .arg(kMaxMainDat));
+        return fail(QStringLiteral("%1 cannot be read: %2").arg(mainDat, QString::fromStdString(projectfile::ErrorText(why))));
+    }
     if (m_strProjectFile.IsEmpty())
         return fail(QStringLiteral("%1 names no project file").arg(mainDat));
 
@@ -286,14 +292,12 @@ BOOL CQuillmarkApp::CheckStartupFiles(QString& error)
                              mainDat, root));
     if (!exists)
         return fail(QStringLiteral("the project file %1 named in %2 does not exist").arg(path, mainDat));
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(resolved);
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    const int fd = projectfile::OpenNative(resolved, O_RDONLY, &why);
+    if (fd < 0 && (why == regularfile::kNotRegular || why == EISDIR))
         return fail(QStringLiteral("the project file %1 is not a regular file").arg(path));
-    // Not blocking: the file was regular a moment ago, but need not be now
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return fail(QStringLiteral("the project file %1 cannot be read: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return fail(QStringLiteral("the project file %1 cannot be read: %2")
+                        .arg(path, QString::fromStdString(projectfile::ErrorText(why))));
     ::close(fd);
     return TRUE;
 }

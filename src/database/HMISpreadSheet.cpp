@@ -4,9 +4,8 @@
 #include "platform/codepage/iconv/ProjectCodePage.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/WorkbookWriter.h"
+#include "platform/sys/ProjectFile.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -75,16 +74,13 @@ bool CHMISpreadSheet::Load()
         m_nCurrentRow = 1;
         return Fail("A workbook cannot be read: no Excel ODBC driver\n");
     }
-    std::ifstream in(FileSystemName(m_strPath.GetString()), std::ios::binary);
-    if (!in)
-        return Fail("Error in opening file\n");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
+    // A regular file only, opened without waiting: a FIFO in the sheet's place is refused
+    std::string text;
+    if (!projectfile::Read(m_strPath, text, size_t(-1)))
         return Fail("Error in opening file\n");
     std::vector<csv::Row> rows;
     std::string error;
-    if (!csv::Parse(text.str(), m_strSeparator.GetString(), rows, error))
+    if (!csv::Parse(text, m_strSeparator.GetString(), rows, error))
         return Fail(m_strPath + ": " + CString(error) + "\n");
     m_rows = std::move(rows);
     m_headers = m_rows.empty() ? CStringArray() : m_rows.front();

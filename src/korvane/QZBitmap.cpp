@@ -1,9 +1,9 @@
 #include "korvane/QZBitmap.h"
 
 #include "korvane/QZGlobal.h"
-#include "platform/base/RegularFile.h"
 #include "platform/gdiplus/GdiBitmaps.h"
 #include "platform/gdiplus/GdiObjects.h"
+#include "platform/sys/ProjectFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -133,9 +133,9 @@ int CQZBitmap::OpenPictureFile(const CString& strPath)
 {
     if (strPath.IsEmpty())
         return -1;
-    // A regular file only, opened without waiting: a FIFO in a picture's place would hold the
-    // screen's drawing for ever
-    return regularfile::Open(strPath.GetString(), O_RDONLY);
+    // The name is project text: converted once to the file system's name, and a regular file
+    // only, opened without waiting (a FIFO in a picture's place would hold the screen's drawing)
+    return projectfile::Open(strPath, O_RDONLY);
 }
 
 BOOL CQZBitmap::Read(const CString& strPath)

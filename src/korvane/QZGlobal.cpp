@@ -1,6 +1,9 @@
 #include "korvane/QZGlobal.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/gdiplus/GdiObjects.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/ProjectFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,24 +108,15 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 
 CString QZResolveCaseBlind(const CString& strBase, const CString& strRelative)
 {
-    QString cur = QString::fromLocal8Bit(strBase.GetString());
-    const auto parts = SplitComponents(strRelative.str());
-    for (const auto& part : parts) {
-        const QString name = QString::fromLocal8Bit(part.c_str());
-        QDir dir(cur);
-        if (!QFileInfo::exists(dir.filePath(name))) {
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-            QString found;
-            for (const QString& e : entries)
-                if (EqualNoCase(e.toLocal8Bit().toStdString(), part)) {
-                    found = e;
-                    break;
-                }
-            cur = dir.filePath(found.isEmpty() ? name : found);
-        } else
-            cur = dir.filePath(name);
-    }
-    return CString(cur.toLocal8Bit().toStdString());
+    // One conversion from the project code page to the file system's names and back: the
+    // folder and the names are project text, the result names what is on disk
+    CString rel;
+    for (const auto& part : SplitComponents(strRelative.str()))
+        rel = rel.IsEmpty() ? CString(part) : rel + "/" + CString(part);
+    const CString path = rel.IsEmpty() ? strBase : PathJoin(strBase, rel);
+    bool exact = true;
+    const CString resolved = FromNativePath(ToNativePath(path), &exact);
+    return exact ? resolved : path;
 }
 
 CString QZ_GLOBAL::ResolveMediaFile(const CString& strName) const
@@ -196,10 +190,20 @@ QLibrary* QZLoadPluginLibrary(const CString& strName, CString* pError)
         ++it->second.loads;
         return it->second.lib.get();
     }
-    auto lib = std::make_unique<QLibrary>(QString::fromLocal8Bit(path.GetString()));
+    // Looked at first through the open helper: a FIFO in the library's place would hold the
+    // loader's open for ever. Loaded by its own name (the plug-in's resources are found by it)
+    int error = 0;
+    const QString native = ToNativePath(path);
+    const projectfile::Held held(native, &error);
+    if (!held.IsOpen()) {
+        if (pError)
+            pError->Format("%s: %s", path.GetString(), projectfile::ErrorText(error).c_str());
+        return nullptr;
+    }
+    auto lib = std::make_unique<QLibrary>(native);
     if (!lib->load()) {
         if (pError)
-            *pError = CString(lib->errorString().toLocal8Bit().toStdString());
+            *pError = FromQString(lib->errorString());
         return nullptr;
     }
     QLibrary* p = lib.get();

@@ -12,6 +12,7 @@
 #include "korvane/QZGlobal.h"
 #include "korvane/QZLinkShape.h"
 #include "platform/gdiplus/CDC.h"
+#include "platform/sys/Paths.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -465,7 +466,7 @@ BOOL CQZScriptView::ExportAsBitmap(const CString& strPath)
         dc.SetViewportExt(1, 1);
         Draw(&dc);
     }
-    const QString path = QString::fromLocal8Bit(strPath.GetString());
+    const QString path = ToNativePath(strPath);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
         qWarning("bitmap export to \"%s\" failed: %s", strPath.GetString(), file.errorString().toLocal8Bit().constData());

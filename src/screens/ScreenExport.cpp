@@ -17,6 +17,7 @@
 #include "korvane/QZDrawHelper.h"
 #include "platform/archive/CFile.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/sys/Paths.h"
 #include "platform/win/MessageBox.h"
 #include "screens/ExtDataModel.h"
 
@@ -106,7 +107,7 @@ BOOL CExtDataModel::ExportSvg(const CString& strPath)
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    const QString full = QFileInfo(ToQString(strPath)).absoluteFilePath();
+    const QString full = QFileInfo(ToNativePath(strPath)).absoluteFilePath();
 
     const CString preview = GetPreviewPath();
     const CSize canvas = GetCanvasSize();

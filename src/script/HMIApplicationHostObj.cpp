@@ -6,9 +6,13 @@
 #include "platform/automation/HandleRegistry.h"
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/base/RegularFile.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/ProjectFile.h"
+#include "platform/sys/Shell.h"
 #include "script/DispatchTable.h"
 #include "script/ObjectErrors.h"
+#include "script/ScriptPaths.h"
 #include "script/ScriptValues.h"
 #include "script/XmainLibraryDefaults.h"
 
@@ -173,19 +177,15 @@ CString CHMIApplicationHostObj::SQLGetStringValue(int column, int row)
 
 std::string CHMIApplicationHostObj::InsideProgramFolder(const char* entry, const CString& path) const
 {
-    CQuillmarkApp* app = App();
-    std::string native;
-    if (app && !app->ResolveInsideProgramFolder(path, native))
-        scripterrors::RaiseOutsideProgramFolder("xmain", entry, path);
-    return app ? native : ToNativeBytes(path);
+    return QFile::encodeName(scriptpaths::InsideNative("xmain", entry, path)).toStdString();
 }
 
 CString CHMIApplicationHostObj::FileGetText(const CString& path)
 {
     CQuillmarkApp* app = App();
-    const std::string native = InsideProgramFolder("FileGetText", path);
+    const QString native = scriptpaths::InsideNative("xmain", "FileGetText", path);
     std::string data;
-    if (!regularfile::ReadAll(native.c_str(), data)) {
+    if (!projectfile::ReadNative(native, data, projectfile::kMaxText)) {
         if (app) app->MessageBox("Error loading file", MB_OK);
         return CString();
     }
@@ -200,9 +200,10 @@ CString CHMIApplicationHostObj::FileGetText(const CString& path)
 
 BOOL CHMIApplicationHostObj::FileWriteText(const CString& path, const CString& text)
 {
-    const std::string native = InsideProgramFolder("FileWriteText", path);
-    // Never through a link put in the file's place after the check, and never into a FIFO
-    const int fd = regularfile::Open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    const QString native = scriptpaths::InsideNative("xmain", "FileWriteText", path);
+    // Never through a link put in the file's place or a folder's after the check, and never
+    // into a FIFO
+    const int fd = projectfile::OpenInsideProgramFolder(native, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return FALSE;
     std::string out;
     out.reserve(static_cast<size_t>(text.GetLength()) + 16);
@@ -228,14 +229,38 @@ BOOL CHMIApplicationHostObj::ShellExecuteApp(const CString& file, const CString&
     CQuillmarkApp* app = App();
     if (!app) return FALSE;
     // As the application's command runner does (a program with an argument list, anything
-    // else through the desktop, never a shell), but the outcome reaches the script; each start
-    // is an event with the program's path
-    const std::string native = ToNativeBytes(file);
-    const QFileInfo info(QFile::decodeName(native.c_str()));
-    const bool program = verb.IsEmpty() && info.isFile() && info.isExecutable();
-    const CString where = FromNativePath(info.absoluteFilePath());
-    const BOOL ok = program ? app->GetOutsideActions().StartProgram(native, {})
-                            : app->GetOutsideActions().OpenDocument(native);
+    // else through the desktop, never a shell), but the outcome reaches the script. A program
+    // starts only from the program folder or when the station's allow-list names it; a
+    // document opens only from the program folder; an address goes to the desktop as it is.
+    // Each start, and each program refused, is an event with the program's path.
+    const QString text = ToQString(file).trimmed();
+    const bool address = IsAddress(text);
+    QString native = address ? text : QString();
+    bool program = false, missing = false;
+    if (!address) {
+        const QString allowed = verb.IsEmpty() ? AllowedProgram(ToNativePath(file, ProgramFolder())) : QString();
+        if (!allowed.isEmpty()) {
+            native = allowed;
+            program = true;
+        } else {
+            QString inside;
+            if (!ResolveInsideProgramFolder(file, CString(), inside)) {
+                app->LogEvent("Start Program", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
+                              "xmain.ShellExecuteApp refused " + file);
+                scripterrors::RaiseProgramNotAllowed("xmain", "ShellExecuteApp", file);
+            }
+            const QFileInfo info(inside);
+            native = inside;
+            program = verb.IsEmpty() && info.isFile() && info.isExecutable();
+            missing = !info.exists();
+        }
+    }
+    const std::string bytes = address ? native.toStdString() : QFile::encodeName(native).toStdString();
+    const CString where = address ? file : FromNativePath(native);
+    // Nothing of that name: neither a program to start nor a document to open
+    const BOOL ok = missing ? FALSE
+                    : program ? app->GetOutsideActions().StartProgram(bytes, {})
+                              : app->GetOutsideActions().OpenDocument(bytes);
     app->LogEvent(program ? "Start Program" : "Open Document", COleDateTime::GetCurrentTime(), QM_EVENT_OPERATOR,
                   CString(ok ? "xmain.ShellExecuteApp started " : "xmain.ShellExecuteApp could not start ") + where);
     if (!ok) {
@@ -572,6 +597,7 @@ CString CHMIApplicationHostObj::FileGetName(const CString& path) { return CQuill
 
 BOOL CHMIApplicationHostObj::RegisterOCX(const CString& path)
 {
+    InsideProgramFolder("RegisterOCX", path);
     // There is no component registry on this system: nothing is loaded, and the script hears so
     if (CQuillmarkApp* app = App())
         app->RegisterControl(path);
@@ -586,8 +612,7 @@ void CHMIApplicationHostObj::SetAutoRunMode() {}
 
 BOOL CHMIApplicationHostObj::FileDirectoryExists(const CString& path)
 {
-    CQuillmarkApp* app = App();
-    return app && app->DirectoryExists(path);
+    return QFileInfo(QFile::decodeName(InsideProgramFolder("FileDirectoryExists", path).c_str())).isDir();
 }
 
 BOOL CHMIApplicationHostObj::FileDeleteFile(const CString& path)
@@ -606,14 +631,14 @@ BOOL CHMIApplicationHostObj::FileMakeDir(const CString& path)
 
 BOOL CHMIApplicationHostObj::FileIsFileExist(const CString& path)
 {
-    CQuillmarkApp* app = App();
-    return app && app->FileExists(path);
+    return QFileInfo::exists(QFile::decodeName(InsideProgramFolder("FileIsFileExist", path).c_str()));
 }
 
 void CHMIApplicationHostObj::ExpandFolder(const CString& path)
 {
+    const CString inside = scriptpaths::Inside("xmain", "ExpandFolder", path);
     if (CQuillmarkApp* app = App())
-        app->OpenWithShell(path);
+        app->OpenWithShell(inside);
 }
 
 BOOL CHMIApplicationHostObj::FileCopyFile(const CString& from, const CString& to)

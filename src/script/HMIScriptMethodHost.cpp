@@ -9,6 +9,7 @@
 #include "script/DispatchTable.h"
 #include "script/HMIVarHost.h"
 #include "script/ObjectErrors.h"
+#include "script/ScriptPaths.h"
 #include "script/ScriptValues.h"
 
 #include <QApplication>
@@ -234,8 +235,9 @@ void CHMIScriptMethodHost::UpdatePlayer()
 void CHMIScriptMethodHost::ShowYjgWindow(const CString& name)
 {
     CQuillmarkApp* app = App();
-    if (!app || !app->IsScreenFile(name)) return;
-    const CString path = app->GetScreenFolder() + name;
+    if (!app) return;
+    const CString path = scriptpaths::Inside("app", "ShowYjgWindow", name, app->GetScreenFolder());
+    if (!app->IsScreenFile(name)) return;
     if (!app->m_strProjectFile.IsEmpty() && app->m_pWorkSpace && !app->m_pWorkSpace->strMainApp.IsEmpty())
         app->m_strCurrentScreen = app->m_pWorkSpace->strMainApp;
     if (app->FileExists(path)) {
@@ -385,7 +387,8 @@ void CHMIScriptMethodHost::ShowYjgInDialog(const CString& name)
     if (!IsBound())
         return;
     if (CQuillmarkApp* app = App())
-        m_pView->ShowPopupScreen(app->GetScreenFolder() + name, "Test", 800, 600);
+        m_pView->ShowPopupScreen(scriptpaths::Inside("app", "ShowYjgInDialog", name, app->GetScreenFolder()), "Test",
+                                 800, 600);
 }
 
 void CHMIScriptMethodHost::TrackNumber(LONG n)
@@ -463,9 +466,12 @@ void CHMIScriptMethodHost::ShowWarnBar(BOOL show)
 BOOL CHMIScriptMethodHost::VADAdaySound(const CString& file)
 {
     CQuillmarkApp* app = App();
-    if (!app || !app->CanPlaySound())
+    if (!app)
         return FALSE;
-    app->PlaySoundAsync(file);
+    const CString path = scriptpaths::Inside("app", "VADAdaySound", file);
+    if (!app->CanPlaySound())
+        return FALSE;
+    app->PlaySoundAsync(path);
     return TRUE;
 }
 
@@ -620,8 +626,11 @@ double CHMIScriptMethodHost::GetTagValue(LONG handle)
 void CHMIScriptMethodHost::PlaySound(const CString& file)
 {
     CQuillmarkApp* app = App();
-    if (app && app->CanPlaySound())
-        app->PlaySoundAsync(app->GetMediaPath() + file);
+    if (!app)
+        return;
+    const CString path = scriptpaths::Inside("app", "PlaySound", file, app->GetMediaPath());
+    if (app->CanPlaySound())
+        app->PlaySoundAsync(path);
 }
 
 BOOL CHMIScriptMethodHost::CanPlaySound()

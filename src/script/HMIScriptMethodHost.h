@@ -211,8 +211,6 @@ public:
     // ---- 507-508 toolbox page file (HMIScriptMethodHostToolBox.cpp)
     BOOL LoadNewLmvFile(const CString& path);
     LONG AddShapeByLmv(LONG x, LONG y, LONG width, LONG height, const CString& key);
-    // A path a script names: absolute as it stands, relative inside the folder; "" for blanks
-    static CString PathForScript(const CString& path, const CString& folder);
     std::unique_ptr<CQZToolBoxPage> m_pToolBoxPage;
     // ---- 237-265 typed property changes, user data
     void ChangeModelBoolProp(BOOL v, LONG id);

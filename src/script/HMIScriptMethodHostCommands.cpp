@@ -11,6 +11,7 @@
 #include "korvane/QZDataModel.h"
 #include "korvane/QZScriptView.h"
 #include "platform/sys/Paths.h"
+#include "script/ScriptPaths.h"
 
 void CHMIScriptMethodHost::SetDrawTool(CQZScriptView& view, int type) { view.SetDrawType(type); }
 
@@ -223,7 +224,7 @@ void CHMIScriptMethodHost::DoDrawCustomShapeID(LONG type)
 void CHMIScriptMethodHost::DoDrawCustomShapeFile(const CString& file)
 {
     if (CQZScriptView* view = ScriptView())
-        view->StartCustomShapeFile(file);
+        view->StartCustomShapeFile(scriptpaths::Inside("app", "DoDrawCustomShapeFile", file));
 }
 
 void CHMIScriptMethodHost::UpdateAllShapes()
@@ -256,19 +257,20 @@ void CHMIScriptMethodHost::ConnectSelectShapes()
         view->ConnectSelectShapes();
 }
 
-// A relative path is a file of the program folder; writing the named file is the entry's job
+// A relative path is a file of the program folder, and none lies outside it
 void CHMIScriptMethodHost::ExportAsBitmapFile(const CString& path)
 {
     CQZScriptView* view = ScriptView();
-    const CString file = PathForScript(path, GetProgramFolder());
-    if (view && !file.IsEmpty())
-        view->ExportAsBitmap(file);
+    CString given = path;
+    given.Trim();
+    if (view && !given.IsEmpty())
+        view->ExportAsBitmap(scriptpaths::Inside("app", "ExportAsBitmapFile", path));
 }
 
 // The player reads EMF pictures but writes none: the entry says so and writes nothing
 void CHMIScriptMethodHost::ExportAsEMFFile(const CString& path)
 {
-    if (ScriptView())
+    if (ScriptView() && !scriptpaths::Inside("app", "ExportAsEMFFile", path).IsEmpty())
         qWarning("app.ExportAsEMFFile: \"%s\" was not written; the player does not write EMF pictures "
                  "(ExportAsBitmapFile writes the page as a bitmap)",
                  path.GetString());

@@ -28,6 +28,8 @@
 #include "korvane/QZScriptView.h"
 #include "korvane/QZToolBoxPage.h"
 #include "platform/automation/HandleRegistry.h"
+#include "platform/sys/Paths.h"
+#include "script/ScriptPaths.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -566,6 +568,8 @@ LONG CHMIScriptMethodHost::AddBmpFileShape(int l, int t, int r, int b, const CSt
 {
     if (!IsBound() || !m_pModel)
         return 0;
+    // A picture of the media folder (the name stays the shape's, as the designer stores it)
+    scriptpaths::Inside("app", "AddBmpFileShape", file, GetProgramFolder() + "MediaFiles");
     auto* s = NewBoxed<CQZImageShape>(l, t, r, b, caption);
     // A picture that does not load leaves an empty frame; the log says which file it was
     if (!s->LoadImageA(file))
@@ -579,6 +583,7 @@ LONG CHMIScriptMethodHost::AddMetaFileShape(int l, int t, int r, int b, const CS
 {
     if (!IsBound() || !m_pModel)
         return 0;
+    scriptpaths::Inside("app", entry, file, GetProgramFolder() + "MediaFiles");
     auto* s = NewBoxed<T>(l, t, r, b, caption);
     // The frame stays when the picture does not load; the log says which file and why
     if (!s->LoadImageA(file))

@@ -1,8 +1,9 @@
 // The entries of "app" on the bound screen as a whole: loading and saving its screen file and
 // the modified flag.
 //
-// A path a script names is used as it stands when it is absolute; a relative one names a file
-// beside the project's screens (YjgFiles/ of the program folder). Loads replace the screen
+// A path a script names goes through the gate of script paths: a relative one names a file
+// beside the project's screens (YjgFiles/ of the program folder), and none leads out of the
+// program folder. Loads replace the screen
 // only when the whole file has been read; a file that fails leaves the screen as it was, and
 // every failure goes to the log with the model's reason.
 #include "script/HMIScriptMethodHost.h"
@@ -11,6 +12,7 @@
 #include "korvane/QZPCanvasCore.h"
 #include "platform/sys/Paths.h"
 #include "platform/win/Cursor.h"
+#include "script/ScriptPaths.h"
 
 namespace {
 
@@ -19,20 +21,9 @@ constexpr LONG kNotifyContentReplaced = 1000;
 
 } // namespace
 
-CString CHMIScriptMethodHost::PathForScript(const CString& path, const CString& folder)
+static CString ScreenFilePath(const char* entry, const CString& path)
 {
-    CString p = path;
-    p.Trim();
-    if (p.IsEmpty())
-        return p;
-    const char* s = p.GetString();
-    const bool absolute = s[0] == '/' || s[0] == '\\' || (p.GetLength() > 1 && s[1] == ':');
-    return absolute ? p : PathJoin(folder, p);
-}
-
-static CString ScreenFilePath(const CString& path)
-{
-    return CHMIScriptMethodHost::PathForScript(path, GetProgramFolder() + "YjgFiles");
+    return scriptpaths::Inside("app", entry, path, GetProgramFolder() + "YjgFiles");
 }
 
 BOOL CHMIScriptMethodHost::LoadYjgFromFile(const CString& path)
@@ -40,7 +31,7 @@ BOOL CHMIScriptMethodHost::LoadYjgFromFile(const CString& path)
     CQZPCanvasCore* canvas = Canvas();
     if (!IsBound() || !m_pModel || !canvas)
         return FALSE;
-    const CString file = ScreenFilePath(path);
+    const CString file = ScreenFilePath("LoadYjgFromFile", path);
     canvas->RemoveAllFromSelection();
     if (!canvas->LoadYjgFromFile(file)) {
         qWarning("app.LoadYjgFromFile: %s", m_pModel->GetLastError().GetString());
@@ -55,8 +46,9 @@ void CHMIScriptMethodHost::SaveToYjgFile(const CString& path)
     CQZPCanvasCore* canvas = Canvas();
     if (!IsBound() || !m_pModel || !canvas)
         return;
-    const CString file = ScreenFilePath(path);
-    if (file.IsEmpty()) {
+    CString given = path;
+    given.Trim();
+    if (given.IsEmpty()) {
         // The screen saves itself where it came from
         if (m_pModel->GetPathName().IsEmpty())
             qWarning("app.SaveToYjgFile: the screen has no file of its own yet; name one");
@@ -65,6 +57,7 @@ void CHMIScriptMethodHost::SaveToYjgFile(const CString& path)
         return;
     }
     // A copy: the screen keeps its own file and its modified state
+    const CString file = ScreenFilePath("SaveToYjgFile", path);
     CWaitCursor wait;
     const CString own = m_pModel->GetPathName();
     const BOOL modified = m_pModel->IsModified();
@@ -79,7 +72,7 @@ BOOL CHMIScriptMethodHost::Read(const CString& path)
     CQZPCanvasCore* canvas = Canvas();
     if (!IsBound() || !m_pModel || !canvas)
         return FALSE;
-    const CString file = ScreenFilePath(path);
+    const CString file = ScreenFilePath("Read", path);
     canvas->RemoveAllFromSelection();
     // The model replaces its shapes only once the file has loaded whole
     const BOOL loaded = m_pModel->OpenDocument(file);
@@ -97,7 +90,7 @@ BOOL CHMIScriptMethodHost::Write(const CString& path)
     if (!IsBound() || !m_pModel)
         return FALSE;
     // A save that failed leaves the screen modified: its changes are still nowhere else
-    const BOOL saved = m_pModel->SaveDocument(ScreenFilePath(path));
+    const BOOL saved = m_pModel->SaveDocument(ScreenFilePath("Write", path));
     if (!saved)
         qWarning("app.Write: %s", m_pModel->GetLastError().GetString());
     return saved;

@@ -13,6 +13,7 @@
 #include "korvane/QZDataModel.h"
 #include "korvane/QZDrawHelper.h"
 #include "platform/sys/Paths.h"
+#include "script/ScriptPaths.h"
 
 #include <QtGlobal>
 
@@ -34,7 +35,9 @@ LONG CHMIScriptMethodHost::PlaceTemplate(int l, int t, int r, int b, const CStri
 
 LONG CHMIScriptMethodHost::AddCompositeShapeByFile(int l, int t, int r, int b, const CString& file, const CString& caption)
 {
-    const CString path = PathForScript(file, GetProgramFolder());
+    if (!IsBound() || !m_pModel)
+        return 0;
+    const CString path = scriptpaths::Inside("app", "AddCompositeShapeByFile", file);
     return PlaceTemplate(l, t, r, b, caption, [&](CQZCompositeShape& s) { return s.LoadFromFile(path); },
                          "file \"" + path + "\"");
 }

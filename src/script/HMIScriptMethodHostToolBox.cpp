@@ -1,5 +1,6 @@
 // The entries of "app" on a toolbox page file of the library: the app object holds at most one
-// page, loaded from the file a script names (a relative name is a file of the program folder),
+// page, loaded from the file a script names (a relative name is a file of the program folder,
+// and none lies outside it),
 // and places copies of its templates on the screen by their first key.
 #include "script/HMIScriptMethodHost.h"
 
@@ -8,14 +9,17 @@
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZToolBoxPage.h"
 #include "platform/sys/Paths.h"
+#include "script/ScriptPaths.h"
 
 BOOL CHMIScriptMethodHost::LoadNewLmvFile(const CString& path)
 {
     if (!IsBound() || !m_pModel)
         return FALSE;
-    const CString file = PathForScript(path, GetProgramFolder());
-    if (file.IsEmpty())
+    CString given = path;
+    given.Trim();
+    if (given.IsEmpty())
         return FALSE;  // the page loaded before stays
+    const CString file = scriptpaths::Inside("app", "LoadNewLmvFile", path);
     // The page before is gone whatever the load gives; a page that fails to load holds nothing
     m_pToolBoxPage = std::make_unique<CQZToolBoxPage>();
     if (!m_pToolBoxPage->OpenDocument(file)) {

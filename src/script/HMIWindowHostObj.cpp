@@ -9,6 +9,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinDefs.h"
 #include "script/DispatchTable.h"
+#include "script/ScriptPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -443,9 +444,10 @@ LONG CHMIWindowHostObj::FindShapeWithKey3InAllDepth(const CString& s)
 
 void CHMIWindowHostObj::ResetContent() { if (m_pModel) m_pModel->ResetContent(); }
 
+// A relative path is a file of the program folder, and none lies outside it
 BOOL CHMIWindowHostObj::OpenDocument(const CString& path)
 {
-    if (!m_pModel || !m_pModel->OpenDocument(path.GetString()))
+    if (!m_pModel || !m_pModel->OpenDocument(scriptpaths::Inside("xform", "OpenDocument", path)))
         return FALSE;
     // The view takes the new shapes into its run-time set and key map
     if (m_pView)
@@ -453,8 +455,16 @@ BOOL CHMIWindowHostObj::OpenDocument(const CString& path)
     return TRUE;
 }
 
-BOOL CHMIWindowHostObj::SaveDocument(const CString& path) { return m_pModel && m_pModel->SaveDocument(path.GetString()); }
-void CHMIWindowHostObj::ExportToSVG(const CString& path) { if (m_pModel && m_pView) m_pView->ExportSvg(path); }
+BOOL CHMIWindowHostObj::SaveDocument(const CString& path)
+{
+    return m_pModel && m_pModel->SaveDocument(scriptpaths::Inside("xform", "SaveDocument", path));
+}
+
+void CHMIWindowHostObj::ExportToSVG(const CString& path)
+{
+    if (m_pModel && m_pView)
+        m_pView->ExportSvg(scriptpaths::Inside("xform", "ExportToSVG", path));
+}
 CString CHMIWindowHostObj::GetWindowFile() { return m_pView ? m_pView->GetWindowFile() : CString(); }
 
 // ---------------------------------------------------------------- 88-120 model properties

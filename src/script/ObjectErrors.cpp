@@ -30,4 +30,14 @@ void RaiseOutsideProgramFolder(const char* object, const char* entry, const CStr
         QString::fromLatin1(object));
 }
 
+void RaiseProgramNotAllowed(const char* object, const char* entry, const CString& path)
+{
+    throw automation::DispatchError(
+        kPermissionDenied,
+        QStringLiteral("Permission denied: %1.%2 works inside the program folder only, and '%3' leads outside it "
+                       "(a program elsewhere starts when the player setting shell/allowed_programs names it)")
+            .arg(QString::fromLatin1(object), QString::fromLatin1(entry), ToQString(path)),
+        QString::fromLatin1(object));
+}
+
 } // namespace scripterrors

@@ -15,5 +15,8 @@ constexpr SCODE kPermissionDenied = scriptctl::LanguageError(scriptctl::err::Per
 [[noreturn]] void RaisePermissionDenied(const char* object, const char* entry);
 // Raises "Permission denied: <object>.<entry> works inside the program folder only: <path>"
 [[noreturn]] void RaiseOutsideProgramFolder(const char* object, const char* entry, const CString& path);
+// Raises "Permission denied: <object>.<entry> starts programs of the program folder only, or
+// those the setting shell/allowed_programs names: <path>"
+[[noreturn]] void RaiseProgramNotAllowed(const char* object, const char* entry, const CString& path);
 
 } // namespace scripterrors

@@ -5,6 +5,7 @@
 // run. FitTo and CenterPage have nothing to do in the player.
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
+#include "script/ScriptPaths.h"
 
 namespace xmaindefaults {
 
@@ -22,7 +23,16 @@ inline void SetWithContinuePan(BOOL v) { gfxData.m_bWithContinuePan = v; }
 inline void SetWithAdvancePanMode(BOOL v) { gfxData.m_bWithAdvancePanMode = v; }
 inline void SetAllowHitChildren(BOOL v) { gfxData.m_bAllowHitChildren = v; }
 inline void SetWithPanningRunTime(BOOL v) { gfxData.m_bWithPanningRunTime = v; }
-inline void SetDefToolboxFile(const CString& v) { gfxData.m_strDefToolboxFile = v; }
+// Both name files and folders that pictures and toolboxes are read from later: only such as
+// lie inside the program folder
+inline void SetDefToolboxFile(const CString& v)
+{
+    gfxData.m_strDefToolboxFile = v.IsEmpty() ? v : scriptpaths::Inside("xmain", "SetDefToolboxFile", v);
+}
+inline void SetMediaPath(const CString& v)
+{
+    QZSetMediaPath(v.IsEmpty() ? v : scriptpaths::Inside("xmain", "QZSetMediaPath1", v));
+}
 inline void SetAllowHitBorderOnly(BOOL v) { gfxData.m_bAllowHitBorderOnly = v; }
 inline void SetOnlyAllowHitTopLabel(BOOL v) { gfxData.m_bOnlyAllowHitTopLabel = v; }
 inline void SetWithPinNumberShow(BOOL v) { gfxData.m_bWithPinNumberShow = v; }

@@ -12,6 +12,7 @@
 #include "platform/sys/Paths.h"
 #include "script/DispatchTable.h"
 #include "script/HMIScriptMethodHost.h"
+#include "script/ScriptPaths.h"
 #include "script/ScriptViewLink.h"
 #include "scripthost/HostEntries.h"
 
@@ -67,9 +68,9 @@ const CHMIShapeHostBase::Map& CHMIShapeCompHost::ChildEntries()
         const auto comp = &H::AsCompositeShape;
         t.Method("LoadFromFile", VT_BOOL, {VT_BSTR, VT_BOOL}, comp,
                  +[](C& c, CString path, BOOL) {
-                     // The file the script names (its job); a relative name is one of the project
-                     // folder, and the reader trusts no count or offset in it
-                     return c.LoadFromFile(CHMIScriptMethodHost::PathForScript(path, GetProgramFolder()));
+                     // The file the script names, inside the program folder (a relative name is
+                     // one of it); the reader trusts no count or offset in it
+                     return c.LoadFromFile(scriptpaths::Inside("shape", "LoadFromFile", path));
                  })
             .Method("IsAllTextComp", VT_BOOL, {}, comp, +[](C& c) { return c.IsAllTextComp(); })
             .Method("IsOnlyOneLabel", VT_BOOL, {}, comp, +[](C& c) { return c.IsOnlyOneLabel(); })

@@ -1,6 +1,8 @@
 #include "scripthost/HMIShapeGifHost.h"
 
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/sys/Paths.h"
+#include "script/ScriptPaths.h"
 #include "scripthost/HostEntries.h"
 #include "shapes/controls/HMIAnimateImageBoxShape.h"
 #include "shapes/controls/HMIGifShape.h"
@@ -32,7 +34,11 @@ const CHMIShapeHostBase::Levels& CHMIShapeGifHost::StaticChain()
                         return automation::Variant();
                     })
             // The shape resolves the name inside the media folder only, when it next loads it
-            .Method("SetGifFile", VT_EMPTY, {VT_BSTR}, gif, +[](G& g, CString file) { g.m_strGifFile = file; })
+            .Method("SetGifFile", VT_EMPTY, {VT_BSTR}, gif, +[](G& g, CString file) {
+                        // A name of the media folder, kept as the designer keeps it
+                        scriptpaths::Inside("shape", "SetGifFile", file, GetProgramFolder() + "MediaFiles");
+                        g.m_strGifFile = file;
+                    })
             .Method("GIFGetFrameCount", VT_I4, {}, gif, +[](G& g) { return LONG(g.GetFrameCount()); })
             .Method("GIFSetCurrentFrame", VT_EMPTY, {VT_I4}, gif, +[](G& g, LONG frame) { g.SetCurrentFrame(int(frame)); });
         return t.Take();

@@ -211,8 +211,9 @@ const CHMIShapeHostBase::Levels& CHMIShapeGridHost::StaticChain()
                     +[](N& n, LONG show) { n.SetShowTitleBar(BOOL(show != 0)); })
             .Method("ShowNewGridLeftColumn", VT_EMPTY, {VT_BOOL}, &NewGridOf,
                     +[](N& n, LONG show) { n.SetLeftColumnShow(BOOL(show != 0)); })
-            .Method("GetNewGridTotalRows", VT_I2, {},
-                    Both(VT_I2, +[](G& g) { return LONG(g.GetRowCount()); }, +[](N& n) { return LONG(n.GetTotalRows()); }))
+            // 32 bits: a grid of 70000 rows has 70000, not the 4464 a 16-bit count would give
+            .Method("GetNewGridTotalRows", VT_I4, {},
+                    Both(VT_I4, +[](G& g) { return LONG(g.GetRowCount()); }, +[](N& n) { return LONG(n.GetTotalRows()); }))
             .Method("GetNewGridTotalColumn", VT_I2, {},
                     Both(VT_I2, +[](G& g) { return LONG(g.GetColumnCount(-1)); },
                          +[](N& n) { return LONG(n.GetTotalColumns()); }))

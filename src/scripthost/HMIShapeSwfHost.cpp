@@ -1,6 +1,8 @@
 #include "scripthost/HMIShapeSwfHost.h"
 
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/sys/Paths.h"
+#include "script/ScriptPaths.h"
 #include "scripthost/HostEntries.h"
 #include "shapes/controls/HMISwfShape.h"
 
@@ -17,7 +19,11 @@ const CHMIShapeHostBase::Levels& CHMIShapeSwfHost::StaticChain()
         t.Method("PlaySwf", VT_EMPTY, {}, swf, +[](S& s) { s.PlaySwf(); })
             .Method("StopSwf", VT_EMPTY, {}, swf, +[](S& s) { s.StopSwf(); })
             // The shape resolves the name inside the media folder only, when it next loads it
-            .Method("SetSwfFile", VT_EMPTY, {VT_BSTR}, swf, +[](S& s, CString file) { s.m_strSwfFile = file; })
+            .Method("SetSwfFile", VT_EMPTY, {VT_BSTR}, swf, +[](S& s, CString file) {
+                        // A name of the media folder, kept as the designer keeps it
+                        scriptpaths::Inside("shape", "SetSwfFile", file, GetProgramFolder() + "MediaFiles");
+                        s.m_strSwfFile = file;
+                    })
             .Method("SetSwfVariable", VT_EMPTY, {VT_BSTR, VT_BSTR}, swf,
                     +[](S& s, CString name, CString value) { s.SetSwfVariable(name, value); })
             .Method("GetSwfVariable", VT_BSTR, {VT_BSTR}, swf, +[](S& s, CString name) { return s.GetSwfVariable(name); })

@@ -2,6 +2,8 @@
 
 #include "korvane/QZXNewTableShape.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/sys/Paths.h"
+#include "script/ScriptPaths.h"
 #include "scripthost/HostEntries.h"
 
 REGISTER_SHAPE_HOST(CHMIShapeTableHost, "Quillmark.HMIShapeTableHost", "{2E727ABF-93C0-4E3B-98DB-81D39D34EB9C}",
@@ -56,7 +58,10 @@ const CHMIShapeHostBase::Levels& CHMIShapeTableHost::StaticChain()
             .Method("TableSetChoiceText", VT_EMPTY, {VT_I2, VT_I2, VT_BSTR}, table,
                     +[](T& s, S r, S c, CString v) { s.SetChoiceText(r, c, v); })
             .Method("TableSetCellImage", VT_EMPTY, {VT_I2, VT_I2, VT_BSTR}, table,
-                    +[](T& s, S r, S c, CString v) { s.SetCellImage(r, c, v); })
+                    +[](T& s, S r, S c, CString v) {
+                        scriptpaths::Inside("shape", "TableSetCellImage", v, GetProgramFolder() + "MediaFiles");
+                        s.SetCellImage(r, c, v);
+                    })
             .Method("TableSetTextHorzAlign", VT_EMPTY, {VT_I2, VT_I2, VT_I2, VT_I2, VT_I2}, table,
                     +[](T& s, S r1, S c1, S r2, S c2, S v) { s.ChangeCellTextHAlign(r1, c1, r2, c2, v); })
             .Method("TableSetTextVertAlign", VT_EMPTY, {VT_I2, VT_I2, VT_I2, VT_I2, VT_I2}, table,

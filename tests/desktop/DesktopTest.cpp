@@ -763,6 +763,11 @@ TEST(CommandLine, FailuresSayWhatAndWhereAndMakeNothing)
          1, "there is no main.dat in the program folder %1"},
         {"main.dat names nothing", [](const QString& f) { WriteText(f + QStringLiteral("/main.dat"), "\r\n\n"); return QStringList{QStringLiteral("--home"), f}; },
          1, "%1/main.dat names no project file"},
+        {"a main.dat above a megabyte", [](const QString& f) {
+             // The project's name on its last line: too far to be read
+             WriteText(f + QStringLiteral("/main.dat"), QByteArray(1024 * 1024, '\n') + "Plant.qmp\n");
+             return QStringList{QStringLiteral("--home"), f}; },
+         1, "%1/main.dat is longer than 1048576 bytes"},
         {"missing project", [](const QString& f) { WriteText(f + QStringLiteral("/main.dat"), "Gone.qmp\n"); return QStringList{QStringLiteral("--home"), f}; },
          1, "the project file %1/Gone.qmp named in %1/main.dat does not exist"},
         {"project above the folder", [](const QString& f) { WriteText(f + QStringLiteral("/main.dat"), "../outside.qmp\n"); return QStringList{QStringLiteral("--home"), f}; },

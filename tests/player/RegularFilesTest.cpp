@@ -1,8 +1,11 @@
 // A FIFO where the real player expects a file it reads (main.dat, the project, the start
-// screen, the system script, the data plug-in, a background picture): the player never waits
-// on it. What it cannot run without ends the start with a line naming the file; what it can
+// screen, the system script, the data plug-in, a background picture, the picture of a GIF shape,
+// the clip of a media player): the player never waits on it. What it cannot run without ends the start with a line naming the file; what it can
 // run without is left out with a line, and the player runs its second offscreen and ends.
 #include "PlayerFixture.h"
+
+#include "shapes/controls/HMIGifShape.h"
+#include "shapes/controls/HMIMediaPlayerShape.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,9 @@ const Case kCases[] = {
     {"the start screen", "YjgFiles/main.yjg", true, "not a regular file"},
     {"the system script", "ScriptFiles/system.scp", true, "not a regular file"},
     {"the data plug-in", "HMIDataDll.so", true, "not a regular file"},
-    {"the page's background picture", "MediaFiles/back.png", true, ""},
+    {"the page's background picture", "MediaFiles/back.png", true, "not a regular file"},
+    {"a GIF shape's picture", "MediaFiles/fan.gif", true, "not a regular file"},
+    {"a media player's clip", "MediaFiles/clip.ogg", true, "not a regular file"},
 };
 
 } // namespace
@@ -40,7 +45,17 @@ TEST(RegularFiles, AFifoInAFilesPlaceNeverHoldsThePlayer)
             ws.strMainApp = "main.yjg";
             AddPluginVariable(ws, "beat", 1001);
         });
-        p->WriteScreen("main.yjg", [](CExtDataModel& m) { m.SetBackImage("back.png", 1); });
+        p->WriteScreen("main.yjg", [](CExtDataModel& m) {
+            m.SetBackImage("back.png", 1);
+            auto* fan = new CHMIGifShape;
+            fan->Create(QZPRect(10, 10, 60, 60), "Fan");
+            fan->m_strGifFile = "fan.gif";
+            m.InsertShape(fan);
+            auto* clip = new CHMIMediaPlayerShape;
+            clip->Create(QZPRect(70, 10, 150, 80), "Clip");
+            clip->m_strMediaFile = "clip.ogg";
+            m.InsertShape(clip);
+        });
         std::string fifo = c.fifo[0] == '*' ? p->dir + "/" + p->project + ".qmp" : p->dir + "/" + c.fifo;
         std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
         std::filesystem::remove(fifo);

@@ -3,10 +3,12 @@
 #include "Support.h"
 
 #include "platform/automation/HandleRegistry.h"
+#include "platform/codepage/CodePage.h"
 #include "script/ObjectErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -502,6 +504,97 @@ TEST(XmainFiles, EntriesActInsideTheProgramFolderOnly)
     EXPECT_EQ(Call(x, "FileGetText", {Variant("fifo")}).ToString(), "");
     EXPECT_EQ(p.host.messages.back(), "Error loading file");
     EXPECT_FALSE(Call(x, "FileWriteText", {Variant("fifo"), Variant("x")}).ToBool());
+}
+
+// A program starts from the program folder or when the station's allow-list names it (a full
+// path, or a name found on PATH); each start and each refusal is an event. An address goes to
+// the desktop as it is.
+TEST(XmainShell, ProgramsStartFromTheFolderOrTheAllowList)
+{
+    Project p(false);
+    CHMIApplicationHostObj& x = p.view->Xmain();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    auto program = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    const QString inside = p.dir + "/tool", outside = elsewhere.path() + "/tool";
+    program(inside);
+    program(outside);
+    const QString onPath = QFileInfo(QStandardPaths::findExecutable("true")).canonicalFilePath();
+    ASSERT_FALSE(onPath.isEmpty());
+    auto refused = [&](const QString& file) {
+        HRESULT hr = S_OK;
+        ExcepInfo ex;
+        Call(x, "ShellExecuteApp", {Variant(file), Variant("")}, &hr, &ex);
+        EXPECT_EQ(hr, DISP_E_EXCEPTION) << file.toStdString();
+        EXPECT_EQ(ex.scode, scripterrors::kPermissionDenied) << file.toStdString();
+        EXPECT_TRUE(ex.description.contains("shell/allowed_programs")) << ex.description.toStdString();
+    };
+    enum Outcome { Starts, Refused, NotThere };
+    struct Allowed {
+        const char* list;  // the setting; null: not set
+        QString file;
+        Outcome outcome;
+        QString started;
+    };
+    const Allowed cases[] = {
+        {nullptr, inside, Starts, inside},
+        {nullptr, outside, Refused, ""},
+        {"", outside, Refused, ""},
+        {"/bin/false, relative/tool", outside, Refused, ""},
+        {"", onPath, Refused, ""},
+        // a name alone is a file of the program folder, unless the list names it
+        {nullptr, "true", NotThere, p.dir + "/true"},
+        {"true", "true", Starts, onPath},
+        {"  true , x", "true", Starts, onPath},
+    };
+    const QString noList = QString::fromLocal8Bit(qgetenv("QUILLMARK_SHELL_ALLOWED_PROGRAMS"));
+    std::vector<std::string> started;
+    std::vector<CString> events;
+    for (const Allowed& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " with " + (c.list ? c.list : "(no list)"));
+        if (c.list)
+            qputenv("QUILLMARK_SHELL_ALLOWED_PROGRAMS", c.list);
+        else
+            qunsetenv("QUILLMARK_SHELL_ALLOWED_PROGRAMS");
+        if (c.outcome == Refused) {
+            refused(c.file);
+            events.push_back("Start Program|xmain.ShellExecuteApp refused " + FromQString(c.file));
+        } else if (c.outcome == NotThere) {
+            EXPECT_FALSE(Call(x, "ShellExecuteApp", {Variant(c.file), Variant("")}).ToBool());
+            EXPECT_EQ(p.host.messages.back().Find("Failed to run the command"), 0);
+            events.push_back("Open Document|xmain.ShellExecuteApp could not start " + FromQString(c.started));
+        } else {
+            EXPECT_TRUE(Call(x, "ShellExecuteApp", {Variant(c.file), Variant("")}).ToBool());
+            started.push_back(c.started.toStdString());
+            events.push_back("Start Program|xmain.ShellExecuteApp started " + FromQString(c.started));
+        }
+    }
+    // The list names programs outside; it never turns a document outside into one to open
+    qputenv("QUILLMARK_SHELL_ALLOWED_PROGRAMS", outside.toLocal8Bit());
+    EXPECT_TRUE(Call(x, "ShellExecuteApp", {Variant(outside), Variant("")}).ToBool());
+    started.push_back(outside.toStdString());
+    events.push_back("Start Program|xmain.ShellExecuteApp started " + FromQString(outside));
+    HRESULT hr = S_OK;
+    ExcepInfo ex;
+    Call(x, "ShellExecuteApp", {Variant(outside), Variant("open")}, &hr, &ex);
+    EXPECT_EQ(hr, DISP_E_EXCEPTION) << "with a verb it is a document to open";
+    events.push_back("Start Program|xmain.ShellExecuteApp refused " + FromQString(outside));
+    EXPECT_TRUE(Call(x, "ShellExecuteApp", {Variant("https://example.org/manual"), Variant("")}).ToBool());
+    events.push_back("Open Document|xmain.ShellExecuteApp started https://example.org/manual");
+    if (noList.isEmpty())
+        qunsetenv("QUILLMARK_SHELL_ALLOWED_PROGRAMS");
+    else
+        qputenv("QUILLMARK_SHELL_ALLOWED_PROGRAMS", noList.toLocal8Bit());
+
+    EXPECT_EQ(p.outside.started, started);
+    EXPECT_EQ(p.outside.opened, std::vector<std::string>{"https://example.org/manual"});
+    EXPECT_EQ(EventTexts(p.app), events);
 }
 
 } // namespace

@@ -24,6 +24,12 @@ struct KeepDefaults {
 
 std::string S(long long v) { return std::to_string(v); }
 std::string S(const CString& s) { return s.GetString(); }
+// A path the gate placed in the program folder, told below it
+std::string Below(const CString& s)
+{
+    const CString home = GetProgramFolder();
+    return s.Left(home.GetLength()) == home ? s.Mid(home.GetLength()).GetString() : "outside: " + S(s);
+}
 
 struct Setting {
     const char* entry;
@@ -35,7 +41,7 @@ struct Setting {
 // Each value differs from the member's default, so an entry that writes nothing shows too
 const Setting kSettings[] = {
     {"QZSetDefaultFontFaceName1", "'Courier New'", [] { return S(gfxData.m_strDefaultFontFaceName); }, "Courier New"},
-    {"QZSetMediaPath1", "'/srv/plant/media//'", [] { return S(gfxData.m_strMediaPath); }, "/srv/plant/media"},
+    {"QZSetMediaPath1", "'Plant/media//'", [] { return Below(gfxData.m_strMediaPath); }, "Plant/media"},
     {"QZSetDefaultArrowType1", "-2", [] { return S(gfxData.m_nDefaultArrowType); }, "-2"},
     {"QZSetDefaultShapeSize1", "121", [] { return S(gfxData.m_nDefaultShapeSize); }, "121"},
     {"QZSetDefaultFontSize1", "14", [] { return S(gfxData.m_nDefaultFontSize); }, "14"},
@@ -66,7 +72,7 @@ const Setting kSettings[] = {
     {"SetWithAdvancePanMode", "true", [] { return S(gfxData.m_bWithAdvancePanMode); }, "1"},
     {"SetAllowHitChildren", "true", [] { return S(gfxData.m_bAllowHitChildren); }, "1"},
     {"SetWithPanningRunTime", "true", [] { return S(gfxData.m_bWithPanningRunTime); }, "1"},
-    {"SetDefToolboxFile", "'Pumps.tbx'", [] { return S(gfxData.m_strDefToolboxFile); }, "Pumps.tbx"},
+    {"SetDefToolboxFile", "'Pumps.tbx'", [] { return Below(gfxData.m_strDefToolboxFile); }, "Pumps.tbx"},
     {"SetAllowHitBorderOnly", "true", [] { return S(gfxData.m_bAllowHitBorderOnly); }, "1"},
     {"SetOnlyAllowHitTopLabel", "true", [] { return S(gfxData.m_bOnlyAllowHitTopLabel); }, "1"},
     {"SetWithPinNumberShow", "true", [] { return S(gfxData.m_bWithPinNumberShow); }, "1"},

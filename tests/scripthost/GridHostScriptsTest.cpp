@@ -106,7 +106,7 @@ const Case kCases[] = {
          EXPECT_EQ(img.size(), QSize(145, 115));
      }},
     // Columns where the script asks, rows inserted and removed where it asks, the current cell,
-    // counts cut to 16 bits, and a count that would exhaust memory refused
+    // the row count in 32 bits, and a count that would exhaust memory refused
     {"PlayerGridColumnsRowsAndCurrentCell",
      "pgrid.InsertGridCol(0, 80, 'A'); pgrid.AddGridCol(50, 'Z'); pgrid.AddNewGridColumn(9, 'W', 40); pgrid.SetGridHeadColWidth(1, 99, 77);\n"
      "pgrid.SetGridRowCount(5); pgrid.InsertGridRows(1, 2); pgrid.RemoveGridRows(0, 3);\n"
@@ -120,7 +120,7 @@ const Case kCases[] = {
      "pgrid.SetActiveGridRow 2 : pgrid.SetActiveGridCol 3 : y.Value = pgrid.GetActiveGridRow() * 10 + pgrid.GetActiveGridCol()\n"
      "pgrid.GridInvalidateCell 0, 0 : pgrid.GridInvalidateRow 1 : pgrid.GridUpdateAll : pgrid.SetFrozenColCount 1\n"
      "pgrid.SetGridRowCount 70000 : pgrid.SetGridRowCount 2000000000 : pgrid.InsertGridRows 0, 2000000000 : z.Value = pgrid.GetNewGridTotalRows()",
-     407, 23, 4464,
+     407, 23, 70000,
      [](CQuillmarkView* v) {
          CShapeGridCtrl* g = PlayerGrid(v);
          ASSERT_NE(g, nullptr);
@@ -168,14 +168,15 @@ const Case kCases[] = {
          EXPECT_EQ(img.pixel(left + 70, top + 2 * CQZPNewGridShape::kRowHeight + 3) & 0xFFFFFFu, 0x0078D7u);
          EXPECT_EQ(img.pixel(left + 70, top + 1 * CQZPNewGridShape::kRowHeight + 3) & 0xFFFFFFu, 0xFFFFFFu);
      }},
-    {"NewGridCountsCutAndEmptied",
-     "ngrid.AddGridCol(60, 'A'); ngrid.SetGridRowCount(70000); x.Value = ngrid.GetNewGridTotalRows();\n"
+    // The row count in 32 bits: a million rows read as a million
+    {"NewGridCountsAndEmptied",
+     "ngrid.AddGridCol(60, 'A'); ngrid.SetGridRowCount(1000000); x.Value = ngrid.GetNewGridTotalRows();\n"
      "ngrid.RemoveGridRows(0, 1); y.Value = ngrid.GetNewGridTotalRows(); ngrid.SetGridRowCount(4); ngrid.SetGridRowCount(0);\n"
      "ngrid.SetGridRowCount(2); ngrid.SetGridRowCount(-5); ngrid.SetGridRowCount(2); ngrid.RemoveAllGridCol(); z.Value = ngrid.GetNewGridTotalColumn() * 10 + ngrid.GetNewGridTotalRows() + ngrid.GetGridCellText(0, 0).length;",
-     "ngrid.AddGridCol 60, \"A\" : ngrid.SetGridRowCount 70000 : x.Value = ngrid.GetNewGridTotalRows()\n"
+     "ngrid.AddGridCol 60, \"A\" : ngrid.SetGridRowCount 1000000 : x.Value = ngrid.GetNewGridTotalRows()\n"
      "ngrid.RemoveGridRows 0, 1 : y.Value = ngrid.GetNewGridTotalRows() : ngrid.SetGridRowCount 4 : ngrid.SetGridRowCount 0\n"
      "ngrid.SetGridRowCount 2 : ngrid.SetGridRowCount -5 : ngrid.SetGridRowCount 2 : ngrid.RemoveAllGridCol : z.Value = ngrid.GetNewGridTotalColumn() * 10 + ngrid.GetNewGridTotalRows() + Len(ngrid.GetGridCellText(0, 0))",
-     4464, 4463, 2, nullptr},
+     1000000, 999999, 2, nullptr},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

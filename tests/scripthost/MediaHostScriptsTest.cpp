@@ -30,38 +30,7 @@ namespace {
 
 using hosttest::Place;
 
-// A mono 16-bit tone of 0.5 s at 8000 samples a second
-QByteArray WaveTone()
-{
-    const int rate = 8000, samples = rate / 2;
-    QByteArray pcm;
-    for (int i = 0; i < samples; ++i) {
-        const auto v = qint16(3000 * std::sin(2 * M_PI * 440 * i / rate));
-        pcm.append(char(v & 0xFF));
-        pcm.append(char((v >> 8) & 0xFF));
-    }
-    auto put32 = [](QByteArray& b, quint32 v) {
-        for (int k = 0; k < 4; ++k)
-            b.append(char((v >> (8 * k)) & 0xFF));
-    };
-    auto put16 = [](QByteArray& b, quint16 v) {
-        b.append(char(v & 0xFF));
-        b.append(char(v >> 8));
-    };
-    QByteArray w("RIFF");
-    put32(w, quint32(36 + pcm.size()));
-    w.append("WAVEfmt ");
-    put32(w, 16);
-    put16(w, 1); // PCM
-    put16(w, 1);
-    put32(w, rate);
-    put32(w, rate * 2);
-    put16(w, 2);
-    put16(w, 16);
-    w.append("data");
-    put32(w, quint32(pcm.size()));
-    return w + pcm;
-}
+using mediatest::WaveTone;
 
 bool Write(const QString& path, const QByteArray& bytes)
 {

@@ -11,6 +11,7 @@
 #include "lists/shape/HMIAlarmListShape.h"
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/gdiplus/SysColors.h"
+#include "platform/sys/Paths.h"
 #include "scripthost/HMIShapeHostBase.h"
 #include "scripthost/HostEntries.h"
 #include "shapes/controls/ExtGridWndShape.h"
@@ -27,6 +28,7 @@
 #include "HostScriptFixture.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdlib>
@@ -253,6 +255,10 @@ INSTANTIATE_TEST_SUITE_P(Scripts, WidgetHostScripts,
 // rectangle: each answers its empty value and touches nothing
 TEST(WidgetHosts, OwnEntriesWithoutWindowOrOnAnotherKindAnswerTheirEmptyValue)
 {
+    // The names the entries take lie in a program folder that exists
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    SetProgramFolder(home.path());
     for (const Unplaced& u : kUnplaced) {
         std::unique_ptr<CQZDrawShape> widget(u.make());
         widget->Create(QZPRect(0, 0, 100, 100), "W");

@@ -1,9 +1,13 @@
 // The bitmap file writer (layout in BmpWriter.h).
 #include "platform/gdiplus/BmpWriter.h"
 
+#include "platform/base/RegularFile.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,9 +77,15 @@ BmpWriteStep WriteBmpFile(const CString& path, const QImage& image, int bits)
     BmpParts parts;
     if (const BmpWriteStep s = EncodeBmp(image, bits, parts); s != BmpWriteStep::Done)
         return s;
-    QFile f(ToQString(path));
-    if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    // Never into a FIFO or device put in the file's place: a regular file, opened without waiting
+    const int fd = regularfile::Open(FileSystemName(path.str()).c_str(), O_RDWR | O_CREAT | O_TRUNC);
+    QFile f;
+    if (fd < 0)
         return BmpWriteStep::Create;
+    if (!f.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return BmpWriteStep::Create;
+    }
     auto write = [&](const std::vector<BYTE>& v) {
         return f.write(reinterpret_cast<const char*>(v.data()), qint64(v.size())) == qint64(v.size());
     };

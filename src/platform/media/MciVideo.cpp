@@ -1,7 +1,9 @@
 #include "platform/media/MciVideo.h"
 
+#include "platform/base/RegularFile.h"
+
 #include <QAudioOutput>
-#include <QFileInfo>
+#include <QFile>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QUrl>
@@ -9,6 +11,9 @@
 #include <QVideoSink>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 MciVideoWindow::MciVideoWindow(QWidget* parent) : QWidget(parent)
 {
@@ -40,7 +45,11 @@ MciVideoWindow::~MciVideoWindow() { Close(); }
 bool MciVideoWindow::Open(const QString& path)
 {
     Close();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
+        return false;
+    // (a file that is there and refused is told by the open helper's report)
+    m_fd = regularfile::Open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (m_fd < 0)
         return false;
     m_strPath = path;
     m_nVolume = 1000;  // a new device's volume, read back as MCIWnd reads it on opening
@@ -52,7 +61,7 @@ bool MciVideoWindow::Open(const QString& path)
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
         qWarning("media: %s: %s", qPrintable(m_strPath), qPrintable(text));
     });
-    m_player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_player->setSource(QUrl::fromLocalFile(QString::fromStdString(regularfile::DescriptorPath(m_fd))));
     return true;
 }
 
@@ -78,6 +87,9 @@ bool PipelineReady(const QMediaPlayer* player)
 
 void MciVideoWindow::Close()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     if (!m_player)
         return;
     // Not stopped first: deleting the player ends its pipeline without waiting for it

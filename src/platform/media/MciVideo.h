@@ -42,7 +42,9 @@ public:
     ~MciVideoWindow() override;
 
     // Opens the device on the file (an empty path closes it); false for an empty path or a file
-    // that does not exist. The volume becomes the new device's: 1000.
+    // that does not exist, and for one that is not a regular file (a FIFO in its place is refused
+    // at once, with a line in the log). The device reads the very file that was checked: it is
+    // held open while the device is. The volume becomes the new device's: 1000.
     bool Open(const QString& path);
     // Closes the device (MCI_CLOSE); the window stays, empty.
     void Close();
@@ -75,5 +77,6 @@ private:
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;
     QString m_strPath;
+    int m_fd = -1;  // the file the device reads, held open for it
     int m_nVolume = 1000;
 };

@@ -1,7 +1,9 @@
 #include "platform/sys/Paths.h"
 
+#include "platform/base/RegularFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/PlayerSettings.h"
+#include "platform/sys/ProjectFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +124,8 @@ void SetProgramFolder(const QString& dir)
 {
     // A folder named directly is the caller's choice, as --home is
     g_folderSource = ProgramFolderSource::CommandLine;
+    // From here on every refused open is told in the log
+    regularfile::SetRefusalReport(&projectfile::ReportRefusal);
     FolderSetting& s = Setting();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.folder = Clean(dir);
@@ -199,6 +203,50 @@ CString FromNativePath(const QString& path, bool* pExact)
 {
     const QByteArray utf8 = path.toUtf8();
     return FromFileSystemName(std::string_view(utf8.constData(), size_t(utf8.size())), pExact);
+}
+
+bool ResolveInsideProgramFolder(const CString& path, const CString& base, QString& resolved)
+{
+    resolved.clear();
+    const QString home = QDir::cleanPath(ProgramFolder());
+    const QString homeReal = QFileInfo(home).canonicalFilePath();
+    const QString from = base.IsEmpty() ? home : QDir(home).absoluteFilePath(ToNativePath(base, home));
+    CString text = path;
+    text.Trim();
+    const bool drive = text.GetLength() > 1 && text.GetAt(1) == ':';
+    const QString wanted = QDir::cleanPath(text.IsEmpty() ? from : QDir(from).absoluteFilePath(ToNativePath(text, from)));
+    // Where the path leads with every link followed. A link inside the folder that points out
+    // leads out; a dangling one leads where its target would be made, which cannot be told
+    QString probe = wanted;
+    QStringList rest;
+    bool dangling = false;
+    for (;;) {
+        const QFileInfo info(probe);
+        if (info.exists())
+            break;
+        if (info.isSymLink()) {
+            dangling = true;
+            break;
+        }
+        const QString parent = info.absolutePath();
+        if (parent == probe)
+            break;
+        rest.prepend(info.fileName());
+        probe = parent;
+    }
+    QString real = QFileInfo(probe).canonicalFilePath();
+    if (!rest.isEmpty())
+        real += QLatin1Char('/') + rest.join(QLatin1Char('/'));
+    if (drive || dangling || homeReal.isEmpty() || real.isEmpty() ||
+        (real != homeReal && !real.startsWith(homeReal + QLatin1Char('/')))) {
+        qWarning("refused a path outside the program folder: %s (%s)", qUtf8Printable(ToQString(path)),
+                 qUtf8Printable(dangling || real.isEmpty() ? wanted : real));
+        return false;
+    }
+    // Told under the folder's own name (as ProgramFolder gives it), so that paths the gate hands
+    // back compare equal to paths built from that name
+    resolved = home + real.mid(homeReal.size());
+    return true;
 }
 
 bool PathFileExists(const CString& path)

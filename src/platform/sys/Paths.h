@@ -51,6 +51,16 @@ std::string ToNativeBytes(const CString& path, const QString& base = QString());
 // CString then names another file, so a caller that must open it says so with the name.
 CString FromNativePath(const QString& path, bool* pExact = nullptr);
 
+// The gate of every path a script hands in. The path is taken relative to base (a folder in the
+// project code page; empty: the program folder) unless it is absolute, "\" read as "/", letter
+// case as on disk, and every link followed: the part that exists resolved, the part that does
+// not (a file to be made) after it. True, with that absolute path in the file system's form,
+// when it lies inside the program folder (the folder itself included), spelt from the folder's
+// name as ProgramFolder gives it, every link below it resolved; false when it leads out
+// (absolute elsewhere, through "..", through a link), through a link whose target is missing,
+// or names a drive ("C:\..."), which means nothing here. A refusal is logged.
+bool ResolveInsideProgramFolder(const CString& path, const CString& base, QString& resolved);
+
 // Case resolution alone, on a path with "/" separators: components that exist keep their
 // spelling; the first one that neither exists nor matches an entry ends the resolution
 QString ResolvePathCase(const QString& path);

@@ -48,6 +48,9 @@ const std::vector<Setting> kSettings = {
      "QUILLMARK_DEFAULT_PROJECT_PASSWORD"},
     {"script/time_limit_ms", "5000",
      "longest run of one project script in milliseconds (waits for the operator not counted); 0: no limit"},
+    {"shell/allowed_programs", "",
+     "programs outside the program folder that scripts may start (xmain.ShellExecuteApp): full paths or names on "
+     "PATH, separated by commas (empty: none)"},
     {"tcp/allowed_peers", "", "IPv4 addresses a TCP server channel accepts, separated by commas (empty: any)"},
     {"tcp/bind_address", "127.0.0.1", "address a TCP server channel listens on (0.0.0.0: every interface)"},
     {"tcp/idle_seconds", "60",

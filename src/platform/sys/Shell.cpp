@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/PlayerSettings.h"
 #include "platform/sys/Threads.h"
 
 #include <QDesktopServices>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -153,6 +155,31 @@ INT_PTR ShellExecute(void*, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParamete
         return GetShellSink().StartDetached(fi.absoluteFilePath(), args, workDir) ? 42 : Fail(SE_ERR_ACCESSDENIED);
     }
     return GetShellSink().OpenUrl(QUrl::fromLocalFile(fi.absoluteFilePath())) ? 42 : Fail(SE_ERR_NOASSOC);
+}
+
+bool IsAddress(const QString& text) { return HasScheme(text.trimmed()); }
+
+QString AllowedProgram(const QString& program)
+{
+    auto where = [](const QString& name) {
+        const QString found = name.contains(QLatin1Char('/')) ? name : QStandardPaths::findExecutable(name);
+        const QFileInfo info(found);
+        return found.isEmpty() || !info.isFile() || !info.isExecutable() ? QString() : info.canonicalFilePath();
+    };
+    const QString wanted = where(program.trimmed());
+    if (wanted.isEmpty())
+        return QString();
+    const QStringList list = playersettings::Text("shell/allowed_programs").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& entry : list) {
+        const QString e = entry.trimmed();
+        // A name alone, or a full path: a relative path with folders would depend on where the
+        // player was started from
+        if (e.isEmpty() || (e.contains(QLatin1Char('/')) && !e.startsWith(QLatin1Char('/'))))
+            continue;
+        if (where(e) == wanted)
+            return wanted;
+    }
+    return QString();
 }
 
 BOOL StartProgram(const QString& program, const QStringList& args, const QString& workDir)

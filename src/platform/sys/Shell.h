@@ -53,6 +53,15 @@ ShellSink& GetShellSink();
 constexpr INT_PTR SE_ERR_FNF = 2, SE_ERR_ACCESSDENIED = 5, SE_ERR_NOASSOC = 31;
 INT_PTR ShellExecute(void* hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory, int nShowCmd);
 
+// A text with a scheme of two letters or more ("http:", "mailto:"; not a drive letter "C:")
+bool IsAddress(const QString& text);
+
+// The programs outside the program folder that scripts may start, from the player setting
+// shell/allowed_programs: a list of full paths or names found on PATH, separated by commas.
+// The program's path with links followed when the list names the program (a name without a
+// folder is looked up on PATH first), else empty.
+QString AllowedProgram(const QString& program);
+
 // Starts a program with its arguments; TRUE when it started
 BOOL StartProgram(const QString& program, const QStringList& args, const QString& workDir = QString());
 // Opens a "mailto:" address for the address, with the subject and body, through the desktop

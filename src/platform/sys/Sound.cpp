@@ -1,6 +1,7 @@
 #include "platform/sys/Sound.h"
 
 #include "platform/sys/Paths.h"
+#include "platform/sys/ProjectFile.h"
 
 #include <QtGlobal>
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -55,14 +57,17 @@ class PlayerSoundSink : public SoundSink {
 public:
     bool Play(const QString& path, DWORD flags) override
     {
-        if (!QFileInfo::exists(path))
+        // The player reads the very file checked here (a regular file, opened without waiting),
+        // held open until the sound ends
+        auto held = std::make_shared<projectfile::Held>(path);
+        if (!held->IsOpen())
             return false;
 #ifdef QM_HAVE_MULTIMEDIA
         if (flags & SND_ASYNC) {
-            std::thread([this, path, flags] { PlayNow(path, flags & ~SND_ASYNC); }).detach();
+            std::thread([this, held, flags] { PlayNow(held->Path(), flags & ~SND_ASYNC); }).detach();
             return true;
         }
-        return PlayNow(path, flags);
+        return PlayNow(held->Path(), flags);
 #else
         static std::once_flag note;
         std::call_once(note, [] { qInfo("sound: this build has no Qt Multimedia; sounds are not played"); });

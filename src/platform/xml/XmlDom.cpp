@@ -1,8 +1,7 @@
 #include "platform/xml/XmlDom.h"
 
-#include "platform/base/RegularFile.h"
-
 #include "platform/codepage/CodePage.h"
+#include "platform/sys/ProjectFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -440,10 +439,10 @@ bool XmlDocument::load(const CString& path)
     // A regular file only, opened without waiting (a FIFO in its place would hold the player)
     std::string bytes;
     int error = 0;
-    if (!regularfile::ReadAll(QFile::encodeName(Q(path)).constData(), bytes, &error)) {
+    if (!projectfile::Read(path, bytes, size_t(-1), &error)) {
         removeContent();
         m_parseError.m_errorCode = XmlParseError::kFileNotFound;
-        m_parseError.m_reason = C("cannot read the file: " + QString::fromLocal8Bit(regularfile::ErrorText(error).c_str()));
+        m_parseError.m_reason = C("cannot read the file: " + QString::fromStdString(projectfile::ErrorText(error)));
         return false;
     }
     return setContent(QByteArray::fromStdString(bytes), path);

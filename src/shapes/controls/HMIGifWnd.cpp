@@ -4,12 +4,12 @@
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiObjects.h"
 #include "platform/gdiplus/SysColors.h"
+#include "platform/sys/ProjectFile.h"
 #include "platform/win/PaintDC.h"
 #include "shapes/controls/HMIPictureFile.h"
 #include "shapes/controls/gif/HMIGifScanner.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPainter>
 
 namespace {
@@ -50,21 +50,15 @@ void CHMIGifWnd::ReleasePicture()
 BOOL CHMIGifWnd::Load(LPCTSTR lpszPath)
 {
     ReleasePicture();
-    QFile file(ToQString(lpszPath ? lpszPath : ""));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Through the player's open helper: a FIFO in the picture's place is refused at once (and
+    // logged there) instead of holding the screen while it opens
+    std::string bytes;
+    int error = 0;
+    if (!projectfile::Read(CString(lpszPath ? lpszPath : ""), bytes, size_t(kMaxPictureFile), &error)) {
         qDebug("Load (file): Error opening file %s\n", lpszPath ? lpszPath : "");
         return FALSE;
     }
-    if (file.size() > kMaxPictureFile) {
-        qDebug("Load (file): Error allocating memory\n");
-        return FALSE;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qDebug("Load (file): An exception occured while reading the file %s\n", lpszPath ? lpszPath : "");
-        return FALSE;
-    }
-    return Load(reinterpret_cast<const BYTE*>(bytes.constData()), size_t(bytes.size()));
+    return Load(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
 }
 
 BOOL CHMIGifWnd::LoadStill(const BYTE* pData, size_t nSize)

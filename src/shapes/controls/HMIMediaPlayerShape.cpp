@@ -39,7 +39,7 @@ HWND CHMIMediaWnd::Open()
     m_pVideo->setGeometry(host->rect());
     m_pVideo->setEnabled(host->isEnabled());
     if (!m_strMediaPath.IsEmpty())
-        m_pVideo->Open(ToQString(m_strMediaPath));
+        m_pVideo->Open(ToNativePath(m_strMediaPath));
     m_pVideo->show();
     m_nVolume = m_pVideo->GetVolume();
     return GetSafeHwnd();

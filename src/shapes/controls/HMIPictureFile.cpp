@@ -1,6 +1,6 @@
 #include "shapes/controls/HMIPictureFile.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/sys/ProjectFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,8 +36,8 @@ QImage HMIDecodePicture(const BYTE* pData, size_t nSize)
 
 QImage HMIReadPictureFile(const CString& strPath)
 {
-    QFile file(ToQString(strPath));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFile)
+    QFile file;
+    if (!projectfile::OpenQFile(strPath, file) || file.size() > kMaxPictureFile)
         return QImage();
     return ReadBounded(&file);
 }

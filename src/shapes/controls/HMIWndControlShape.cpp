@@ -4,6 +4,7 @@
 #include "korvane/QZDrawHelper.h"
 #include "korvane/QZGlobal.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/sys/Paths.h"
 #include "platform/win/CWnd.h"
 
 #include <QCoreApplication>
@@ -138,9 +139,9 @@ CString CHMIWndControlShape::ResolveMediaName(const CString& strName)
     if (path.IsEmpty())
         return CString();
     // A link inside the folder may point anywhere: what it leads to must lie inside too.
-    const QFileInfo file(ToQString(path));
+    const QFileInfo file(ToNativePath(path));
     if (file.exists()) {
-        const QString folder = QFileInfo(ToQString(gfxData.m_strMediaPath)).canonicalFilePath();
+        const QString folder = QFileInfo(ToNativePath(gfxData.m_strMediaPath)).canonicalFilePath();
         const QString target = file.canonicalFilePath();
         if (folder.isEmpty() || !target.startsWith(folder + QLatin1Char('/')))
             return CString();

@@ -7,6 +7,7 @@
 #include "korvane/QZPVisualProxy.h"
 #include "platform/gdiplus/CDC.h"
 #include "platform/gdiplus/GdiBitmaps.h"
+#include "platform/sys/Paths.h"
 
 #include <QFileInfo>
 
@@ -32,7 +33,7 @@ CString MediaFilePath(const CString& strName)
 
 BOOL FileExists(const CString& strPath)
 {
-    return !strPath.IsEmpty() && QFileInfo::exists(QString::fromStdString(strPath.str()));
+    return !strPath.IsEmpty() && PathFileExists(strPath);
 }
 
 CString SvgMediaHref(const CString& strPath)

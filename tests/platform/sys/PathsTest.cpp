@@ -133,6 +133,49 @@ TEST_F(DiskPaths, CodePageNames)
     EXPECT_EQ(FromNativePath(QString::fromUtf8("\xE3\x82\xBD")), "\x83\x5C");
 }
 
+// The gate of script paths: where a path leads with every link followed, relative to a base
+// folder, inside the program folder or refused
+TEST_F(DiskPaths, TheGateKeepsPathsInsideTheProgramFolder)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    ASSERT_TRUE(QFile::link(outside.path(), m_root + QStringLiteral("/YjgFiles/out")));
+    ASSERT_TRUE(QFile::link(m_root + QStringLiteral("/YjgFiles/Sub"), m_root + QStringLiteral("/sublink")));
+    ASSERT_TRUE(QFile::link(m_root + QStringLiteral("/gone"), m_root + QStringLiteral("/dangling")));
+    SetProgramFolder(m_root);
+    const QString away = QFileInfo(outside.path()).fileName();
+    const struct {
+        QString path;
+        const char* base;
+        const char* leadsTo;  // below the program folder; null: refused
+    } cases[] = {
+        {"main.yjg", "YjgFiles", "YjgFiles/Main.yjg"},
+        {"Sub\\new.yjg", "yjgfiles", "YjgFiles/Sub/new.yjg"},
+        {"../main.dat", "YjgFiles", "main.dat"},
+        {"", "YjgFiles", "YjgFiles"},
+        {m_root + "/YjgFiles/Main.yjg", "", "YjgFiles/Main.yjg"},
+        {"sublink/Pump.yjg", "", "YjgFiles/Sub/Pump.yjg"},
+        {"new/deeper/file.txt", "", "new/deeper/file.txt"},
+        {"../x", "", nullptr},
+        {"../../" + away + "/x", "YjgFiles", nullptr},
+        {outside.path() + "/x", "", nullptr},
+        {"out/x", "YjgFiles", nullptr},
+        {"YjgFiles/out", "", nullptr},
+        {"dangling", "", nullptr},
+        {"dangling/x", "", nullptr},
+        {"C:\\Plant\\x.txt", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        QString resolved;
+        const bool inside = ResolveInsideProgramFolder(FromQString(c.path), c.base, resolved);
+        EXPECT_EQ(inside, c.leadsTo != nullptr) << c.path.toStdString() << " from " << c.base;
+        if (c.leadsTo)
+            EXPECT_EQ(resolved, m_root + u'/' + QString::fromLatin1(c.leadsTo)) << c.path.toStdString();
+        else
+            EXPECT_TRUE(resolved.isEmpty()) << c.path.toStdString();
+    }
+}
+
 TEST(ProgramFolder, Precedence)
 {
     QTemporaryDir a, b;

@@ -543,7 +543,7 @@ const Case kCases[] = {
      }},
     {"SaveCopyKeepsTheScreensOwnFile",
      "app.SetModifiedFlag(true);\n"
-     "x.Value = (app.Write('/proc/no/such/folder.yjg') ? 1 : 0) + (app.GetModifiedFlag() ? 10 : 0);\n"
+     "x.Value = (app.Write('no/such/folder/screen.yjg') ? 1 : 0) + (app.GetModifiedFlag() ? 10 : 0);\n"
      "app.MoveShape(app.FindShapeWithKey1('tank'), 0, 100); app.SaveToYjgFile('saved.yjg');\n"
      "y.Value = app.GetModifiedFlag() ? 1 : 0; app.RemoveShapeWithoutUndo(app.FindShapeWithKey1('tank'));\n"
      "z.Value = (app.LoadYjgFromFile('saved.yjg') ? app.GetSnapYPos(app.FindShapeWithKey1('tank')) : -1) + "
@@ -551,7 +551,7 @@ const Case kCases[] = {
      "app.MoveShape(app.FindShapeWithKey1('tank'), 5, 0); app.SaveToYjgFile('');",
      "app.SetModifiedFlag True\n"
      "x.Value = 0\n"
-     "If app.Write(\"/proc/no/such/folder.yjg\") Then x.Value = 1\n"
+     "If app.Write(\"no/such/folder/screen.yjg\") Then x.Value = 1\n"
      "If app.GetModifiedFlag() Then x.Value = x.Value + 10\n"
      "app.MoveShape app.FindShapeWithKey1(\"tank\"), 0, 100 : app.SaveToYjgFile \"saved.yjg\"\n"
      "y.Value = 0\n"
