@@ -28,6 +28,7 @@
 #include "app/Quillmark.h"
 
 #include "app/RefusedRows.h"
+#include "database/ProjectDataSource.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/PlayerSettings.h"
 
@@ -80,10 +81,13 @@ BOOL CQuillmarkApp::ChooseProjectDatabase()
     if (!m_strDatabaseConnect.IsEmpty())
         return TRUE;
     const CString& name = m_strProjectFile;
-    m_strDatabaseSource = name.GetLength() > 4 ? name.Left(name.GetLength() - 4) : CString();
-    if (m_strDatabaseSource.IsEmpty())
+    const CString project = name.GetLength() > 4 ? name.Left(name.GetLength() - 4) : CString();
+    if (project.IsEmpty())
         return FALSE;
-    m_strDatabaseFile = ToNativeBytes(GetAppDirectory() + m_strDatabaseSource + ".mdb");
+    m_strDatabaseFile = ToNativeBytes(GetAppDirectory() + project + ".mdb");
+    // Named after the project and its folder: two folders whose projects share a name have a
+    // data source each
+    m_strDatabaseSource = projectdsn::Name(project, ToNativeBytes(GetAppDirectory()));
     return TRUE;
 }
 
@@ -98,6 +102,8 @@ BOOL CQuillmarkApp::ConnectProjectDatabase()
         if (m_strDatabaseFile.empty() ||
             !m_database.OpenProjectDatabase(m_strDatabaseSource, m_strDatabaseFile.c_str(), fresh))
             return FALSE;
+        // Marked as the player's, so that it goes with its folder
+        projectdsn::Mark(m_strDatabaseSource, ToNativeBytes(GetAppDirectory()), m_strDatabaseFile);
         // A file made by an earlier run that was stopped before its tables, or by someone else
         if (!fresh && !m_database.EnsureProjectTables())
             return FALSE;

@@ -8,6 +8,7 @@
 #include "app/Quillmark.h"
 
 #include "app/OpcBridge.h"
+#include "database/ProjectDataSource.h"
 #include "platform/opc/Opc.h"
 
 #include "devices/core/CDevice.h"
@@ -374,6 +375,9 @@ BOOL CQuillmarkApp::OfferProgramFolder(const QString& error)
 
 BOOL CQuillmarkApp::OpenStartupDatabase()
 {
+    // The data sources players made for program folders that are gone go first
+    for (const CString& gone : projectdsn::RemoveStale())
+        qInfo("removed the data source %s: the program folder it was made for is gone", gone.GetString());
     ChooseProjectDatabase();
     const std::string file = m_strDatabaseFile;
     QString error;

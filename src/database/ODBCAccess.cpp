@@ -210,7 +210,7 @@ BOOL CODBCDatabase::OpenProjectDatabase(const char* lpszDSN, const char* lpszFil
             if (CString(k.c_str()).CompareNoCase("Driver") == 0)
                 driver = v.c_str();
         }
-        ours = db == file && odbc::DriverLibrary(driver) == odbc::DriverLibrary(odbc::kSqliteDriverName);
+        ours = db == file && odbc::SameDriver(driver, odbc::SqliteDriverName());
         if (ours)
             ConfigDataSource(2, odbc::kAccessDriverName, "DSN=" + dsn);
         else

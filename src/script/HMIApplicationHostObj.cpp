@@ -672,6 +672,12 @@ CString CHMIApplicationHostObj::XDoubleToStr(double d, int)
 BOOL CHMIApplicationHostObj::SQLAddDsn(const CString& driver, const CString& file, const CString& dsn,
                                        const CString& table)
 {
+    // A data source names an installed driver; a library named instead is what the driver
+    // manager would load when anybody connects through it
+    CString lower = driver;
+    lower.MakeLower();
+    if (driver.FindOneOf("/\\") >= 0 || lower.Right(3) == ".so" || lower.Find(".so.") >= 0 || lower.Right(4) == ".dll")
+        scripterrors::RaiseDriverNotByName("xmain", "SQLAddDsn", driver);
     CString name = dsn;
     return AddODBCDataSource(driver, file, name, table);
 }

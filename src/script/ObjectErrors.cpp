@@ -21,6 +21,16 @@ void RaisePermissionDenied(const char* object, const char* entry)
         QString::fromLatin1(object));
 }
 
+void RaiseDriverNotByName(const char* object, const char* entry, const CString& driver)
+{
+    throw automation::DispatchError(
+        kInvalidCall,
+        QStringLiteral("Invalid procedure call or argument: %1.%2 names an ODBC driver by its name in the driver "
+                       "list, never by a library: '%3'")
+            .arg(QString::fromLatin1(object), QString::fromLatin1(entry), ToQString(driver)),
+        QString::fromLatin1(object));
+}
+
 void RaiseOutsideProgramFolder(const char* object, const char* entry, const CString& path)
 {
     throw automation::DispatchError(

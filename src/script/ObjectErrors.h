@@ -9,10 +9,14 @@ namespace scripterrors {
 
 constexpr SCODE kNotAvailable = static_cast<SCODE>(0x80004001u);   // E_NOTIMPL
 constexpr SCODE kPermissionDenied = scriptctl::LanguageError(scriptctl::err::PermissionDenied);
+constexpr SCODE kInvalidCall = scriptctl::LanguageError(scriptctl::err::InvalidCall);
 
 // Raises "<object>.<entry> is not available in the run-time player"
 [[noreturn]] void RaiseNotAvailable(const char* object, const QString& entry);
 [[noreturn]] void RaisePermissionDenied(const char* object, const char* entry);
+// Raises "Invalid procedure call or argument: <object>.<entry> names an ODBC driver by its name
+// in the driver list, never by a library: <driver>"
+[[noreturn]] void RaiseDriverNotByName(const char* object, const char* entry, const CString& driver);
 // Raises "Permission denied: <object>.<entry> works inside the program folder only: <path>"
 [[noreturn]] void RaiseOutsideProgramFolder(const char* object, const char* entry, const CString& path);
 // Raises "Permission denied: <object>.<entry> starts programs of the program folder only, or

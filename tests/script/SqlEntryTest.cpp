@@ -85,6 +85,41 @@ TEST_P(SqlEntries, ConnectFailuresAndDataSourceNames)
     EXPECT_FALSE(ODBCDataSourceExists(name));
 }
 
+// A data source a script adds names an installed driver by its name in unixODBC's driver list:
+// a library's path is a script error and writes nothing (the driver manager would load that
+// library for whoever connects); a name that is no installed driver is refused by the installer
+TEST_P(SqlEntries, DataSourcesNameInstalledDriversOnly)
+{
+    const std::string file = qmtest::OdbcTestDir() + "/" + dsn + "/added.mdb";
+    const CString base = CString("Added") + dsn.c_str();
+    auto add = [&](const char* driver, const CString& name) {
+        return p->view->Run(CString(Pick("SetDRTag('n1', SQLAddDsn('", "Dim r : r = 0 : If SQLAddDsn(\"")) + driver +
+                            Pick("', '", "\", \"") + file.c_str() + Pick("', '", "\", \"") + name +
+                            Pick("', '') ? 1 : 0);", "\", \"\") Then r = 1\r\nSetDRTag \"n1\", r"));
+    };
+    ASSERT_EQ(add("SQLite3", base), R::EventRan) << p->view->lastError.GetString();
+    EXPECT_EQ(p->Var("n1")->dCurValue, 1.0);
+    ASSERT_TRUE(ODBCDataSourceExists(base));
+    EXPECT_EQ(odbc::DataSourceAttributes(base)["Driver"], "SQLite3") << "the driver by its name, not its library";
+    bool listed = false;
+    for (const auto& d : odbc::ListDataSources())
+        listed = listed || (d.name == base && d.description == "SQLite3");
+    EXPECT_TRUE(listed) << "the driver manager lists it under the driver's name";
+
+    const std::string library = odbc::DriverLibrary("SQLite3").str();
+    for (const std::string& path : {std::string("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"), library,
+                                    std::string("./evil.so"), std::string("libevil.so.1"), std::string("C:\\\\x\\\\y.dll")}) {
+        SCOPED_TRACE(path);
+        const CString name = base + "p";
+        EXPECT_EQ(add(path.c_str(), name), R::EventRunFailed);
+        EXPECT_NE(p->view->lastError.Find("names an ODBC driver by its name"), -1) << p->view->lastError.GetString();
+        EXPECT_FALSE(ODBCDataSourceExists(name));
+    }
+    ASSERT_EQ(add("No Such Driver", base + "n"), R::EventRan) << p->view->lastError.GetString();
+    EXPECT_EQ(p->Var("n1")->dCurValue, 0.0);
+    EXPECT_FALSE(ODBCDataSourceExists(base + "n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SqlEntries, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "VBScript" : "JScript"; });
 

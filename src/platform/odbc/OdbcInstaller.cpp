@@ -52,70 +52,6 @@ bool SameNoCase(const std::string& a, const std::string& b)
     return CString(a.c_str()).CompareNoCase(b.c_str()) == 0;
 }
 
-// An INI file kept in its order, comments included
-struct IniEntry {
-    std::string key; // empty for a comment or blank line
-    std::string value;
-    std::string raw;
-};
-struct IniSection {
-    std::string name;
-    std::vector<IniEntry> entries;
-};
-struct IniFile {
-    std::vector<IniEntry> head; // lines before the first section
-    std::vector<IniSection> sections;
-
-    IniSection* Find(const std::string& name)
-    {
-        for (auto& s : sections)
-            if (SameNoCase(s.name, name))
-                return &s;
-        return nullptr;
-    }
-    IniSection& Get(const std::string& name)
-    {
-        if (IniSection* s = Find(name))
-            return *s;
-        sections.push_back(IniSection{name, {}});
-        return sections.back();
-    }
-};
-
-const std::string* GetKey(const IniSection& s, const std::string& key)
-{
-    for (auto& e : s.entries)
-        if (!e.key.empty() && SameNoCase(e.key, key))
-            return &e.value;
-    return nullptr;
-}
-
-IniFile ReadIni(const std::string& path)
-{
-    IniFile f;
-    std::ifstream in(path);
-    std::string line;
-    IniSection* cur = nullptr;
-    while (std::getline(in, line)) {
-        std::string t = Trimmed(line);
-        if (!t.empty() && t.front() == '[' && t.back() == ']') {
-            f.sections.push_back(IniSection{t.substr(1, t.size() - 2), {}});
-            cur = &f.sections.back();
-            continue;
-        }
-        IniEntry e;
-        size_t eq = t.find('=');
-        if (!t.empty() && t[0] != '#' && t[0] != ';' && eq != std::string::npos && eq > 0) {
-            e.key = Trimmed(t.substr(0, eq));
-            e.value = Trimmed(t.substr(eq + 1));
-        } else {
-            e.raw = line;
-        }
-        (cur ? cur->entries : f.head).push_back(std::move(e));
-    }
-    return f;
-}
-
 std::string FilePath(const char* file)
 {
     if (!file || CString(file).CompareNoCase("ODBC.INI") == 0)
@@ -154,6 +90,15 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// The file name of a data source's driver: its library's when the entry names an installed
+// driver (as the player writes it), the file of the path an older entry holds
+std::string DriverFile(const char* driver)
+{
+    std::string lib = std::string(driver).find('/') == std::string::npos ? DriverLibrary(driver).str() : driver;
+    const size_t slash = lib.rfind('/');
+    return slash == std::string::npos ? lib : lib.substr(slash + 1);
+}
+
 bool IsAccessDriver(const char* driver)
 {
     CString d(driver);
@@ -178,7 +123,7 @@ std::string Target(const std::map<std::string, std::string>& attrs)
     };
     std::string t;
     if (const std::string* d = get("Driver"))
-        t += DriverLibrary(d->c_str()).str();
+        t += DriverFile(d->c_str());
     t += '|';
     for (const char* k : {"Database", "DBQ", "Servername", "Server", "Port"})
         if (const std::string* v = get(k))
@@ -256,43 +201,40 @@ CString UserIniPath()
 
 CString DriverLibrary(const char* driverName)
 {
-    if (!driverName || !*driverName)
+    // A path is no driver's name: a data source names its driver, never a library
+    if (!driverName || !*driverName || std::strchr(driverName, '/') || !IsInstalledDriver(driverName))
         return CString();
-    std::string name(driverName);
-    if (name.find('/') != std::string::npos)
-        return CString(name.c_str());
-    std::vector<std::string> files;
-    if (const char* s = std::getenv("ODBCSYSINI"); s && *s)
-        files.push_back(std::string(s) + "/" + (std::getenv("ODBCINSTINI") ? std::getenv("ODBCINSTINI") : "odbcinst.ini"));
-    files.push_back("/etc/odbcinst.ini");
-    const char* libDirs[] = {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/", "/usr/lib/odbc/",
-                             "/usr/local/lib/odbc/"};
-    auto resolve = [&](const std::string& lib) -> std::string {
-        if (lib.find('/') != std::string::npos)
-            return FileExists(lib) ? lib : std::string();
-        for (const char* d : libDirs)
-            if (FileExists(d + lib))
-                return d + lib;
-        return std::string();
-    };
-    for (const auto& f : files) {
-        // The driver list is read only, never written: our own reader serves
-        IniFile ini = ReadIni(f);
-        if (IniSection* s = ini.Find(name))
-            if (const std::string* d = GetKey(*s, "Driver"))
-                if (std::string r = resolve(*d); !r.empty())
-                    return CString(r.c_str());
-    }
-    static const std::pair<const char*, const char*> known[] = {
-        {"SQLite3", "libsqlite3odbc.so"},
-        {"SQLite3 ODBC Driver", "libsqlite3odbc.so"},
-        {"PostgreSQL ANSI", "psqlodbca.so"},
-        {"PostgreSQL Unicode", "psqlodbcw.so"},
-    };
-    for (auto& k : known)
-        if (SameNoCase(k.first, name))
-            return CString(resolve(k.second).c_str());
-    return CString();
+    std::vector<char> lib(4096);
+    ::SQLGetPrivateProfileString(driverName, "Driver", "", lib.data(), int(lib.size()), "ODBCINST.INI");
+    return CString(lib.data());
+}
+
+BOOL SameDriver(const char* a, const char* b)
+{
+    const std::string fa = DriverFile(a ? a : ""), fb = DriverFile(b ? b : "");
+    return !fa.empty() && fa == fb;
+}
+
+BOOL IsInstalledDriver(const char* name)
+{
+    if (!name || !*name)
+        return FALSE;
+    for (const CString& d : InstalledDrivers())
+        if (d.CompareNoCase(name) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+CString SqliteDriverName()
+{
+    const std::vector<CString> drivers = InstalledDrivers();
+    for (const CString& d : drivers)
+        if (d.CompareNoCase(kSqliteDriverName) == 0)
+            return d;
+    for (const CString& d : drivers)
+        if (DriverFile(d) == "libsqlite3odbc.so")
+            return d;
+    return CString(kSqliteDriverName);
 }
 
 CString QuoteConnectValue(const char* value)
@@ -326,7 +268,7 @@ CString SqliteFileConnectText(const char* file)
             uri.push_back(kHex[c & 15]);
         }
     }
-    return "DRIVER=" + QuoteConnectValue(DriverLibrary(kSqliteDriverName)) + ";Database=" + CString(uri.c_str()) +
+    return "DRIVER=" + QuoteConnectValue(SqliteDriverName()) + ";Database=" + CString(uri.c_str()) +
            ";Timeout=" + CString(std::to_string(SqliteBusyTimeout()).c_str()) + ";";
 }
 
@@ -395,8 +337,13 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
         return Fail(kInstallerInvalidRequestType, "Invalid type of request.");
     if (!driver || !*driver)
         return Fail(kInstallerInvalidName, "Invalid driver or translator name.");
+    // The Access driver's files are SQLite files here; any other driver is named as unixODBC's
+    // driver list names it, never by a library's path
     const bool access = IsAccessDriver(driver);
-    std::string lib = access ? DriverLibrary(kSqliteDriverName).str() : DriverLibrary(driver).str();
+    const std::string name = access ? SqliteDriverName().str() : std::string(driver);
+    if (!access && std::strchr(driver, '/'))
+        return Fail(kInstallerInvalidName, "A driver is named by its name in the driver list, not by a library's path.");
+    const std::string lib = DriverLibrary(name.c_str()).str();
     if (lib.empty())
         return Fail(kInstallerInvalidName, "The driver is not installed.");
 
@@ -464,7 +411,7 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
         return TRUE;
     }
 
-    std::map<std::string, std::string> fresh{{"Driver", lib}};
+    std::map<std::string, std::string> fresh{{"Driver", name}};
     for (auto& [k, v] : attrs)
         fresh[k] = v;
     if (lib.find("sqlite") != std::string::npos) {
@@ -480,12 +427,12 @@ BOOL ConfigDataSource(WORD request, const char* driver, const char* attributes)
     if (!add && !exists)
         return Fail(kInstallerInvalidDsn, "The data source does not exist.");
     CreatePrivately(UserIniPath().str());
-    if (!exists && !::SQLWriteDSNToIni(dsn.c_str(), lib.c_str()))
+    if (!exists && !::SQLWriteDSNToIni(dsn.c_str(), name.c_str()))
         return FailFromInstaller(kInstallerCreateDsnFailed, "Cannot add the data source.");
     for (auto& [k, v] : fresh)
         if (!WriteUserValue(dsn, k, v))
             return FALSE;
-    return WriteUserValue("ODBC Data Sources", dsn, access ? kAccessDriverName : driver);
+    return WriteUserValue("ODBC Data Sources", dsn, name);
 }
 
 short InstallerError(WORD iError, DWORD* pfErrorCode, CString* pMessage)
@@ -504,14 +451,14 @@ BOOL WriteDSNToIni(const char* dsn, const char* driver)
     ClearError();
     if (!dsn || !*dsn || std::string(dsn).find_first_of(kBadDsnChars) != std::string::npos)
         return Fail(kInstallerInvalidDsn, "Invalid DSN.");
-    std::string lib = DriverLibrary(IsAccessDriver(driver) ? kSqliteDriverName : driver).str();
-    if (lib.empty())
+    const std::string name = IsAccessDriver(driver) ? SqliteDriverName().str() : std::string(driver ? driver : "");
+    if (DriverLibrary(name.c_str()).IsEmpty())
         return Fail(kInstallerInvalidName, "The driver is not installed.");
     std::lock_guard g(g_iniLock);
     CreatePrivately(UserIniPath().str());
-    if (!::SQLWriteDSNToIni(dsn, lib.c_str()))
+    if (!::SQLWriteDSNToIni(dsn, name.c_str()))
         return FailFromInstaller(kInstallerCreateDsnFailed, "Cannot add the data source.");
-    return WriteUserValue("ODBC Data Sources", dsn, driver);
+    return WriteUserValue("ODBC Data Sources", dsn, name);
 }
 
 BOOL RemoveDSNFromIni(const char* dsn)
@@ -602,14 +549,21 @@ BOOL DataSourceExists(const char* dsn)
 
 std::vector<CString> InstalledDrivers()
 {
-    // The API's list: names each ending with a NUL, the list with a second NUL
-    std::vector<char> buf(2000, '\0');
-    WORD used = 0;
     std::vector<CString> names;
-    if (!SQLGetInstalledDrivers(buf.data(), WORD(buf.size() - 1), &used))
+    SQLHENV env = SQL_NULL_HENV;
+    // A fresh environment: the driver manager reads its driver list when it lists it
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         return names;
-    for (const char* p = buf.data(); *p && p < buf.data() + buf.size(); p += std::strlen(p) + 1)
-        names.emplace_back(p);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    for (SQLUSMALLINT dir = SQL_FETCH_FIRST;; dir = SQL_FETCH_NEXT) {
+        SQLCHAR name[512] = {};
+        SQLCHAR attrs[2048] = {};
+        SQLSMALLINT nl = 0, al = 0;
+        if (!SQL_SUCCEEDED(SQLDrivers(env, dir, name, sizeof name, &nl, attrs, sizeof attrs, &al)))
+            break;
+        names.emplace_back(reinterpret_cast<char*>(name));
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
     return names;
 }
 

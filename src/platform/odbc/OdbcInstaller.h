@@ -10,16 +10,21 @@
 // entry does not work headless; this layer does its job on the file instead:
 //
 //   [<dsn>]
-//   Driver = <driver library, absolute path>
+//   Driver = <driver name, as unixODBC's driver list has it>
 //   Description = ...
 //   Database = <file>            (SQLite)
 //   ...                          other attributes as given
 //   [ODBC Data Sources]
 //   <dsn> = <driver name>
 //
+// Drivers are found through unixODBC's own lookup (SQLDrivers, and SQLGetPrivateProfileString
+// on ODBCINST.INI), wherever the installation keeps its driver list; a driver is always named
+// by its name there, never by a library's path (a path is refused: a data source must not make
+// the driver manager load a library of anybody's choosing).
+//
 // The user's file ($ODBCINI, else ~/.odbc.ini) is made readable by the user alone. The Access
 // driver ("Microsoft Access Driver (*.mdb)") has no Linux build; a data source asked of it is
-// a SQLite data source on the same file:
+// a SQLite data source on the same file, under the SQLite driver's own name:
 //   DBQ=<file>          -> Database=<file>
 //   CREATE_DB="<file>"  -> the file is created as an empty SQLite database (never overwritten)
 //   READONLY=TRUE       -> ReadOnly=1   (the connection is then opened read-only)
@@ -78,10 +83,18 @@ CString GetPrivateProfileString(const char* section, const char* key, const char
 // The user's odbc.ini, as the driver manager finds it
 CString UserIniPath();
 
-// Driver library for a driver name: odbcinst.ini in $ODBCSYSINI, then /etc/odbcinst.ini, then
-// the known library names of the drivers we ship with; "" when none is found. A name that is
-// itself a path to a library is returned as it is.
+// The library of an installed driver, as the driver list gives it (a bare file name is the
+// driver manager's to find); "" when the name is no installed driver's. A path is never one.
 CString DriverLibrary(const char* driverName);
+// Whether two data sources' Driver values are the same driver (a name, or the library path an
+// older entry holds, compared by the library's file)
+BOOL SameDriver(const char* a, const char* b);
+// Whether unixODBC's driver list holds a driver of that name (compared without regard to case)
+BOOL IsInstalledDriver(const char* name);
+// The SQLite driver's own name in the driver list: kSqliteDriverName where it is installed so,
+// else the first installed driver whose library is libsqlite3odbc.so; kSqliteDriverName when
+// there is none
+CString SqliteDriverName();
 
 struct DataSourceInfo {
     CString name;
@@ -92,7 +105,7 @@ struct DataSourceInfo {
 std::vector<DataSourceInfo> ListDataSources(bool* ok = nullptr);
 // Whether the driver manager lists a source of that name, compared without regard to case
 BOOL DataSourceExists(const char* dsn);
-// The driver names of SQLGetInstalledDrivers, in its order; empty when it fails
+// The driver names of unixODBC's driver list (SQLDrivers), in its order; empty when it fails
 std::vector<CString> InstalledDrivers();
 
 // The attributes of a data source in the user's or the system's odbc.ini (an empty map when

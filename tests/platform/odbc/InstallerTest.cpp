@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -35,7 +36,11 @@ TEST(OdbcInstaller, AccessDriverBecomesSqliteSourceTheDriverManagerLists)
     EXPECT_TRUE(DataSourceExists("plant"));
     auto a = DataSourceAttributes("Plant");
     EXPECT_EQ(a["Database"], db);
-    EXPECT_NE(a["Driver"].find("libsqlite3odbc"), std::string::npos);
+    EXPECT_EQ(a["Driver"], SqliteDriverName().str()) << "the SQLite driver by its own name";
+    bool listed = false;
+    for (const auto& d : ListDataSources())
+        listed = listed || (d.name == "Plant" && d.description == SqliteDriverName());
+    EXPECT_TRUE(listed) << "listed under the SQLite driver's name, not the Access driver's";
     EXPECT_EQ(a["Timeout"], std::to_string(SqliteBusyTimeout()));
     // the user's file is the user's alone: sources may carry passwords
     EXPECT_EQ(std::filesystem::status(UserIniPath().str()).permissions() &
@@ -111,6 +116,33 @@ TEST(OdbcInstaller, PathsWithSyntaxCharactersReachTheDriverWhole)
 } // namespace
 
 namespace {
+
+// Drivers are found through unixODBC's own lookup, by their names in its driver list; a library
+// named in a driver's place is refused, so that no data source makes the driver manager load
+// a library of anybody's choosing
+TEST(OdbcInstaller, DriversAreNamedByTheDriverListNeverByALibrary)
+{
+    const std::vector<CString> drivers = InstalledDrivers();
+    ASSERT_NE(std::find(drivers.begin(), drivers.end(), CString(SqliteDriverName())), drivers.end());
+    const CString library = DriverLibrary(SqliteDriverName());
+    EXPECT_NE(library.Find("libsqlite3odbc"), -1) << library.GetString();
+    EXPECT_EQ(DriverLibrary("No Such Driver"), "");
+    EXPECT_TRUE(IsInstalledDriver("sqlite3")) << "names compare without regard to case";
+    EXPECT_TRUE(SameDriver("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", SqliteDriverName()))
+        << "an older entry's library path is the same driver";
+    DWORD code = 0;
+    CString msg;
+    const std::string db = Dir() + "/bylib.mdb";
+    for (const std::string lib : {library.str(), std::string("/tmp/evil.so"), std::string("./libsqlite3odbc.so")}) {
+        SCOPED_TRACE(lib);
+        EXPECT_EQ(DriverLibrary(lib.c_str()), "");
+        EXPECT_FALSE(ConfigDataSourceText(kAddDsn, lib.c_str(), ("DSN=ByLib;Database=" + db + ";").c_str()));
+        ASSERT_EQ(InstallerError(1, &code, &msg), kSqlSuccess);
+        EXPECT_EQ(code, kInstallerInvalidName);
+        EXPECT_FALSE(WriteDSNToIni("ByLib", lib.c_str()));
+        EXPECT_FALSE(DataSourceExists("ByLib"));
+    }
+}
 
 TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheFile)
 {

@@ -1,7 +1,9 @@
 #pragma once
 // Points the driver manager at a private folder for the whole test program: a user odbc.ini
-// and an empty driver list of our own, so no test reads or changes the account's sources.
-// The folder goes when the program ends.
+// and no system data sources, so no test reads or changes the account's sources, and a copy of
+// the machine's driver list (where unixODBC says it keeps it), so that the drivers are found
+// the way the player finds them. The folder goes when the program ends.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,8 +17,23 @@ inline const std::string& OdbcTestDir()
     static char path[64];
     static pid_t owner;
     static const std::string dir = [] {
+        // The machine's driver list, as unixODBC's own tool names its file ("DRIVERS....: path")
+        std::string drivers;
+        if (FILE* p = ::popen("odbcinst -j 2>/dev/null", "r")) {
+            char line[1024];
+            while (std::fgets(line, sizeof line, p))
+                if (std::string l = line; l.rfind("DRIVERS", 0) == 0 && l.find(": ") != std::string::npos) {
+                    drivers = l.substr(l.find(": ") + 2);
+                    while (!drivers.empty() && (drivers.back() == '\n' || drivers.back() == ' '))
+                        drivers.pop_back();
+                }
+            ::pclose(p);
+        }
         char tmpl[] = "/tmp/qm-odbc-test-XXXXXX";
         std::string d = ::mkdtemp(tmpl);
+        std::error_code copied;
+        if (!drivers.empty())
+            std::filesystem::copy_file(drivers, d + "/odbcinst.ini", copied);
         ::setenv("ODBCINI", (d + "/odbc.ini").c_str(), 1);
         ::setenv("ODBCSYSINI", d.c_str(), 1);
         ::setenv("HOME", d.c_str(), 1);
