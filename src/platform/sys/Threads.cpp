@@ -8,13 +8,19 @@
 #include <cstdio>
 #include <vector>
 
+// One lock guards the state of every waitable object. Each waiting thread sleeps on a condition
+// of its own, registered with the objects it waits on, so a change wakes only the threads that
+// wait on the changed object (a page with dozens of idle animation threads stays quiet while
+// one of them runs).
+struct SyncWaiter {
+    std::condition_variable cv;
+};
+
 namespace {
 
-// One lock and one condition for every waitable object: a change of any object wakes every
-// waiter, which then looks at its own objects. The player has a handful of waiting threads,
-// so this costs nothing and keeps waits on several objects simple and exact.
 std::mutex g_mutex;
-std::condition_variable g_cv;
+// Every thread waiting now, for WakeWaiters
+std::vector<SyncWaiter*> g_waiters;
 
 thread_local DWORD t_lastError = 0;
 
@@ -22,17 +28,27 @@ using steady = std::chrono::steady_clock;
 
 steady::time_point Now() { return GetClock().SteadyNow(); }
 
-// Waits on the condition until the deadline of the (possibly replaced) steady clock
-void WaitUntil(std::unique_lock<std::mutex>& lock, std::optional<steady::time_point> deadline)
+void Unlist(std::vector<SyncWaiter*>& list, SyncWaiter* w)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (*it == w) {
+            *it = list.back();
+            list.pop_back();
+            return;
+        }
+}
+
+// Waits on the waiter's condition until the deadline of the (possibly replaced) steady clock
+void WaitUntil(SyncWaiter& waiter, std::unique_lock<std::mutex>& lock, std::optional<steady::time_point> deadline)
 {
     if (!deadline) {
-        g_cv.wait(lock);
+        waiter.cv.wait(lock);
         return;
     }
     auto left = *deadline - Now();
     if (left <= steady::duration::zero())
         return;
-    g_cv.wait_until(lock, steady::now() + left);
+    waiter.cv.wait_until(lock, steady::now() + left);
 }
 
 std::optional<steady::time_point> Earlier(std::optional<steady::time_point> a, std::optional<steady::time_point> b)
@@ -44,6 +60,29 @@ std::optional<steady::time_point> Earlier(std::optional<steady::time_point> a, s
     return std::min(*a, *b);
 }
 
+// Registers a waiter with its objects for the length of one wait
+class WaitRegistration {
+public:
+    WaitRegistration(SyncWaiter& w, DWORD n, CSyncObject* const* objects) : m_w(w), m_n(n), m_objects(objects)
+    {
+        g_waiters.push_back(&m_w);
+        for (DWORD i = 0; i < m_n; ++i)
+            m_objects[i]->AddWaiter(&m_w);
+    }
+    ~WaitRegistration()
+    {
+        for (DWORD i = 0; i < m_n; ++i)
+            m_objects[i]->RemoveWaiter(&m_w);
+        Unlist(g_waiters, &m_w);
+    }
+    WaitRegistration(const WaitRegistration&) = delete;
+    WaitRegistration& operator=(const WaitRegistration&) = delete;
+
+private:
+    SyncWaiter& m_w;
+    DWORD m_n;
+    CSyncObject* const* m_objects;
+};
 } // namespace
 
 void Sleep(DWORD ms)
@@ -61,7 +100,16 @@ void SetLastError(DWORD e) { t_lastError = e; }
 void WakeWaiters()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_cv.notify_all();
+    for (SyncWaiter* w : g_waiters)
+        w->cv.notify_one();
+}
+
+void CSyncObject::RemoveWaiter(SyncWaiter* w) { Unlist(m_waiters, w); }
+
+void CSyncObject::WakeObjectWaiters()
+{
+    for (SyncWaiter* w : m_waiters)
+        w->cv.notify_one();
 }
 
 DWORD WaitForMultipleObjects(DWORD nCount, CSyncObject* const* objects, BOOL bWaitAll, DWORD ms)
@@ -75,6 +123,8 @@ DWORD WaitForMultipleObjects(DWORD nCount, CSyncObject* const* objects, BOOL bWa
     if (ms != INFINITE)
         deadline = Now() + std::chrono::milliseconds(ms);
     std::unique_lock<std::mutex> lock(g_mutex);
+    SyncWaiter waiter;
+    std::optional<WaitRegistration> registered;
     for (;;) {
         steady::time_point now = Now();
         if (bWaitAll) {
@@ -84,14 +134,12 @@ DWORD WaitForMultipleObjects(DWORD nCount, CSyncObject* const* objects, BOOL bWa
             if (all) {
                 for (DWORD i = 0; i < nCount; ++i)
                     objects[i]->Take();
-                g_cv.notify_all();
                 return WAIT_OBJECT_0;
             }
         } else {
             for (DWORD i = 0; i < nCount; ++i)
                 if (objects[i]->IsSignalled(now)) {
                     objects[i]->Take();
-                    g_cv.notify_all();
                     return WAIT_OBJECT_0 + i;
                 }
         }
@@ -100,7 +148,9 @@ DWORD WaitForMultipleObjects(DWORD nCount, CSyncObject* const* objects, BOOL bWa
         std::optional<steady::time_point> wake = deadline;
         for (DWORD i = 0; i < nCount; ++i)
             wake = Earlier(wake, objects[i]->NextChange());
-        WaitUntil(lock, wake);
+        if (!registered)
+            registered.emplace(waiter, nCount, objects);
+        WaitUntil(waiter, lock, wake);
     }
 }
 
@@ -120,7 +170,7 @@ BOOL CEvent::SetEvent()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     m_bSignalled = true;
-    g_cv.notify_all();
+    WakeObjectWaiters();
     return TRUE;
 }
 
@@ -138,7 +188,7 @@ BOOL CEvent::PulseEvent()
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         m_bSignalled = true;
-        g_cv.notify_all();
+        WakeObjectWaiters();
     }
     std::this_thread::yield();
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -167,7 +217,7 @@ BOOL CWaitableTimer::Set(LONGLONG dueMs, LONG periodMs)
     m_period = std::chrono::milliseconds(periodMs);
     m_bActive = true;
     m_bSignalled = false; // setting the timer resets it
-    g_cv.notify_all();
+    WakeObjectWaiters();
     return TRUE;
 }
 
@@ -280,7 +330,7 @@ BOOL CWorkerThread::Start(std::function<UINT()> fn, const char* name)
             m_nExitCode = code;
             std::lock_guard<std::mutex> lock(g_mutex);
             m_bEnded = true;
-            g_cv.notify_all();
+            WakeObjectWaiters();
         });
     } catch (const std::system_error&) {
         return FALSE;

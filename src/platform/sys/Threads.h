@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 constexpr DWORD INFINITE = 0xFFFFFFFFu;
 constexpr DWORD WAIT_OBJECT_0 = 0, WAIT_ABANDONED = 0x80, WAIT_TIMEOUT = 258, WAIT_FAILED = 0xFFFFFFFFu;
@@ -29,7 +30,10 @@ void Sleep(DWORD dwMilliseconds);
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
 
-// Something a thread can wait for
+struct SyncWaiter;
+
+// Something a thread can wait for. A change of the object wakes only the threads waiting on it:
+// a page of animations whose timers are idle keeps its threads asleep.
 class CSyncObject {
 public:
     virtual ~CSyncObject() = default;
@@ -40,6 +44,17 @@ public:
     virtual bool IsSignalled(std::chrono::steady_clock::time_point now) = 0;
     virtual void Take() {}
     virtual std::optional<std::chrono::steady_clock::time_point> NextChange() const { return std::nullopt; }
+
+    // Under the wait lock (internal): the threads waiting on this object now
+    void AddWaiter(SyncWaiter* w) { m_waiters.push_back(w); }
+    void RemoveWaiter(SyncWaiter* w);
+
+protected:
+    // Under the wait lock: the object changed, so its waiters look at it again
+    void WakeObjectWaiters();
+
+private:
+    std::vector<SyncWaiter*> m_waiters;
 };
 
 // Waits for one object; WAIT_OBJECT_0 or WAIT_TIMEOUT

@@ -4,6 +4,7 @@
 #include "platform/win/CWinApp.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/ListCtrl.h"
+#include "platform/win/OpaqueImage.h"
 #include "platform/win/WndBridge.h"
 
 #include "platform/gdiplus/CDC.h"
@@ -165,7 +166,7 @@ public:
             box->DrawItem(&dis);
             dc.Detach();
         }
-        painter->drawImage(r.topLeft(), img);
+        DrawOpaqueImage(*painter, r.topLeft(), img);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override

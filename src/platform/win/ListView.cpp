@@ -7,6 +7,7 @@
 #include "platform/gdiplus/FontMap.h"
 #include "platform/gdiplus/SysColors.h"
 #include "platform/win/ImageList.h"
+#include "platform/win/OpaqueImage.h"
 #include "platform/win/WndBridge.h"
 
 #include <QApplication>
@@ -422,7 +423,7 @@ void CListCtrl::OnPaint()
         DrawReport(&dc, CRect(pr.left(), pr.top(), pr.right() + 1, pr.bottom() + 1));
     }
     QPainter p(client);
-    p.drawImage(client->paintRect.topLeft(), client->cache, client->paintRect);
+    DrawOpaqueImage(p, client->paintRect.topLeft(), client->cache, client->paintRect);
 }
 
 BOOL CListCtrl::OnEraseBkgnd(CDC* pDC)

@@ -1,6 +1,7 @@
 #include "platform/win/PaintDC.h"
 
 #include "platform/win/CWnd.h"
+#include "platform/win/OpaqueImage.h"
 #include "platform/win/WindowSurface.h"
 #include "platform/win/WndBridge.h"
 
@@ -40,7 +41,7 @@ CPaintDC::~CPaintDC()
     // (a control that paints itself marks its own paint event)
     if ((host && host->InPaint()) || w->property("qm_in_paint").toBool()) {
         QPainter p(w);
-        p.drawImage(0, 0, m_image);
+        DrawOpaqueImage(p, QPoint(0, 0), m_image);
     } else {
         w->update();
     }

@@ -1,6 +1,7 @@
 #include "platform/win/WindowSurface.h"
 
 #include "platform/win/CWnd.h"
+#include "platform/win/OpaqueImage.h"
 #include "platform/win/WndBridge.h"
 
 #include <QEvent>
@@ -79,7 +80,7 @@ void QmWndSurface::Paint(QWidget* w, QPaintEvent* e, void (*paint)(QWidget*))
     }
     QPainter p(w);
     p.setClipRegion(e->region());
-    p.drawImage(0, 0, m_image);
+    DrawOpaqueImage(p, QPoint(0, 0), m_image);
 }
 
 void QmWndSurface::Scroll(int dx, int dy, const QRect& area, const QRect& clip)

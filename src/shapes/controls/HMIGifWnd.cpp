@@ -217,14 +217,17 @@ BOOL CHMIGifWnd::Draw()
         if (m_thread.IsRunning())
             return TRUE;
         m_bExit = false;
+        // Playing from here on, not from when the thread first runs: a stop right after this
+        // Draw must find the animation to end
+        m_bPlaying = true;
         if (!m_thread.Start(
                 [this] {
-                    m_bPlaying = true;
                     RunAnimation();
                     m_bPlaying = false;
                     return UINT(0);
                 },
                 "gif animation")) {
+            m_bPlaying = false;
             qDebug("Draw: Couldn't start a GIF animation thread\n");
             return FALSE;
         }

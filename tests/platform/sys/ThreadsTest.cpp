@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <vector>
 
@@ -55,6 +57,45 @@ TEST(Event, WakesAWaitingThread)
     ev.SetEvent();
     t.join();
     EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+}
+
+// The times a thread went to sleep so far
+long SleepsOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+TEST(Event, WakesOnlyTheThreadsWaitingOnIt)
+{
+    // A thread waiting on its own event sleeps through a thousand signals of another object,
+    // as an idle animation thread must while the others run
+    CEvent idle, busy, done;
+    std::atomic<long> idleSleeps{-1};
+    std::thread quiet([&] {
+        const long before = SleepsOfThisThread();
+        WaitForSingleObject(&idle, INFINITE);
+        idleSleeps = SleepsOfThisThread() - before;
+    });
+    std::thread worker([&] {
+        for (int i = 0; i < 1000; ++i)
+            WaitForSingleObject(&busy, INFINITE);
+        done.SetEvent();
+    });
+    std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 1000; ++i) {
+        busy.SetEvent();
+        std::this_thread::yield();
+    }
+    // Signals that met an event still set were merged: top up until the worker has all of them
+    while (WaitForSingleObject(&done, 1) == WAIT_TIMEOUT)
+        busy.SetEvent();
+    worker.join();
+    idle.SetEvent();
+    quiet.join();
+    EXPECT_GE(idleSleeps.load(), 1);
+    EXPECT_LT(idleSleeps.load(), 50) << "woken by another object's signals";
 }
 
 class ManualClockTest : public ::testing::Test {

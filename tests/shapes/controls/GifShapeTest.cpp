@@ -41,6 +41,16 @@ bool WaitForFrames(const CHMIGifWnd& w, long long n)
     return w.GetFramesDrawn() == n;
 }
 
+// A GIF shape showing the media folder's "anim.gif" on the running screen
+CHMIGifShape* InsertGifShape(Screen& s)
+{
+    auto* shape = new CHMIGifShape;
+    shape->Create(QZPRect(20, 20, 120, 120), "");
+    shape->m_strGifFile = "anim.gif";
+    s.model.InsertShape(shape);
+    return shape;
+}
+
 class ClockedTest : public ::testing::Test {
 protected:
     ManualClock clock;
@@ -190,6 +200,28 @@ TEST_F(ClockedTest, NoControlExtensionShowsFor100ms)
     w.StopAnimation();
 }
 
+TEST_F(ClockedTest, StopRightAfterPlayEndsTheAnimation)
+{
+    // A screen that shows its GIF boxes still stops them right after they start: the stop must
+    // find each animation playing however late its thread first runs, and end it
+    MediaFolder media;
+    media.Write("anim.gif", ThreeFrames());
+    Screen s;
+    for (int i = 0; i < 20; ++i) {
+        CHMIGifShape* shape = InsertGifShape(s);
+        CHMIGifWnd* w = shape->GetGifWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->IsRunning()) << i;
+        shape->StopGif();
+        EXPECT_FALSE(w->IsRunning()) << i;
+        const long long drawn = w->GetFramesDrawn();
+        EXPECT_LE(drawn, 1) << i;
+        Advance(1000);
+        QThread::msleep(2);
+        EXPECT_EQ(w->GetFramesDrawn(), drawn) << i << ": the stopped animation went on";
+    }
+}
+
 TEST(HMIGifWnd, StillPictures)
 {
     QImage picture(12, 6, QImage::Format_RGB32);
@@ -229,10 +261,7 @@ TEST_F(ClockedTest, ShapeOnARunningScreen)
     media.Write("anim.gif", ThreeFrames());
     media.Write("noext", ThreeFrames());
     Screen s;
-    auto* shape = new CHMIGifShape;
-    shape->Create(QZPRect(20, 20, 120, 120), "");
-    shape->m_strGifFile = "anim.gif";
-    s.model.InsertShape(shape);
+    CHMIGifShape* shape = InsertGifShape(s);
     CHMIGifWnd* w = shape->GetGifWnd();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->IsWindowEnabled()) << "input passes to the canvas";
