@@ -113,6 +113,7 @@ TEST(AlarmTable, HeadingsFollowTheAlarmTable)
     {
         AlarmScreen s;
         CHMIAlarmListShape* shape = s.Add();
+        ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader));
         EXPECT_EQ(Headings(*shape->GetList()),
                   (std::vector<CString>{"index", "Tag", "ID", "Time", "Description", "Value", "Limit Value", "Confirm",
                                         "Alarm Group", "Zone", "Operator"}));
@@ -122,7 +123,9 @@ TEST(AlarmTable, HeadingsFollowTheAlarmTable)
     }
     a.app.FlushHistory();
     AlarmScreen s;
-    EXPECT_EQ(Headings(*s.Add()->GetList()),
+    CHMIAlarmListShape* shape = s.Add();
+    ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader)) << "the row that names them is read aside";
+    EXPECT_EQ(Headings(*shape->GetList()),
               (std::vector<CString>{"ID", "TagName", "TypeID", "EventTime", "Description", "CurrentValue", "LimitValue",
                                     "Confirm", "AlarmGroup", "CurZone", "OperatorName"}));
 }
@@ -136,6 +139,7 @@ TEST(AlarmTable, RowsNewestFirstInTheAlarmColours)
         a.Raise();
     AlarmScreen s;
     CHMIAlarmListShape* shape = s.Add();
+    ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader)) << "the headings settled";
     CHMIAlarmListCtrl& list = *shape->GetList();
     EXPECT_TRUE(list.IsWindowEnabled());
     shape->UpdateAlarmRows();

@@ -32,6 +32,7 @@ TEST(PostgresLists, FoldedNamesGiveTheSameHeadingsAndRows)
 
     AlarmScreen s;
     CHMIAlarmListShape* alarms = s.Add(QZPRect(0, 0, 600, 200));
+    ASSERT_TRUE(qmtest::WaitForDatabaseReads(a.app.m_databaseReader));
     std::vector<CString> headings;
     for (int c = 0; c < alarms->GetList()->GetColumnCount(); ++c)
         headings.push_back(alarms->GetList()->GetColumnHeading(c));

@@ -68,6 +68,18 @@ void CHMIAlarmListShape::FillWindow(CWnd*)
     DoModelSwitch(0);
 }
 
+namespace {
+
+// Four times the heading, in a screen's device context with its own font
+int HeadingWidth(const char* heading)
+{
+    QImage screen(1, 1, QImage::Format_ARGB32);
+    CDC dc(&screen);
+    return 4 * dc.GetTextExtent(heading).cx;
+}
+
+} // namespace
+
 void CHMIAlarmListShape::LoadAlarmTable()
 {
     CHMIAlarmListCtrl* list = GetList();
@@ -77,21 +89,23 @@ void CHMIAlarmListShape::LoadAlarmTable()
     list->SetRedraw(FALSE);
     list->RemoveAllRows();
     list->DeleteAllColumns();
+    m_read.Cancel();
     CQuillmarkApp* app = GetQuillmarkApp();
-    if (app && app->m_database.IsConnected()) {
-        int names = 0;
-        {
-            auto lock = app->m_database.Lock();
-            // The headings need the names of one row, not the table: the first row alone is read
-            if (app->m_database.ExecuteQuery("SELECT * FROM Alarm WHERE ID = (SELECT MIN(ID) FROM Alarm)") > 0)
-                if (const CODBCRow* row = app->m_database.GetRow(0))
-                    names = row->GetCount();
-        }
-        const char* const* headings = names == 11 ? kDatabaseHeadings : kDefaultHeadings;
-        QImage screen(1, 1, QImage::Format_ARGB32);  // a screen's device context, its own font
-        CDC dc(&screen);
+    // Without a database the list has no columns; the question never waits for the database
+    if (app && !app->m_database.GetConnectText().IsEmpty()) {
         for (int c = 0; c < 11; ++c)
-            list->InsertColumn(c, headings[c], LVCFMT_LEFT, 4 * dc.GetTextExtent(headings[c]).cx, 0);
+            list->InsertColumn(c, kDefaultHeadings[c], LVCFMT_LEFT, HeadingWidth(kDefaultHeadings[c]), 0);
+        // The database's own names need those of one row, not the table: the first row alone
+        m_read = app->m_databaseReader.Read(
+            "SELECT * FROM Alarm WHERE ID = (SELECT MIN(ID) FROM Alarm)", [this](CQueryRows& rows) {
+                CHMIAlarmListCtrl* shown = GetList();
+                if (!shown || rows.rows.empty() || rows.rows.front()->GetCount() != 11)
+                    return;
+                for (int c = 0; c < 11; ++c) {
+                    shown->SetColumnHeading(c, kDatabaseHeadings[c]);
+                    shown->SetColumnWidth(c, HeadingWidth(kDatabaseHeadings[c]));
+                }
+            });
     }
     list->UnlockWindowUpdate();
     list->SetRedraw(TRUE);

@@ -8,9 +8,13 @@
 // so every new alarm appears once, also when a flood has trimmed the application's array
 // several times between two refreshes; its row limit bounds what it keeps, and what the limit
 // leaves out is counted and logged. A record acknowledged anywhere is shown acknowledged here
-// too. Opening reads one row of the Alarm table for the headings, never the table.
+// too. Opening reads one row of the Alarm table for the headings, never the table, and reads
+// it through the application's database reader: the list opens at once with the default
+// headings and takes the database's names when that row comes, so a database held by its
+// writer or by another program never holds up the screen that opens.
 //
 // The stored form is the window-control base's; the shape stores nothing of its own.
+#include "database/DatabaseReader.h"
 #include "shapes/controls/HMIWndControlShape.h"
 
 class CHMIWarningWnd;
@@ -40,4 +44,8 @@ public:
 protected:
     CWnd* MakeWindow(CWnd* pParent, const QZPRect& rc) override;
     void FillWindow(CWnd* pWnd) override;
+
+private:
+    // The read of the row that names the headings
+    CPendingRead m_read;
 };
