@@ -1,9 +1,11 @@
 // An export of 100,000 RealData rows (the six columns of the History Report, as text) through
 // the spreadsheet file in one batch, as the export worker writes it: to a workbook, beside
 // libxlsxwriter writing the same cells directly (same constant-memory mode), and to CSV, beside
-// one buffered fwrite of the same text made beforehand. Runs of ours and of the reference are
-// made back to back; the median rates and the median ratio of the pairs are printed with the
-// goal: our rate at least 0.7 of the reference's.
+// one fwrite of the same text made beforehand into a fresh file (ours writes a fresh file too).
+// Runs of ours and of the reference are made back to back; the median rates and the median
+// ratio of the pairs are printed with the goal: our rate at least 0.7 of the reference's.
+// Where the time goes is printed too: the Save of the text alone, and the reading of the
+// caller's 600,000 fields alone (no text made), which any export of these rows has to do.
 #include "database/HMISpreadSheet.h"
 #include "platform/base/COleDateTime.h"
 
@@ -140,6 +142,19 @@ struct Pair {
     std::vector<double> ours, reference, ratios, saveRatios;
 };
 Pair g_workbook, g_csv;
+std::vector<double> g_touch; // rows per second of reading every field's length and first byte
+
+// The least any export of the caller's rows does: reading each of its fields once
+double TouchFields()
+{
+    const auto start = std::chrono::steady_clock::now();
+    size_t sum = 0;
+    for (const auto& r : Rows())
+        for (const CString& f : r)
+            sum += size_t(f.GetLength()) + static_cast<unsigned char>(f.GetString()[0]);
+    benchmark::DoNotOptimize(sum);
+    return kRows / Seconds(start);
+}
 
 void Record(Pair& p, double ours, double reference, benchmark::State& state)
 {
@@ -172,6 +187,7 @@ void BM_ExportCsv(benchmark::State& state)
     for (auto _ : state) {
         const double ours = OursTo("ours.csv", ",");
         Record(g_csv, ours, DirectCsv(), state);
+        g_touch.push_back(TouchFields());
     }
 }
 
@@ -200,6 +216,10 @@ int main(int argc, char** argv)
     std::printf("\nExport of %d RealData rows, medians of back-to-back runs:\n", kRows);
     Report("workbook:", "libxlsxwriter direct", g_workbook);
     Report("CSV:", "one fwrite", g_csv);
+    if (!g_touch.empty() && !g_csv.reference.empty())
+        // Reading the caller's fields once, making no text and writing nothing: what quoting
+        // them and writing the text costs comes on top of this
+        std::printf("  %-9s reading the fields alone: ratio %.2f\n", "", Median(g_touch) / Median(g_csv.reference));
     std::error_code ec;
     std::filesystem::remove_all(Dir(), ec);
     return 0;
