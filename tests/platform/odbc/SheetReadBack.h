@@ -76,12 +76,14 @@ inline Sheet ReadWithOpenpyxl(const std::string& path, const std::string& sheet,
     return s;
 }
 
-// LibreOffice's CSV of the first sheet (filter options: comma, double quote, UTF-8)
+// LibreOffice's CSV of the first sheet (filter options: comma, double quote, UTF-8), the cells
+// shown as the C locale shows them
 inline Sheet ReadWithLibreOffice(const std::string& path, const std::string& workDir)
 {
     const std::string out = workDir + "/lo-out";
     std::filesystem::create_directories(out);
-    const std::string cmd = "libreoffice -env:UserInstallation=file://" + workDir +
+    // In one locale whatever the test's: a number cell shows its decimal point as "."
+    const std::string cmd = "LC_ALL=C.UTF-8 LANG=C.UTF-8 libreoffice -env:UserInstallation=file://" + workDir +
                             "/lo-profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir '" + out + "' '" + path + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0)
         return {};
