@@ -68,6 +68,7 @@ struct CExportWorker::State {
     int nTotal = 0;
     int nDone = 0;
     bool bStop = false;
+    bool bStarted = false;
     bool bReading = false;
     Result result = Result::Running;
     CString strError;
@@ -259,6 +260,10 @@ bool CExportWorker::Start(FinishedFn onFinished)
         std::lock_guard g(g_liveLock);
         g_live.insert(s);
     }
+    {
+        std::lock_guard g(s->lock);
+        s->bStarted = true;
+    }
     try {
         // The thread keeps its state: whoever started it may go before it ends
         std::thread([s] {
@@ -268,6 +273,10 @@ bool CExportWorker::Start(FinishedFn onFinished)
             g_liveChanged.notify_all();
         }).detach();
     } catch (const std::system_error&) {
+        {
+            std::lock_guard g(s->lock);
+            s->bStarted = false;
+        }
         std::lock_guard g(g_liveLock);
         g_live.erase(s);
         return false;
@@ -283,6 +292,8 @@ void CExportWorker::RequestStop()
             return;
         m_state->bStop = true;
         m_state->stop = true;
+        if (!m_state->bStarted)
+            return;
     }
     if (m_state->read)
         m_state->read->Cancel();
@@ -303,13 +314,13 @@ void CExportWorker::RequestStop()
 void CExportWorker::Join()
 {
     std::unique_lock g(m_state->lock);
-    m_state->ended.wait(g, [this] { return m_state->bEnded; });
+    m_state->ended.wait(g, [this] { return m_state->bEnded || !m_state->bStarted; });
 }
 
 bool CExportWorker::WaitFor(std::chrono::milliseconds limit)
 {
     std::unique_lock g(m_state->lock);
-    return m_state->ended.wait_for(g, limit, [this] { return m_state->bEnded; });
+    return m_state->ended.wait_for(g, limit, [this] { return m_state->bEnded || !m_state->bStarted; });
 }
 
 bool CExportWorker::IsFinished() const

@@ -44,7 +44,8 @@ public:
     // False when the thread could not be started
     bool Start(FinishedFn onFinished = {});
     void RequestStop();
-    // Waits for the worker to end, for a caller whose own time it is (never the screens')
+    // Waits for the worker to end, for a caller whose own time it is (never the screens'); at
+    // once for a worker never started
     void Join();
     // The same for at most limit; false when it still runs
     bool WaitFor(std::chrono::milliseconds limit);
