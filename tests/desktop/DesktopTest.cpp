@@ -33,6 +33,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace desktop_test;
@@ -241,6 +242,7 @@ enum class Op {
     Mark,            // remember how a part of a window looks (arg "Window x y w h"; Alpha's
                      // Level label by default)
     ExpectChanged,   // n = 1: that part looks different now; 0: it looks the same
+    ExpectIdle,      // while nothing happens the player takes at most n percent of a core
     Signal,          // SIGTERM
     ExpectExit,      // the player ends with status n
     ExpectEvents,    // n rows named arg in the Events table
@@ -450,6 +452,26 @@ protected:
             const bool changed = WaitUntil([&] { return RegionImage() != m_marked; }, s.n ? kWindowWait : milliseconds(1000));
             if (changed != (s.n != 0))
                 return (s.n ? "no change in " : "a change in ") + m_region.toStdString();
+            return {};
+        }
+        case Op::ExpectIdle: {
+            // CPU time over two seconds, from the kernel's account of the process
+            auto cpu = [pid = m_player->Pid()] {
+                QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+                if (!f.open(QIODevice::ReadOnly))
+                    return -1LL;
+                const QByteArray stat = f.readAll();
+                const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+                return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1LL;
+            };
+            const long long before = cpu();
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            const long long after = cpu();
+            if (before < 0 || after < 0)
+                return "the player's CPU time cannot be read";
+            const long long percent = (after - before) * 100 / (2 * ::sysconf(_SC_CLK_TCK));
+            if (percent > s.n)
+                return "the player took " + std::to_string(percent) + " % of a core while it waited";
             return {};
         }
         case Op::Signal:
@@ -680,6 +702,18 @@ TEST_F(Desktop, WithoutAProjectFolderTheReasonIsShownAndAFolderChosen)
     ASSERT_TRUE(s_x->WaitWindow(QStringLiteral("Alpha"))) << m_player->Errors().toStdString();
     m_player->Signal(SIGTERM);
     EXPECT_EQ(m_player->Wait(kWindowWait), 0) << m_player->Errors().toStdString();
+}
+
+// A box the page's open script asks (from the page's first paint) waits as any box does: the
+// player idles until the operator answers, then the page shows
+TEST_F(Desktop, ABoxFromAPageOpenScriptWaitsWithoutSpinning)
+{
+    PlantOptions asking;
+    asking.alphaOpenScript = "xmain.MsgBox('Check the tank before you start');";
+    Run("open-box", {{Op::Start, "-"}, {Op::ExpectWindow, "Quillmark"}, {Op::ExpectIdle, "", 25},
+                     {Op::Answer, "Return"}, {Op::ExpectWindow, "Alpha"}, {Op::ExpectFront}, {Op::Signal},
+                     {Op::ExpectExit, "", 0}},
+        asking);
 }
 
 TEST(Demo, StartsWithoutAWarningAndShowsItsStartValueAndTheDevice)

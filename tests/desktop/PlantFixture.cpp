@@ -108,6 +108,8 @@ bool WritePlant(const QString& folder, const PlantOptions& o, QString& error)
 
     CExtDataModel alpha, beta, pop;
     Page(alpha, "Alpha", kAlphaColour, 40, 60, 360, 260, false);
+    if (o.alphaOpenScript)
+        alpha.PutPropStringValue(PID_PAGE_OPEN_SCRIPT, o.alphaOpenScript);
     auto* link = Shape<CHMIHyLinkShape>(alpha, "pop_link", kPopupLink, "Pop up", o.login);
     link->SetEventType(8);
     link->SetEventString("pop.yjg");

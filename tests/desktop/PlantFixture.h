@@ -23,6 +23,8 @@ struct PlantOptions {
     int designWidth = 0;
     int designHeight = 0;
     const char* startScreens = "alpha.yjg&beta.yjg";
+    // A JScript page open script of alpha
+    const char* alphaOpenScript = nullptr;
 };
 
 inline const QColor kAlphaColour(200, 40, 40);

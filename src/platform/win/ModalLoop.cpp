@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,42 @@ namespace win {
 
 namespace {
 int g_depth = 0;
+
+// A wait that starts inside a widget's paint event (a page's open script runs from the view's
+// first paint) leaves that widget in its paint for as long as the wait lasts. Qt answers every
+// update of a widget in its paint with an "update later" event for it, which the widget turns
+// into one more such event: the wait would spin a core. While a wait runs, those events are
+// dropped and the widget is updated once, whole, after it.
+class DeferredUpdates : public QObject {
+public:
+    DeferredUpdates()
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~DeferredUpdates() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+        for (const QPointer<QWidget>& w : m_widgets)
+            if (w)
+                w->update();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::UpdateLater || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->testAttribute(Qt::WA_WState_InPaintEvent))
+            return false;
+        if (!m_widgets.contains(w))
+            m_widgets.push_back(w);
+        return true;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_widgets;
+};
 std::deque<std::function<void(CWnd*)>>& Callbacks()
 {
     static std::deque<std::function<void(CWnd*)>> q;
@@ -53,6 +91,7 @@ int ModalLoop::Run(CWnd* pModalFor, int nCodeUnanswered)
     ++g_depth;
     // A script that opened this wait does not spend its time limit while the operator answers
     const OperatorWait waiting;
+    const DeferredUpdates deferred;
     if (!Callbacks().empty()) {
         auto fn = std::move(Callbacks().front());
         Callbacks().pop_front();

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <map>
@@ -192,6 +194,47 @@ TEST(ModalLoop, TimersAndPostedMessagesRunWhileABoxWaits)
     ASSERT_FALSE(w.messages.empty());
     EXPECT_EQ(w.messages[0], WM_USER + 5u);
     EXPECT_EQ(win::ModalDepth(), 0);
+}
+
+// A window whose paint asks a question (a page's open script runs from the view's first paint)
+// stays in its paint while the box waits; what updates it meanwhile (the refresh) must not turn
+// into events that come back at once, and the window is painted again after the answer
+class PaintingAsker : public QWidget {
+public:
+    int paints = 0;
+    int updateLaterWhileWaiting = 0;
+    bool waiting = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (++paints > 1)
+            return;
+        waiting = true;
+        win::ModalLoop loop("the question of a paint");
+        win::OnNextModal([&loop](CWnd*) { QTimer::singleShot(500, [&loop] { loop.End(IDOK); }); });
+        loop.Run();
+        waiting = false;
+    }
+    bool event(QEvent* e) override
+    {
+        if (waiting && e->type() == QEvent::UpdateLater)
+            ++updateLaterWhileWaiting;
+        return QWidget::event(e);
+    }
+};
+
+TEST(ModalLoop, AWaitAskedFromAPaintWaitsForEventsAndThePaintComesAfter)
+{
+    ScopedAnswer interactive(nullptr);
+    PaintingAsker w;
+    w.resize(100, 60);
+    QTimer refresh;
+    QObject::connect(&refresh, &QTimer::timeout, &w, [&w] { w.update(); });
+    refresh.start(5);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.paints >= 2; }, 10000)) << "not painted again after the wait";
+    EXPECT_EQ(w.updateLaterWhileWaiting, 0) << "the wait spun on the window's own updates";
 }
 
 TEST(ModalLoop, ABoxAskedFromAWorkerThreadIsShownOnTheUiThread)
