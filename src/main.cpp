@@ -80,7 +80,9 @@ QString HelpText(QCommandLineParser& parser)
                            "     the project database (the reason is logged with the path)\n"
                            "  %2  the command line was not understood\n"
                            "  %3  a question or dialog waited for an operator, and without a display nobody\n"
-                           "     could answer it\n")
+                           "     could answer it\n"
+                           "  128 + signal  after SIGTERM or SIGINT something would not stop within the grace\n"
+                           "     (shutdown/grace_ms): the rows that waited were written and the log names it\n")
                 .arg(QM_EXIT_START_FAILED)
                 .arg(kExitUsage)
                 .arg(win::kExitNobodyToAnswer);

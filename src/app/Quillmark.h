@@ -153,6 +153,14 @@ public:
     // Returns once the signals sent so far have stopped the scripts, so that the shut-down
     // lets the close and exit scripts run after that stop, not before it
     static void WaitForSignalWatcher();
+    // After a shutdown signal the player ends within its grace (the player setting
+    // shutdown/grace_ms), whatever a script or a call is doing: the close and exit scripts may
+    // run until ShutdownScriptDeadline; if the run has not ended a little before the grace is
+    // over, the signal watcher writes the rows that wait and ends the process (128 + signal),
+    // naming what would not stop and the shut-down step it was in (SetShutdownStep; nullptr
+    // once the last rows are written and the database closed).
+    static std::chrono::steady_clock::time_point ShutdownScriptDeadline();
+    static void SetShutdownStep(const char* step);
 
     // ---- commands (Shutdown.cpp, Users.cpp) ----
     void OnAppExit();

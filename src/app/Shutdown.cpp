@@ -18,9 +18,13 @@ int CQuillmarkApp::ExitInstance()
         return m_nExitCode;
     m_bExited = TRUE;
     // A signal stopped the scripts to get here; the close and exit scripts run again, each
-    // within its time limit
+    // within its time limit and all within the signal's grace
     WaitForSignalWatcher();
-    AllowRuns();
+    if (ShutdownSignalled())
+        AllowRunsUntil(ShutdownScriptDeadline());
+    else
+        AllowRuns();
+    SetShutdownStep("stopping the scan and history timers");
     m_scanTimer.Destroy();
     m_flushTimer.Destroy();
     m_fontDefault.DeleteObject();
@@ -30,6 +34,7 @@ int CQuillmarkApp::ExitInstance()
 
     m_observers.clear();
     ForgetWarnedValues();
+    SetShutdownStep("running the project's close assignments");
     if (m_pWorkSpace)
         RunAssignmentScript(m_pWorkSpace->strExpClose);
     {
@@ -54,6 +59,7 @@ int CQuillmarkApp::ExitInstance()
         m_alarmFeed.clear();
         m_events.RemoveAll();
     }
+    SetShutdownStep("closing the screens and running their close and exit scripts");
     m_pHost->DestroyMainFrame();
     // With the dialogs gone, the reads and exports they left stop; one that a driver or the
     // file system still holds is left to end on its own (an export then leaves no file)
@@ -61,6 +67,7 @@ int CQuillmarkApp::ExitInstance()
         qWarning("%d exports did not stop in time; their files are not written", running);
     m_databaseReader.Shutdown(std::chrono::seconds(2));
     const int code = m_nExitCode;
+    SetShutdownStep("releasing the project");
     UnloadDataPlugin();
     {
         std::lock_guard g(m_parserPoolLock);
@@ -73,6 +80,7 @@ int CQuillmarkApp::ExitInstance()
     }
     m_drivers.clear();
     // Last: everything collected until now reaches the database while it answers
+    SetShutdownStep("writing the rows that wait");
     WriteLastPendingRows();
     if (const size_t left = GetPendingRowCount())
         qWarning("%zu rows could not be written to the database", left);
@@ -80,6 +88,7 @@ int CQuillmarkApp::ExitInstance()
         qWarning("%zu rows were dropped in this run: more than %zu waited for the database", m_nDroppedRows,
                  m_nPendingLimit);
     m_database.Close();
+    SetShutdownStep(nullptr);
     // The guard goes last, so that a new player on this folder finds everything written
     ReleaseSingleInstance();
     return code;

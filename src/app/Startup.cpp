@@ -36,12 +36,15 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -77,6 +80,68 @@ extern "C" void PlayerShutdownSignal(int sig)
     }
 }
 
+// The grace of a shutdown signal (shutdown/grace_ms, read at start) and the moment the first
+// signal was taken. Its last part belongs to the rows that wait: the close and exit scripts
+// end before it, and a run still going at its start is ended.
+std::atomic<int> g_nGraceMs{10000};
+std::atomic<long long> g_nSignalAtNs{0};
+std::atomic<const char*> g_pShutdownStep{nullptr};
+// ExitInstance wrote the last rows and closed the database: nothing is left to write
+std::atomic<bool> g_bRowsFinal{false};
+
+std::chrono::milliseconds RowsReserve()
+{
+    return std::chrono::milliseconds(std::min(2000, g_nGraceMs.load() / 4));
+}
+
+std::chrono::steady_clock::time_point SignalTime()
+{
+    const long long ns = g_nSignalAtNs.load();
+    return ns ? std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)) : std::chrono::steady_clock::now();
+}
+
+// The grace is over and the run goes on: something would not stop (a native call of a script,
+// a hung plug-in). The rows that wait are written, if their locks can be had in the time left,
+// and the process ends.
+[[noreturn]] void EndAfterGrace(int sig)
+{
+    std::string held;
+    for (const std::string& name : RunningNow())
+        held += (held.empty() ? "" : ", ") + name;
+    const char* step = g_pShutdownStep.load();
+    if (held.empty())
+        held = step ? std::string("the shut-down (") + step + ")" : "the user-interface thread (it did not get back to its message loop)";
+    else if (step)
+        held += std::string(" (the shut-down was ") + step + ")";
+    qCritical("the player did not end within %d ms of signal %d: %s would not stop; the rows that wait are written "
+              "and the player ends now",
+              g_nGraceMs.load(), sig, held.c_str());
+    if (!g_bRowsFinal.load()) {
+        struct Outcome {
+            std::atomic<bool> done{false};
+            std::atomic<size_t> left{0};
+        };
+        auto outcome = std::make_shared<Outcome>();
+        std::thread([outcome] {
+            if (CQuillmarkApp* app = GetQuillmarkApp()) {
+                app->WriteLastPendingRows();
+                outcome->left = app->GetPendingRowCount();
+            }
+            outcome->done = true;
+        }).detach();
+        const auto until = std::chrono::steady_clock::now() + RowsReserve();
+        while (!outcome->done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!outcome->done)
+            qCritical("the rows that wait could not be written in time: the database or the engine lock is held by "
+                      "what would not stop");
+        else if (outcome->left)
+            qCritical("%zu rows could not be written to the database", outcome->left.load());
+    }
+    std::fflush(nullptr);
+    ::_exit(128 + sig);
+}
+
 // Beside the user-interface thread, which a looping script or a wait may hold: a signal stops
 // every script that runs (and any that would start) so that the thread gets back to the message
 // loop, where the shut-down runs in order and lets the close and exit scripts run again.
@@ -93,6 +158,16 @@ void WatchShutdownSignals()
         g_nSignalsTaken.fetch_add(1);
         g_nSignalToTake.store(int(c));
         qInfo("signal %d: stopping the scripts and shutting down", int(c));
+        long long none = 0;
+        if (g_nSignalAtNs.compare_exchange_strong(
+                none, std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1))) {
+            // The first signal starts the grace
+            const int sig = int(c);
+            std::thread([sig] {
+                std::this_thread::sleep_until(SignalTime() + std::chrono::milliseconds(g_nGraceMs.load()) - RowsReserve());
+                EndAfterGrace(sig);
+            }).detach();
+        }
         const auto until = std::chrono::steady_clock::now() + kStartupSignalGrace;
         while (g_bStartingUp && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -219,6 +294,7 @@ void CQuillmarkApp::CreateFontsAndImageLists()
 
 void CQuillmarkApp::InstallShutdownSignals()
 {
+    g_nGraceMs = int(std::clamp<long long>(playersettings::Number("shutdown/grace_ms"), 500, 3600000));
     if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC) == 0) {
         ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
         std::thread(&WatchShutdownSignals).detach();
@@ -427,6 +503,18 @@ BOOL CQuillmarkApp::OpenStartupDatabase()
 }
 
 BOOL CQuillmarkApp::ShutdownSignalled() { return g_nShutdownSignal.load() != 0; }
+
+std::chrono::steady_clock::time_point CQuillmarkApp::ShutdownScriptDeadline()
+{
+    return SignalTime() + std::chrono::milliseconds(g_nGraceMs.load()) - 2 * RowsReserve();
+}
+
+void CQuillmarkApp::SetShutdownStep(const char* step)
+{
+    g_pShutdownStep = step;
+    // past the last step the rows are written and the database closed
+    g_bRowsFinal = step == nullptr;
+}
 
 void CQuillmarkApp::WaitForSignalWatcher()
 {

@@ -4,6 +4,7 @@
 #include "database/ODBCRecordset.h"
 #include "database/RowFetch.h"
 #include "platform/odbc/OdbcInstaller.h"
+#include "platform/base/RunLimit.h"
 #include "platform/sys/PlayerSettings.h"
 
 #include <QDebug>
@@ -46,7 +47,8 @@ DatabaseMessageSink SetDatabaseMessageSink(DatabaseMessageSink sink) { return g_
 
 void DbMessageBox(const CString& text)
 {
-    if (auto s = g_sink.load())
+    // A shut-down under way asks nobody: the statement it stopped is said in the log
+    if (auto s = g_sink.load(); s && !ShutdownUnderway())
         s(text);
     else
         qWarning("%s", text.GetString());

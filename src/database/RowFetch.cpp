@@ -67,10 +67,18 @@ void FetchRows(CDatabase& db, const char* sql, CFetchedRows& out, CDatabaseRead*
     odbc::Statement st(db.GetHandle());
     SQLHSTMT h = st.get();
     const Watched watch(read, h);
+    // A script's query ends with the script, and every query at the connection's time-out
+    const odbc::StatementWatch limit(h, db.GetQueryTimeout());
+    auto throwIfStopped = [&limit] {
+        if (limit.Stopped())
+            throw CDBException(SQL_ERROR, ("The statement was stopped: " + limit.Why()).c_str());
+    };
+    throwIfStopped();
     const CString adapted = db.AdaptSQL(sql);
     // Success with information is success: a warning from the driver does not cost the rows
     st.Check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(adapted.GetString())), SQL_NTS));
     SQLRETURN rc = SQLExecute(h);
+    throwIfStopped();
     if (rc == SQL_NO_DATA)
         return;
     watch.ThrowIfCancelled();
@@ -81,6 +89,7 @@ void FetchRows(CDatabase& db, const char* sql, CFetchedRows& out, CDatabaseRead*
         rc = SQLFetch(h);
         if (!SQL_SUCCEEDED(rc)) {
             watch.ThrowIfCancelled();
+            throwIfStopped();
             st.Check(rc);
             break;
         }

@@ -1,8 +1,9 @@
 // Scripts that never end, in every kind of event and in both languages, in the real player: each
-// run is stopped at the station's time limit and reported in the script error form, the player
-// stays responsive (its polling timer goes on handing values out of the data plug-in), and
-// SIGTERM ends it in order, also while a script without a limit runs and while one holds up the
-// start-up.
+// run is stopped at the station's time limit and reported in the script error form, naming the
+// script (a timer's script that takes most of its period is told once more, in the log), the
+// player stays responsive (its polling timer goes on handing values out of the data plug-in),
+// and SIGTERM ends it in order, also while a script without a limit runs and while one holds up
+// the start-up; a script the signal stopped is told as stopped, not as timed out.
 #include "PlayerFixture.h"
 
 #include "screens/PropIds.h"
@@ -25,6 +26,22 @@ struct Case {
     int limitMs;          // the station's script time limit; 0: none
     bool runsBeforeStop;  // the event comes while the player runs (not only on the way down)
 };
+
+// What the script is called in its error line and the log
+std::string ScriptName(Event e)
+{
+    switch (e) {
+    case Event::StartUp: return "the start-up script";
+    case Event::PageOpen: return "the page open script of main.yjg";
+    case Event::PageTimer1: return "the page timer 1 script of main.yjg";
+    case Event::PageTimer2: return "the page timer 2 script of main.yjg";
+    case Event::GlobalTimer: return "the global timer script";
+    case Event::PageClose: return "the page close script of main.yjg";
+    case Event::Exit: return "the exit script";
+    }
+    return std::string();
+}
+bool IsTimer(Event e) { return e == Event::PageTimer1 || e == Event::PageTimer2 || e == Event::GlobalTimer; }
 
 const char* Loop(bool vb) { return vb ? "Do\r\nLoop" : "while (true) {}"; }
 
@@ -112,8 +129,19 @@ TEST(RunawayScripts, EachRunStopsAtTheLimitThePlayerGoesOnAndEndsOnSigterm)
         SCOPED_TRACE(kCases[i].name);
         const int beats = players[i]->Handed("beat") - before[i];
         EXPECT_GE(beats, 3) << "the polling timer stood still while the script looped\n" << players[i]->Err();
-        if (kCases[i].runsBeforeStop)
+        if (kCases[i].runsBeforeStop) {
             EXPECT_TRUE(HasScriptError(players[i]->Err())) << players[i]->Err();
+            // the time-out names the script
+            EXPECT_GE(players[i]->ErrLines("Script timed out: " + ScriptName(kCases[i].event) +
+                                           " ran past its time limit of 300 ms"),
+                      1)
+                << players[i]->Err();
+        }
+        // a timer's script that takes most of its period is told once, by name
+        if (IsTimer(kCases[i].event))
+            EXPECT_EQ(players[i]->ErrLines(ScriptName(kCases[i].event) + " took "), 1) << players[i]->Err();
+        else
+            EXPECT_EQ(players[i]->ErrLines("ms period"), 0) << players[i]->Err();
     }
     for (auto& p : players)
         ::kill(p->pid, SIGTERM);
@@ -144,5 +172,11 @@ TEST(RunawayScripts, SigtermStopsAScriptThatHasNoLimit)
         EXPECT_NE(code, -1) << "the player did not end\n" << players[i]->Err();
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
         EXPECT_NE(players[i]->Err().find("stopping the scripts"), std::string::npos) << players[i]->Err();
+        // stopped by the signal, and said so: no time-out
+        EXPECT_EQ(players[i]->ErrLines("Script stopped: " + ScriptName(kUnlimited[i].event) +
+                                       " was running when the player was told to shut down"),
+                  1)
+            << players[i]->Err();
+        EXPECT_EQ(players[i]->ErrLines("timed out"), 0) << players[i]->Err();
     }
 }

@@ -327,6 +327,38 @@ TEST_P(GridQuery, ColumnsInQueryOrderValueIInColumnINullsEmpty)
     EXPECT_NE(img.pixel(155 + CQZPNewGridShape::kLeftColumnWidth + 5, 5 + 3) & 0xFFFFFFu, 0xFFFFFFu); // the caption bar
 }
 
+// A query that would never end is stopped with the script that runs it, at the script's time
+// limit, and without one at the database's query time-out; the grid is left as it was, the
+// operator is told which script timed out, and the database serves the next query
+TEST_P(GridQuery, AnEndlessQueryEndsWithItsScriptOrItsTimeOut)
+{
+    const char* endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
+    const bool vb = std::get<1>(GetParam());
+    const std::string script = vb ? std::string("ngrid.NewGridExecuteSql \"") + endless + "\""
+                                  : std::string("ngrid.NewGridExecuteSql(\"") + endless + "\");";
+    ::setenv("QUILLMARK_SCRIPT_TIME_LIMIT_MS", "300", 1);
+    v->RunShapeScript(1009, "k", nullptr, script.c_str(), FALSE);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].Find("Script timed out: the click script of shape 'k' on main.yjg ran past its time "
+                                      "limit of 300 ms") >= 0)
+        << host.messages[0].GetString();
+    EXPECT_EQ(app.m_database.GetQueryError(), "The statement was stopped: the script that ran it was stopped");
+    EXPECT_EQ(Cells(*NewGrid(v)), "");
+
+    // Without a time limit the query has its own time-out
+    ::setenv("QUILLMARK_SCRIPT_TIME_LIMIT_MS", "0", 1);
+    CViewScripts::Of(v).CloseScriptEngines(); // the next engine takes the new limit
+    app.m_database.SetTimeouts(60, 1);
+    host.messages.clear();
+    v->RunShapeScript(1009, "k", nullptr, script.c_str(), FALSE);
+    ::unsetenv("QUILLMARK_SCRIPT_TIME_LIMIT_MS");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(app.m_database.GetQueryError(), "The statement was stopped: it ran past its time-out of 1 s");
+    EXPECT_EQ(Cells(*NewGrid(v)), "");
+    Fill("SELECT note FROM readings WHERE level > 1");
+    EXPECT_EQ(Cells(*NewGrid(v)), "note|pump on");
+}
+
 // The record list's two fills through its host: the simple layout shows every field in the
 // query's order, an empty value as an empty cell; the history layout wants eight fields and
 // adds no column for three

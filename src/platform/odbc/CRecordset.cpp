@@ -172,10 +172,19 @@ BOOL CRecordset::OpenWith(UINT nOpenType, DWORD dwOptions, const std::function<s
     m_run = run;
     {
         Stmt st(static_cast<SQLHDBC>(m_pDatabase->GetHandle()));
-        SQLRETURN rc = run(st.get());
-        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
-            Throw(rc, SQL_HANDLE_STMT, st.get());
-        Fetch(st.get());
+        // a script's query ends with the script, and any at the connection's query time-out
+        const odbc::StatementWatch watch(st.get(), m_pDatabase->GetQueryTimeout());
+        SQLRETURN rc = watch.Stopped() ? SQL_ERROR : run(st.get());
+        try {
+            if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+                Throw(rc, SQL_HANDLE_STMT, st.get());
+            Fetch(st.get());
+        } catch (const CDBException&) {
+            if (!watch.Stopped())
+                throw;
+            m_rows.clear();
+            throw CDBException(AFX_SQL_ERROR_API_CONFORMANCE, ("The statement was stopped: " + watch.Why()).c_str());
+        }
     }
     m_nFields = UINT(m_columns.size());
     m_bOpen = TRUE;

@@ -2,6 +2,10 @@
 
 #include "platform/odbc/OdbcInternal.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace odbc {
 
 using namespace detail;
@@ -30,6 +34,61 @@ void CancelStatement(void* hstmt)
 {
     if (hstmt != SQL_NULL_HSTMT)
         SQLCancel(hstmt);
+}
+
+namespace {
+int Milliseconds(unsigned long seconds)
+{
+    return seconds == 0 ? 0 : seconds >= 2000000ul ? 2000000000 : static_cast<int>(seconds * 1000);
+}
+} // namespace
+
+// The cancel of one statement: sent from a thread of its own, since a driver may wait in
+// SQLCancel for a lock the running statement holds (or for a server that does not answer), and
+// the watchdog that asks for it serves every script
+struct StatementWatch::Cancel {
+    std::mutex mutex;
+    std::condition_variable idle;
+    bool ended = false; // the statement's handle is about to go
+    int sending = 0;
+};
+
+StatementWatch::StatementWatch(void* hstmt, unsigned long seconds)
+    : m_seconds(seconds), m_cancel(std::make_shared<Cancel>()),
+      m_limit(
+          Milliseconds(seconds),
+          [hstmt, cancel = m_cancel] {
+              std::thread([hstmt, cancel] {
+                  std::unique_lock lock(cancel->mutex);
+                  if (cancel->ended)
+                      return;
+                  ++cancel->sending;
+                  lock.unlock();
+                  SQLCancel(static_cast<SQLHSTMT>(hstmt));
+                  lock.lock();
+                  --cancel->sending;
+                  cancel->idle.notify_all();
+              }).detach();
+          },
+          kMemoryBound)
+{
+    if (seconds)
+        SQLSetStmtAttr(static_cast<SQLHSTMT>(hstmt), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
+}
+
+StatementWatch::~StatementWatch()
+{
+    std::unique_lock lock(m_cancel->mutex);
+    m_cancel->ended = true;
+    m_cancel->idle.wait(lock, [this] { return m_cancel->sending == 0; });
+}
+
+std::string StatementWatch::Why() const
+{
+    if (m_limit.Stopped()) return "the player is shutting down";
+    if (m_limit.EndedWithItsRun()) return "the script that ran it was stopped";
+    if (m_limit.OutOfMemory()) return "its rows made the player grow by more than 512 MB";
+    return "it ran past its time-out of " + std::to_string(m_seconds) + " s";
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/scriptctl/HMIScriptObject.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/base/RegularFile.h"
@@ -164,6 +165,13 @@ BOOL CHMIScriptObject::SetTimeout(LONG ms)
 {
     if (!m_control) return FALSE;
     m_control->SetTimeout(ms);
+    return TRUE;
+}
+
+BOOL CHMIScriptObject::SetMemoryLimitMB(LONG mb)
+{
+    if (!m_control) return FALSE;
+    m_control->SetMemoryLimit(static_cast<std::int64_t>(std::max<LONG>(mb, 0)) * 1024 * 1024);
     return TRUE;
 }
 

@@ -54,6 +54,8 @@ public:
     // The error line of an error, with the line number given
     static CString FormatErrorLine(const scriptctl::ScriptError& e, int line);
     BOOL SetTimeout(LONG ms);
+    // What one script may hold in memory, in megabytes (0: no bound)
+    BOOL SetMemoryLimitMB(LONG mb);
     BOOL RefreshProcedureList();
     void ResetEngine();
     BOOL ExecuteStatement(const char* statement);

@@ -170,6 +170,73 @@ const char* kPrelude = R"JS(
     Object.defineProperty(TypeError.prototype, 'number', { configurable: true, get: function () {
         return /^Property '.*' of object .* is not a function$/.test(String(this.message)) ? -2146827850 : -2146823286;
     } });
+    // The built-ins loop in native code, where neither the time limit nor a shutdown reaches
+    // them (new Array(3e8).fill(1) runs for most of a minute and takes gigabytes): each is
+    // refused, before it starts, a length or size above what one value may have here (the
+    // VBScript interpreter's bounds), with JScript's "Out of memory". Looping in script code
+    // stays interruptible and is bounded by the engine's memory bound.
+    var MAX_LENGTH = 4194304, MAX_TEXT = 67108864, MAX_BYTES = 268435456;
+    function tooBig() {
+        var e = new RangeError('Out of memory');
+        e.number = -2146828281;
+        e.description = 'Out of memory';
+        throw e;
+    }
+    function lengthOf(o) {
+        if (o === null || o === undefined) return 0;
+        var n = Number(o.length);
+        return n > 0 ? n : 0;
+    }
+    function guard(owner, name, tooLarge) {
+        var f = owner[name];
+        if (typeof f !== 'function') return;
+        Object.defineProperty(owner, name, { value: function () {
+            if (tooLarge(this, arguments)) tooBig();
+            return f.apply(this, arguments);
+        }, writable: true, enumerable: false, configurable: true });
+    }
+    var longThis = function (self) { return lengthOf(self) > MAX_LENGTH; };
+    ['copyWithin', 'every', 'fill', 'filter', 'find', 'findIndex', 'findLast', 'findLastIndex', 'flat', 'flatMap',
+     'forEach', 'includes', 'indexOf', 'join', 'lastIndexOf', 'map', 'reduce', 'reduceRight', 'reverse', 'shift',
+     'slice', 'some', 'sort', 'splice', 'toLocaleString', 'toString', 'unshift'].forEach(function (name) {
+        guard(Array.prototype, name, longThis);
+    });
+    guard(Array.prototype, 'concat', function (self, args) {
+        var n = lengthOf(self);
+        for (var i = 0; i < args.length; ++i) n += Array.isArray(args[i]) ? lengthOf(args[i]) : 1;
+        return n > MAX_LENGTH;
+    });
+    guard(Array, 'from', function (self, args) { return lengthOf(args[0]) > MAX_LENGTH; });
+    guard(String.prototype, 'repeat', function (self, args) { return String(self).length * Number(args[0]) > MAX_TEXT; });
+    guard(String.prototype, 'padStart', function (self, args) { return Number(args[0]) > MAX_TEXT; });
+    guard(String.prototype, 'padEnd', function (self, args) { return Number(args[0]) > MAX_TEXT; });
+    var stringify = JSON.stringify;
+    Object.defineProperty(JSON, 'stringify', { value: function (v, replacer, space) {
+        if (Array.isArray(replacer)) return stringify(v, replacer, space);
+        // every value passes through script code, where a long array is refused
+        return stringify(v, function (k, x) {
+            if (Array.isArray(x) && lengthOf(x) > MAX_LENGTH) tooBig();
+            return typeof replacer === 'function' ? replacer.call(this, k, x) : x;
+        }, space);
+    }, writable: true, enumerable: false, configurable: true });
+    // Buffers and typed arrays take their memory in one native call. The constructor is
+    // wrapped in a function of its own (a Proxy's construct trap hangs this engine) that
+    // shares its prototype, so instanceof and the statics answer as before.
+    var Buffer = ArrayBuffer;
+    ['ArrayBuffer', 'SharedArrayBuffer', 'Int8Array', 'Uint8Array', 'Uint8ClampedArray', 'Int16Array', 'Uint16Array',
+     'Int32Array', 'Uint32Array', 'Float32Array', 'Float64Array'].forEach(function (name) {
+        var C = G[name];
+        if (typeof C !== 'function') return;
+        var unit = C.BYTES_PER_ELEMENT || 1;
+        var guarded = function (a) {
+            var n = typeof a === 'object' && a !== null ? (a instanceof Buffer ? 0 : lengthOf(a)) : Number(a);
+            if (n * unit > MAX_BYTES) tooBig();
+            return Reflect.construct(C, arguments);
+        };
+        guarded.prototype = C.prototype;
+        Object.setPrototypeOf(guarded, C);
+        Object.defineProperty(G, name, { value: guarded, writable: true, enumerable: false, configurable: true });
+    });
     // new ActiveXObject(progId): objects of the player's own factories
     var create = bridge.create;
     Object.defineProperty(G, 'ActiveXObject', { value: function ActiveXObject(progId) { return create(String(progId)); },
@@ -505,21 +572,23 @@ bool JScriptEngine::RunGuarded(const std::function<QJSValue()>& body, QJSValue& 
     // is spent, or when every run is stopped (a shutdown signal)
     const bool outer = m_depth == 0;
     std::unique_ptr<RunLimit> limit;
-    if (outer) limit = std::make_unique<RunLimit>(m_timeoutMs, [js = m_js.get()] { js->setInterrupted(true); });
+    if (outer)
+        limit = std::make_unique<RunLimit>(m_timeoutMs, [js = m_js.get()] { js->setInterrupted(true); }, m_memoryLimit);
     ++m_depth;
     out = body();
     --m_depth;
     bool timedOut = false;
     if (outer) {
         timedOut = limit->Expired();
+        if (timedOut) StoppedRunError(*limit, e.number, e.description);
         limit.reset(); // no interrupt can come after this
         if (timedOut || m_js->isInterrupted()) m_js->setInterrupted(false);
     }
     if (timedOut) {
         e.set = true;
-        e.number = LanguageError(err::Timeout);
-        e.description = ErrorDescription(err::Timeout);
         e.source = QStringLiteral("Microsoft JScript runtime error");
+        // what the run left (its error, the interrupt's own) is not the script's to keep
+        if (m_js->hasError()) m_js->catchError();
         return false;
     }
     if (out.isError() || m_js->hasError()) {

@@ -70,6 +70,8 @@ public:
     bool ExecuteStatement(const QString& code, ScriptError& e) override;
     bool Eval(const QString& expr, automation::Variant& result, ScriptError& e) override;
     void SetTimeout(int ms) override { m_timeoutMs = ms; }
+    // QJSEngine has no bound of its own: a run ends when the player grows by more than this
+    void SetMemoryLimit(std::int64_t bytes) override { m_memoryLimit = bytes; }
 
     // conversions (used by the bridge)
     QJSValue ToJs(const automation::Variant& v);
@@ -100,6 +102,7 @@ private:
     QSet<QString> m_baseline;
     int m_depth = 0;
     int m_timeoutMs = -1;
+    std::int64_t m_memoryLimit = std::int64_t(512) * 1024 * 1024;
 
 };
 

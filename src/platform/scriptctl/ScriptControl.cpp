@@ -37,7 +37,14 @@ void CScriptControl::Rebuild()
     if (m_engine) {
         m_engine->SetTimeout(m_timeout);
         m_engine->SetAllowUI(m_allowUI);
+        m_engine->SetMemoryLimit(m_memoryLimit);
     }
+}
+
+void CScriptControl::SetMemoryLimit(std::int64_t bytes)
+{
+    m_memoryLimit = bytes;
+    if (m_engine) m_engine->SetMemoryLimit(bytes);
 }
 
 void CScriptControl::SetAllowUI(bool b)

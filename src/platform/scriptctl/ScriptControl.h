@@ -47,6 +47,8 @@ public:
     bool GetUseSafeSubset() const { return m_safeSubset; }
     void SetAllowUI(bool b);
     bool GetAllowUI() const { return m_allowUI; }
+    // What the engine's script may hold in memory, in bytes (0: no bound)
+    void SetMemoryLimit(std::int64_t bytes);
 
     // Number of calls into this control running right now (re-entrant calls count)
     int Busy() const { return m_busy; }
@@ -67,6 +69,7 @@ private:
     int m_timeout = 10000;
     bool m_safeSubset = false;
     bool m_allowUI = true;
+    std::int64_t m_memoryLimit = std::int64_t(512) * 1024 * 1024;
 };
 
 } // namespace scriptctl

@@ -1,5 +1,7 @@
 #include "platform/scriptctl/ScriptErrors.h"
 
+#include "platform/base/RunLimit.h"
+
 namespace scriptctl {
 
 std::int32_t ErrorNumberFromHResult(HRESULT hr, const automation::ExcepInfo& ex)
@@ -17,6 +19,24 @@ std::int32_t ErrorNumberFromHResult(HRESULT hr, const automation::ExcepInfo& ex)
     case E_INVALIDARG: return LanguageError(err::InvalidCall);
     default: return hr;
     }
+}
+
+void StoppedRunError(const RunLimit& limit, std::int32_t& number, QString& description)
+{
+    const QString name = QString::fromStdString(limit.Name());
+    if (limit.OutOfMemory()) {
+        number = LanguageError(err::OutOfMemory);
+        description = name.isEmpty() ? ErrorDescription(err::OutOfMemory)
+                                     : QStringLiteral("Out of memory: %1 made the player grow past the script memory bound").arg(name);
+        return;
+    }
+    number = LanguageError(err::Timeout);
+    if (limit.Stopped())
+        description = name.isEmpty() ? QStringLiteral("Script stopped: the player is shutting down")
+                                     : QStringLiteral("Script stopped: %1 was running when the player was told to shut down").arg(name);
+    else
+        description = name.isEmpty() ? ErrorDescription(err::Timeout)
+                                     : QStringLiteral("Script timed out: %1 ran past its time limit of %2 ms").arg(name).arg(limit.LimitMs());
 }
 
 QString ErrorDescription(int code)

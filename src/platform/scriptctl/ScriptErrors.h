@@ -5,6 +5,8 @@
 
 #include "platform/automation/Dispatch.h"
 
+class RunLimit;
+
 namespace scriptctl {
 
 struct ScriptError {
@@ -50,6 +52,9 @@ constexpr int NameRedefined = 1041;
 constexpr int ParenthesesOnSubCall = 1044;
 }
 constexpr std::int32_t LanguageError(int code) { return static_cast<std::int32_t>(0x800A0000u | static_cast<unsigned>(code)); }
+// The error of a run that its limit ended (the time limit, the memory bound, a shutdown): the
+// number and a text that names the run when the thread named it (RunName)
+void StoppedRunError(const RunLimit& limit, std::int32_t& number, QString& description);
 // The language error number an automation failure shows as in a script
 std::int32_t ErrorNumberFromHResult(HRESULT hr, const automation::ExcepInfo& ex);
 QString ErrorDescription(int code);

@@ -46,11 +46,19 @@ const std::vector<Setting> kSettings = {
     {"project/default_password", "",
      "the password of project files saved without one of their own (empty: the designer's built-in one)",
      "QUILLMARK_DEFAULT_PROJECT_PASSWORD"},
+    {"script/memory_limit_mb", "512",
+     "what one screen's script engine may hold, in megabytes (JScript: what the player grows by during one run); "
+     "past it the run fails with \"Out of memory\"; 0: no bound"},
     {"script/time_limit_ms", "5000",
      "longest run of one project script in milliseconds (waits for the operator not counted); 0: no limit"},
     {"shell/allowed_programs", "",
      "programs outside the program folder that scripts may start (xmain.ShellExecuteApp): full paths or names on "
      "PATH, separated by commas (empty: none)"},
+    {"shutdown/grace_ms", "10000",
+     "after SIGTERM or SIGINT the player ends within this many milliseconds whatever a script or a call is doing: "
+     "the close and exit scripts are stopped 4 s before its end, and if the run still goes on 2 s before it (a "
+     "half and a quarter of a grace under 8 s) the rows that wait are written and the player exits with status "
+     "128 + signal, naming what would not stop"},
     {"tcp/allowed_peers", "", "IPv4 addresses a TCP server channel accepts, separated by commas (empty: any)"},
     {"tcp/bind_address", "127.0.0.1", "address a TCP server channel listens on (0.0.0.0: every interface)"},
     {"tcp/idle_seconds", "60",

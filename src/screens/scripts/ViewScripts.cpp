@@ -5,6 +5,7 @@
 #include "korvane/QZBackShape.h"
 #include "korvane/QZCompositeShape.h"
 #include "platform/base/RunLimit.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/scriptctl/HMIScriptObject.h"
 #include "platform/sys/PlayerSettings.h"
 #include "platform/win/WinDefs.h"
@@ -18,9 +19,11 @@
 #include "script/HMIWindowHostObj.h"
 #include "screens/scripts/ShapeHosts.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 namespace {
@@ -92,8 +95,10 @@ CHMIScriptEngine* CViewScripts::GetScriptEngine(int nEventId)
     e->AddObject("xmain", m_xmain, TRUE);
     for (auto& h : m_hosts)
         e->AddObject(h.strName, h.pObject, TRUE);
-    // A script that loops must not freeze the player: every run has the station's time limit
+    // A script that loops must not freeze the player, nor one that hoards memory fill it: every
+    // run has the station's time limit and memory bound
     e->Object().SetTimeout(LONG(std::clamp<long long>(playersettings::Number("script/time_limit_ms"), 0, INT_MAX)));
+    e->Object().SetMemoryLimitMB(LONG(std::clamp<long long>(playersettings::Number("script/memory_limit_mb"), 0, 1 << 20)));
     e->m_nEventID = nEventId;
     m_engines.push_back(std::move(e));
     return m_engines.back().get();
@@ -113,18 +118,82 @@ CHMIScriptEngine::EventResult CViewScripts::RunShapeScript(int nEventId, const C
     const CString global = app ? app->m_strSystemScript : CString();
     const LONG handle = pShape ? App().ShapeHandle(pShape) : 0;
     CString error;
-    const CHMIScriptEngine::EventResult result = engine->RunEventScript(body, global, strKey, handle, error);
+    const std::string name = ScriptName(nEventId, strKey);
+    const auto began = std::chrono::steady_clock::now();
+    CHMIScriptEngine::EventResult result;
+    {
+        // the time-out and a shutdown's stop name the script
+        const RunName named(name);
+        result = engine->RunEventScript(body, global, strKey, handle, error);
+    }
     // The engine may be gone now (the script added or deleted a variable): only locals below
     if (result != CHMIScriptEngine::EventRan && result != CHMIScriptEngine::EventEmpty &&
         result != CHMIScriptEngine::EventNoProcedure) {
         m_strLastError = error;
-        // A script that a shutdown signal stopped is no fault to put before the operator
-        if (RunsRefused())
-            qInfo("script of event %d stopped: %s", nEventId, error.GetString());
+        // A script that a shutdown stopped is no fault to put before the operator
+        if (ShutdownUnderway())
+            qInfo("%s", error.GetString());
         else if (app)
             app->MessageBox(error, MB_OK | MB_ICONINFORMATION);
     }
+    ReportSlowTimer(nEventId, name, std::chrono::steady_clock::now() - began);
     return result;
+}
+
+std::string CViewScripts::ScriptName(int nEventId, const CString& strKey) const
+{
+    const std::string screen =
+        QFileInfo(ToQString(m_pView->GetDocument() ? m_pView->GetDocument()->GetPathName() : CString())).fileName().toStdString();
+    const std::string on = screen.empty() ? std::string() : " of " + screen;
+    const std::string key = strKey.GetString();
+    auto shapeEvent = [&](const char* what) {
+        return std::string("the ") + what + " script of shape '" + key + "'" + (screen.empty() ? "" : " on " + screen);
+    };
+    switch (nEventId) {
+    case QM_EVENT_START_SCRIPT: return "the start-up script";
+    case QM_EVENT_PAGE_OPEN: return "the page open script" + on;
+    case QM_EVENT_PAGE_CLOSE: return "the page close script" + on;
+    case QM_EVENT_EXIT_SCRIPT: return "the exit script";
+    case QM_EVENT_PAGE_TIMER1: return "the page timer 1 script" + on;
+    case QM_EVENT_PAGE_TIMER2: return "the page timer 2 script" + on;
+    case QM_EVENT_GLOBAL_TIMER: return "the global timer script";
+    case QM_EVENT_PENDING_GLOBAL: return "a global script" + on;
+    case QM_EVENT_SHAPE_DBLCLICK: return shapeEvent("double-click");
+    case QM_EVENT_SHAPE_RBUTTON: return shapeEvent("right-button");
+    case QM_EVENT_SHAPE_MOUSEMOVE: return shapeEvent("mouse-move");
+    case QM_EVENT_SHAPE_BUTTON: return shapeEvent("button");
+    case QM_EVENT_SHAPE_MOUSEDOWN: return shapeEvent("mouse-down");
+    case QM_EVENT_SHAPE_CLICK: return shapeEvent("click");
+    case QM_EVENT_ACTION_SCRIPT: return shapeEvent("action");
+    default: return "the script of event " + std::to_string(nEventId) + on;
+    }
+}
+
+void CViewScripts::ReportSlowTimer(int nEventId, const std::string& name, std::chrono::steady_clock::duration took)
+{
+    // The period of the timer that ran it, as the view set it (10 ms at the least)
+    int period = 0;
+    CExtDataModel* model = m_pView->GetModel();
+    if (nEventId == QM_EVENT_PAGE_TIMER1 || nEventId == QM_EVENT_PAGE_TIMER2) {
+        period = 1000;
+        if (model)
+            model->GetPropIntValue(period, nEventId == QM_EVENT_PAGE_TIMER1 ? screen_props::PID_PAGE_TIMER1_PERIOD
+                                                                            : screen_props::PID_PAGE_TIMER2_PERIOD);
+    } else if (nEventId == QM_EVENT_GLOBAL_TIMER) {
+        CWorkSpaceObj* ws = Project();
+        period = ws ? ws->m_nTimerRefresh : 0;
+    } else {
+        return;
+    }
+    period = std::max(period, 10);
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    // Most of its period: the screens and the polling get the rest; once a script, as it is
+    // the same every time
+    if (ms * 2 <= period || !m_slowReported.insert(nEventId).second)
+        return;
+    qWarning("%s took %lld ms of its %d ms period: while it runs the screens are not drawn and the devices are "
+             "not polled (said once)",
+             name.c_str(), ms, period);
 }
 
 // ---- CScriptViewLink

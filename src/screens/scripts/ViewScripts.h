@@ -16,7 +16,10 @@
 #include "script/HMIScriptEngine.h"
 #include "script/ScriptViewLink.h"
 
+#include <chrono>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CHMIScriptMethodHost;
@@ -69,8 +72,15 @@ public:
     // CScriptAppLink
     BOOL FindShapeOnOpenScreens(const CQZDrawShape* shape, CString& accessList) override;
 
+    // What a run of the event is called in messages and the log ("the page timer 1 script of
+    // main.yjg", "the click script of shape 'pump' on main.yjg")
+    std::string ScriptName(int nEventId, const CString& strKey) const;
+
 private:
     void UnbindShapeHosts();
+    // A timer's script that took most of its timer's period is told in the log, once
+    void ReportSlowTimer(int nEventId, const std::string& name, std::chrono::steady_clock::duration took);
+    std::set<int> m_slowReported;
     CQuillmarkView* m_pView;
     automation::DispatchPtr m_app, m_xform, m_xmain;
     // The named objects every engine of the view knows besides app and xmain: variables, then

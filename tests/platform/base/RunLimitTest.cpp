@@ -1,6 +1,7 @@
 // The watchdog of script runs: a limit expires once its time is spent (and calls its stop once),
 // time in a wait for the operator does not count, everything can be stopped at once, and while
-// runs are refused a new limit is spent before it starts.
+// runs are refused a new limit is spent before it starts; a call a run makes ends with it, a
+// shutdown's deadline ends every run, and so does growing past a memory bound.
 #include "platform/base/RunLimit.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -63,11 +65,13 @@ TEST(RunLimit, AWaitForTheOperatorHoldsTheClock)
 TEST(RunLimit, StopAllAndRefuse)
 {
     std::atomic<int> stops{0};
-    RunLimit unlimited(0, [&] { ++stops; });
-    RunLimit limited(60000, [&] { ++stops; });
-    StopAllRuns();
-    EXPECT_TRUE(unlimited.Expired() && unlimited.Stopped());
-    EXPECT_TRUE(limited.Expired() && limited.Stopped());
+    {
+        RunLimit unlimited(0, [&] { ++stops; });
+        RunLimit limited(60000, [&] { ++stops; });
+        StopAllRuns();
+        EXPECT_TRUE(unlimited.Expired() && unlimited.Stopped());
+        EXPECT_TRUE(limited.Expired() && limited.Stopped());
+    }
     EXPECT_EQ(stops, 2);
 
     RefuseRuns();
@@ -81,4 +85,60 @@ TEST(RunLimit, StopAllAndRefuse)
     AllowRuns();
     RunLimit later(60000, nullptr);
     EXPECT_FALSE(later.Expired());
+}
+
+// A limit made while another is held on the thread (a statement a script runs) is stopped with
+// it, and one made under a spent limit is spent at once; the names of what runs go with them
+TEST(RunLimit, ACallEndsWithTheRunThatMadeItAndCarriesItsName)
+{
+    std::atomic<int> cancels{0};
+    const RunName name("the page open script of main.yjg");
+    RunLimit script(100, nullptr);
+    {
+        RunLimit statement(0, [&] { ++cancels; });
+        EXPECT_EQ(statement.Name(), "the page open script of main.yjg");
+        EXPECT_EQ(RunningNow(), std::vector<std::string>{"the page open script of main.yjg"});
+        EXPECT_LT(UntilExpired(statement, 1000ms), 1000ms);
+        EXPECT_TRUE(script.Expired());
+        EXPECT_FALSE(statement.Stopped()) << "its run's own limit, not a shutdown";
+    }
+    RunLimit late(0, [&] { ++cancels; });
+    EXPECT_TRUE(late.Expired());
+    EXPECT_EQ(cancels, 2);
+}
+
+// After a shutdown signal the close and exit scripts may run, each until the grace's deadline
+// whatever its own limit (none here)
+TEST(RunLimit, ADeadlineEndsEveryRunAsAShutdownDoes)
+{
+    AllowRunsUntil(std::chrono::steady_clock::now() + 150ms);
+    EXPECT_TRUE(ShutdownUnderway());
+    {
+        RunLimit exitScript(0, nullptr);
+        const auto took = UntilExpired(exitScript, 2000ms);
+        EXPECT_TRUE(exitScript.Expired() && exitScript.Stopped());
+        EXPECT_GE(took, 100ms);
+        EXPECT_LT(took, 2000ms);
+        RunLimit after(60000, nullptr);
+        EXPECT_TRUE(after.Expired());
+    }
+    AllowRuns();
+    EXPECT_FALSE(ShutdownUnderway());
+    RunLimit later(0, nullptr);
+    EXPECT_FALSE(later.Expired());
+}
+
+// A run with a memory bound ends once the process has grown past it; one without does not
+TEST(RunLimit, ARunThatMakesThePlayerGrowPastItsBoundEnds)
+{
+    std::atomic<int> stops{0};
+    RunLimit unbounded(0, nullptr);
+    RunLimit bounded(0, [&] { ++stops; }, 32 << 20);
+    std::vector<char> block(128 << 20, 1); // touched: resident
+    EXPECT_LT(UntilExpired(bounded, 2000ms), 2000ms);
+    EXPECT_TRUE(bounded.OutOfMemory());
+    EXPECT_FALSE(bounded.Stopped());
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(unbounded.Expired());
+    EXPECT_GT(block[block.size() / 2], 0);
 }

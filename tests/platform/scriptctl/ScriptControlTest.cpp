@@ -26,6 +26,7 @@ struct Lang {
     const char* timer;       // timer: bumps the counter
     const char* selfRelease; // main: app.RunTimer, then logs
     const char* counterProc; // bump(): counter + 1
+    const char* hoarder;     // main: keeps texts of 1000 characters for ever
 };
 
 const Lang kLangs[] = {
@@ -36,7 +37,8 @@ const Lang kLangs[] = {
      "function main() { var r = app.MsgBox('wait'); app.Log('main ' + r + ' ' + app.Counter); }\n",
      "function timer() { app.Counter = app.Counter + 1; return app.Counter; }\n",
      "function main() { app.RunTimer(); app.Log('still running'); }\n",
-     "function bump() { app.Counter = app.Counter + 1; }\n"},
+     "function bump() { app.Counter = app.Counter + 1; }\n",
+     "function main() { var a = []; for (;;) a.push('x'.repeat(1000) + a.length); }\n"},
     {"VBScript",
      {"Function a(x)\n a = x + 1\nEnd Function\n", "Function b(x, y)\n b = x * y\nEnd Function\n"},
      "Sub main()\n Do\n i = i + 1\n Loop\nEnd Sub\n",
@@ -44,7 +46,8 @@ const Lang kLangs[] = {
      "Sub main()\n r = app.MsgBox(\"wait\")\n app.Log \"main \" & r & \" \" & app.Counter\nEnd Sub\n",
      "Function timer()\n app.Counter = app.Counter + 1\n timer = app.Counter\nEnd Function\n",
      "Sub main()\n app.RunTimer\n app.Log \"still running\"\nEnd Sub\n",
-     "Sub bump()\n app.Counter = app.Counter + 1\nEnd Sub\n"},
+     "Sub bump()\n app.Counter = app.Counter + 1\nEnd Sub\n",
+     "Sub main()\n Set d = CreateObject(\"Scripting.Dictionary\")\n Do\n  d.Add d.Count, String(1000, \"x\") & d.Count\n Loop\nEnd Sub\n"},
 };
 
 class Control : public ::testing::TestWithParam<Lang> {
@@ -79,6 +82,51 @@ TEST(ScriptControlDefaults, NewControlIsJScriptWithoutProcedures)
     EXPECT_TRUE(c->Eval("1 + 1", r));
     EXPECT_EQ(r.ToLong(), 2);
     c->Release();
+}
+
+// The built-ins that loop in native code are refused a length or size no value may have, before
+// they start: neither a time limit nor a shutdown could stop them once running (filling 3e8
+// elements takes most of a minute and gigabytes). Ordinary uses are untouched.
+TEST(JScriptBounds, NativeLoopsAreRefusedWhatTheyCouldNotBeStoppedIn)
+{
+    struct Case {
+        const char* code;
+        const char* result; // nullptr: "Out of memory"
+    };
+    const Case cases[] = {
+        {"new Array(3e8).fill(1)", nullptr},
+        {"var a = []; a.length = 3e8; a.sort()", nullptr},
+        {"Array.prototype.fill.call({length: 3e8}, 1)", nullptr},
+        {"new Array(3e8).join()", nullptr},
+        {"String(new Array(3e8))", nullptr},
+        {"[].concat(new Array(3e8))", nullptr},
+        {"new Array(3e8).map(function (x) { return x; })", nullptr},
+        {"Array.from({length: 3e8})", nullptr},
+        {"JSON.stringify({list: new Array(3e8)})", nullptr},
+        {"'x'.repeat(1e9)", nullptr},
+        {"''.padStart(1e9)", nullptr},
+        {"new ArrayBuffer(3e9)", nullptr},
+        {"new Float64Array(1e9)", nullptr},
+        {"[3, 1, 2].sort().join()", "1,2,3"},
+        {"new Array(5).fill(7).concat([8], 9).join('')", "7777789"},
+        {"JSON.stringify({a: [1, 2]}, null, 0) + JSON.stringify([1], ['x'])", "{\"a\":[1,2]}[1]"},
+        {"'ab'.repeat(3) + 'x'.padStart(3, '-') + Array.from('ab').length", "ababab--x2"},
+        {"[new Uint8Array(16).length, new Float64Array([1, 2]).length, new Int8Array(4) instanceof Int8Array].join()", "16,2,true"},
+    };
+    for (const Case& c : cases) {
+        CScriptControl* ctl = CScriptControl::Create();
+        ASSERT_TRUE(ctl->SetLanguage("JScript"));
+        Variant r;
+        const bool ok = ctl->Eval(c.code, r);
+        if (c.result) {
+            EXPECT_TRUE(ok) << c.code << ": " << ctl->Error().description.toStdString();
+            EXPECT_EQ(r.ToString().toStdString(), c.result) << c.code;
+        } else {
+            EXPECT_FALSE(ok) << c.code;
+            EXPECT_EQ(ctl->Error().number, LanguageError(scriptctl::err::OutOfMemory)) << c.code;
+        }
+        ctl->Release();
+    }
 }
 
 TEST(JScriptHostObjects, AMissingMemberLooksLikeAMissingPropertyOfAnyObject)
@@ -296,6 +344,48 @@ TEST_P(Control, AWaitForTheOperatorSpendsNoTimeAndEveryRunStopsOnRequest)
     ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
     ASSERT_TRUE(ctl->Run("a", {Variant::I4(1)}, r));
     EXPECT_EQ(r.ToLong(), 2);
+}
+
+// Without a time limit, a script that keeps what it makes ends at its memory bound, with the
+// language's "Out of memory", and names itself when its thread named it
+TEST_P(Control, AScriptThatHoldsMoreThanItsMemoryBoundEnds)
+{
+    ctl->SetTimeout(-1);
+    ctl->SetMemoryLimit(64 << 20);
+    ASSERT_TRUE(ctl->AddCode(GetParam().hoarder));
+    Variant r;
+    {
+        const RunName name("the page open script of main.yjg");
+        EXPECT_FALSE(ctl->Run("main", {}, r));
+    }
+    EXPECT_EQ(ctl->Error().number, LanguageError(scriptctl::err::OutOfMemory)) << ctl->Error().description.toStdString();
+    EXPECT_TRUE(ctl->Error().description.startsWith("Out of memory")) << ctl->Error().description.toStdString();
+    // and the engine goes on
+    ASSERT_TRUE(ctl->AddCode(GetParam().twoProcs[0]));
+    ASSERT_TRUE(ctl->Run("a", {Variant::I4(1)}, r));
+    EXPECT_EQ(r.ToLong(), 2);
+}
+
+// A time-out and a shutdown's stop name the run; a stop is no time-out
+TEST_P(Control, AStoppedRunSaysWhichAndWhy)
+{
+    ASSERT_TRUE(ctl->AddCode(GetParam().infinite));
+    const RunName name("the page timer 1 script of main.yjg");
+    Variant r;
+    ctl->SetTimeout(100);
+    EXPECT_FALSE(ctl->Run("main", {}, r));
+    EXPECT_TRUE(ctl->Error().description.startsWith(
+        "Script timed out: the page timer 1 script of main.yjg ran past its time limit of 100 ms"))
+        << ctl->Error().description.toStdString();
+    ctl->SetTimeout(-1);
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        StopAllRuns();
+    });
+    EXPECT_FALSE(ctl->Run("main", {}, r));
+    stopper.join();
+    EXPECT_EQ(ctl->Error().description,
+              "Script stopped: the page timer 1 script of main.yjg was running when the player was told to shut down");
 }
 
 TEST_P(Control, DeepRecursionIsReportedNotFatal)

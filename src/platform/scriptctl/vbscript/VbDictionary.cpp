@@ -75,12 +75,12 @@ constexpr std::size_t kMaxPairs = 4 * 1024 * 1024;
 class Dictionary : public LibraryObject, public Enumerable, public HoldsValues {
 public:
     QString GetTypeName() override { return QStringLiteral("Dictionary"); }
-    void CountValues(MemoryCount& count) override
+    void HeldValues(std::vector<Variant>& out) override
     {
         for (const auto& p : m_pairs) {
-            count.Add(p.key);
-            count.Add(p.item);
-            count.Add(Variant::Str(p.normal));
+            out.push_back(p.key);
+            out.push_back(p.item);
+            out.push_back(Variant::Str(p.normal));
         }
     }
     std::vector<Variant> EnumItems() override

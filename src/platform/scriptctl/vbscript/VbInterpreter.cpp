@@ -120,11 +120,26 @@ enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
 
 } // namespace
 
+void Interpreter::Impl::CheckLimit()
+{
+    if (limit && limit->Expired()) ThrowStopped();
+}
+
+void Interpreter::Impl::ThrowStopped()
+{
+    VbError e;
+    StoppedRunError(*limit, e.number, e.description);
+    e.source = QStringLiteral("Microsoft VBScript runtime error");
+    e.fatal = true;
+    throw e;
+}
+
 void Interpreter::Impl::Tick()
 {
     ++steps;
     const bool overStepLimit = owner->m_stepLimit > 0 && steps > owner->m_stepLimit;
-    if (overStepLimit || (limit && (steps & 255) == 0 && limit->Expired())) {
+    if (!overStepLimit && limit && (steps & 255) == 0 && limit->Expired()) ThrowStopped();
+    if (overStepLimit) {
         VbError e;
         e.number = LanguageError(err::Timeout);
         e.description = ErrorDescription(err::Timeout);
@@ -140,31 +155,36 @@ void Interpreter::Impl::CheckString(qsizetype n)
     Made(static_cast<std::int64_t>(n) * 2);
 }
 
-void MemoryCount::Add(const Variant& v)
+void MemoryCount::Add(const Variant& first)
 {
-    if (v.vt() == VT_BSTR) {
-        // texts share their characters when copied: one text, one count
-        if (!v.strVal().isEmpty() && !m_seen.contains(v.strVal().constData())) {
-            m_seen.insert(v.strVal().constData());
-            m_bytes += static_cast<std::int64_t>(v.strVal().size()) * 2;
+    // Values nest as deep as a script makes them (a = Array(a) in a loop): walked with a list
+    // of its own, not on the stack
+    std::vector<Variant> todo{first};
+    while (!todo.empty()) {
+        const Variant v = std::move(todo.back());
+        todo.pop_back();
+        if (v.vt() == VT_BSTR) {
+            // texts share their characters when copied: one text, one count
+            if (!v.strVal().isEmpty() && !m_seen.contains(v.strVal().constData())) {
+                m_seen.insert(v.strVal().constData());
+                m_bytes += static_cast<std::int64_t>(v.strVal().size()) * 2;
+            }
+        } else if (v.IsArray()) {
+            const auto& a = v.arrVal();
+            if (!a || m_seen.contains(a.get())) continue;
+            m_seen.insert(a.get());
+            m_bytes += static_cast<std::int64_t>(a->Size()) * static_cast<std::int64_t>(sizeof(Variant));
+            for (const Variant& e : a->Data())
+                if (e.vt() == VT_BSTR || e.IsArray() || e.vt() == VT_DISPATCH) todo.push_back(e);
+        } else if (v.vt() == VT_DISPATCH && v.dispVal() && !m_seen.contains(v.dispVal().get())) {
+            m_seen.insert(v.dispVal().get());
+            if (auto* ci = dynamic_cast<ClassInstance*>(v.dispVal().get())) {
+                for (std::size_t i = 0; i < ci->Def().members.size(); ++i)
+                    if (ci->IsField(static_cast<int>(i)) && ci->Field(static_cast<int>(i))) todo.push_back(*ci->Field(static_cast<int>(i)));
+            } else if (auto* holder = dynamic_cast<HoldsValues*>(v.dispVal().get())) {
+                holder->HeldValues(todo);
+            }
         }
-        return;
-    }
-    if (v.IsArray()) {
-        const auto& a = v.arrVal();
-        if (!a || m_seen.contains(a.get())) return;
-        m_seen.insert(a.get());
-        m_bytes += static_cast<std::int64_t>(a->Size()) * static_cast<std::int64_t>(sizeof(Variant));
-        for (const Variant& e : a->Data()) Add(e);
-        return;
-    }
-    if (v.vt() != VT_DISPATCH || !v.dispVal() || m_seen.contains(v.dispVal().get())) return;
-    m_seen.insert(v.dispVal().get());
-    if (auto* ci = dynamic_cast<ClassInstance*>(v.dispVal().get())) {
-        for (std::size_t i = 0; i < ci->Def().members.size(); ++i)
-            if (ci->IsField(static_cast<int>(i)) && ci->Field(static_cast<int>(i))) Add(*ci->Field(static_cast<int>(i)));
-    } else if (auto* holder = dynamic_cast<HoldsValues*>(v.dispVal().get())) {
-        holder->CountValues(*this);
     }
 }
 
@@ -321,6 +341,8 @@ struct Runner {
         Variant r;
         ExcepInfo ex;
         const HRESULT hr = obj->Invoke(id, flags, args, n, &r, &ex);
+        // a run whose limit was spent in the call (a query it cancelled) ends here
+        I.CheckLimit();
         if (FAILED(hr)) RaiseInvoke(hr, ex, name);
         return r;
     }

@@ -118,11 +118,12 @@ private:
     std::int64_t m_bytes = 0;
     QSet<const void*> m_seen;
 };
-// An object of the library that keeps values of the script's (a dictionary)
+// An object of the library that keeps values of the script's (a dictionary): it hands them to
+// the count, with what it keeps of its own
 class HoldsValues {
 public:
     virtual ~HoldsValues() = default;
-    virtual void CountValues(MemoryCount& count) = 0;
+    virtual void HeldValues(std::vector<Variant>& out) = 0;
 };
 
 struct Builtin {
@@ -182,6 +183,9 @@ struct Interpreter::Impl {
     int maxString() const { return owner->m_maxString; }
     int maxDepth() const { return owner->m_maxDepth; }
     void Tick();
+    // The run's limit is spent (its time, a shutdown): the run ends with that error
+    void CheckLimit();
+    [[noreturn]] void ThrowStopped();
     // A text, array or copy of that many bytes was made: past a share of the memory bound the
     // script's memory is counted, and a script that holds more than the bound gets error 7
     void Made(std::int64_t bytes);
