@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -497,6 +498,8 @@ void CODBCDatabase::SetTimeouts(int nLogin, int nQuery)
     auto g = Lock();
     m_nLoginTimeout = nLogin;
     m_nQueryTimeout = nQuery;
+    // the next statement on the open connection has the new query time-out already
+    m_database.SetQueryTimeout(DWORD(std::max(nQuery, 0)));
 }
 
 BOOL CODBCDatabase::BeginTrans()
