@@ -9,6 +9,7 @@
 #include "../database/PgServer.h"
 #include "../database/QueryRows.h"
 
+#include "database/ProjectDataSource.h"
 #include "screens/PropIds.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,8 @@ TEST(ShutdownGrace, AScriptsEndlessQueryEndsWithTheScript)
     for (const Case& c : cases) {
         auto p = std::make_unique<Player>("grace-query");
         p->env["QUILLMARK_SCRIPT_TIME_LIMIT_MS"] = std::to_string(c.limitMs);
-        const std::string query = EndlessQuery(c.vb, p->project);
+        // the project's own data source
+        const std::string query = EndlessQuery(c.vb, projectdsn::Name(p->project.c_str(), p->dir).GetString());
         p->WriteProject([&](CWorkSpaceObj& ws) {
             ws.m_bWithBasic = c.vb;
             ws.strMainApp = "main.yjg";
