@@ -1,5 +1,5 @@
 // Arbitrary text into the VBScript parser; what parses runs under a step budget with small
-// array and string limits, and every procedure without parameters is run as well.
+// array, string and memory limits, and every procedure without parameters is run as well.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vb.SetMaxArrayElements(100000);
     vb.SetMaxStringLength(1 << 20);
     vb.SetMaxCallDepth(64);
+    vb.SetMemoryLimit(64 << 20);
     scriptctl::ScriptError e;
     vb.AddObject("obj", automation::MakeDispatch<Obj>(), true, e);
     vb.AddCode(text, e);
