@@ -167,10 +167,13 @@ TEST(RunawayScripts, SigtermStopsAScriptThatHasNoLimit)
     }
     for (size_t i = 0; i < players.size(); ++i) {
         SCOPED_TRACE(kUnlimited[i].name);
-        const auto asked = std::chrono::steady_clock::now();
         const int code = players[i]->Wait(15s);
         EXPECT_NE(code, -1) << "the player did not end\n" << players[i]->Err();
-        EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+        // Ended by stopping the script, not by the shutdown grace running out (which exits
+        // with 128 + the signal and names what would not stop): a bound of time would only
+        // measure the machine's load
+        EXPECT_EQ(code, 0) << players[i]->Err();
+        EXPECT_EQ(players[i]->ErrLines("would not stop"), 0) << players[i]->Err();
         EXPECT_NE(players[i]->Err().find("stopping the scripts"), std::string::npos) << players[i]->Err();
         // stopped by the signal, and said so: no time-out
         EXPECT_EQ(players[i]->ErrLines("Script stopped: " + ScriptName(kUnlimited[i].event) +
