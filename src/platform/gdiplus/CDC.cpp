@@ -50,22 +50,6 @@ CDC::~CDC()
     DeleteDC();
 }
 
-void CDC::TakeDrawingState(const CDC& other, const QPoint& offset)
-{
-    State s = other.m_s;
-    s.bitmap = m_s.bitmap;
-    s.bitmapObj = m_s.bitmapObj;
-    s.hasClip = false;
-    s.clip = QRegion();
-    s.viewportOrg.x -= offset.x();
-    s.viewportOrg.y -= offset.y();
-    s.brushOrg.x -= offset.x();
-    s.brushOrg.y -= offset.y();
-    m_s = std::move(s);
-    m_clipKnown = false;
-    m_solidPenMade = false;
-}
-
 void CDC::InitDefaults()
 {
     State s;

@@ -233,10 +233,7 @@ public:
     // device pixels), as Windows limits a paint's device context: every clip the caller selects,
     // and the empty one too, is intersected with it. Nothing: the whole surface.
     void SetSystemClip(std::optional<QRegion> region) { m_sysClip = std::move(region); }
-    // Takes another context's selections, colours, modes and mapping, its device origin moved
-    // to offset (the device pixel of the other surface that this one's top-left stands for);
-    // not its surface or clip.
-    void TakeDrawingState(const CDC& other, const QPoint& offset);
+    const std::optional<QRegion>& SystemClip() const { return m_sysClip; }
     // The colours, modes and current position (logical) a drawing leaves behind for what draws
     // after it
     struct Modes {

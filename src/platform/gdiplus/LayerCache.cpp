@@ -67,29 +67,37 @@ void CLayerCache::Draw(CDC* pDC, const RECT& bounds, std::uint64_t key, const st
         return;
     }
     const std::uint64_t under = Digest(*target, area);
+    const QRect on = area & target->rect();
     if (!m_bKept || key != m_key || map != m_map || area != m_area || under != m_under) {
-        QImage picture(area.size(), QImage::Format_ARGB32);
-        picture.fill(0);
-        const QRect on = area & target->rect();
-        for (int y = on.top(); y <= on.bottom(); ++y)
-            std::memcpy(picture.scanLine(y - area.y()) + (on.left() - area.x()) * 4,
-                        target->constScanLine(y) + on.left() * 4, size_t(on.width()) * 4);
-        {
-            CDC layer(&picture);
-            layer.TakeDrawingState(*pDC, area.topLeft());
-            paint(&layer);
-            m_modes = layer.GetModes();
+        // Painted on the surface itself, where every figure, line and label lands exactly as it
+        // does without the cache (drawn into a picture of its own, a figure is cut at another
+        // edge and placed from other coordinates, and a few pixels come out otherwise), kept to
+        // the area so that nothing shows beyond what is put back later.
+        const std::optional<QRegion> clip = pDC->DeviceClip();
+        const std::optional<QRegion> system = pDC->SystemClip();
+        pDC->SetSystemClip(system ? system->intersected(area) : QRegion(area));
+        paint(pDC);
+        pDC->SetSystemClip(system);
+        // Only a painting that reached the whole area can stand for it at the next paint
+        m_bKept = !clip || QRegion(on).subtracted(*clip).isEmpty();
+        if (!m_bKept) {
+            m_picture = QImage();
+            return;
         }
-        m_picture = std::move(picture);
+        if (m_picture.size() != on.size())
+            m_picture = QImage(on.size(), QImage::Format_ARGB32);
+        for (int y = on.top(); y <= on.bottom(); ++y)
+            std::memcpy(m_picture.scanLine(y - on.y()), target->constScanLine(y) + on.left() * 4, size_t(on.width()) * 4);
+        m_modes = pDC->GetModes();
         m_area = area;
         m_map = map;
         m_key = key;
         m_under = under;
-        m_bKept = true;
+        return;
     }
-    QRegion open(area & target->rect());
+    QRegion open(on);
     if (const std::optional<QRegion> clip = pDC->DeviceClip())
         open = open.intersected(*clip);
-    PutBack(*target, m_picture, m_area, open);
+    PutBack(*target, m_picture, on, open);
     pDC->SetModes(m_modes);
 }

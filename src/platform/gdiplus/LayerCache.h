@@ -4,15 +4,15 @@
 // back at the next paint. Drawing such a face figure by figure costs a millisecond or more;
 // putting its pixels back, a copy of them.
 //
-// The pixels are made by painting over a copy of what the surface held under the face, through
-// a device context that maps as the surface's does, shifted to the copy's place: they are the
-// very pixels the painting makes on the surface, anti-aliased edges and text included. They are
-// put back while the caller's key (what the face depends on), the surface's mapping, the face's
-// place and the pixels under it are the same as when they were made, within the surface's clip;
-// otherwise the face is painted again. Where no pixels can be put back (a printer, a
-// monochrome or premultiplied surface, a raster operation other than copying), the painting
-// goes to the surface itself. The colours and modes the painting left set are set on the
-// surface's context each time, as the painting would.
+// The pixels are those the painting made on the surface itself, kept to the face's area: a
+// face drawn anywhere else (a picture of its own) would come out a few pixels otherwise, its
+// figures cut at other edges and placed from other coordinates. They are put back while the
+// caller's key (what the face depends on), the surface's mapping, the face's place and the
+// pixels under it are the same as when they were made, within the surface's clip; otherwise
+// the face is painted again. A painting the clip cut short is not kept. Where no pixels can
+// be put back (a printer, a monochrome or premultiplied surface, a raster operation other
+// than copying), the painting goes to the surface each time. The colours and modes the
+// painting left set are set on the surface's context each time, as the painting would.
 #include "platform/gdiplus/CDC.h"
 
 #include <QImage>
@@ -64,8 +64,8 @@ public:
     bool IsKept() const { return m_bKept; }
 
 private:
-    QImage m_picture;  // the area's pixels with the face painted
-    QRect m_area;      // the device pixels it covers
+    QImage m_picture;  // the area's pixels on the surface with the face painted
+    QRect m_area;      // the device pixels the face may cover, on the surface or not
     QTransform m_map;
     CDC::Modes m_modes{};
     std::uint64_t m_key = 0;

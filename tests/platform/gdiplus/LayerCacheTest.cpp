@@ -152,3 +152,91 @@ TEST(LayerCache, KeepsToTheClipAndPaintsDirectlyWhereItCannotKeepPixels)
     EXPECT_EQ(Painted, 1);
     EXPECT_FALSE(other.IsKept());
 }
+
+namespace {
+
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// A dial's face as the gauges draw one: an anti-aliased body, tick lines of both widths at
+// every angle and centred labels in their boxes
+void DialFace(CDC* dc, int x0, int y0)
+{
+    ++Painted;
+    {
+        Gdiplus::Graphics g(dc);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+        Gdiplus::SolidBrush body(Gdiplus::Color(255, 0, 154, 192));
+        g.FillEllipse(&body, Gdiplus::RectF(x0 + 2.0f, y0 - 4.0f, 44.0f, 44.0f));
+    }
+    CPen minor(PS_SOLID, 1, RGB(0, 0, 0)), major(PS_SOLID, 2, RGB(0, 0, 0));
+    LOGFONT lf{};
+    lf.lfHeight = -10;
+    std::strcpy(lf.lfFaceName, "Arial");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* oldFont = dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    const double cx = x0 + 24, cy = y0 + 18;
+    for (int i = 0; i <= 30; ++i) {
+        const double a = (135 + i * 9) * M_PI / 180;
+        auto at = [&](double r) { return POINT{int(std::lround(cx + r * std::cos(a))), int(std::lround(cy + r * std::sin(a)))}; };
+        const bool big = i % 3 == 0;
+        CPen* old = dc->SelectObject(big ? &major : &minor);
+        const POINT p = at(21), q = at(big ? 18 : 19);
+        dc->MoveTo(p.x, p.y);
+        dc->LineTo(q.x, q.y);
+        dc->SelectObject(old);
+        if (big) {
+            const POINT c = at(14);
+            CString s;
+            s.Format("%d", i * 10 / 3);
+            RECT box{c.x - 16, c.y - 7, c.x + 16, c.y + 7};
+            dc->DrawText(s, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+    }
+    dc->SelectObject(oldFont);
+}
+
+}  // namespace
+
+TEST(LayerCache, AKeptFaceIsThePaintingOfItsPlace)
+{
+    // Far from the surface's origin, and across its top edge, a face drawn into a picture of its
+    // own comes out a little differently from the same drawing on the surface (the figures cut
+    // at another edge, the lines and labels placed from other coordinates): the kept pixels
+    // must be those of the surface's own painting wherever the face stands.
+    const struct {
+        int x, y;
+    } places[] = {{10, 20}, {720, 0}, {96, 0}, {1400, 300}, {1870, 350}};
+    for (const auto& at : places) {
+        SCOPED_TRACE(testing::Message() << "face at " << at.x << "," << at.y);
+        const auto background = [] {
+            QImage img(1920, 400, QImage::Format_ARGB32);
+            img.fill(qRgb(246, 209, 184));
+            return img;
+        };
+        QImage direct = background();
+        {
+            CDC dc(&direct);
+            DialFace(&dc, at.x, at.y);
+        }
+        const RECT bounds{at.x - 2, at.y - 6, at.x + 50, at.y + 45};
+        CLayerCache cache;
+        for (int frame = 0; frame < 2; ++frame) {
+            QImage kept = background();
+            {
+                CDC dc(&kept);
+                cache.Draw(&dc, bounds, 1, [&](CDC* d) { DialFace(d, at.x, at.y); });
+            }
+            ASSERT_TRUE(cache.IsKept());
+            EXPECT_EQ(DifferingPixels(kept, direct), 0) << "frame " << frame;
+        }
+    }
+}
