@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 QString MapFaceName(const QString& windowsFace)
@@ -122,17 +123,31 @@ std::vector<QGlyphRun> PlainTextGlyphs(const QString& text, const QFont& font)
 
 MeasuredFont& MeasuredFont::For(const QFont& font)
 {
-    // A page draws with a handful of fonts, often in turn (a scale's numbers, then its value)
-    constexpr size_t kFonts = 8;
-    static thread_local MeasuredFont fonts[kFonts];
-    static thread_local size_t next = 0;
-    for (MeasuredFont& f : fonts)
-        if (f.m_metrics && f.m_font == font)
-            return f;
-    MeasuredFont& f = fonts[next];
-    next = (next + 1) % kFonts;
-    f.Reset(font);
-    return f;
+    // A page draws with a few dozen fonts at most, many of them in turn on every shape (a
+    // scale's numbers, then its value, then the next shape's): a font made again costs far more
+    // than the text drawn in it, so the one unused longest makes room for a new one.
+    constexpr size_t kFonts = 32;
+    struct Slot {
+        MeasuredFont font;
+        size_t hash = 0;
+        std::uint64_t used = 0;
+    };
+    static thread_local Slot kept[kFonts];
+    static thread_local std::uint64_t clock = 0;
+    const size_t hash = qHash(font);
+    Slot* oldest = &kept[0];
+    for (Slot& s : kept) {
+        if (s.font.m_metrics && s.hash == hash && s.font.m_font == font) {
+            s.used = ++clock;
+            return s.font;
+        }
+        if (s.used < oldest->used)
+            oldest = &s;
+    }
+    oldest->font.Reset(font);
+    oldest->hash = hash;
+    oldest->used = ++clock;
+    return oldest->font;
 }
 
 void MeasuredFont::Reset(const QFont& font)

@@ -52,13 +52,28 @@ void CLayerCache::Drop()
     m_picture = QImage();
 }
 
+namespace {
+thread_local int t_afresh = 0;
+}  // namespace
+
+CLayerCache::Afresh::Afresh() { ++t_afresh; }
+CLayerCache::Afresh::~Afresh() { --t_afresh; }
+
+bool CLayerCache::CanKeep(CDC* pDC)
+{
+    const QImage* target = pDC ? pDC->Image() : nullptr;
+    return t_afresh == 0 && target && target->format() == QImage::Format_ARGB32 && pDC->GetROP2() == R2_COPYPEN &&
+           pDC->Painter();
+}
+
 void CLayerCache::Draw(CDC* pDC, const RECT& bounds, std::uint64_t key, const std::function<void(CDC*)>& paint)
 {
-    QImage* target = pDC ? pDC->Image() : nullptr;
-    if (!target || target->format() != QImage::Format_ARGB32 || pDC->GetROP2() != R2_COPYPEN || !pDC->Painter()) {
+    if (!CanKeep(pDC)) {
+        m_bKept = false;
         paint(pDC);
         return;
     }
+    QImage* target = pDC->Image();
     const QTransform map = pDC->LogicalToDevice();
     const QRect logical(QPoint(bounds.left, bounds.top), QPoint(bounds.right, bounds.bottom));
     const QRect area = map.mapRect(QRectF(logical.normalized())).toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);

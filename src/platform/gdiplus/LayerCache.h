@@ -62,6 +62,19 @@ public:
     void Draw(CDC* pDC, const RECT& bounds, std::uint64_t key, const std::function<void(CDC*)>& paint);
     void Drop();
     bool IsKept() const { return m_bKept; }
+    // Whether what is painted on pDC's surface can be kept: a surface whose pixels can be put
+    // back, while no Afresh is in force. A shape that draws its face in another order when it is
+    // kept asks before it chooses the order.
+    static bool CanKeep(CDC* pDC);
+    // While one stands (on its thread), every face is painted afresh and nothing is kept: the
+    // drawing as it is without the cache, to be compared with the kept one.
+    class Afresh {
+    public:
+        Afresh();
+        ~Afresh();
+        Afresh(const Afresh&) = delete;
+        Afresh& operator=(const Afresh&) = delete;
+    };
 
 private:
     QImage m_picture;  // the area's pixels on the surface with the face painted

@@ -7,6 +7,7 @@
 #include "korvane/QZPVisualProxy.h"
 #include "shapes/drawn/DrawnShapeFrame.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/LayerCache.h"
 #include "shapes/drawn/HMIThermometerShape.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,69 @@ TEST(Thermometer, ColumnOverTheRangeHeldToTheTube)
         EXPECT_TRUE(d.Mercury(Drawn::kBulb)) << "the bulb is always mercury";
         if (r.high)
             EXPECT_FALSE(d.Mercury(Drawn::kTubeTop - 12)) << "nothing above the tube";
+    }
+    gfxData.m_bWithPort = TRUE;
+}
+
+TEST(Thermometer, KeptFaceIsTheDrawingAfresh)
+{
+    // The panel, glass and scale are kept between paints and only the column and the value
+    // drawn at each: every paint of a page whose values, colours and places change must be the
+    // very picture of the same page drawn without the cache. A large thermometer with its scales, a small
+    // one whose parts crowd into each other, and one whose labels reach over the tube (the face
+    // is then drawn whole each time, the scale over the column as always).
+    QZSetVisualProxy(new CQZPVisualProxy);
+    gfxData.m_bWithPort = FALSE;
+    struct Page {
+        gaugetest::Screen sc;
+        CHMIThermometerShape* shapes[3];
+        Page()
+        {
+            const QZPRect at[3] = {QZPRect(20, 10, 120, 230), QZPRect(140, 10, 188, 53), QZPRect(200, 10, 300, 230)};
+            for (int i = 0; i < 3; ++i) {
+                shapes[i] = new CHMIThermometerShape;
+                shapes[i]->Create(at[i], "");
+                shapes[i]->SetMinValue(0);
+                shapes[i]->SetMaxValue(100);
+                shapes[i]->SetFaceName("Arial");
+                sc.model.InsertShape(shapes[i]);
+            }
+            shapes[2]->SetPointSize(40);
+        }
+        void Set(double v, COLORREF fill, int dx)
+        {
+            for (CHMIThermometerShape* s : shapes) {
+                s->SetCurrentValue(v);
+                s->SetBkColor(fill);
+            }
+            if (dx != shapes[0]->GetDrawRect().left - 20)
+                shapes[0]->MoveShape(dx - (shapes[0]->GetDrawRect().left - 20), 0);
+        }
+    };
+    const struct {
+        double value;
+        COLORREF fill;
+        int dx;
+    } steps[] = {{10, RGB(225, 225, 225), 0}, {70, RGB(225, 225, 225), 0}, {100, RGB(120, 200, 240), 0},
+                 {35, RGB(120, 200, 240), 3}, {-5, RGB(120, 200, 240), 3}, {90, RGB(120, 200, 240), 3}};
+    Page kept;
+    int n = 0;
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.value);
+        kept.Set(st.value, st.fill, st.dx);
+        kept.sc.Paint();
+        Page fresh;
+        fresh.Set(st.value, st.fill, st.dx);
+        {
+            CLayerCache::Afresh afresh;
+            fresh.sc.Paint();
+        }
+        EXPECT_EQ(kept.sc.image, fresh.sc.image);
+        if (kept.sc.image != fresh.sc.image || n == 2) {
+            kept.sc.image.save(QString::fromStdString(gaugetest::OutputDir()) + "/thermometer_kept_" + QString::number(n) + ".png");
+            fresh.sc.image.save(QString::fromStdString(gaugetest::OutputDir()) + "/thermometer_fresh_" + QString::number(n) + ".png");
+        }
+        ++n;
     }
     gfxData.m_bWithPort = TRUE;
 }

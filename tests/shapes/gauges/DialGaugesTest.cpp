@@ -8,6 +8,8 @@
 #include "shapes/gauges/QZPGaugeKnobShape.h"
 #include "shapes/gauges/QZPGaugeMultiPhaseBarShape.h"
 #include "shapes/gauges/QZPGaugeMultiPhaseEllipseShape.h"
+#include "platform/gdiplus/LayerCache.h"
+#include "shapes/gauges/ExtMeterShape.h"
 #include "shapes/gauges/QZPGaugeTankShape.h"
 
 #include <gtest/gtest.h>
@@ -165,22 +167,24 @@ TEST(DialGauges, TheThreeGaugesDrawTheirBandsAndValues)
 
 TEST(DialGauges, KeptFacesFollowTheValueTheLookAndThePlace)
 {
-    // The dials and the tank keep their faces between paints and draw only what moves. Each
+    // The dials, the tank and the dial meter keep their faces between paints and draw only what moves. Each
     // paint of a page that changes values, a colour (set directly, past the property bag) and a
-    // place must be the very picture of the same page drawn afresh.
+    // place must be the very picture of the same page drawn without the cache.
     struct Page {
         CQZDataModel model;
         CQZPCanvasCore canvas;
-        CQZDrawShape* shapes[3];
+        CQZDrawShape* shapes[4];
         Page()
         {
-            model.SetPagePosition(QZPRect(0, 0, 420, 200));
+            model.SetPagePosition(QZPRect(0, 0, 560, 200));
             model.SetPageBkColor(RGB(250, 245, 230));
             shapes[0] = new CQZPGaugeMultiPhaseEllipseShape;
             shapes[1] = new CQZPGaugeKnobShape;
             shapes[2] = new CQZPGaugeTankShape;
-            const QZPRect at[3] = {QZPRect(10, 20, 150, 160), QZPRect(160, 20, 300, 160), QZPRect(320, 40, 380, 170)};
-            for (int i = 0; i < 3; ++i) {
+            shapes[3] = new CExtMeterShape;
+            const QZPRect at[4] = {QZPRect(10, 20, 150, 160), QZPRect(160, 20, 300, 160), QZPRect(320, 40, 380, 170),
+                                   QZPRect(400, 20, 550, 150)};
+            for (int i = 0; i < 4; ++i) {
                 shapes[i]->Create(at[i], "");
                 shapes[i]->SetBrushType(QZP_FILL_SOLID);
                 model.InsertShape(shapes[i]);
@@ -198,7 +202,7 @@ TEST(DialGauges, KeptFacesFollowTheValueTheLookAndThePlace)
         }
         QImage Paint()
         {
-            QImage img(420, 200, QImage::Format_ARGB32);
+            QImage img(560, 200, QImage::Format_ARGB32);
             img.fill(Qt::white);
             CDC dc(&img);
             canvas.Draw(&dc);
@@ -218,7 +222,11 @@ TEST(DialGauges, KeptFacesFollowTheValueTheLookAndThePlace)
         const QImage frame = kept.Paint();
         Page fresh;
         fresh.Set(st.value, st.fill, st.dx);
-        const QImage expected = fresh.Paint();
+        QImage expected;
+        {
+            CLayerCache::Afresh afresh;
+            expected = fresh.Paint();
+        }
         EXPECT_EQ(frame, expected);
         if (frame != expected) {
             frame.save(QString::fromStdString(gaugetest::OutputDir() + "/kept_faces_frame.png"));
